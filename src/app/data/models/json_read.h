@@ -1,0 +1,79 @@
+#pragma once
+// The one place where server JSON is read leniently (and, for the strict records, strictly).
+//
+// Conventions shared by every record:
+//  - key chains: the first key that is present and not null wins; a present empty text counts;
+//  - text form: texts as they are, integers in plain digits, reals in their shortest round-trip
+//    form with at least one digit after the point, booleans as "true"/"false";
+//  - numbers and booleans may arrive as text;
+//  - a NaN, infinite or out-of-range number never reaches an integer conversion.
+
+#include <QByteArray>
+#include <QString>
+
+#include <initializer_list>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+using Json = nlohmann::ordered_json;
+
+namespace jsonread {
+
+// Thrown by the strict readers when a value has the wrong JSON type.
+class JsonTypeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Parses bytes as JSON. Returns nullopt for anything that is not valid JSON, including
+// invalid UTF-8 and nesting deeper than maxDepth. Never throws.
+std::optional<Json> parse(const QByteArray &bytes, int maxDepth = 256);
+
+// Serialises a document; invalid UTF-8 in texts is replaced rather than thrown on.
+QByteArray dump(const Json &value);
+
+// The value of the first key of the chain that is present and not null; nullptr when none is.
+const Json *pick(const Json &object, std::initializer_list<const char *> keys);
+inline const Json *pick(const Json &object, const char *key) { return pick(object, {key}); }
+
+// True when the value is a JSON text that is not empty (no trimming).
+bool isNonEmptyText(const Json *value);
+
+// The text form of a value (see above). Null and absent give "". Lists and objects give their
+// compact JSON serialisation.
+QString textForm(const Json &value);
+QString textForm(const Json *value);
+
+// Shortest decimal form of a real that reads back to the same value, with at least one digit
+// after the point (4.0, 4.85, 1e+21 stays in exponent form).
+QString realText(double value);
+
+// Strict text parsers: an optional sign followed by digits, or 0x and hex digits / a decimal real.
+std::optional<qint64> parseIntegerText(const QString &text);
+std::optional<double> parseRealText(const QString &text);
+
+// A finite double converted to qint64 by truncation toward zero; nullopt when it is NaN,
+// infinite or outside the range of qint64.
+std::optional<qint64> truncateToInt(double value);
+
+// Lenient readers.
+bool parseBool(const Json *value, bool fallback);
+double parseDouble(const Json *value);
+std::optional<double> parseNullableDouble(const Json *value);
+qint64 parseInt(const Json *value, qint64 fallback);
+qint64 parseLessonInt(const Json *value, qint64 fallback);
+
+// Strict readers: nullopt for absent or null, JsonTypeError for a value of another type.
+std::optional<QString> strictText(const Json &object, const char *key);
+std::optional<bool> strictBool(const Json &object, const char *key);
+std::optional<double> strictNumber(const Json &object, const char *key);
+std::optional<qint64> strictInt(const Json &object, const char *key);
+
+// A std::string from the server as a QString (invalid UTF-8 is replaced).
+inline QString qs(const std::string &text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+inline std::string ss(const QString &text) { return text.toStdString(); }
+
+} // namespace jsonread

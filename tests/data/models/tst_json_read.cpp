@@ -1,0 +1,178 @@
+#include "data/models/json_read.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+using namespace jsonread;
+
+namespace {
+Json j(const char *text) { return Json::parse(text); }
+} // namespace
+
+class JsonReadTest : public QObject {
+    Q_OBJECT
+private slots:
+    void keyChains()
+    {
+        const Json doc = j(R"({"a":null,"b":"","c":"x"})");
+        QCOMPARE(pick(doc, {"a", "b", "c"}), &doc["b"]); // null is absent, an empty text counts
+        QVERIFY(pick(doc, {"a", "z"}) == nullptr);
+        QVERIFY(pick(Json::array(), {"a"}) == nullptr);
+    }
+
+    void textForms_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("text") << R"("abc")" << "abc";
+        QTest::newRow("integer") << "42" << "42";
+        QTest::newRow("negative") << "-7" << "-7";
+        QTest::newRow("big unsigned") << "18446744073709551615" << "18446744073709551615";
+        QTest::newRow("real whole") << "4.0" << "4.0";
+        QTest::newRow("real") << "4.85" << "4.85";
+        QTest::newRow("real round trip") << "0.1" << "0.1";
+        QTest::newRow("true") << "true" << "true";
+        QTest::newRow("false") << "false" << "false";
+        QTest::newRow("null") << "null" << "";
+    }
+    void textForms()
+    {
+        QFETCH(QString, json);
+        QFETCH(QString, text);
+        QCOMPARE(textForm(Json::parse(json.toStdString())), text);
+    }
+
+    void parseInt_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("integer") << "12" << qint64(12);
+        QTest::newRow("real truncated") << "12.9" << qint64(12);
+        QTest::newRow("negative real") << "-12.9" << qint64(-12);
+        QTest::newRow("text") << R"(" 90 ")" << qint64(90);
+        QTest::newRow("hex text") << R"("0x1F")" << qint64(31);
+        QTest::newRow("real text") << R"("3.7")" << qint64(3);
+        QTest::newRow("grouped digits") << R"("1,234 students")" << qint64(1234);
+        QTest::newRow("letters") << R"("abc")" << qint64(-1);
+        QTest::newRow("bool") << "true" << qint64(-1);
+        QTest::newRow("huge real") << "1e300" << qint64(-1);
+        QTest::newRow("huge integer text") << R"("99999999999999999999")" << qint64(-1);
+        QTest::newRow("huge unsigned") << "18446744073709551615" << qint64(-1);
+        QTest::newRow("huge real text") << R"("1e400")" << qint64(-1);
+        QTest::newRow("object") << R"({"a":1})" << qint64(1); // its text form holds the digit 1
+    }
+    void parseInt()
+    {
+        QFETCH(QString, json);
+        QFETCH(qint64, expected);
+        const Json value = Json::parse(json.toStdString());
+        QCOMPARE(jsonread::parseInt(&value, -1), expected);
+        QCOMPARE(jsonread::parseInt(nullptr, 5), qint64(5));
+    }
+
+    void parseLessonIntKeepsFallbackForNoisyText()
+    {
+        const Json value = "1,234";
+        QCOMPARE(parseLessonInt(&value, -1), qint64(-1));
+    }
+
+    void parseBool_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<bool>("fallback");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("true") << "true" << false << true;
+        QTest::newRow("zero") << "0" << true << false;
+        QTest::newRow("zero real") << "0.0" << true << false;
+        QTest::newRow("number") << "2" << false << true;
+        QTest::newRow("yes text") << R"(" Yes ")" << false << true;
+        QTest::newRow("no text") << R"("NO")" << true << false;
+        QTest::newRow("one text") << R"("1")" << false << true;
+        QTest::newRow("maybe") << R"("maybe")" << true << true;
+        QTest::newRow("maybe false") << R"("maybe")" << false << false;
+        QTest::newRow("list") << "[1]" << true << true;
+    }
+    void parseBool()
+    {
+        QFETCH(QString, json);
+        QFETCH(bool, fallback);
+        QFETCH(bool, expected);
+        const Json value = Json::parse(json.toStdString());
+        QCOMPARE(jsonread::parseBool(&value, fallback), expected);
+    }
+
+    void parseReals_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("number") << "49.5" << true << 49.5;
+        QTest::newRow("text") << R"(" 49.5 ")" << true << 49.5;
+        QTest::newRow("exponent text") << R"("1e3")" << true << 1000.0;
+        QTest::newRow("empty text") << R"("")" << false << 0.0;
+        QTest::newRow("free") << R"("free")" << false << 0.0;
+        QTest::newRow("nan text") << R"("NaN")" << false << 0.0;
+        QTest::newRow("infinity text") << R"("Infinity")" << false << 0.0;
+        QTest::newRow("overflow text") << R"("1e999")" << false << 0.0;
+        QTest::newRow("bool") << "true" << false << 0.0;
+    }
+    void parseReals()
+    {
+        QFETCH(QString, json);
+        QFETCH(bool, present);
+        QFETCH(double, expected);
+        const Json value = Json::parse(json.toStdString());
+        const auto nullable = parseNullableDouble(&value);
+        QCOMPARE(nullable.has_value(), present);
+        if (present)
+            QCOMPARE(*nullable, expected);
+        QCOMPARE(parseDouble(&value), expected);
+    }
+
+    void truncation()
+    {
+        QVERIFY(!truncateToInt(std::numeric_limits<double>::quiet_NaN()));
+        QVERIFY(!truncateToInt(std::numeric_limits<double>::infinity()));
+        QVERIFY(!truncateToInt(9.3e18));
+        QCOMPARE(*truncateToInt(-9.2e18), qint64(-9200000000000000000LL));
+    }
+
+    void strictReaders()
+    {
+        const Json doc = j(R"({"name":5,"ok":"x","flag":"true","n":null,"w":7})");
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError, strictText(doc, "name"));
+        QCOMPARE(*strictText(doc, "ok"), QStringLiteral("x"));
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError, strictBool(doc, "flag"));
+        QVERIFY(!strictText(doc, "n"));
+        QCOMPARE(*strictNumber(doc, "w"), 7.0);
+    }
+
+    void parseRefusesBadInput_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("truncated") << QByteArray(R"({"a":)");
+        QTest::newRow("html") << QByteArray("<html>502</html>");
+        QTest::newRow("invalid utf-8") << QByteArray("\"\xff\xfe\"");
+        QTest::newRow("deep nesting") << QByteArray(100000, '[');
+        QTest::newRow("deep but closed") << (QByteArray(1000, '[') + QByteArray(1000, ']'));
+    }
+    void parseRefusesBadInput()
+    {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(!jsonread::parse(bytes));
+    }
+
+    void parseKeepsUnicodeText()
+    {
+        const auto ok = jsonread::parse(R"({"b":"\u00e9","c":"مرحبا"})");
+        QVERIFY(ok);
+        QCOMPARE(textForm((*ok)["b"]), QStringLiteral("é"));
+        QCOMPARE(textForm((*ok)["c"]), QStringLiteral("مرحبا"));
+    }
+};
+
+QTEST_GUILESS_MAIN(JsonReadTest)
+#include "tst_json_read.moc"
