@@ -1,6 +1,7 @@
 // The scaffold's workspace-mode rules: effective mode, search, mode presentation, switch targets
 // and the navigation list of every mode.
 
+#include "core/localization/app_localizations.h"
 #include "core/navigation/workspace_mode_rules.h"
 #include "test_users.h"
 
@@ -132,6 +133,35 @@ private slots:
         QCOMPARE(modeRules::switchTargetLabel(mode, bracketKey), switchLabel);
         QCOMPARE(hex(modeRules::switchTargetColor(mode)), switchColour);
         QCOMPARE(modeRules::switchTargetIcon(mode), (MaterialGlyph{switchGlyph, true}));
+    }
+
+    void labelsFromTheTextTable()
+    {
+        const AppLocalizations english(u"en");
+        const AppLocalizations arabic(u"ar");
+        QCOMPARE(modeRules::modeBadgeLabel(QStringLiteral("superadmin"), arabic), QStringLiteral("السيادة"));
+        QCOMPARE(modeRules::modeBadgeLabel(QStringLiteral("superadmin"), english), QStringLiteral("SUPERADMIN"));
+        QCOMPARE(modeRules::modeBadgeLabel(QStringLiteral("admin"), arabic), arabic.translate(u"role_admin"));
+        QCOMPARE(modeRules::switchTargetLabel(QStringLiteral("auditor"), english),
+                 english.translate(u"switch_to_auditor_mode"));
+
+        // Every key the rules name is in the table (a missing key would show as itself).
+        QStringList keys;
+        for (const QString &mode : allModes) {
+            if (!modeRules::modeBadgeLabelKey(mode).isEmpty())
+                keys << modeRules::modeBadgeLabelKey(mode);
+            keys << modeRules::switchTargetLabelKey(mode);
+            for (const NavigationGroup &group : modeRules::navigationGroupsForMode(mode)) {
+                keys << group.headerKey;
+                for (const NavigationItem &item : group.items)
+                    keys << item.labelKey;
+            }
+        }
+        for (const AppDestination destination : AppDestination::values())
+            keys << destination.titleKey();
+        const QStringList known = AppLocalizations::keys();
+        for (const QString &key : keys)
+            QVERIFY2(known.contains(key), qPrintable(key));
     }
 
     void switchTargets_data()

@@ -1,5 +1,7 @@
 #include "core/navigation/workspace_mode_rules.h"
 
+#include "core/localization/app_localizations.h"
+
 namespace modeRules {
 
 namespace {
@@ -103,6 +105,12 @@ QString modeBadgeLabel(const QString &mode, const TextLookup &translate, bool is
     return translate(modeBadgeLabelKey(mode));
 }
 
+QString modeBadgeLabel(const QString &mode, const AppLocalizations &texts)
+{
+    return modeBadgeLabel(
+        mode, [&texts](const QString &key) { return texts.translate(key); }, texts.isAr());
+}
+
 QColor modeColor(const QString &mode, bool surface)
 {
     if (isStaffRedMode(mode))
@@ -132,6 +140,11 @@ QString switchTargetLabelKey(const QString &mode)
 QString switchTargetLabel(const QString &mode, const TextLookup &translate)
 {
     return translate(switchTargetLabelKey(mode));
+}
+
+QString switchTargetLabel(const QString &mode, const AppLocalizations &texts)
+{
+    return texts.translate(switchTargetLabelKey(mode));
 }
 
 QColor switchTargetColor(const QString &mode)

@@ -15,6 +15,8 @@
 #include <functional>
 #include <optional>
 
+class AppLocalizations;
+
 // Colours of the mode rules, named by their value (opaque RGB).
 namespace hexColor {
 inline const QColor hexFF2A4B = QColor::fromRgb(0xFF2A4B); // accent red
@@ -70,11 +72,13 @@ bool showsCatalogSearch(const QString &effectiveMode);
 
 // "SUPERADMIN" / "السيادة" by language for "superadmin"; a text-table entry for every other mode.
 QString modeBadgeLabel(const QString &mode, const TextLookup &translate, bool isAr);
+QString modeBadgeLabel(const QString &mode, const AppLocalizations &texts);
 QString modeBadgeLabelKey(const QString &mode); // empty for "superadmin", whose label is inline
 QColor modeColor(const QString &mode, bool surface = false);
 
 QString switchTargetLabelKey(const QString &mode);
 QString switchTargetLabel(const QString &mode, const TextLookup &translate);
+QString switchTargetLabel(const QString &mode, const AppLocalizations &texts);
 QColor switchTargetColor(const QString &mode);
 MaterialGlyph switchTargetIcon(const QString &mode);
 
