@@ -192,6 +192,8 @@ private slots:
         QFETCH(QString, mode);
         QFETCH(int, landing);
         QCOMPARE(navigation::resolveWorkspaceMode(testusers::user(user), modeOverride), mode);
+        const auto model = testusers::record(user);
+        QCOMPARE(navigation::resolveWorkspaceMode(model ? &*model : nullptr, modeOverride), mode);
         QCOMPARE(navigation::defaultLandingIndexForMode(mode), landing);
     }
 
@@ -262,6 +264,8 @@ private slots:
         QFETCH(int, index);
         QFETCH(Access, access);
         QCOMPARE(navigation::accessFor(testusers::user(user), index), access);
+        const auto model = testusers::record(user);
+        QCOMPARE(navigation::accessFor(model ? &*model : nullptr, index), access);
     }
 
     void landingIsAlwaysOpenToItsUser_data()

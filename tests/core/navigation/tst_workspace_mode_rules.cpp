@@ -217,6 +217,13 @@ private slots:
         QCOMPARE(modeRules::availableSwitchTargets(facts, mode).join(comma), drawer);
         QCOMPARE(modeRules::userMenuSwitchTargets(facts, mode).join(comma), accountMenu);
         QCOMPARE(modeRules::sidebarPersonaModes(facts).join(comma), persona);
+
+        const auto model = testusers::record(user);
+        const UserModel *record = model ? &*model : nullptr;
+        QCOMPARE(modeRules::effectiveMode(record, workspaceMode), mode);
+        QCOMPARE(modeRules::availableSwitchTargets(record, mode).join(comma), drawer);
+        QCOMPARE(modeRules::userMenuSwitchTargets(record, mode).join(comma), accountMenu);
+        QCOMPARE(modeRules::sidebarPersonaModes(record).join(comma), persona);
     }
 
     void navigationLists_data()

@@ -128,6 +128,11 @@ QString resolveWorkspaceMode(const std::optional<RoleFacts> &user, const QString
     return WorkspaceMode::student;
 }
 
+QString resolveWorkspaceMode(const UserModel *user, const QString &modeOverride)
+{
+    return resolveWorkspaceMode(roleFactsOf(user), modeOverride);
+}
+
 int defaultLandingIndexForMode(const QString &mode)
 {
     if (mode == WorkspaceMode::superadmin)
@@ -177,6 +182,11 @@ Access accessFor(const std::optional<RoleFacts> &user, int index)
     if (isStudioIndex(index) || index == 14)
         return user->canAccessInstructorStudio ? Access::allowed : Access::needsInstructorStudio;
     return Access::allowed;
+}
+
+Access accessFor(const UserModel *user, int index)
+{
+    return accessFor(roleFactsOf(user), index);
 }
 
 int studioSectionForIndex(int index)

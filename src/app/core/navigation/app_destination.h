@@ -98,6 +98,7 @@ inline constexpr int stackSlotCount = 16;
 // may hold it ("superadmin", "admin", "auditor", "accountant" by their rights; "instructor" and
 // "student" always); otherwise the mode follows the user's rights and role.
 QString resolveWorkspaceMode(const std::optional<RoleFacts> &user, const QString &modeOverride = {});
+QString resolveWorkspaceMode(const UserModel *user, const QString &modeOverride = {});
 
 // True when `mode` is one of the four staff modes and the user lacks the right to hold it.
 // "instructor", "student" and any other text are never refused here.
@@ -120,6 +121,7 @@ enum class Access {
     needsInstructorStudio // 10, 13, 14, 15, 35
 };
 Access accessFor(const std::optional<RoleFacts> &user, int index);
+Access accessFor(const UserModel *user, int index);
 
 // The tab or section that the console of a slot receives for the selected navigation index.
 // Studio sections are in the order overview, courses, earnings, policies.

@@ -5,6 +5,11 @@
 
 #include <QString>
 
+#include <memory>
+#include <optional>
+
+class UserModel;
+
 struct RoleFacts {
     QString role;                           // the user's role text, compared exactly
     bool isSuperAdminUser = false;
@@ -15,3 +20,8 @@ struct RoleFacts {
 
     friend bool operator==(const RoleFacts &, const RoleFacts &) = default;
 };
+
+// The facts of a user record; none for no user (a guest).
+RoleFacts roleFactsOf(const UserModel &user);
+std::optional<RoleFacts> roleFactsOf(const UserModel *user);
+std::optional<RoleFacts> roleFactsOf(const std::shared_ptr<const UserModel> &user);

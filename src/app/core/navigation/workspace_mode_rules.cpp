@@ -76,6 +76,11 @@ QString effectiveMode(const std::optional<RoleFacts> &user, const QString &works
     return navigation::resolveWorkspaceMode(user, workspaceMode);
 }
 
+QString effectiveMode(const UserModel *user, const QString &workspaceMode)
+{
+    return effectiveMode(roleFactsOf(user), workspaceMode);
+}
+
 bool showsCatalogSearch(const QString &effectiveMode)
 {
     return effectiveMode == WorkspaceMode::guest || effectiveMode == WorkspaceMode::student;
@@ -203,6 +208,21 @@ QStringList sidebarPersonaModes(const std::optional<RoleFacts> &user)
     if (user->role == WorkspaceMode::accountant)
         return {WorkspaceMode::student, WorkspaceMode::instructor, WorkspaceMode::accountant};
     return {WorkspaceMode::student, WorkspaceMode::instructor};
+}
+
+QStringList availableSwitchTargets(const UserModel *user, const QString &effectiveMode)
+{
+    return availableSwitchTargets(roleFactsOf(user), effectiveMode);
+}
+
+QStringList userMenuSwitchTargets(const UserModel *user, const QString &effectiveMode)
+{
+    return userMenuSwitchTargets(roleFactsOf(user), effectiveMode);
+}
+
+QStringList sidebarPersonaModes(const UserModel *user)
+{
+    return sidebarPersonaModes(roleFactsOf(user));
 }
 
 QList<NavigationGroup> navigationGroupsForMode(const QString &mode)

@@ -16,6 +16,7 @@
 #include <optional>
 
 class AppLocalizations;
+class UserModel;
 
 // Colours of the mode rules, named by their value (opaque RGB).
 namespace hexColor {
@@ -66,6 +67,7 @@ using TextLookup = std::function<QString(const QString &key)>;
 // The mode the scaffold presents for `user` (none = guest) and the mode the gate handed over
 // (may be empty). Agrees with navigation::resolveWorkspaceMode for every mode the gate produces.
 QString effectiveMode(const std::optional<RoleFacts> &user, const QString &workspaceMode);
+QString effectiveMode(const UserModel *user, const QString &workspaceMode);
 
 // Search is offered only to guests and students.
 bool showsCatalogSearch(const QString &effectiveMode);
@@ -87,6 +89,9 @@ MaterialGlyph switchTargetIcon(const QString &mode);
 QStringList availableSwitchTargets(const std::optional<RoleFacts> &user, const QString &effectiveMode);
 QStringList userMenuSwitchTargets(const std::optional<RoleFacts> &user, const QString &effectiveMode);
 QStringList sidebarPersonaModes(const std::optional<RoleFacts> &user);
+QStringList availableSwitchTargets(const UserModel *user, const QString &effectiveMode);
+QStringList userMenuSwitchTargets(const UserModel *user, const QString &effectiveMode);
+QStringList sidebarPersonaModes(const UserModel *user);
 
 // The navigation list of a mode (one or two groups). Anything that is no known mode gets the
 // student list.
