@@ -40,6 +40,9 @@ public:
     static constexpr QColor hairline = appcolors_detail::argb(0x28FFFFFF);         // thin light border of cards and dialogs
     static constexpr QColor white = appcolors_detail::argb(0xFFFFFFFF);
 
+    // A colour written 0xAARRGGBB (opacity first).
+    static constexpr QColor argb(quint32 value) { return appcolors_detail::argb(value); }
+
     // `color` at `opacity` (0..1) of its own alpha.
     static QColor withOpacity(const QColor &color, qreal opacity);
 

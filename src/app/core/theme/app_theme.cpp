@@ -105,6 +105,8 @@ QSlider { min-height: 24px; }
 QSlider::groove:horizontal { height: 4px; background: @outline@; border-radius: 2px; }
 QSlider::sub-page:horizontal { background: @accent@; border-radius: 2px; }
 QSlider::add-page:horizontal { background: @outline@; border-radius: 2px; }
+QSlider[layoutDirection="RightToLeft"]::sub-page:horizontal { background: @outline@; }
+QSlider[layoutDirection="RightToLeft"]::add-page:horizontal { background: @accent@; }
 QSlider::handle:horizontal { background: @accent@; width: 12px; height: 12px; margin: -4px 0; border-radius: 6px; }
 QSlider::handle:horizontal:hover { border: 4px solid @accentHalo@; margin: -8px -4px; border-radius: 10px; }
 QSlider::handle:horizontal:pressed { border: 6px solid @accentHalo@; margin: -10px -6px; border-radius: 12px; }

@@ -26,13 +26,13 @@ QWidget *makeCard(QWidget *parent)
     content->setContentsMargins(14, 14, 14, 14);
     content->setSpacing(0);
     const auto box = [card](qreal w, qreal h) { return new SkeletonBox(w, h, 8, card); };
-    content->addWidget(box(110, 11));
+    content->addWidget(box(110, 11), 0, Qt::AlignLeft);
     content->addSpacing(10);
     content->addWidget(box(SkeletonBox::unbounded, 16));
     content->addSpacing(6);
-    content->addWidget(box(180, 16));
+    content->addWidget(box(180, 16), 0, Qt::AlignLeft);
     content->addSpacing(12);
-    content->addWidget(box(140, 12));
+    content->addWidget(box(140, 12), 0, Qt::AlignLeft);
     content->addSpacing(16);
     auto *line = new QHBoxLayout;
     line->setContentsMargins(0, 0, 0, 0);

@@ -16,17 +16,19 @@ QWidget *makeRow(QWidget *parent)
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(14, 14, 14, 14);
     line->setSpacing(0);
-    line->addWidget(new SkeletonBox(36, 36, 18, row));
+    line->addWidget(new SkeletonBox(36, 36, 18, row), 0, Qt::AlignVCenter);
     line->addSpacing(12);
     auto *texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(0);
-    texts->addWidget(new SkeletonBox(180, 13, 8, row));
+    // Leading-aligned, so the column takes the free width and its boxes stay at its start.
+    texts->addWidget(new SkeletonBox(180, 13, 8, row), 0, Qt::AlignLeft);
     texts->addSpacing(6);
-    texts->addWidget(new SkeletonBox(110, 10, 8, row));
+    texts->addWidget(new SkeletonBox(110, 10, 8, row), 0, Qt::AlignLeft);
     line->addLayout(texts, 1);
+    line->setAlignment(texts, Qt::AlignVCenter);
     line->addSpacing(12);
-    line->addWidget(new SkeletonBox(64, 18, 8, row));
+    line->addWidget(new SkeletonBox(64, 18, 8, row), 0, Qt::AlignVCenter);
     return row;
 }
 
