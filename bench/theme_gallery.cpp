@@ -10,6 +10,7 @@
 #include "presentation/widgets/skeleton_box.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFrame>
 #include <QGridLayout>
@@ -142,6 +143,9 @@ QWidget *controls(bool ar)
     fields->addWidget(password, 1, 1);
     fields->addWidget(passwordError, 2, 1);
     fields->addWidget(plain, 1, 2);
+    auto *combo = new QComboBox;
+    combo->addItems({ar ? QStringLiteral("العربية") : QStringLiteral("English"), QStringLiteral("Other")});
+    fields->addWidget(combo, 1, 3);
     col->addLayout(fields);
 
     auto *cardRow = new QHBoxLayout;

@@ -96,7 +96,8 @@ QLineEdit[error="true"], QTextEdit[error="true"], QPlainTextEdit[error="true"], 
   border: 2px solid @danger@; }
 QLineEdit[error="true"], QSpinBox[error="true"], QDoubleSpinBox[error="true"], QComboBox[error="true"] { padding: 12px 14px; }
 QLineEdit:disabled, QTextEdit:disabled, QPlainTextEdit:disabled, QComboBox:disabled { color: @textSubtle@; border-color: @outlineDisabled@; }
-QComboBox::drop-down { border: none; width: 28px; }
+QComboBox::drop-down { border: none; width: 32px; subcontrol-origin: padding; subcontrol-position: center right; }
+QComboBox::down-arrow { image: url(:/theme/chevron_down.svg); width: 20px; height: 20px; }
 QComboBox QAbstractItemView { background: @surface@; color: @textPrimary@; border: 1px solid @hairline@; selection-background-color: @hoverSurface@; outline: none; }
 
 QCheckBox, QRadioButton { spacing: 8px; }
