@@ -56,11 +56,17 @@ QString seconds(std::chrono::milliseconds limit)
     return QString::number(s, 'g', 6) + QStringLiteral(" s");
 }
 
-// Network-layer failures (as opposed to answers with an HTTP status).
-bool isTransportFailure(QNetworkReply::NetworkError error)
+// Network-layer failures, as opposed to errors that the HTTP layer derives from a status (400
+// becomes ProtocolInvalidOperationError, 407 a proxy error, 404 a content error, ...).
+bool isTransportFailure(QNetworkReply::NetworkError error, bool hasStatus)
 {
+    if (error == QNetworkReply::NoError)
+        return !hasStatus;
     const int code = int(error);
-    return (code >= 1 && code <= 199) || (code >= 301 && code <= 399);
+    if (!hasStatus)
+        return true;
+    return (code >= 1 && code <= 99) || error == QNetworkReply::ProtocolFailure
+           || error == QNetworkReply::ProtocolUnknownError;
 }
 
 [[noreturn]] void throwTransport(QNetworkReply::NetworkError error, const QUrl &url)
@@ -198,10 +204,10 @@ bool ApiService::isOperatingInAdminMode()
 
 QString ApiService::pathSegment(const QString &identifier)
 {
-    if (identifier == QLatin1String("."))
-        return QStringLiteral("%2E");
-    if (identifier == QLatin1String(".."))
-        return QStringLiteral("%2E%2E");
+    // The HTTP layer turns "%2E" back into "." and resolves dot segments, so "." and ".." can
+    // never travel as a segment: refuse them rather than let them move up the path.
+    if (identifier == QLatin1String(".") || identifier == QLatin1String(".."))
+        throw ApiException(QStringLiteral("Invalid identifier."));
     return QString::fromLatin1(QUrl::toPercentEncoding(identifier));
 }
 
@@ -344,7 +350,7 @@ QCoro::Task<ApiResponse> ApiService::_exchange(std::shared_ptr<QNetworkAccessMan
         throw ApiTimeoutError(QStringLiteral("The request to ") + hostLabel(url) + QStringLiteral(" timed out after ")
                               + seconds(timeout) + QLatin1Char('.'));
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (isTransportFailure(reply->error()) || !status.isValid())
+    if (isTransportFailure(reply->error(), status.isValid()))
         throwTransport(reply->error() == QNetworkReply::NoError ? QNetworkReply::UnknownNetworkError : reply->error(),
                        url);
 
@@ -361,18 +367,17 @@ QCoro::Task<ApiResponse> ApiService::_send(ApiRequest request)
     const QNetworkRequest networkRequest = _networkRequest(request);
     QByteArray body = request.json ? jsonread::dump(*request.json) : request.body;
     const QByteArray method = request.method;
-    co_return co_await _exchange(
-        network,
-        [networkRequest, body, method](QNetworkAccessManager &nam) -> QNetworkReply * {
-            if (method == "GET")
-                return nam.get(networkRequest);
-            if (method == "HEAD")
-                return nam.head(networkRequest);
-            if (method == "DELETE" && body.isEmpty())
-                return nam.deleteResource(networkRequest);
-            return nam.sendCustomRequest(networkRequest, method, body);
-        },
-        request.timeout);
+    StartRequest start = [networkRequest, body, method](QNetworkAccessManager &nam) -> QNetworkReply * {
+        if (method == "GET")
+            return nam.get(networkRequest);
+        if (method == "HEAD")
+            return nam.head(networkRequest);
+        if (method == "DELETE" && body.isEmpty())
+            return nam.deleteResource(networkRequest);
+        return nam.sendCustomRequest(networkRequest, method, body);
+    };
+    ApiResponse response = co_await _exchange(std::move(network), std::move(start), request.timeout);
+    co_return response;
 }
 
 ApiResponse ApiService::_accept(ApiResponse response, const ApiRequest &rules)
@@ -397,14 +402,16 @@ ApiResponse ApiService::_accept(ApiResponse response, const ApiRequest &rules)
 
 QCoro::Task<ApiResponse> ApiService::_request(ApiRequest request)
 {
-    ApiResponse response = co_await _send(request);
+    ApiRequest copy = request;
+    ApiResponse response = co_await _send(std::move(copy));
     co_return _accept(std::move(response), request);
 }
 
 QCoro::Task<ApiResponse> ApiService::_sendVia(StartRequest start, std::chrono::milliseconds timeout)
 {
     auto network = m_instance->network;
-    co_return co_await _exchange(network, std::move(start), timeout);
+    ApiResponse response = co_await _exchange(std::move(network), std::move(start), timeout);
+    co_return response;
 }
 
 QCoro::Task<ApiService::OpenReply> ApiService::_open(StartRequest start, std::chrono::milliseconds timeout)
@@ -429,7 +436,7 @@ QCoro::Task<ApiService::OpenReply> ApiService::_open(StartRequest start, std::ch
         throw ApiTimeoutError(QStringLiteral("The request to ") + hostLabel(url) + QStringLiteral(" timed out after ")
                               + seconds(timeout) + QLatin1Char('.'));
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (isTransportFailure(reply->error()) || !status.isValid())
+    if (isTransportFailure(reply->error(), status.isValid()))
         throwTransport(reply->error() == QNetworkReply::NoError ? QNetworkReply::UnknownNetworkError : reply->error(),
                        url);
     open.status = status.toInt();

@@ -127,8 +127,8 @@ public:
     static bool isOperatingInAdminMode();
 
     // ===== Helpers shared by every operation =================================================
-    // An identifier as one percent-encoded path segment: "/", "?", "#", "%" and ".." cannot
-    // change the address.
+    // An identifier as one percent-encoded path segment: "/", "?", "#" and "%" cannot change the
+    // address. "." and ".." cannot be sent as a segment and throw ApiException("Invalid identifier.").
     static QString pathSegment(const QString &identifier);
 
     // The caller's token when given and not empty, else the session token, else "".
