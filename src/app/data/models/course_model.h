@@ -46,12 +46,12 @@ public:
 
     // The changes copyWith can make; a field left empty keeps the old value.
     struct Changes {
-        std::optional<bool> isEnrolled;
-        std::optional<bool> isRecommended;
-        std::optional<bool> isTrending;
-        std::optional<QString> matchReason;
-        std::optional<QString> programType;
-        std::optional<double> progress;
+        std::optional<bool> isEnrolled {};
+        std::optional<bool> isRecommended {};
+        std::optional<bool> isTrending {};
+        std::optional<QString> matchReason {};
+        std::optional<QString> programType {};
+        std::optional<double> progress {};
     };
 
     CourseModel() = default;
