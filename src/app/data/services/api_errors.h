@@ -1,0 +1,79 @@
+#pragma once
+// The errors that server operations raise.
+//
+//  ApiException            the generic error: every refusal of the server and every fixed failure
+//                          text; its text form is "Exception: " followed by the message.
+//  UnauthorizedException   no token, or the server rejected the session (current user only).
+//  ApiTransportError       the server could not be reached: refused, reset, unreachable, host not
+//                          found, TLS failure, HTTP client failure.
+//  ApiTimeoutError         no response within the operation's limit.
+//  ApiJsonSyntaxError      a body that had to be JSON is not JSON (the JSON reader's error).
+//  ApiJsonShapeError       JSON of an unexpected kind (an object was expected, ...).
+//
+// Texts never carry tokens, passwords or request addresses with their query.
+
+#include <QString>
+
+#include <exception>
+#include <string>
+
+class ApiError : public std::exception {
+public:
+    explicit ApiError(QString message);
+    const QString &message() const { return m_message; }
+    // The error's text form, as it reaches pages.
+    virtual QString text() const { return m_message; }
+    const char *what() const noexcept override;
+
+private:
+    QString m_message;
+    mutable std::string m_what;
+};
+
+class ApiException : public ApiError {
+public:
+    using ApiError::ApiError;
+    QString text() const override { return QStringLiteral("Exception: ") + message(); }
+};
+
+class UnauthorizedException : public ApiError {
+public:
+    using ApiError::ApiError;
+};
+
+class ApiTransportError : public ApiError {
+public:
+    enum class Kind { ConnectionRefused, ConnectionReset, HostUnreachable, HostNotFound, Tls, ClientFailure };
+    ApiTransportError(Kind kind, QString message) : ApiError(std::move(message)), m_kind(kind) {}
+    Kind kind() const { return m_kind; }
+
+private:
+    Kind m_kind;
+};
+
+class ApiTimeoutError : public ApiError {
+public:
+    using ApiError::ApiError;
+};
+
+class ApiBodyError : public ApiError {
+public:
+    using ApiError::ApiError;
+};
+
+class ApiJsonSyntaxError : public ApiBodyError {
+public:
+    using ApiBodyError::ApiBodyError;
+};
+
+class ApiJsonShapeError : public ApiBodyError {
+public:
+    using ApiBodyError::ApiBodyError;
+};
+
+// The text form of any failure an operation can raise (ApiError::text, else what()).
+QString apiErrorText(const std::exception &error);
+QString apiErrorText(const std::exception_ptr &error);
+
+// The text a page shows: the text form with its first "Exception: " removed.
+QString apiErrorDisplayText(const std::exception_ptr &error);

@@ -1,0 +1,437 @@
+// The frame of the server client: shared state, headers, error texts and the one request path.
+
+#include "data/services/api_service.h"
+
+#include "core/constants/api_constants.h"
+
+#include <QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QStringDecoder>
+#include <QTimer>
+#include <QUrlQuery>
+
+#include <coroutine>
+
+std::optional<QString> ApiService::sessionToken;
+std::optional<QString> ApiService::activeWorkspaceMode;
+std::shared_ptr<const std::vector<CourseModel>> ApiService::cachedCatalog;
+
+namespace {
+
+// The HTTP client of an instance. Deleted later (never inside one of its replies' signals).
+std::shared_ptr<QNetworkAccessManager> makeNetwork()
+{
+    auto *network = new QNetworkAccessManager();
+    network->setAutoDeleteReplies(false);
+    // A redirect never carries the bearer token to another origin.
+    network->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+    return std::shared_ptr<QNetworkAccessManager>(network, [](QNetworkAccessManager *n) { n->deleteLater(); });
+}
+
+std::shared_ptr<QNetworkReply> holdReply(QNetworkReply *reply)
+{
+    return std::shared_ptr<QNetworkReply>(reply, [](QNetworkReply *r) {
+        if (r) {
+            r->disconnect();
+            if (r->isRunning())
+                r->abort();
+            r->deleteLater();
+        }
+    });
+}
+
+QString hostLabel(const QUrl &url)
+{
+    QString label = url.host();
+    if (url.port() >= 0)
+        label += QLatin1Char(':') + QString::number(url.port());
+    return label;
+}
+
+QString seconds(std::chrono::milliseconds limit)
+{
+    const double s = double(limit.count()) / 1000.0;
+    return QString::number(s, 'g', 6) + QStringLiteral(" s");
+}
+
+// Network-layer failures (as opposed to answers with an HTTP status).
+bool isTransportFailure(QNetworkReply::NetworkError error)
+{
+    const int code = int(error);
+    return (code >= 1 && code <= 199) || (code >= 301 && code <= 399);
+}
+
+[[noreturn]] void throwTransport(QNetworkReply::NetworkError error, const QUrl &url)
+{
+    using Kind = ApiTransportError::Kind;
+    const QString where = QStringLiteral(" (") + hostLabel(url) + QLatin1Char(')');
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+        throw ApiTransportError(Kind::ConnectionRefused, QStringLiteral("Connection refused") + where);
+    case QNetworkReply::RemoteHostClosedError:
+        throw ApiTransportError(Kind::ConnectionReset, QStringLiteral("Connection closed by the server") + where);
+    case QNetworkReply::HostNotFoundError:
+        throw ApiTransportError(Kind::HostNotFound, QStringLiteral("Host not found") + where);
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+        throw ApiTransportError(Kind::HostUnreachable, QStringLiteral("Network unreachable") + where);
+    case QNetworkReply::SslHandshakeFailedError:
+        throw ApiTransportError(Kind::Tls, QStringLiteral("Secure connection failed") + where);
+    case QNetworkReply::TimeoutError:
+        throw ApiTransportError(Kind::ConnectionReset, QStringLiteral("Network connection timed out") + where);
+    default:
+        throw ApiTransportError(Kind::ClientFailure,
+                                QStringLiteral("HTTP client failure (code ") + QString::number(int(error))
+                                    + QLatin1Char(')') + where);
+    }
+}
+
+QByteArray lower(QByteArray value) { return value.toLower(); }
+
+// Resumes when the reply's headers arrive or the reply ends, whichever comes first.
+struct HeadersOrEnd {
+    QNetworkReply *reply = nullptr;
+    QMetaObject::Connection onHeaders = {};
+    QMetaObject::Connection onEnd = {};
+
+    bool await_ready() const noexcept { return !reply->isRunning(); }
+    void await_suspend(std::coroutine_handle<> waiting)
+    {
+        auto resume = [this, waiting] {
+            QObject::disconnect(onHeaders);
+            QObject::disconnect(onEnd);
+            waiting.resume();
+        };
+        onHeaders = QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, resume);
+        onEnd = QObject::connect(reply, &QNetworkReply::finished, reply, resume);
+    }
+    void await_resume() const noexcept {}
+};
+
+} // namespace
+
+// ----- ApiResponse ---------------------------------------------------------------------------
+
+QByteArray ApiResponse::header(const QByteArray &name) const
+{
+    const QByteArray wanted = lower(name);
+    for (const auto &h : headers) {
+        if (lower(h.first) == wanted)
+            return h.second;
+    }
+    return {};
+}
+
+QString ApiResponse::text() const
+{
+    const QByteArray contentType = header("Content-Type");
+    QByteArray charset;
+    bool isJson = false;
+    const QList<QByteArray> parts = contentType.split(';');
+    if (!parts.isEmpty())
+        isJson = lower(parts.first().trimmed()) == "application/json";
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QByteArray p = parts[i].trimmed();
+        if (lower(p).startsWith("charset=")) {
+            charset = p.mid(8).trimmed();
+            if (charset.size() >= 2 && charset.startsWith('"') && charset.endsWith('"'))
+                charset = charset.mid(1, charset.size() - 2);
+        }
+    }
+    if (!charset.isEmpty()) {
+        QStringDecoder decoder(charset.constData());
+        if (decoder.isValid())
+            return decoder.decode(body);
+    }
+    if (isJson || lower(charset) == "utf-8" || lower(charset) == "utf8")
+        return QString::fromUtf8(body);
+    return QString::fromLatin1(body);
+}
+
+Json ApiResponse::json() const
+{
+    const auto parsed = jsonread::parse(text().toUtf8());
+    if (!parsed)
+        throw ApiJsonSyntaxError(QStringLiteral("FormatException: the server's answer is not valid JSON (HTTP ")
+                                 + QString::number(status) + QStringLiteral(")."));
+    return *parsed;
+}
+
+Json ApiResponse::jsonObject() const
+{
+    if (decoded)
+        return *decoded;
+    Json value = json();
+    if (!value.is_object())
+        throw ApiJsonShapeError(QStringLiteral("TypeError: the server's answer is not a JSON object (HTTP ")
+                                + QString::number(status) + QStringLiteral(")."));
+    return value;
+}
+
+Json ApiResponse::jsonArray() const
+{
+    Json value = json();
+    if (!value.is_array())
+        throw ApiJsonShapeError(QStringLiteral("TypeError: the server's answer is not a JSON list (HTTP ")
+                                + QString::number(status) + QStringLiteral(")."));
+    return value;
+}
+
+// ----- Instances and shared state -----------------------------------------------------------
+
+ApiService::ApiService() : m_instance(std::make_shared<Instance>())
+{
+    m_instance->network = makeNetwork();
+}
+
+ApiService::~ApiService() = default;
+
+bool ApiService::isOperatingInAdminMode()
+{
+    const QString mode = activeWorkspaceMode.value_or(QString()).trimmed().toLower();
+    return mode.isEmpty() || mode == QLatin1String("admin") || mode == QLatin1String("superadmin");
+}
+
+// ----- Helpers ------------------------------------------------------------------------------
+
+QString ApiService::pathSegment(const QString &identifier)
+{
+    if (identifier == QLatin1String("."))
+        return QStringLiteral("%2E");
+    if (identifier == QLatin1String(".."))
+        return QStringLiteral("%2E%2E");
+    return QString::fromLatin1(QUrl::toPercentEncoding(identifier));
+}
+
+QString ApiService::_resolveToken(const std::optional<QString> &token)
+{
+    if (token && !token->isEmpty())
+        return *token;
+    return sessionToken.value_or(QString());
+}
+
+HttpHeaderList ApiService::_headers(bool jsonBody, const std::optional<QString> &token)
+{
+    HttpHeaderList headers;
+    headers.emplaceBack("Accept", "application/json");
+    if (jsonBody)
+        headers.emplaceBack("Content-Type", "application/json");
+    const QString resolved = _resolveToken(token);
+    if (!resolved.isEmpty())
+        headers.emplaceBack("Authorization", "Bearer " + resolved.toUtf8());
+    const QString mode = activeWorkspaceMode.value_or(QString()).trimmed().toLower();
+    if (!mode.isEmpty())
+        headers.emplaceBack("X-Active-Workspace-Mode", mode.toUtf8());
+    return headers;
+}
+
+QString ApiService::_extractErrorMessage(const QString &body, const QString &fallback)
+{
+    const auto parsed = jsonread::parse(body.toUtf8());
+    if (!parsed || !parsed->is_object())
+        return fallback;
+    const Json &doc = *parsed;
+    for (const char *key : {"message", "error"}) {
+        const auto it = doc.find(key);
+        if (it != doc.end() && it->is_string() && !it->get_ref<const std::string &>().empty())
+            return jsonread::qs(it->get_ref<const std::string &>());
+    }
+    const auto errors = doc.find("errors");
+    if (errors != doc.end() && errors->is_object()) {
+        for (const auto &entry : errors->items()) {
+            const Json &value = entry.value();
+            if (value.is_array() && !value.empty())
+                return jsonread::textForm(value.front());
+        }
+    }
+    return fallback;
+}
+
+bool ApiService::_isNetworkConnectionError(const std::exception_ptr &error)
+{
+    // Only failures of the transport count; a refusal of the server never does, whatever its
+    // message says.
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiTransportError &) {
+        return true;
+    } catch (const ApiTimeoutError &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+QString ApiService::_formatConnectionError(const QString &operation)
+{
+    QString base = ApiConstants::defaultBaseUrl();
+    const QUrl url(base);
+    if (url.isValid() && !url.userInfo().isEmpty())
+        base = url.adjusted(QUrl::RemoveUserInfo).toString();
+    return QStringLiteral("Cannot connect to server (") + base + QStringLiteral(") during ") + operation
+           + QStringLiteral(". Verify your internet connection or open Server Settings to update the server URL.");
+}
+
+ApiRefusal ApiService::messageOr(QString fallback)
+{
+    return [fallback](const ApiResponse &response) { return _extractErrorMessage(response.text(), fallback); };
+}
+
+ApiRefusal ApiService::messageOr(std::function<QString(int)> fallback)
+{
+    return [fallback](const ApiResponse &response) {
+        return _extractErrorMessage(response.text(), fallback(response.status));
+    };
+}
+
+ApiRefusal ApiService::fixedText(std::function<QString(int)> text)
+{
+    return [text](const ApiResponse &response) { return text(response.status); };
+}
+
+// ----- The request path ---------------------------------------------------------------------
+
+QUrl ApiService::_url(const ApiRequest &request)
+{
+    QString address = request.absoluteUrl;
+    if (address.isEmpty()) {
+        const QString base = request.baseUrl.isEmpty() ? ApiConstants::defaultBaseUrl() : request.baseUrl;
+        address = base + request.path;
+    }
+    if (!request.query.isEmpty()) {
+        QString query;
+        for (const auto &item : request.query) {
+            if (!query.isEmpty())
+                query += QLatin1Char('&');
+            query += QString::fromLatin1(QUrl::toPercentEncoding(item.first)) + QLatin1Char('=')
+                     + QString::fromLatin1(QUrl::toPercentEncoding(item.second));
+        }
+        address += (address.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?')) + query;
+    }
+    return QUrl::fromEncoded(address.toUtf8(), QUrl::StrictMode);
+}
+
+QNetworkRequest ApiService::_networkRequest(const ApiRequest &request)
+{
+    QNetworkRequest networkRequest(_url(request));
+    for (const auto &header : request.headers)
+        networkRequest.setRawHeader(header.first, header.second);
+    return networkRequest;
+}
+
+QCoro::Task<ApiResponse> ApiService::_exchange(std::shared_ptr<QNetworkAccessManager> network, StartRequest start,
+                                               std::chrono::milliseconds timeout)
+{
+    auto reply = holdReply(start(*network));
+    const QUrl url = reply->url();
+    bool timedOut = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, reply.get(), [&timedOut, r = reply.get()] {
+        timedOut = true;
+        r->abort();
+    });
+    timer.start(ApiTimeouts::scaled(timeout));
+    if (reply->isRunning())
+        co_await reply.get();
+    timer.stop();
+
+    if (timedOut)
+        throw ApiTimeoutError(QStringLiteral("The request to ") + hostLabel(url) + QStringLiteral(" timed out after ")
+                              + seconds(timeout) + QLatin1Char('.'));
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (isTransportFailure(reply->error()) || !status.isValid())
+        throwTransport(reply->error() == QNetworkReply::NoError ? QNetworkReply::UnknownNetworkError : reply->error(),
+                       url);
+
+    ApiResponse response;
+    response.status = status.toInt();
+    response.headers = reply->rawHeaderPairs();
+    response.body = reply->readAll();
+    co_return response;
+}
+
+QCoro::Task<ApiResponse> ApiService::_send(ApiRequest request)
+{
+    auto network = m_instance->network;
+    const QNetworkRequest networkRequest = _networkRequest(request);
+    QByteArray body = request.json ? jsonread::dump(*request.json) : request.body;
+    const QByteArray method = request.method;
+    co_return co_await _exchange(
+        network,
+        [networkRequest, body, method](QNetworkAccessManager &nam) -> QNetworkReply * {
+            if (method == "GET")
+                return nam.get(networkRequest);
+            if (method == "HEAD")
+                return nam.head(networkRequest);
+            if (method == "DELETE" && body.isEmpty())
+                return nam.deleteResource(networkRequest);
+            return nam.sendCustomRequest(networkRequest, method, body);
+        },
+        request.timeout);
+}
+
+ApiResponse ApiService::_accept(ApiResponse response, const ApiRequest &rules)
+{
+    if (rules.decodeFirst)
+        response.decoded = response.jsonObject();
+    bool accepted = rules.accepted.contains(response.status);
+    if (accepted && rules.requireSuccessTrue) {
+        const Json object = response.jsonObject();
+        const auto it = object.find("success");
+        accepted = it != object.end() && it->is_boolean() && it->get<bool>();
+    }
+    if (!accepted) {
+        if (rules.refusal)
+            throw ApiException(rules.refusal(response));
+        throw ApiException(_extractErrorMessage(response.text(), QStringLiteral("Request failed (HTTP ")
+                                                                     + QString::number(response.status)
+                                                                     + QStringLiteral(").")));
+    }
+    return response;
+}
+
+QCoro::Task<ApiResponse> ApiService::_request(ApiRequest request)
+{
+    ApiResponse response = co_await _send(request);
+    co_return _accept(std::move(response), request);
+}
+
+QCoro::Task<ApiResponse> ApiService::_sendVia(StartRequest start, std::chrono::milliseconds timeout)
+{
+    auto network = m_instance->network;
+    co_return co_await _exchange(network, std::move(start), timeout);
+}
+
+QCoro::Task<ApiService::OpenReply> ApiService::_open(StartRequest start, std::chrono::milliseconds timeout)
+{
+    OpenReply open;
+    open.network = m_instance->network;
+    open.reply = holdReply(start(*open.network));
+    QNetworkReply *reply = open.reply.get();
+    const QUrl url = reply->url();
+    bool timedOut = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, reply, [&timedOut, reply] {
+        timedOut = true;
+        reply->abort();
+    });
+    timer.start(ApiTimeouts::scaled(timeout));
+    while (reply->isRunning() && !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+        co_await HeadersOrEnd{reply, {}, {}};
+    timer.stop();
+    if (timedOut)
+        throw ApiTimeoutError(QStringLiteral("The request to ") + hostLabel(url) + QStringLiteral(" timed out after ")
+                              + seconds(timeout) + QLatin1Char('.'));
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (isTransportFailure(reply->error()) || !status.isValid())
+        throwTransport(reply->error() == QNetworkReply::NoError ? QNetworkReply::UnknownNetworkError : reply->error(),
+                       url);
+    open.status = status.toInt();
+    co_return open;
+}

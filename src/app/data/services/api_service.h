@@ -1,0 +1,223 @@
+#pragma once
+// ApiService: the one client of the academy server.
+//
+// Every page makes its own instance; instances are cheap and independent (each has its own HTTP
+// client and course cache) but share three class-level values: the session token, the active
+// workspace mode and the cached catalogue.
+//
+// Writing an operation (one .cpp per area: api_service_<area>.cpp):
+//   - build the request with `ApiRequest` and send it through `_request` (or `_send` when the
+//     operation reads every status itself); identifiers go into paths through `pathSegment`;
+//   - time limits come from ApiTimeouts (api_timeouts.h);
+//   - take parameters by value; after a co_await touch per-instance state only through a copy of
+//     `m_instance` taken before the first co_await (the page may have dropped its instance).
+
+#include "data/models/json_read.h"
+#include "data/models/user_model.h"
+#include "data/services/api_errors.h"
+#include "data/services/api_timeouts.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QList>
+#include <QNetworkRequest>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class CourseModel;
+
+using HttpHeaderList = QList<QPair<QByteArray, QByteArray>>;
+
+// One answer of the server, read to its end.
+struct ApiResponse {
+    int status = 0;
+    HttpHeaderList headers;           // in the order received
+    QByteArray body;                  // raw bytes
+    std::optional<Json> decoded;      // the body as a JSON object, filled for decode-first requests
+
+    // The value of the first header of that name (case-insensitive); empty when absent.
+    QByteArray header(const QByteArray &name) const;
+    // The body as text in the character set of "Content-Type"; without one: UTF-8 for
+    // "application/json", Latin-1 otherwise.
+    QString text() const;
+    // The body text decoded as JSON of any kind; ApiJsonSyntaxError when it is not JSON.
+    Json json() const;
+    // The body as a JSON object (ApiJsonSyntaxError / ApiJsonShapeError).
+    Json jsonObject() const;
+    // The body as a JSON list (ApiJsonSyntaxError / ApiJsonShapeError).
+    Json jsonArray() const;
+};
+
+// Gives the message of a refusal (a status outside the accepted ones).
+using ApiRefusal = std::function<QString(const ApiResponse &)>;
+
+// One request, described the way the operation tables read. Built fluently:
+//   ApiRequest::post("/api/login").withHeaders(...).withJson(body).withTimeout(ApiTimeouts::login)
+//       .accepting(200, 201).refusedAs(ApiService::messageOr("..."))
+// (GCC 12 miscompiles a braced list inside a co_await expression: build such requests in a local
+// first, or use the variadic/one-at-a-time setters.)
+struct ApiRequest {
+    QByteArray method = "GET";
+    QString path;                                 // "/api/..."; identifiers through pathSegment()
+    QList<QPair<QString, QString>> query;          // appended in order, percent-encoded
+    HttpHeaderList headers;                       // sent in this order (usually _headers(...))
+    std::optional<Json> json;                     // a JSON body (sent as UTF-8)
+    QByteArray body;                              // a raw body, used when json is empty
+    std::chrono::milliseconds timeout{10000};     // nominal limit, scaled by ApiTimeouts
+    QList<int> accepted = {200};                  // accepted statuses
+    bool decodeFirst = false;                     // read the body as a JSON object before the status
+    bool requireSuccessTrue = false;              // accepted also needs "success": true
+    ApiRefusal refusal;                           // default: message or "Request failed (HTTP n)."
+    QString baseUrl;                              // empty: ApiConstants::defaultBaseUrl() when sent
+    QString absoluteUrl;                          // when set, used as the whole address (no base, no path)
+
+    static ApiRequest make(QByteArray method, QString path)
+    {
+        ApiRequest request;
+        request.method = std::move(method);
+        request.path = std::move(path);
+        return request;
+    }
+    static ApiRequest get(QString path) { return make("GET", std::move(path)); }
+    static ApiRequest post(QString path) { return make("POST", std::move(path)); }
+    static ApiRequest put(QString path) { return make("PUT", std::move(path)); }
+    static ApiRequest patch(QString path) { return make("PATCH", std::move(path)); }
+    static ApiRequest del(QString path) { return make("DELETE", std::move(path)); }
+
+    ApiRequest withQuery(QString key, QString value) && { query.append({std::move(key), std::move(value)}); return std::move(*this); }
+    ApiRequest withHeaders(HttpHeaderList list) && { headers = std::move(list); return std::move(*this); }
+    ApiRequest withJson(Json value) && { json = std::move(value); return std::move(*this); }
+    ApiRequest withBody(QByteArray bytes) && { body = std::move(bytes); return std::move(*this); }
+    ApiRequest withTimeout(std::chrono::milliseconds limit) && { timeout = limit; return std::move(*this); }
+    ApiRequest withHeader(QByteArray name, QByteArray value) && { headers.append(qMakePair(std::move(name), std::move(value))); return std::move(*this); }
+    template<typename... Statuses>
+    ApiRequest accepting(Statuses... statuses) && { accepted = QList<int>{int(statuses)...}; return std::move(*this); }
+    ApiRequest decodingFirst() && { decodeFirst = true; return std::move(*this); }
+    ApiRequest requiringSuccessTrue() && { requireSuccessTrue = true; return std::move(*this); }
+    ApiRequest refusedAs(ApiRefusal text) && { refusal = std::move(text); return std::move(*this); }
+    ApiRequest withBaseUrl(QString base) && { baseUrl = std::move(base); return std::move(*this); }
+    ApiRequest withAbsoluteUrl(QString url) && { absoluteUrl = std::move(url); return std::move(*this); }
+};
+
+class ApiService {
+public:
+    ApiService();
+    ~ApiService();
+    ApiService(const ApiService &) = delete;
+    ApiService &operator=(const ApiService &) = delete;
+
+    // ===== Class-level shared state ==========================================================
+    static std::optional<QString> sessionToken;
+    static std::optional<QString> activeWorkspaceMode;
+    // The catalogue of the last course-list load; null when none.
+    static std::shared_ptr<const std::vector<CourseModel>> cachedCatalog;
+
+    // True when no workspace mode is set, or it is "admin" or "superadmin" (trimmed, any case).
+    static bool isOperatingInAdminMode();
+
+    // ===== Helpers shared by every operation =================================================
+    // An identifier as one percent-encoded path segment: "/", "?", "#", "%" and ".." cannot
+    // change the address.
+    static QString pathSegment(const QString &identifier);
+
+    // The caller's token when given and not empty, else the session token, else "".
+    static QString _resolveToken(const std::optional<QString> &token = std::nullopt);
+    // Common headers: Accept, Content-Type (jsonBody), Authorization, X-Active-Workspace-Mode.
+    static HttpHeaderList _headers(bool jsonBody = false, const std::optional<QString> &token = std::nullopt);
+    // The readable text of a refusing body: "message", "error", first entry of "errors", else fallback.
+    static QString _extractErrorMessage(const QString &body, const QString &fallback);
+    // True when the failure means the server could not be reached (transport errors, time-outs).
+    static bool _isNetworkConnectionError(const std::exception_ptr &error);
+    // "Cannot connect to server (<base>) during <operation>. Verify ..."
+    static QString _formatConnectionError(const QString &operation);
+
+    // Refusal helpers: the server's message or a fallback (fixed or built from the status), or a
+    // fixed text whatever the body says.
+    static ApiRefusal messageOr(QString fallback);
+    static ApiRefusal messageOr(std::function<QString(int status)> fallback);
+    static ApiRefusal fixedText(std::function<QString(int status)> text);
+
+    // ===== Session and account ===============================================================
+    QCoro::Task<UserModel> login(QString email, QString password);
+    QCoro::Task<UserModel> registerUser(QString email, QString name, QString password,
+                                        std::optional<QString> referralCode = std::nullopt);
+    QCoro::Task<UserModel> getCurrentUser(std::optional<QString> token = std::nullopt);
+    QCoro::Task<void> logoutRemote(std::optional<QString> token = std::nullopt);
+    QCoro::Task<UserModel> switchRole(QString role, std::optional<QString> token = std::nullopt);
+    QCoro::Task<Json> changePassword(QString currentPassword, QString newPassword, QString confirmation,
+                                     std::optional<QString> token = std::nullopt);
+    QCoro::Task<Json> requestPasswordResetCode(QString email);
+    QCoro::Task<Json> resetPasswordWithCode(QString email, QString code, QString password, QString confirmation);
+    QCoro::Task<bool> checkServerHealth(QString address);
+    QCoro::Task<Json> checkAppVersion();
+
+    // ===== Learner catalogue (courses, details, home ranking, resources, support, wallet) ======
+
+    // ===== Purchase, exam and certificate ======================================================
+
+    // ===== Lecture, notes, chat and progress ===================================================
+
+    // ===== Instructor and upload ===============================================================
+
+    // ===== Administration and super-administration =============================================
+
+    // ===== Auditor and accountant ==============================================================
+
+protected:
+    // Per-instance state, shared with the requests in flight so that dropping the instance never
+    // deletes its HTTP client under a running request.
+    struct Instance {
+        std::shared_ptr<QNetworkAccessManager> network;
+        // Course details by course id (filled by getCourseDetails).
+        std::map<QString, std::shared_ptr<const CourseModel>> courseCache;
+    };
+    std::shared_ptr<Instance> m_instance;
+
+    // ===== The request path ===================================================================
+    // Sends the request and applies its status rules: returns the response of an accepted status,
+    // throws ApiException(refusal) otherwise; decode-first and success-true as the request says.
+    QCoro::Task<ApiResponse> _request(ApiRequest request);
+    // Sends the request and returns whatever status comes back (transport errors and the
+    // time-out still throw).
+    QCoro::Task<ApiResponse> _send(ApiRequest request);
+    // Applies the status rules of `rules` to a response (used by _request; usable after _sendVia).
+    static ApiResponse _accept(ApiResponse response, const ApiRequest &rules);
+
+    // For requests that cannot be described by ApiRequest (multipart, a body streamed from a
+    // device): `start` issues the request on the instance's HTTP client and returns the reply;
+    // the reply is awaited to its end under the time-out.
+    using StartRequest = std::function<QNetworkReply *(QNetworkAccessManager &)>;
+    QCoro::Task<ApiResponse> _sendVia(StartRequest start, std::chrono::milliseconds timeout);
+
+    // For streamed downloads: issues the request and waits, under the time-out, only until the
+    // response headers have arrived. The caller reads the body from `reply` (readyRead/finished)
+    // and must keep `network` alive while doing so. The reply is deleted with the handle.
+    struct OpenReply {
+        std::shared_ptr<QNetworkAccessManager> network;
+        std::shared_ptr<QNetworkReply> reply;
+        int status = 0;
+    };
+    QCoro::Task<OpenReply> _open(StartRequest start, std::chrono::milliseconds timeout);
+
+    // The address and headers of a request (the base address is read now).
+    static QUrl _url(const ApiRequest &request);
+    static QNetworkRequest _networkRequest(const ApiRequest &request);
+
+private:
+    static QCoro::Task<ApiResponse> _exchange(std::shared_ptr<QNetworkAccessManager> network, StartRequest start,
+                                              std::chrono::milliseconds timeout);
+    // The user record of a session answer: "user" or the whole body; its "token" is the body's
+    // top-level "token" (sign-in, registration) or `requestToken` when given.
+    static UserModel _readUser(const ApiResponse &response, const std::optional<QString> &requestToken);
+};

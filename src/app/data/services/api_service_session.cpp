@@ -1,0 +1,271 @@
+// Session and account operations: sign-in, registration, current user, sign-out, role switch,
+// password change and reset, server health, version check.
+
+#include "data/services/api_service.h"
+
+#include "core/constants/api_constants.h"
+
+namespace {
+
+QString status(int code) { return QString::number(code); }
+
+// Runs an operation under the connection guard: a transport failure or time-out becomes the
+// connection text with the operation's word; `passOn` decides what else goes through unchanged.
+template<typename T, typename PassOn>
+QCoro::Task<T> guarded(QCoro::Task<T> task, QString operation, PassOn passOn)
+{
+    std::exception_ptr failure;
+    try {
+        co_return co_await std::move(task);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (ApiService::_isNetworkConnectionError(failure) || !passOn(failure))
+        throw ApiException(ApiService::_formatConnectionError(operation));
+    std::rethrow_exception(failure);
+}
+
+bool passEverything(const std::exception_ptr &) { return true; }
+
+// Registration passes on only generic errors and errors of the JSON reader.
+bool passGenericOrSyntax(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiException &) {
+        return true;
+    } catch (const ApiJsonSyntaxError &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+Json credentialsBody(const QString &email, const QString &password)
+{
+    Json body = Json::object();
+    body["email"] = jsonread::ss(email.trimmed().toLower());
+    body["password"] = jsonread::ss(password);
+    return body;
+}
+
+HttpHeaderList ownJsonHeaders()
+{
+    return {{"Content-Type", "application/json"}, {"Accept", "application/json"}};
+}
+
+} // namespace
+
+UserModel ApiService::_readUser(const ApiResponse &response, const std::optional<QString> &requestToken)
+{
+    const Json body = response.jsonObject();
+    Json source;
+    const auto user = body.find("user");
+    if (user != body.end()) {
+        if (!user->is_object())
+            throw ApiJsonShapeError(QStringLiteral("TypeError: \"user\" in the server's answer is not an object."));
+        source = *user;
+    } else {
+        source = body;
+    }
+    if (requestToken) {
+        source["token"] = jsonread::ss(*requestToken);
+    } else {
+        const auto token = body.find("token");
+        if (token != body.end())
+            source["token"] = *token;
+    }
+    return UserModel::fromJson(source);
+}
+
+QCoro::Task<UserModel> ApiService::login(QString email, QString password)
+{
+    auto attempt = [](ApiService *self, QString email, QString password) -> QCoro::Task<UserModel> {
+        const ApiResponse response = co_await self->_request(ApiRequest::post(QStringLiteral("/api/login"))
+                                                          .withHeaders(ownJsonHeaders())
+                                                          .withJson(credentialsBody(email, password))
+                                                          .withTimeout(ApiTimeouts::login)
+                                                          .refusedAs(messageOr([](int code) -> QString {
+                if (code == 401 || code == 403 || code == 422)
+                    return QStringLiteral("Invalid email or password.");
+                if (code == 429)
+                    return QStringLiteral("Too many sign-in attempts. Please wait and try again.");
+                return QStringLiteral("Server error (") + status(code) + QStringLiteral("). Please try again.");
+            })));
+        UserModel user = _readUser(response, std::nullopt);
+        sessionToken = user.token();
+        cachedCatalog.reset();
+        co_return user;
+    };
+    co_return co_await guarded(attempt(this, std::move(email), std::move(password)), QStringLiteral("sign in"),
+                               passEverything);
+}
+
+QCoro::Task<UserModel> ApiService::registerUser(QString email, QString name, QString password,
+                                                std::optional<QString> referralCode)
+{
+    auto attempt = [](ApiService *self, QString email, QString name, QString password,
+                      std::optional<QString> referralCode) -> QCoro::Task<UserModel> {
+        Json body = Json::object();
+        body["name"] = jsonread::ss(name);
+        body["email"] = jsonread::ss(email.trimmed().toLower());
+        body["password"] = jsonread::ss(password);
+        body["role"] = "student";
+        const QString referral = referralCode.value_or(QString()).trimmed();
+        if (!referral.isEmpty())
+            body["referral_code"] = jsonread::ss(referral);
+        const ApiResponse response = co_await self->_request(ApiRequest::post(QStringLiteral("/api/register"))
+                                                          .withHeaders(ownJsonHeaders())
+                                                          .withJson(std::move(body))
+                                                          .withTimeout(ApiTimeouts::registration)
+                                                          .accepting(200, 201)
+                                                          .refusedAs(messageOr([](int code) -> QString {
+                return QStringLiteral("Registration failed (HTTP ") + status(code) + QStringLiteral(").");
+            })));
+        UserModel user = _readUser(response, std::nullopt);
+        sessionToken = user.token();
+        cachedCatalog.reset();
+        co_return user;
+    };
+    co_return co_await guarded(attempt(this, std::move(email), std::move(name), std::move(password),
+                                       std::move(referralCode)),
+                               QStringLiteral("registration"), passGenericOrSyntax);
+}
+
+QCoro::Task<UserModel> ApiService::getCurrentUser(std::optional<QString> token)
+{
+    const QString resolved = _resolveToken(token);
+    if (resolved.isEmpty())
+        throw UnauthorizedException(QStringLiteral("Missing authentication token."));
+    const ApiResponse response = co_await _send(ApiRequest::get(QStringLiteral("/api/user"))
+                                                  .withHeaders(_headers(false, resolved))
+                                                  .withTimeout(ApiTimeouts::currentUser));
+    if (response.status == 401)
+        throw UnauthorizedException(QStringLiteral("Session expired or revoked."));
+    if (response.status != 200)
+        throw ApiException(_extractErrorMessage(response.text(), QStringLiteral("Failed to restore user session (HTTP ")
+                                                                     + status(response.status) + QStringLiteral(").")));
+    co_return _readUser(response, resolved);
+}
+
+QCoro::Task<void> ApiService::logoutRemote(std::optional<QString> token)
+{
+    const QString resolved = _resolveToken(token);
+    if (resolved.isEmpty())
+        co_return;
+    auto instance = m_instance;
+    try {
+        co_await _send(ApiRequest::post(QStringLiteral("/api/logout"))
+                           .withHeaders(_headers(false, resolved))
+                           .withTimeout(ApiTimeouts::logout));
+    } catch (...) {
+        // Signing out locally never depends on the server.
+    }
+    sessionToken.reset();
+    activeWorkspaceMode.reset();
+    cachedCatalog.reset();
+    instance->courseCache.clear();
+}
+
+QCoro::Task<UserModel> ApiService::switchRole(QString role, std::optional<QString> token)
+{
+    const QString resolved = _resolveToken(token);
+    Json body = Json::object();
+    body["role"] = jsonread::ss(role);
+    const ApiResponse response = co_await _request(ApiRequest::post(QStringLiteral("/api/user/switch-role"))
+                                                     .withHeaders(_headers(true, resolved))
+                                                     .withJson(std::move(body))
+                                                     .withTimeout(ApiTimeouts::switchRole)
+                                                     .refusedAs(messageOr([](int code) -> QString {
+            return QStringLiteral("Role switch denied (HTTP ") + status(code) + QStringLiteral(").");
+        })));
+    co_return _readUser(response, resolved);
+}
+
+QCoro::Task<Json> ApiService::changePassword(QString currentPassword, QString newPassword, QString confirmation,
+                                             std::optional<QString> token)
+{
+    Json body = Json::object();
+    body["current_password"] = jsonread::ss(currentPassword);
+    body["new_password"] = jsonread::ss(newPassword);
+    body["new_password_confirmation"] = jsonread::ss(confirmation);
+    auto response = _request(ApiRequest::put(QStringLiteral("/api/user/password"))
+                                 .withHeaders(_headers(true, token))
+                                 .withJson(std::move(body))
+                                 .withTimeout(ApiTimeouts::changePassword)
+                                 .decodingFirst()
+                                 .requiringSuccessTrue()
+                                 .refusedAs(messageOr(QStringLiteral("Failed to update password."))));
+    auto decoded = [](QCoro::Task<ApiResponse> r) -> QCoro::Task<Json> { co_return (co_await std::move(r)).jsonObject(); };
+    co_return co_await guarded(decoded(std::move(response)), QStringLiteral("updating password"), passEverything);
+}
+
+QCoro::Task<Json> ApiService::requestPasswordResetCode(QString email)
+{
+    Json body = Json::object();
+    body["email"] = jsonread::ss(email.trimmed());
+    auto response = _request(ApiRequest::post(QStringLiteral("/api/password/forgot"))
+                                 .withHeaders(_headers(true))
+                                 .withJson(std::move(body))
+                                 .withTimeout(ApiTimeouts::passwordResetCode)
+                                 .decodingFirst()
+                                 .requiringSuccessTrue()
+                                 .refusedAs(messageOr(QStringLiteral("Unable to send reset verification code."))));
+    auto decoded = [](QCoro::Task<ApiResponse> r) -> QCoro::Task<Json> { co_return (co_await std::move(r)).jsonObject(); };
+    co_return co_await guarded(decoded(std::move(response)), QStringLiteral("requesting password reset code"),
+                               passEverything);
+}
+
+QCoro::Task<Json> ApiService::resetPasswordWithCode(QString email, QString code, QString password, QString confirmation)
+{
+    Json body = Json::object();
+    body["email"] = jsonread::ss(email.trimmed());
+    body["code"] = jsonread::ss(code.trimmed());
+    body["password"] = jsonread::ss(password);
+    body["password_confirmation"] = jsonread::ss(confirmation);
+    auto response = _request(ApiRequest::post(QStringLiteral("/api/password/reset"))
+                                 .withHeaders(_headers(true))
+                                 .withJson(std::move(body))
+                                 .withTimeout(ApiTimeouts::passwordReset)
+                                 .decodingFirst()
+                                 .requiringSuccessTrue()
+                                 .refusedAs(messageOr(QStringLiteral("Failed to reset password."))));
+    auto decoded = [](QCoro::Task<ApiResponse> r) -> QCoro::Task<Json> { co_return (co_await std::move(r)).jsonObject(); };
+    co_return co_await guarded(decoded(std::move(response)), QStringLiteral("resetting password"), passEverything);
+}
+
+QCoro::Task<bool> ApiService::checkServerHealth(QString address)
+{
+    const QString base = ApiConstants::normalizeBaseUrl(address);
+    if (base.isEmpty())
+        co_return false;
+    try {
+        const ApiResponse config = co_await _send(ApiRequest::get(QStringLiteral("/api/site-config"))
+                                                    .withHeader("Accept", "application/json")
+                                                    .withTimeout(ApiTimeouts::serverHealth)
+                                                    .withBaseUrl(base));
+        if (config.status == 200)
+            co_return true;
+    } catch (...) {
+        co_return false;
+    }
+    try {
+        const ApiResponse up = co_await _send(ApiRequest::get(QStringLiteral("/up"))
+                                                .withTimeout(ApiTimeouts::serverHealth)
+                                                .withBaseUrl(base));
+        co_return up.status == 200;
+    } catch (...) {
+        co_return false;
+    }
+}
+
+QCoro::Task<Json> ApiService::checkAppVersion()
+{
+    const ApiResponse response = co_await _request(ApiRequest::get(QStringLiteral("/api/ping"))
+                                                     .withHeaders(_headers(false))
+                                                     .withTimeout(ApiTimeouts::appVersion)
+                                                     .refusedAs(fixedText([](int code) -> QString {
+            return QStringLiteral("Server version check failed (") + status(code) + QLatin1Char(')');
+        })));
+    co_return response.jsonObject();
+}

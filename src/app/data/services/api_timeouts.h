@@ -1,0 +1,42 @@
+#pragma once
+// Every time limit of the server client in one table. Tests scale them down with setScale
+// (for example 0.01 turns a 12 s limit into 120 ms) so time-out paths run in milliseconds.
+
+#include <chrono>
+
+namespace ApiTimeouts {
+
+using ms = std::chrono::milliseconds;
+
+// --- Session and account ---------------------------------------------------------------
+inline constexpr ms login{12000};
+inline constexpr ms registration{12000};
+inline constexpr ms currentUser{5000};
+inline constexpr ms logout{4000};
+inline constexpr ms switchRole{5000};
+inline constexpr ms changePassword{10000};
+inline constexpr ms passwordResetCode{12000};
+inline constexpr ms passwordReset{12000};
+inline constexpr ms serverHealth{6000}; // each of the two requests
+inline constexpr ms appVersion{4000};
+
+// --- Start-up probe of a loopback server --------------------------------------------------
+inline constexpr ms loopbackConnect{250};
+inline constexpr ms loopbackOpen{300};
+inline constexpr ms loopbackResponse{300};
+
+// --- Learner catalogue ------------------------------------------------------------------
+// --- Purchase, exam and certificate -------------------------------------------------------
+// --- Lecture, notes, chat and progress ---------------------------------------------------
+// --- Instructor and upload ---------------------------------------------------------------
+// --- Administration and super-administration ---------------------------------------------
+// --- Auditor and accountant --------------------------------------------------------------
+
+// The factor every limit is multiplied by when it is armed (1.0 in the program).
+double scale();
+void setScale(double factor);
+
+// A limit as it is armed: the nominal value times the scale, at least 1 ms.
+ms scaled(ms nominal);
+
+} // namespace ApiTimeouts

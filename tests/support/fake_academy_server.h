@@ -1,0 +1,170 @@
+#pragma once
+// The fake academy server: an in-process HTTP/1.1 server on 127.0.0.1 (port chosen by the
+// system) that tests script per route and that records every request.
+//
+//   FakeAcademyServer server;                     // listening once constructed
+//   ApiConstants::setRuntimeOverride(server.baseUrl());   // or use server.baseUrl() directly
+//   server.on("POST", "/api/login").reply(200, Json{{"token", "t"}});
+//   server.on("GET", "/api/courses/{id}").reply(200, body);     // literal routes match first
+//   server.on("GET", "/api/x").reply(503).reply(503).reply(200, ok);   // a sequence; the last repeats
+//   server.on("GET", "/api/slow").reply(200, ok).delay(300);    // answer after 300 ms
+//   server.on("GET", "/api/hang").stall();                      // never answer
+//   server.on("GET", "/api/cut").cut();                         // close the connection unanswered
+//   server.on("GET", "/api/raw").reply(200, QByteArray("x"), "text/plain; charset=utf-8").header("X-A", "1");
+//   server.on("POST", "/api/echo").handle([](const RecordedRequest &r) { return FakeReply::json(200, ...); });
+//   server.serveFile("/media/v.mp4", bytes, "video/mp4").ignoreRanges();   // HEAD + byte ranges
+//   server.requests(), server.last(), server.requestsTo("POST", "/api/login"), server.waitForRequests(n)
+//
+// A request that matches no route is answered 404 with {"message":"No fake route for ..."}.
+
+#include "data/models/json_read.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QUrlQuery>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace testsupport {
+
+using HeaderPairs = QList<QPair<QByteArray, QByteArray>>;
+
+struct MultipartPart {
+    QByteArray name;          // form field name
+    QByteArray fileName;      // empty for text fields
+    QByteArray contentType;   // empty when not given
+    HeaderPairs headers;
+    QByteArray body;
+};
+
+struct RecordedRequest {
+    QByteArray method;
+    QByteArray target;          // the request target as sent ("/api/x%2Fy?a=1")
+    QByteArray rawPath;         // the path part, still percent-encoded
+    QString path;               // the path, percent-decoded
+    QUrlQuery query;            // the query, as sent
+    HeaderPairs headers;        // in the order sent
+    QByteArray body;            // raw body
+    QList<MultipartPart> parts; // parsed when the body is multipart/form-data
+    QHash<QString, QString> params; // values of {name} segments of the matched route (decoded)
+
+    // The first header of that name (case-insensitive); empty when absent.
+    QByteArray header(const QByteArray &name) const;
+    bool hasHeader(const QByteArray &name) const;
+    // Header names in the order sent, lower-cased.
+    QList<QByteArray> headerNames() const;
+    // The body as JSON (nullopt when it is not JSON).
+    std::optional<Json> json() const;
+    // The keys of a JSON object body, in the order sent.
+    QStringList jsonKeys() const;
+};
+
+struct FakeReply {
+    enum class Mode { Answer, Stall, Cut, CutMidBody };
+
+    int status = 200;
+    HeaderPairs headers;
+    QByteArray body;
+    std::chrono::milliseconds delay{0};
+    Mode mode = Mode::Answer;
+
+    static FakeReply json(int status, const Json &body);
+    static FakeReply bytes(int status, QByteArray body, QByteArray contentType = "text/plain");
+    static FakeReply empty(int status);
+    static FakeReply stall();
+    static FakeReply cut();
+    // Sends the headers and half of the body, then closes the connection.
+    static FakeReply cutMidBody(int status, QByteArray body, QByteArray contentType = "application/octet-stream");
+};
+
+class FakeRoute {
+public:
+    // Appends an answer to the route's sequence (each request takes the next; the last repeats).
+    FakeRoute &reply(int status, const Json &body);
+    FakeRoute &reply(int status, QByteArray body, QByteArray contentType = "text/plain");
+    FakeRoute &reply(int status);               // empty body
+    FakeRoute &reply(FakeReply answer);
+    FakeRoute &stall();
+    FakeRoute &cut();
+    // Modify the last answer of the sequence.
+    FakeRoute &header(QByteArray name, QByteArray value);
+    FakeRoute &delay(std::chrono::milliseconds wait);
+    FakeRoute &delay(int milliseconds) { return delay(std::chrono::milliseconds(milliseconds)); }
+    // Computes the answer from the request (replaces the sequence).
+    FakeRoute &handle(std::function<FakeReply(const RecordedRequest &)> handler);
+
+    // File serving options.
+    FakeRoute &ignoreRanges(bool ignore = true);
+    FakeRoute &refuseHead(bool refuse = true);
+
+    int hits() const { return m_hits; }
+
+private:
+    friend class FakeAcademyServer;
+    QByteArray m_method;
+    QList<QByteArray> m_segments;
+    bool m_hasParams = false;
+    std::vector<FakeReply> m_sequence;
+    std::function<FakeReply(const RecordedRequest &)> m_handler;
+    std::shared_ptr<const QByteArray> m_file;
+    QByteArray m_fileType;
+    bool m_ignoreRanges = false;
+    bool m_refuseHead = false;
+    int m_hits = 0;
+};
+
+class FakeAcademyServer : public QObject {
+public:
+    explicit FakeAcademyServer(QObject *parent = nullptr);
+    ~FakeAcademyServer() override;
+
+    quint16 port() const;
+    // "http://127.0.0.1:<port>"
+    QString baseUrl() const;
+
+    // Scripts a route. The method "*" matches any method. `{name}` matches one path segment.
+    // Scripting the same method and pattern again replaces the route.
+    FakeRoute &on(const QByteArray &method, const QString &pattern);
+    // Serves bytes under GET and HEAD with byte ranges.
+    FakeRoute &serveFile(const QString &path, QByteArray content, QByteArray contentType = "application/octet-stream");
+    void clearRoutes();
+
+    const QList<RecordedRequest> &requests() const { return m_requests; }
+    const RecordedRequest &last() const { return m_requests.constLast(); }
+    QList<RecordedRequest> requestsTo(const QByteArray &method, const QString &path) const;
+    void clearRequests() { m_requests.clear(); }
+    // Spins the event loop until at least `count` requests were recorded; false on time-out.
+    bool waitForRequests(int count, std::chrono::milliseconds limit = std::chrono::seconds(5));
+
+    // Stops accepting and closes every open connection (so a later request is refused).
+    void close();
+    int openConnections() const;
+
+private:
+    struct Connection;
+    void onNewConnection();
+    void onReadyRead(Connection *connection);
+    void handleRequest(Connection *connection, RecordedRequest request);
+    FakeRoute *match(RecordedRequest &request);
+    void send(Connection *connection, const RecordedRequest &request, FakeReply reply);
+    FakeReply serve(FakeRoute &route, const RecordedRequest &request);
+    void drop(Connection *connection);
+    bool isAlive(const Connection *connection) const;
+
+    QTcpServer *m_server = nullptr;
+    std::vector<std::unique_ptr<FakeRoute>> m_routes;
+    QList<RecordedRequest> m_requests;
+    std::vector<std::unique_ptr<Connection>> m_connections;
+};
+
+} // namespace testsupport
