@@ -34,7 +34,11 @@ QCoro::Task<std::vector<CourseModel>> decodeCourseListAsync(QByteArray body, qsi
     } else {
         // The worker owns its copy of the body; the records come back here, on the awaiting
         // thread, when the future finishes.
-        courses = co_await QtConcurrent::run([bytes = std::move(body)] { return decodeCourseList(bytes); });
+        // (The future is made outside the co_await expression: GCC 12 destroys a lambda
+        // temporary of a co_await expression twice.)
+        auto work = [bytes = std::move(body)] { return decodeCourseList(bytes); };
+        QFuture<std::optional<std::vector<CourseModel>>> future = QtConcurrent::run(std::move(work));
+        courses = co_await future;
     }
     if (!courses)
         throw CourseListDecodeError("The course list answer is not a list of course objects.");
