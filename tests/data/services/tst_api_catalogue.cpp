@@ -627,6 +627,9 @@ private slots:
         QTest::newRow("absolute") << QStringLiteral("/tmp/x.zip");
         QTest::newRow("drive") << QStringLiteral("C:x.zip");
         QTest::newRow("control character") << QStringLiteral("a\nb.zip");
+        QTest::newRow("device name") << QStringLiteral("nul.zip");
+        QTest::newRow("numbered device") << QStringLiteral("COM1");
+        QTest::newRow("trailing dot") << QStringLiteral("pack.");
     }
 
     void downloadRefusesNamesOutsideFolder()
@@ -643,6 +646,14 @@ private slots:
         QCOMPARE(server->requests().size(), 0);
         QCOMPARE(entriesOf(root.path()), QStringList{"inside"});
         QVERIFY(entriesOf(folder).isEmpty());
+    }
+
+    void downloadAcceptsPlainNames()
+    {
+        for (const QString &name : {QStringLiteral("pack.zip"), QStringLiteral("Scène 2 (final).tar.gz"),
+                                    QStringLiteral(".hidden"), QStringLiteral("console.log"), QStringLiteral("COM10"),
+                                    QStringLiteral("a..b")})
+            QVERIFY2(ApiService::isSafeDownloadFileName(name), qPrintable(name));
     }
 
     void downloadCancelledOrTimedOut()

@@ -193,8 +193,9 @@ public:
     };
     // Streams a resource into targetFolder/fileName and returns the written file's path. The file
     // appears only when the whole body has arrived (an earlier file of that name stays untouched
-    // on any failure or cancellation). A fileName that is empty, ".", "..", absolute, or holds a
-    // path separator or a drive colon is refused before anything is sent.
+    // on any failure or cancellation). A fileName that is empty, ".", "..", absolute, holds a path
+    // separator, a drive colon or a control character, or is a Windows device name, is refused
+    // before anything is sent.
     QCoro::Task<QString> downloadProjectAsset(QString courseId, QString resourceId, QString targetFolder,
                                               QString fileName,
                                               std::shared_ptr<DownloadCancel> cancel = nullptr);

@@ -372,7 +372,21 @@ bool ApiService::isSafeDownloadFileName(const QString &fileName)
         if (c == u'/' || c == u'\\' || c == u':' || c.unicode() < 0x20 || c.unicode() == 0x7f)
             return false;
     }
-    return !QDir::isAbsolutePath(fileName);
+    if (QDir::isAbsolutePath(fileName))
+        return false;
+    // Windows opens its device names (with any extension) instead of a file in the folder, and
+    // drops trailing dots and blanks.
+    if (fileName.endsWith(u'.') || fileName.endsWith(u' '))
+        return false;
+    static const QStringList devices = {QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
+                                        QStringLiteral("NUL")};
+    const QString stem = fileName.section(u'.', 0, 0).trimmed().toUpper();
+    if (devices.contains(stem))
+        return false;
+    if (stem.size() == 4 && (stem.startsWith(QLatin1String("COM")) || stem.startsWith(QLatin1String("LPT")))
+        && stem.at(3) >= u'1' && stem.at(3) <= u'9')
+        return false;
+    return true;
 }
 
 QCoro::Task<QString> ApiService::downloadProjectAsset(QString courseId, QString resourceId, QString targetFolder,
