@@ -361,18 +361,19 @@ QCoro::Task<ApiResponse> ApiService::_send(ApiRequest request)
     const QNetworkRequest networkRequest = _networkRequest(request);
     QByteArray body = request.json ? jsonread::dump(*request.json) : request.body;
     const QByteArray method = request.method;
-    co_return co_await _exchange(
-        network,
-        [networkRequest, body, method](QNetworkAccessManager &nam) -> QNetworkReply * {
-            if (method == "GET")
-                return nam.get(networkRequest);
-            if (method == "HEAD")
-                return nam.head(networkRequest);
-            if (method == "DELETE" && body.isEmpty())
-                return nam.deleteResource(networkRequest);
-            return nam.sendCustomRequest(networkRequest, method, body);
-        },
-        request.timeout);
+    // The start function and the exchange are built outside the co_await expression: GCC 12
+    // destroys a lambda temporary of a co_await expression twice.
+    StartRequest start = [networkRequest, body, method](QNetworkAccessManager &nam) -> QNetworkReply * {
+        if (method == "GET")
+            return nam.get(networkRequest);
+        if (method == "HEAD")
+            return nam.head(networkRequest);
+        if (method == "DELETE" && body.isEmpty())
+            return nam.deleteResource(networkRequest);
+        return nam.sendCustomRequest(networkRequest, method, body);
+    };
+    auto exchange = _exchange(std::move(network), std::move(start), request.timeout);
+    co_return co_await std::move(exchange);
 }
 
 ApiResponse ApiService::_accept(ApiResponse response, const ApiRequest &rules)
@@ -403,8 +404,8 @@ QCoro::Task<ApiResponse> ApiService::_request(ApiRequest request)
 
 QCoro::Task<ApiResponse> ApiService::_sendVia(StartRequest start, std::chrono::milliseconds timeout)
 {
-    auto network = m_instance->network;
-    co_return co_await _exchange(network, std::move(start), timeout);
+    auto exchange = _exchange(m_instance->network, std::move(start), timeout);
+    co_return co_await std::move(exchange);
 }
 
 QCoro::Task<ApiService::OpenReply> ApiService::_open(StartRequest start, std::chrono::milliseconds timeout)

@@ -12,6 +12,7 @@
 //   - take parameters by value; after a co_await touch per-instance state only through a copy of
 //     `m_instance` taken before the first co_await (the page may have dropped its instance).
 
+#include "data/models/course_model.h"
 #include "data/models/json_read.h"
 #include "data/models/user_model.h"
 #include "data/services/api_errors.h"
@@ -36,6 +37,7 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 class CourseModel;
+class ProjectAssetModel;
 
 using HttpHeaderList = QList<QPair<QByteArray, QByteArray>>;
 
@@ -163,6 +165,53 @@ public:
     QCoro::Task<Json> checkAppVersion();
 
     // ===== Learner catalogue (courses, details, home ranking, resources, support, wallet) ======
+    // The catalogue of "/api/courses" with the session user's enrolments laid over it; kept as
+    // cachedCatalog. Never fails: the cached catalogue or an empty list. A large answer is decoded
+    // on a worker thread.
+    QCoro::Task<std::vector<CourseModel>> getEnrolledCourses();
+    // One course, kept in this instance's courseCache; falls back to that cache, then to the
+    // cached catalogue, else fails with "Failed to load course details for course <id>".
+    QCoro::Task<CourseModel> getCourseDetails(QString courseId, std::optional<QString> token = std::nullopt);
+    // The home page's ranking: the best 4 of the catalogue, each with its matchReason. Never fails.
+    QCoro::Task<std::vector<CourseModel>> getCoursesForUserInterests();
+    // The catalogue's trending / recommended courses in catalogue order. Never fail.
+    QCoro::Task<std::vector<CourseModel>> getTrendingCourses();
+    QCoro::Task<std::vector<CourseModel>> getRecommendedCourses();
+    // A course's downloadable resources. Never fails: an empty list.
+    QCoro::Task<std::vector<ProjectAssetModel>> getProjectAssets(QString courseId);
+    // Lets a caller stop a running download: the download then fails with "Download cancelled."
+    // and leaves no file behind.
+    class DownloadCancel {
+    public:
+        void cancel();
+        bool isCancelled() const { return m_cancelled; }
+
+    private:
+        friend class ApiService;
+        bool m_cancelled = false;
+        std::function<void()> m_abort;
+    };
+    // Streams a resource into targetFolder/fileName and returns the written file's path. The file
+    // appears only when the whole body has arrived (an earlier file of that name stays untouched
+    // on any failure or cancellation). A fileName that is empty, ".", "..", absolute, holds a path
+    // separator, a drive colon or a control character, or is a Windows device name, is refused
+    // before anything is sent.
+    QCoro::Task<QString> downloadProjectAsset(QString courseId, QString resourceId, QString targetFolder,
+                                              QString fileName,
+                                              std::shared_ptr<DownloadCancel> cancel = nullptr);
+    QCoro::Task<Json> submitSupportTicket(QString category, QString email, QString message, QString name);
+    QCoro::Task<Json> getWallet(std::optional<QString> token = std::nullopt);
+
+    // The interest ranking of a catalogue: every course scored and sorted, best first (equal
+    // scores keep catalogue order); each course a copy with its matchReason.
+    struct InterestMatch {
+        CourseModel course;
+        double score = 0.0;
+    };
+    static std::vector<InterestMatch> rankCoursesForInterests(const std::vector<CourseModel> &catalogue);
+    // True when fileName names a file directly inside a folder (see downloadProjectAsset).
+    static bool isSafeDownloadFileName(const QString &fileName);
+
 
     // ===== Purchase, exam and certificate ======================================================
 

@@ -26,6 +26,13 @@ inline constexpr ms loopbackOpen{300};
 inline constexpr ms loopbackResponse{300};
 
 // --- Learner catalogue ------------------------------------------------------------------
+inline constexpr ms catalogue{5000};
+inline constexpr ms enrolments{4000};
+inline constexpr ms courseDetails{5000};
+inline constexpr ms projectAssets{5000};
+inline constexpr ms assetDownload{300000}; // until the response begins; the body has no limit
+inline constexpr ms supportTicket{12000};
+inline constexpr ms wallet{5000};
 // --- Purchase, exam and certificate -------------------------------------------------------
 // --- Lecture, notes, chat and progress ---------------------------------------------------
 // --- Instructor and upload ---------------------------------------------------------------
