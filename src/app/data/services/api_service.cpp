@@ -12,7 +12,9 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <cmath>
 #include <coroutine>
+#include <limits>
 
 std::optional<QString> ApiService::sessionToken;
 std::optional<QString> ApiService::activeWorkspaceMode;
@@ -203,6 +205,41 @@ QString ApiService::pathSegment(const QString &identifier)
     if (identifier == QLatin1String(".."))
         return QStringLiteral("%2E%2E");
     return QString::fromLatin1(QUrl::toPercentEncoding(identifier));
+}
+
+std::optional<qint64> ApiService::idNumber(const QString &identifier)
+{
+    const QString text = identifier.trimmed();
+    qsizetype i = 0;
+    if (!text.isEmpty() && (text.front() == QLatin1Char('+') || text.front() == QLatin1Char('-')))
+        i = 1;
+    if (i >= text.size())
+        return std::nullopt;
+    for (qsizetype k = i; k < text.size(); ++k) {
+        if (text[k] < QLatin1Char('0') || text[k] > QLatin1Char('9'))
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok, 10);
+    if (!ok)
+        return std::nullopt; // beyond the 64-bit range: stays text
+    return value;
+}
+
+Json ApiService::idValue(const QString &identifier)
+{
+    if (const auto number = idNumber(identifier))
+        return Json(*number);
+    return Json(jsonread::ss(identifier));
+}
+
+qint64 ApiService::wholeSeconds(double seconds)
+{
+    if (!std::isfinite(seconds))
+        return 0;
+    if (const auto whole = jsonread::truncateToInt(seconds))
+        return *whole;
+    return seconds < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
 }
 
 QString ApiService::_resolveToken(const std::optional<QString> &token)
