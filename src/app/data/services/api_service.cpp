@@ -336,6 +336,13 @@ QUrl ApiService::_url(const ApiRequest &request)
 {
     QString address = request.absoluteUrl;
     if (address.isEmpty()) {
+        // The URL layer decodes "%2E" and removes dot segments, so an identifier of "." or ".."
+        // would still move the request to another path: such a request is never sent.
+        for (const QString &segment : request.path.split(QLatin1Char('/'))) {
+            const QString decoded = QUrl::fromPercentEncoding(segment.toUtf8());
+            if (decoded == QLatin1String(".") || decoded == QLatin1String(".."))
+                throw ApiException(QStringLiteral("Invalid identifier in the request address."));
+        }
         const QString base = request.baseUrl.isEmpty() ? ApiConstants::defaultBaseUrl() : request.baseUrl;
         address = base + request.path;
     }
@@ -398,18 +405,19 @@ QCoro::Task<ApiResponse> ApiService::_send(ApiRequest request)
     const QNetworkRequest networkRequest = _networkRequest(request);
     QByteArray body = request.json ? jsonread::dump(*request.json) : request.body;
     const QByteArray method = request.method;
-    co_return co_await _exchange(
-        network,
-        [networkRequest, body, method](QNetworkAccessManager &nam) -> QNetworkReply * {
-            if (method == "GET")
-                return nam.get(networkRequest);
-            if (method == "HEAD")
-                return nam.head(networkRequest);
-            if (method == "DELETE" && body.isEmpty())
-                return nam.deleteResource(networkRequest);
-            return nam.sendCustomRequest(networkRequest, method, body);
-        },
-        request.timeout);
+    // The start function is a named local: GCC 12 destroys a lambda temporary converted to a
+    // coroutine's by-value parameter inside a co_await expression twice.
+    StartRequest start = [networkRequest, body, method](QNetworkAccessManager &nam) -> QNetworkReply * {
+        if (method == "GET")
+            return nam.get(networkRequest);
+        if (method == "HEAD")
+            return nam.head(networkRequest);
+        if (method == "DELETE" && body.isEmpty())
+            return nam.deleteResource(networkRequest);
+        return nam.sendCustomRequest(networkRequest, method, body);
+    };
+    const auto timeout = request.timeout;
+    co_return co_await _exchange(std::move(network), std::move(start), timeout);
 }
 
 ApiResponse ApiService::_accept(ApiResponse response, const ApiRequest &rules)

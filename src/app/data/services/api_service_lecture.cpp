@@ -34,9 +34,10 @@ QCoro::Task<std::vector<QaDiscussionModel>> ApiService::getLectureDiscussions(QS
     if (courseId.isEmpty())
         co_return std::vector<QaDiscussionModel>{};
     try {
-        const ApiResponse response = co_await _send(ApiRequest::get(coursePath(courseId, "/questions"))
-                                                      .withHeaders(_headers(false))
-                                                      .withTimeout(ApiTimeouts::lectureQuestions));
+        ApiRequest request = ApiRequest::get(coursePath(courseId, "/questions"))
+            .withHeaders(_headers(false))
+            .withTimeout(ApiTimeouts::lectureQuestions);
+        const ApiResponse response = co_await _send(std::move(request));
         std::vector<QaDiscussionModel> questions;
         if (response.status != 200)
             co_return questions;
@@ -66,24 +67,26 @@ QCoro::Task<QaDiscussionModel> ApiService::postLectureQuestion(QString courseId,
             body["lesson_id"] = *lesson;
     }
     const QString fallback = QStringLiteral("Failed to post question.");
-    const ApiResponse response = co_await _request(ApiRequest::post(coursePath(courseId, "/questions"))
-                                                     .withHeaders(_headers(true, token))
-                                                     .withJson(std::move(body))
-                                                     .withTimeout(ApiTimeouts::postQuestion)
-                                                     .accepting(200, 201)
-                                                     .decodingFirst()
-                                                     .refusedAs(messageOr(fallback)));
+    ApiRequest request = ApiRequest::post(coursePath(courseId, "/questions"))
+        .withHeaders(_headers(true, token))
+        .withJson(std::move(body))
+        .withTimeout(ApiTimeouts::postQuestion)
+        .accepting(200, 201)
+        .decodingFirst()
+        .refusedAs(messageOr(fallback));
+    const ApiResponse response = co_await _request(std::move(request));
     co_return QaDiscussionModel::fromJson(requireObject(response, "question", fallback));
 }
 
 QCoro::Task<qint64> ApiService::upvoteLectureQuestion(QString questionId, std::optional<QString> token)
 {
-    const ApiResponse response = co_await _request(ApiRequest::post(questionPath(questionId, "/upvote"))
-                                                     .withHeaders(_headers(false, token))
-                                                     .withTimeout(ApiTimeouts::upvoteQuestion)
-                                                     .decodingFirst()
-                                                     .requiringSuccessTrue()
-                                                     .refusedAs(messageOr(QStringLiteral("Failed to upvote question."))));
+    ApiRequest request = ApiRequest::post(questionPath(questionId, "/upvote"))
+        .withHeaders(_headers(false, token))
+        .withTimeout(ApiTimeouts::upvoteQuestion)
+        .decodingFirst()
+        .requiringSuccessTrue()
+        .refusedAs(messageOr(QStringLiteral("Failed to upvote question.")));
+    const ApiResponse response = co_await _request(std::move(request));
     try {
         co_return jsonread::strictTruncatedInt(response.jsonObject(), "upvotes").value_or(0);
     } catch (const jsonread::JsonTypeError &) {
@@ -95,14 +98,15 @@ QCoro::Task<Json> ApiService::answerLectureQuestion(QString questionId, QString 
 {
     Json body = Json::object();
     body["body"] = jsonread::ss(answerText);
-    const ApiResponse response = co_await _request(ApiRequest::post(questionPath(questionId, "/answers"))
-                                                     .withHeaders(_headers(true, token))
-                                                     .withJson(std::move(body))
-                                                     .withTimeout(ApiTimeouts::answerQuestion)
-                                                     .accepting(200, 201)
-                                                     .decodingFirst()
-                                                     .requiringSuccessTrue()
-                                                     .refusedAs(messageOr(QStringLiteral("Failed to post answer."))));
+    ApiRequest request = ApiRequest::post(questionPath(questionId, "/answers"))
+        .withHeaders(_headers(true, token))
+        .withJson(std::move(body))
+        .withTimeout(ApiTimeouts::answerQuestion)
+        .accepting(200, 201)
+        .decodingFirst()
+        .requiringSuccessTrue()
+        .refusedAs(messageOr(QStringLiteral("Failed to post answer.")));
+    const ApiResponse response = co_await _request(std::move(request));
     co_return response.jsonObject();
 }
 
@@ -111,9 +115,10 @@ QCoro::Task<std::vector<LectureNoteModel>> ApiService::getCourseNotes(QString co
     std::vector<LectureNoteModel> notes;
     if (courseId.isEmpty())
         co_return notes;
-    const ApiResponse response = co_await _send(ApiRequest::get(coursePath(courseId, "/notes"))
-                                                  .withHeaders(_headers(false, token))
-                                                  .withTimeout(ApiTimeouts::courseNotes));
+    ApiRequest request = ApiRequest::get(coursePath(courseId, "/notes"))
+        .withHeaders(_headers(false, token))
+        .withTimeout(ApiTimeouts::courseNotes);
+    const ApiResponse response = co_await _send(std::move(request));
     if (response.status != 200)
         co_return notes;
     const Json body = response.json(); // a success body that is not JSON is thrown
@@ -137,13 +142,14 @@ QCoro::Task<LectureNoteModel> ApiService::saveCourseNote(QString courseId, QStri
     body["timestamp_seconds"] = wholeSeconds(timestampSeconds);
     body["note_text"] = jsonread::ss(noteText);
     const QString fallback = QStringLiteral("Failed to save lecture note.");
-    const ApiResponse response = co_await _request(ApiRequest::post(coursePath(courseId, "/notes"))
-                                                     .withHeaders(_headers(true, token))
-                                                     .withJson(std::move(body))
-                                                     .withTimeout(ApiTimeouts::saveNote)
-                                                     .accepting(200, 201)
-                                                     .decodingFirst()
-                                                     .refusedAs(messageOr(fallback)));
+    ApiRequest request = ApiRequest::post(coursePath(courseId, "/notes"))
+        .withHeaders(_headers(true, token))
+        .withJson(std::move(body))
+        .withTimeout(ApiTimeouts::saveNote)
+        .accepting(200, 201)
+        .decodingFirst()
+        .refusedAs(messageOr(fallback));
+    const ApiResponse response = co_await _request(std::move(request));
     co_return LectureNoteModel::fromJson(requireObject(response, "note", fallback));
 }
 
@@ -152,10 +158,11 @@ QCoro::Task<ApiService::CreatorChat> ApiService::getCreatorChat(QString courseId
     CreatorChat chat;
     if (courseId.isEmpty())
         co_return chat;
-    const ApiResponse response = co_await _request(ApiRequest::get(coursePath(courseId, "/creator-chat"))
-                                                     .withHeaders(_headers(false, token))
-                                                     .withTimeout(ApiTimeouts::creatorChat)
-                                                     .refusedAs(messageOr(QStringLiteral("Failed to load creator chat."))));
+    ApiRequest request = ApiRequest::get(coursePath(courseId, "/creator-chat"))
+        .withHeaders(_headers(false, token))
+        .withTimeout(ApiTimeouts::creatorChat)
+        .refusedAs(messageOr(QStringLiteral("Failed to load creator chat.")));
+    const ApiResponse response = co_await _request(std::move(request));
     const Json body = response.jsonObject();
     const Json *messages = jsonread::pick(body, "messages");
     if (messages && !messages->is_array())
@@ -179,13 +186,14 @@ QCoro::Task<std::vector<ChatMessageModel>> ApiService::sendCreatorChatMessage(QS
     body["message"] = jsonread::ss(message);
     if (timestampSeconds)
         body["timestamp_seconds"] = wholeSeconds(*timestampSeconds);
-    const ApiResponse response = co_await _request(ApiRequest::post(coursePath(courseId, "/creator-chat"))
-                                                     .withHeaders(_headers(true, token))
-                                                     .withJson(std::move(body))
-                                                     .withTimeout(ApiTimeouts::sendChatMessage)
-                                                     .decodingFirst()
-                                                     .requiringSuccessTrue()
-                                                     .refusedAs(messageOr(QStringLiteral("Failed to send message."))));
+    ApiRequest request = ApiRequest::post(coursePath(courseId, "/creator-chat"))
+        .withHeaders(_headers(true, token))
+        .withJson(std::move(body))
+        .withTimeout(ApiTimeouts::sendChatMessage)
+        .decodingFirst()
+        .requiringSuccessTrue()
+        .refusedAs(messageOr(QStringLiteral("Failed to send message.")));
+    const ApiResponse response = co_await _request(std::move(request));
     const Json answer = response.jsonObject();
     std::vector<ChatMessageModel> sent;
     for (const char *key : {"student_message", "instructor_reply"}) {
@@ -201,11 +209,12 @@ QCoro::Task<Json> ApiService::getStreamToken(QString courseId, QString lessonId,
     Json body = Json::object();
     body["course_id"] = idValue(courseId);
     body["lesson_id"] = idValue(lessonId);
-    const ApiResponse response = co_await _request(ApiRequest::post(QStringLiteral("/api/video/stream-token"))
-                                                     .withHeaders(_headers(true, token))
-                                                     .withJson(std::move(body))
-                                                     .withTimeout(ApiTimeouts::streamToken)
-                                                     .refusedAs(messageOr(QStringLiteral("Failed to obtain stream token."))));
+    ApiRequest request = ApiRequest::post(QStringLiteral("/api/video/stream-token"))
+        .withHeaders(_headers(true, token))
+        .withJson(std::move(body))
+        .withTimeout(ApiTimeouts::streamToken)
+        .refusedAs(messageOr(QStringLiteral("Failed to obtain stream token.")));
+    const ApiResponse response = co_await _request(std::move(request));
     co_return response.jsonObject();
 }
 
@@ -221,8 +230,9 @@ QCoro::Task<void> ApiService::updateLessonProgress(QString courseId, QString les
     body["lesson_id"] = *lesson;
     body["progress_seconds"] = wholeSeconds(progressSeconds);
     body["is_completed"] = isCompleted;
-    co_await _send(ApiRequest::post(QStringLiteral("/api/student/progress"))
-                       .withHeaders(_headers(true, token))
-                       .withJson(std::move(body))
-                       .withTimeout(ApiTimeouts::lessonProgress));
+    ApiRequest request = ApiRequest::post(QStringLiteral("/api/student/progress"))
+        .withHeaders(_headers(true, token))
+        .withJson(std::move(body))
+        .withTimeout(ApiTimeouts::lessonProgress);
+    co_await _send(std::move(request));
 }

@@ -57,13 +57,14 @@ QCoro::Task<Json> ApiService::validateCoupon(QString couponCode, QString courseI
     Json body = Json::object();
     body["code"] = jsonread::ss(couponCode.trimmed());
     body["course_id"] = idValue(courseId);
-    const ApiResponse response = co_await _request(ApiRequest::post(QStringLiteral("/api/coupons/validate"))
-                                                     .withHeaders(_headers(true))
-                                                     .withJson(std::move(body))
-                                                     .withTimeout(ApiTimeouts::validateCoupon)
-                                                     .decodingFirst()
-                                                     .requiringSuccessTrue()
-                                                     .refusedAs(messageOr(QStringLiteral("Invalid or expired coupon code."))));
+    ApiRequest request = ApiRequest::post(QStringLiteral("/api/coupons/validate"))
+        .withHeaders(_headers(true))
+        .withJson(std::move(body))
+        .withTimeout(ApiTimeouts::validateCoupon)
+        .decodingFirst()
+        .requiringSuccessTrue()
+        .refusedAs(messageOr(QStringLiteral("Invalid or expired coupon code.")));
+    const ApiResponse response = co_await _request(std::move(request));
     co_return response.jsonObject();
 }
 
@@ -75,15 +76,16 @@ QCoro::Task<Json> ApiService::checkoutWithWallet(QString courseId, std::optional
     body["course_id"] = idValue(courseId);
     body["payment_method"] = "wallet";
     addCouponCode(body, couponCode);
-    const ApiResponse response = co_await _request(ApiRequest::post(QStringLiteral("/api/checkout"))
-                                                     .withHeaders(_headers(true, token))
-                                                     .withJson(std::move(body))
-                                                     .withTimeout(ApiTimeouts::walletCheckout)
-                                                     .decodingFirst()
-                                                     .requiringSuccessTrue()
-                                                     .refusedAs(messageOr([](int code) -> QString {
+    ApiRequest request = ApiRequest::post(QStringLiteral("/api/checkout"))
+        .withHeaders(_headers(true, token))
+        .withJson(std::move(body))
+        .withTimeout(ApiTimeouts::walletCheckout)
+        .decodingFirst()
+        .requiringSuccessTrue()
+        .refusedAs(messageOr([](int code) -> QString {
             return QStringLiteral("Wallet checkout failed (HTTP ") + status(code) + QStringLiteral(").");
-        })));
+        }));
+    const ApiResponse response = co_await _request(std::move(request));
     Json result = response.jsonObject();
     cachedCatalog.reset();
     instance->courseCache.erase(courseId);
@@ -98,14 +100,15 @@ QCoro::Task<Json> ApiService::initiateMepsCheckout(QString courseId, std::option
     addCouponCode(body, couponCode);
     if (!returnUrl.isEmpty())
         body["return_url"] = jsonread::ss(returnUrl);
-    const ApiResponse response = co_await _request(ApiRequest::post(QStringLiteral("/api/payments/meps/initiate"))
-                                                     .withHeaders(_headers(true, token))
-                                                     .withJson(std::move(body))
-                                                     .withTimeout(ApiTimeouts::mepsInitiate)
-                                                     .accepting(200, 201, 202)
-                                                     .decodingFirst()
-                                                     .requiringSuccessTrue()
-                                                     .refusedAs(messageOr(QStringLiteral("Failed to initiate MEPS checkout session."))));
+    ApiRequest request = ApiRequest::post(QStringLiteral("/api/payments/meps/initiate"))
+        .withHeaders(_headers(true, token))
+        .withJson(std::move(body))
+        .withTimeout(ApiTimeouts::mepsInitiate)
+        .accepting(200, 201, 202)
+        .decodingFirst()
+        .requiringSuccessTrue()
+        .refusedAs(messageOr(QStringLiteral("Failed to initiate MEPS checkout session.")));
+    const ApiResponse response = co_await _request(std::move(request));
     co_return response.jsonObject();
 }
 
@@ -118,13 +121,14 @@ QCoro::Task<Json> ApiService::verifyMepsPayment(QString courseId, QString orderI
     body["order_id"] = jsonread::ss(orderId);
     if (simulateSuccess)
         body["simulate_success"] = true;
-    const ApiResponse response = co_await _request(ApiRequest::post(QStringLiteral("/api/payments/meps/verify"))
-                                                     .withHeaders(_headers(true, token))
-                                                     .withJson(std::move(body))
-                                                     .withTimeout(ApiTimeouts::mepsVerify)
-                                                     .decodingFirst()
-                                                     .requiringSuccessTrue()
-                                                     .refusedAs(messageOr(QStringLiteral("MEPS payment verification failed."))));
+    ApiRequest request = ApiRequest::post(QStringLiteral("/api/payments/meps/verify"))
+        .withHeaders(_headers(true, token))
+        .withJson(std::move(body))
+        .withTimeout(ApiTimeouts::mepsVerify)
+        .decodingFirst()
+        .requiringSuccessTrue()
+        .refusedAs(messageOr(QStringLiteral("MEPS payment verification failed.")));
+    const ApiResponse response = co_await _request(std::move(request));
     Json result = response.jsonObject();
     cachedCatalog.reset();
     instance->courseCache.erase(courseId);
@@ -136,10 +140,10 @@ QCoro::Task<ExamModel> ApiService::getCourseExam(QString courseId, std::optional
     if (courseId.isEmpty())
         co_return ExamModel(ExamModel::Fields{});
     try {
-        const ApiResponse response = co_await _send(
-            ApiRequest::get(QStringLiteral("/api/courses/") + pathSegment(courseId) + QStringLiteral("/exam"))
-                .withHeaders(_headers(false, token))
-                .withTimeout(ApiTimeouts::courseExam));
+        ApiRequest request = ApiRequest::get(QStringLiteral("/api/courses/") + pathSegment(courseId) + QStringLiteral("/exam"))
+            .withHeaders(_headers(false, token))
+            .withTimeout(ApiTimeouts::courseExam);
+        const ApiResponse response = co_await _send(std::move(request));
         if (response.status == 200) {
             const Json body = response.jsonObject();
             const auto exam = body.find("exam");
@@ -167,16 +171,16 @@ QCoro::Task<Json> ApiService::submitCourseExam(QString courseId, ExamAnswers ans
     const QString trimmedUniversity = university.trimmed();
     if (!trimmedUniversity.isEmpty())
         body["university"] = jsonread::ss(trimmedUniversity);
-    const ApiResponse response = co_await _request(
-        ApiRequest::post(QStringLiteral("/api/courses/") + pathSegment(courseId) + QStringLiteral("/exam-submit"))
-            .withHeaders(_headers(true, token))
-            .withJson(std::move(body))
-            .withTimeout(ApiTimeouts::examSubmit)
-            .decodingFirst()
-            .requiringSuccessTrue()
-            .refusedAs(messageOr([](int code) -> QString {
-                return QStringLiteral("Failed to submit exam (HTTP ") + status(code) + QStringLiteral(").");
-            })));
+    ApiRequest request = ApiRequest::post(QStringLiteral("/api/courses/") + pathSegment(courseId) + QStringLiteral("/exam-submit"))
+        .withHeaders(_headers(true, token))
+        .withJson(std::move(body))
+        .withTimeout(ApiTimeouts::examSubmit)
+        .decodingFirst()
+        .requiringSuccessTrue()
+        .refusedAs(messageOr([](int code) -> QString {
+            return QStringLiteral("Failed to submit exam (HTTP ") + status(code) + QStringLiteral(").");
+        }));
+    const ApiResponse response = co_await _request(std::move(request));
     co_return response.jsonObject();
 }
 
@@ -187,10 +191,11 @@ QCoro::Task<std::vector<VerifiedCertificateModel>> ApiService::getMyCertificates
     if (resolved.isEmpty())
         co_return std::vector<VerifiedCertificateModel>{};
     try {
-        const ApiResponse response = co_await _send(ApiRequest::get(QStringLiteral("/api/user/certificates"))
-                                                      .withHeader("Accept", "application/json")
-                                                      .withHeader("Authorization", "Bearer " + resolved.toUtf8())
-                                                      .withTimeout(ApiTimeouts::myCertificates));
+        ApiRequest request = ApiRequest::get(QStringLiteral("/api/user/certificates"))
+            .withHeader("Accept", "application/json")
+            .withHeader("Authorization", "Bearer " + resolved.toUtf8())
+            .withTimeout(ApiTimeouts::myCertificates);
+        const ApiResponse response = co_await _send(std::move(request));
         co_return readCertificates(response);
     } catch (...) {
         co_return std::vector<VerifiedCertificateModel>{};
@@ -218,11 +223,16 @@ QCoro::Task<CertificateVerificationResult> ApiService::verifyCertificateByCode(Q
     const QString code = certificateId.trimmed();
     if (code.isEmpty())
         co_return fixedResult(QStringLiteral("not_found"), QStringLiteral("Please enter a Certificate ID to verify."));
+    // "." and ".." cannot travel as a path segment (the URL layer would climb); no certificate
+    // has such an id.
+    if (code == QLatin1String(".") || code == QLatin1String(".."))
+        co_return fixedResult(QStringLiteral("not_found"),
+                              QStringLiteral("No matching credential found in the RO Roded Registry."));
     try {
-        const ApiResponse response = co_await _send(
-            ApiRequest::get(QStringLiteral("/api/certificates/verify/") + pathSegment(code))
-                .withHeader("Accept", "application/json")
-                .withTimeout(ApiTimeouts::certificateVerify));
+        ApiRequest request = ApiRequest::get(QStringLiteral("/api/certificates/verify/") + pathSegment(code))
+            .withHeader("Accept", "application/json")
+            .withTimeout(ApiTimeouts::certificateVerify);
+        const ApiResponse response = co_await _send(std::move(request));
         const Json body = response.json(); // not JSON: no answer, the offline result
         if (!body.is_object())
             co_return fixedResult(QStringLiteral("not_found"),
