@@ -68,8 +68,9 @@ using ApiRefusal = std::function<QString(const ApiResponse &)>;
 // One request, described the way the operation tables read. Built fluently:
 //   ApiRequest::post("/api/login").withHeaders(...).withJson(body).withTimeout(ApiTimeouts::login)
 //       .accepting(200, 201).refusedAs(ApiService::messageOr("..."))
-// (GCC 12 miscompiles a braced list inside a co_await expression: build such requests in a local
-// first, or use the variadic/one-at-a-time setters.)
+// (GCC 12 miscompiles a braced list inside a co_await expression, and may destroy a temporary that
+// becomes a coroutine's by-value argument inside a co_await expression twice: build requests and
+// start functions in a named local first, then co_await the call with std::move(local).)
 struct ApiRequest {
     QByteArray method = "GET";
     QString path;                                 // "/api/..."; identifiers through pathSegment()
