@@ -539,6 +539,10 @@ private slots:
                                                       << QStringLiteral("not_found") << completed << QString();
         QTest::newRow("no status on 200 means revoked") << 200 << QByteArray(R"({"verified":false})") << false
                                                         << QStringLiteral("revoked") << completed << QString();
+        QTest::newRow("server error without status: offline") << 503 << QByteArray(R"({"message":"maintenance"})") << false
+                                                              << QStringLiteral("offline") << offline << QString();
+        QTest::newRow("server error naming a status keeps it") << 500 << QByteArray(R"({"status":"valid","verified":true})")
+                                                               << true << QStringLiteral("valid") << completed << QString();
         QTest::newRow("null status and verified on 404") << 404 << QByteArray(R"({"verified":null,"status":null,"message":null})")
                                                          << false << QStringLiteral("not_found") << completed << QString();
         QTest::newRow("revoked with message on 410")

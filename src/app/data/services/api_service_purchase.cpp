@@ -250,6 +250,10 @@ QCoro::Task<CertificateVerificationResult> ApiService::verifyCertificateByCode(Q
         else
             co_return offlineResult();
         const Json *statusValue = jsonread::pick(body, "status");
+        // A server error that names no status says nothing about the certificate: it is not
+        // reported as revoked but as a check that could not be made.
+        if (!statusValue && response.status >= 500)
+            co_return offlineResult();
         if (statusValue)
             fields.status = jsonread::textForm(*statusValue);
         else
