@@ -210,7 +210,7 @@ private slots:
 
     void dotSegmentsAreRefused()
     {
-        for (const QString id : {QStringLiteral("."), QStringLiteral("..")})
+        for (const QString &id : {QStringLiteral("."), QStringLiteral("..")})
             QVERIFY_THROWS_EXCEPTION(ApiException, ApiService::pathSegment(id));
         QCOMPARE(ApiService::pathSegment(QStringLiteral("...")), QStringLiteral("..."));
         QCOMPARE(ApiService::pathSegment(QStringLiteral("../x")), QStringLiteral("..%2Fx"));

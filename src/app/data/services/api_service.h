@@ -10,7 +10,8 @@
 //     operation reads every status itself); identifiers go into paths through `pathSegment`;
 //   - time limits come from ApiTimeouts (api_timeouts.h);
 //   - take parameters by value; after a co_await touch per-instance state only through a copy of
-//     `m_instance` taken before the first co_await (the page may have dropped its instance).
+//     `m_instance` taken before the first co_await (the page may have dropped its instance);
+//   - never put a temporary with a destructor inside a co_await expression (see ApiRequest).
 
 #include "data/models/json_read.h"
 #include "data/models/user_model.h"
@@ -65,8 +66,10 @@ using ApiRefusal = std::function<QString(const ApiResponse &)>;
 // One request, described the way the operation tables read. Built fluently:
 //   ApiRequest::post("/api/login").withHeaders(...).withJson(body).withTimeout(ApiTimeouts::login)
 //       .accepting(200, 201).refusedAs(ApiService::messageOr("..."))
-// (GCC 12 miscompiles a braced list inside a co_await expression: build such requests in a local
-// first, or use the variadic/one-at-a-time setters.)
+// GCC 12 miscompiles temporaries inside a co_await expression (braced lists, lambdas turned into
+// std::function, chained builders: destroyed twice). In coroutines build the request in a named
+// local and move it in:   ApiRequest request = ApiRequest::get(...)...;
+//                         ApiResponse response = co_await _request(std::move(request));
 struct ApiRequest {
     QByteArray method = "GET";
     QString path;                                 // "/api/..."; identifiers through pathSegment()
