@@ -12,7 +12,9 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <cmath>
 #include <coroutine>
+#include <limits>
 
 std::optional<QString> ApiService::sessionToken;
 std::optional<QString> ApiService::activeWorkspaceMode;
@@ -204,11 +206,46 @@ bool ApiService::isOperatingInAdminMode()
 
 QString ApiService::pathSegment(const QString &identifier)
 {
-    // The HTTP layer turns "%2E" back into "." and resolves dot segments, so "." and ".." can
-    // never travel as a segment: refuse them rather than let them move up the path.
-    if (identifier == QLatin1String(".") || identifier == QLatin1String(".."))
-        throw ApiException(QStringLiteral("Invalid identifier."));
+    if (identifier == QLatin1String("."))
+        return QStringLiteral("%2E");
+    if (identifier == QLatin1String(".."))
+        return QStringLiteral("%2E%2E");
     return QString::fromLatin1(QUrl::toPercentEncoding(identifier));
+}
+
+std::optional<qint64> ApiService::idNumber(const QString &identifier)
+{
+    const QString text = identifier.trimmed();
+    qsizetype i = 0;
+    if (!text.isEmpty() && (text.front() == QLatin1Char('+') || text.front() == QLatin1Char('-')))
+        i = 1;
+    if (i >= text.size())
+        return std::nullopt;
+    for (qsizetype k = i; k < text.size(); ++k) {
+        if (text[k] < QLatin1Char('0') || text[k] > QLatin1Char('9'))
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok, 10);
+    if (!ok)
+        return std::nullopt; // beyond the 64-bit range: stays text
+    return value;
+}
+
+Json ApiService::idValue(const QString &identifier)
+{
+    if (const auto number = idNumber(identifier))
+        return Json(*number);
+    return Json(jsonread::ss(identifier));
+}
+
+qint64 ApiService::wholeSeconds(double seconds)
+{
+    if (!std::isfinite(seconds))
+        return 0;
+    if (const auto whole = jsonread::truncateToInt(seconds))
+        return *whole;
+    return seconds < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
 }
 
 QString ApiService::_resolveToken(const std::optional<QString> &token)
@@ -305,6 +342,13 @@ QUrl ApiService::_url(const ApiRequest &request)
 {
     QString address = request.absoluteUrl;
     if (address.isEmpty()) {
+        // The URL layer decodes "%2E" and removes dot segments, so an identifier of "." or ".."
+        // would still move the request to another path: such a request is never sent.
+        for (const QString &segment : request.path.split(QLatin1Char('/'))) {
+            const QString decoded = QUrl::fromPercentEncoding(segment.toUtf8());
+            if (decoded == QLatin1String(".") || decoded == QLatin1String(".."))
+                throw ApiException(QStringLiteral("Invalid identifier in the request address."));
+        }
         const QString base = request.baseUrl.isEmpty() ? ApiConstants::defaultBaseUrl() : request.baseUrl;
         address = base + request.path;
     }
@@ -367,6 +411,8 @@ QCoro::Task<ApiResponse> ApiService::_send(ApiRequest request)
     const QNetworkRequest networkRequest = _networkRequest(request);
     QByteArray body = request.json ? jsonread::dump(*request.json) : request.body;
     const QByteArray method = request.method;
+    // The start function and the exchange are built outside the co_await expression: GCC 12
+    // destroys a lambda temporary of a co_await expression twice.
     StartRequest start = [networkRequest, body, method](QNetworkAccessManager &nam) -> QNetworkReply * {
         if (method == "GET")
             return nam.get(networkRequest);
@@ -376,8 +422,8 @@ QCoro::Task<ApiResponse> ApiService::_send(ApiRequest request)
             return nam.deleteResource(networkRequest);
         return nam.sendCustomRequest(networkRequest, method, body);
     };
-    ApiResponse response = co_await _exchange(std::move(network), std::move(start), request.timeout);
-    co_return response;
+    auto exchange = _exchange(std::move(network), std::move(start), request.timeout);
+    co_return co_await std::move(exchange);
 }
 
 ApiResponse ApiService::_accept(ApiResponse response, const ApiRequest &rules)
@@ -409,9 +455,8 @@ QCoro::Task<ApiResponse> ApiService::_request(ApiRequest request)
 
 QCoro::Task<ApiResponse> ApiService::_sendVia(StartRequest start, std::chrono::milliseconds timeout)
 {
-    auto network = m_instance->network;
-    ApiResponse response = co_await _exchange(std::move(network), std::move(start), timeout);
-    co_return response;
+    auto exchange = _exchange(m_instance->network, std::move(start), timeout);
+    co_return co_await std::move(exchange);
 }
 
 QCoro::Task<ApiService::OpenReply> ApiService::_open(StartRequest start, std::chrono::milliseconds timeout)
