@@ -210,8 +210,16 @@ private slots:
 
     void dotSegmentsAreRefused()
     {
-        for (const QString id : {QStringLiteral("."), QStringLiteral("..")})
-            QVERIFY_THROWS_EXCEPTION(ApiException, ApiService::pathSegment(id));
+        server->on("GET", "/api/items/{id}/detail").reply(200, j("{}"));
+        server->on("GET", "/api/detail").reply(200, j("{}"));
+        server->on("GET", "/api/items/detail").reply(200, j("{}"));
+        FrameApi api;
+        for (const QString &id : {QStringLiteral("."), QStringLiteral("..")}) {
+            const QString path = QStringLiteral("/api/items/") + ApiService::pathSegment(id) + QStringLiteral("/detail");
+            QCOMPARE(failureOf<ApiException>(api._request(ApiRequest::get(path))),
+                     QStringLiteral("Exception: Invalid identifier in the request address."));
+        }
+        QCOMPARE(server->requests().size(), 0);
         QCOMPARE(ApiService::pathSegment(QStringLiteral("...")), QStringLiteral("..."));
         QCOMPARE(ApiService::pathSegment(QStringLiteral("../x")), QStringLiteral("..%2Fx"));
     }

@@ -206,10 +206,10 @@ bool ApiService::isOperatingInAdminMode()
 
 QString ApiService::pathSegment(const QString &identifier)
 {
-    // The HTTP layer turns "%2E" back into "." and resolves dot segments, so "." and ".." can
-    // never travel as a segment: refuse them rather than let them move up the path.
-    if (identifier == QLatin1String(".") || identifier == QLatin1String(".."))
-        throw ApiException(QStringLiteral("Invalid identifier."));
+    if (identifier == QLatin1String("."))
+        return QStringLiteral("%2E");
+    if (identifier == QLatin1String(".."))
+        return QStringLiteral("%2E%2E");
     return QString::fromLatin1(QUrl::toPercentEncoding(identifier));
 }
 

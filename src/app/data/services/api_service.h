@@ -10,7 +10,8 @@
 //     operation reads every status itself); identifiers go into paths through `pathSegment`;
 //   - time limits come from ApiTimeouts (api_timeouts.h);
 //   - take parameters by value; after a co_await touch per-instance state only through a copy of
-//     `m_instance` taken before the first co_await (the page may have dropped its instance).
+//     `m_instance` taken before the first co_await (the page may have dropped its instance);
+//   - never put a temporary with a destructor inside a co_await expression (see ApiRequest).
 
 #include "data/models/course_model.h"
 #include "data/models/exam_model.h"
@@ -134,7 +135,9 @@ public:
 
     // ===== Helpers shared by every operation =================================================
     // An identifier as one percent-encoded path segment: "/", "?", "#" and "%" cannot change the
-    // address. "." and ".." cannot be sent as a segment and throw ApiException("Invalid identifier.").
+    // address. "." and ".." become "%2E" and "%2E%2E", which the request path refuses to send
+    // (ApiException "Invalid identifier in the request address.") because the URL layer would
+    // resolve them.
     static QString pathSegment(const QString &identifier);
     // An identifier that reads as a whole decimal number (optional sign, ASCII digits, blanks
     // around allowed, within the 64-bit range) as that number; none otherwise.
