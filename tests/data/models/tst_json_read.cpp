@@ -72,6 +72,88 @@ private slots:
         QCOMPARE(jsonread::parseInt(nullptr, 5), qint64(5));
     }
 
+    void parseNullableInt_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("integer") << "75" << true << qint64(75);
+        QTest::newRow("negative") << "-5" << true << qint64(-5);
+        QTest::newRow("real truncated") << "-3.9" << true << qint64(-3);
+        QTest::newRow("text") << R"(" 3725 ")" << true << qint64(3725);
+        QTest::newRow("real text") << R"("61.7")" << true << qint64(61);
+        QTest::newRow("empty text") << R"("  ")" << false << qint64(0);
+        QTest::newRow("noisy text") << R"("1,234")" << false << qint64(0);
+        QTest::newRow("bool") << "true" << false << qint64(0);
+        QTest::newRow("huge real") << "1e300" << false << qint64(0);
+        QTest::newRow("huge unsigned") << "18446744073709551615" << false << qint64(0);
+        QTest::newRow("huge real text") << R"("-1e30")" << false << qint64(0);
+        QTest::newRow("list") << "[5]" << false << qint64(0);
+    }
+    void parseNullableInt()
+    {
+        QFETCH(QString, json);
+        QFETCH(bool, present);
+        QFETCH(qint64, expected);
+        const Json value = Json::parse(json.toStdString());
+        const auto result = jsonread::parseNullableInt(&value);
+        QCOMPARE(result.has_value(), present);
+        if (present)
+            QCOMPARE(*result, expected);
+        QVERIFY(!jsonread::parseNullableInt(nullptr));
+    }
+
+    void pickTexts()
+    {
+        const Json doc = j(R"({"a":null,"b":"","n":4.0,"t":"x"})");
+        QCOMPARE(pickText(doc, {"a", "b", "t"}, QStringLiteral("d")), QString()); // empty text counts
+        QCOMPARE(pickText(doc, {"a", "z"}, QStringLiteral("d")), QStringLiteral("d"));
+        QCOMPARE(pickText(doc, {"n"}), QStringLiteral("4.0"));
+        QVERIFY(!pickNullableText(doc, {"a"}));
+        QCOMPARE(*pickNullableText(doc, {"z", "t"}), QStringLiteral("x"));
+        QCOMPARE(pickText(Json("text"), {"t"}, QStringLiteral("d")), QStringLiteral("d"));
+    }
+
+    void strictKeyChains()
+    {
+        const Json doc = j(R"({"title":null,"course_title":7,"label":"x","flag":true,"n":2.5})");
+        // The first key present and not null is the one checked; a later good key does not save it.
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError, strictText(doc, {"title", "course_title", "label"}));
+        QCOMPARE(*strictText(doc, {"title", "label"}), QStringLiteral("x"));
+        QVERIFY(!strictText(doc, {"title", "missing"}));
+        QCOMPARE(*strictBool(doc, {"missing", "flag"}), true);
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError, strictBool(doc, {"label", "flag"}));
+        QCOMPARE(*strictNumber(doc, {"title", "n"}), 2.5);
+    }
+
+    void strictTruncatedInts_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<bool>("throws");
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("integer") << "80" << false << qint64(80);
+        QTest::newRow("real") << "72.9" << false << qint64(72);
+        QTest::newRow("negative real") << "-0.5" << false << qint64(0);
+        QTest::newRow("text") << R"("80")" << true << qint64(0);
+        QTest::newRow("bool") << "true" << true << qint64(0);
+        QTest::newRow("huge real") << "1e300" << true << qint64(0);
+        QTest::newRow("huge unsigned") << "18446744073709551615" << true << qint64(0);
+    }
+    void strictTruncatedInts()
+    {
+        QFETCH(QString, json);
+        QFETCH(bool, throws);
+        QFETCH(qint64, expected);
+        Json doc = Json::object();
+        doc["v"] = Json::parse(json.toStdString());
+        if (throws) {
+            QVERIFY_THROWS_EXCEPTION(JsonTypeError, strictTruncatedInt(doc, "v"));
+        } else {
+            QCOMPARE(*strictTruncatedInt(doc, "v"), expected);
+        }
+        QVERIFY(!strictTruncatedInt(j(R"({"v":null})"), "v"));
+    }
+
     void parseLessonIntKeepsFallbackForNoisyText()
     {
         const Json value = "1,234";

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include <charconv>
+#include <utility>
 #include <cmath>
 #include <limits>
 
@@ -280,34 +281,101 @@ qint64 parseInt(const Json *value, qint64 fallback)
     return parseIntegerText(digits).value_or(fallback);
 }
 
-std::optional<QString> strictText(const Json &object, const char *key)
+std::optional<qint64> parseNullableInt(const Json *value)
 {
-    const Json *value = pick(object, key);
+    if (!value)
+        return std::nullopt;
+    if (value->is_number())
+        return intFromJsonNumber(*value);
+    const QString text = trimmedText(value);
+    if (text.isEmpty())
+        return std::nullopt;
+    if (const auto i = parseIntegerText(text))
+        return i;
+    if (const auto d = parseRealText(text))
+        return truncateToInt(*d);
+    return std::nullopt;
+}
+
+QString pickText(const Json &object, std::initializer_list<const char *> keys, const QString &fallback)
+{
+    const Json *value = pick(object, keys);
+    return value ? textForm(*value) : fallback;
+}
+
+std::optional<QString> pickNullableText(const Json &object, std::initializer_list<const char *> keys)
+{
+    const Json *value = pick(object, keys);
+    if (!value)
+        return std::nullopt;
+    return textForm(*value);
+}
+
+namespace {
+
+// The first key of the chain that is present and not null, with its value.
+std::pair<const char *, const Json *> pickWithKey(const Json &object, std::initializer_list<const char *> keys)
+{
+    if (!object.is_object())
+        return {nullptr, nullptr};
+    for (const char *key : keys) {
+        const auto it = object.find(key);
+        if (it != object.end() && !it->is_null())
+            return {key, &*it};
+    }
+    return {nullptr, nullptr};
+}
+
+[[noreturn]] void typeError(const char *key, const char *what)
+{
+    throw JsonTypeError(std::string("\"") + key + "\" " + what);
+}
+
+} // namespace
+
+std::optional<QString> strictText(const Json &object, std::initializer_list<const char *> keys)
+{
+    const auto [key, value] = pickWithKey(object, keys);
     if (!value)
         return std::nullopt;
     if (!value->is_string())
-        throw JsonTypeError(std::string("\"") + key + "\" is not a text");
+        typeError(key, "is not a text");
     return qs(value->get_ref<const std::string &>());
+}
+
+std::optional<bool> strictBool(const Json &object, std::initializer_list<const char *> keys)
+{
+    const auto [key, value] = pickWithKey(object, keys);
+    if (!value)
+        return std::nullopt;
+    if (!value->is_boolean())
+        typeError(key, "is not a boolean");
+    return value->get<bool>();
+}
+
+std::optional<double> strictNumber(const Json &object, std::initializer_list<const char *> keys)
+{
+    const auto [key, value] = pickWithKey(object, keys);
+    if (!value)
+        return std::nullopt;
+    if (!value->is_number())
+        typeError(key, "is not a number");
+    return value->get<double>();
+}
+
+std::optional<QString> strictText(const Json &object, const char *key)
+{
+    return strictText(object, {key});
 }
 
 std::optional<bool> strictBool(const Json &object, const char *key)
 {
-    const Json *value = pick(object, key);
-    if (!value)
-        return std::nullopt;
-    if (!value->is_boolean())
-        throw JsonTypeError(std::string("\"") + key + "\" is not a boolean");
-    return value->get<bool>();
+    return strictBool(object, {key});
 }
 
 std::optional<double> strictNumber(const Json &object, const char *key)
 {
-    const Json *value = pick(object, key);
-    if (!value)
-        return std::nullopt;
-    if (!value->is_number())
-        throw JsonTypeError(std::string("\"") + key + "\" is not a number");
-    return value->get<double>();
+    return strictNumber(object, {key});
 }
 
 std::optional<qint64> strictInt(const Json &object, const char *key)
@@ -316,10 +384,23 @@ std::optional<qint64> strictInt(const Json &object, const char *key)
     if (!value)
         return std::nullopt;
     if (!value->is_number_integer())
-        throw JsonTypeError(std::string("\"") + key + "\" is not an integer");
+        typeError(key, "is not an integer");
     const auto i = intFromJsonNumber(*value);
     if (!i)
-        throw JsonTypeError(std::string("\"") + key + "\" is out of range");
+        typeError(key, "is out of range");
+    return i;
+}
+
+std::optional<qint64> strictTruncatedInt(const Json &object, const char *key)
+{
+    const Json *value = pick(object, key);
+    if (!value)
+        return std::nullopt;
+    if (!value->is_number())
+        typeError(key, "is not a number");
+    const auto i = intFromJsonNumber(*value);
+    if (!i)
+        typeError(key, "is out of range");
     return i;
 }
 

@@ -65,12 +65,27 @@ double parseDouble(const Json *value);
 std::optional<double> parseNullableDouble(const Json *value);
 qint64 parseInt(const Json *value, qint64 fallback);
 qint64 parseLessonInt(const Json *value, qint64 fallback);
+// An integer, a real truncated toward zero, or a trimmed text parsed as an integer, else as a
+// real and truncated; none for absent, null, empty text, anything unreadable or out of range.
+std::optional<qint64> parseNullableInt(const Json *value);
+
+// Text form of the first key of the chain that is present and not null, else the fallback
+// (pickText), else none (pickNullableText).
+QString pickText(const Json &object, std::initializer_list<const char *> keys, const QString &fallback = {});
+std::optional<QString> pickNullableText(const Json &object, std::initializer_list<const char *> keys);
 
 // Strict readers: nullopt for absent or null, JsonTypeError for a value of another type.
 std::optional<QString> strictText(const Json &object, const char *key);
 std::optional<bool> strictBool(const Json &object, const char *key);
 std::optional<double> strictNumber(const Json &object, const char *key);
 std::optional<qint64> strictInt(const Json &object, const char *key);
+// The same over a key chain: the first key that is present and not null is the one checked.
+std::optional<QString> strictText(const Json &object, std::initializer_list<const char *> keys);
+std::optional<bool> strictBool(const Json &object, std::initializer_list<const char *> keys);
+std::optional<double> strictNumber(const Json &object, std::initializer_list<const char *> keys);
+// A number of any kind truncated toward zero; JsonTypeError when it is not a number or does not
+// fit in qint64.
+std::optional<qint64> strictTruncatedInt(const Json &object, const char *key);
 
 // A std::string from the server as a QString (invalid UTF-8 is replaced).
 inline QString qs(const std::string &text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
