@@ -485,7 +485,7 @@ void TestAuthDialogs::serverDialogInArabic()
     // Switching back re-applies the texts, the status included.
     AppLocalizations::setCurrentLanguage(QStringLiteral("en"));
     QCoreApplication::processEvents();
-    QCOMPARE(key<QPushButton>(&dialog, "server_url_save_btn")->text(), QStringLiteral("Save & Connect"));
+    QCOMPARE(key<QPushButton>(&dialog, "server_url_save_btn")->text(), authui::buttonText(QStringLiteral("Save & Connect")));
     QCOMPARE(dialog.statusMessage(), std::optional<QString>(QStringLiteral("Please enter a valid server URL.")));
 }
 

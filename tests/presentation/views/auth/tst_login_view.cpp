@@ -79,6 +79,7 @@ private slots:
     void resultAfterTheViewIsGoneIsDropped();
     void passwordToggleShowsAndHides();
     void guestButtonCallsBack();
+    void enterMovesOnAndTabFollowsTheForm();
     void resetDialogFillsTheEmailOnlyAfterAReset();
     void serverDialogUpdatesTheServerLine();
     void languageChangeReappliesTexts();
@@ -390,6 +391,34 @@ void TestLoginView::guestButtonCallsBack()
     QTest::mouseClick(key(m_view.get(), "login_guest_btn"), Qt::LeftButton);
     QCOMPARE(guest, 1);
     QCOMPARE(m_server->requests().size(), 0);
+}
+
+void TestLoginView::enterMovesOnAndTabFollowsTheForm()
+{
+    makeView(true);
+    m_view->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+    auto *name = key<QLineEdit>(m_view.get(), "register_name_field");
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), key(m_view.get(), "register_email_field"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), key(m_view.get(), "register_password_field"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), key(m_view.get(), "register_referral_field"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), key(m_view.get(), "register_submit_btn"));
+    QCOMPARE(m_server->requests().size(), 0);
+
+    m_view->setCurrentTab(LoginView::SignInTab);
+    auto *email = key<QLineEdit>(m_view.get(), "login_email_field");
+    email->setFocus();
+    QTest::keyClick(email, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), key(m_view.get(), "login_password_field"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), key(m_view.get(), "login_forgot_password_btn"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), key(m_view.get(), "login_submit_btn"));
 }
 
 void TestLoginView::resetDialogFillsTheEmailOnlyAfterAReset()

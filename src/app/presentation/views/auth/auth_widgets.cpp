@@ -57,7 +57,7 @@ void BusyButton::setLabel(const QString &label)
 {
     m_label = label;
     if (!m_busy || m_place == RingPlace::Icon)
-        setText(label);
+        setText(buttonText(label));
 }
 
 void BusyButton::setIdleIcon(const QIcon &icon)
@@ -101,7 +101,7 @@ void BusyButton::_applyIdle()
     setIcon(m_idleIcon);
     if (!m_idleIcon.isNull())
         setIconSize(QSize(18, 18));
-    setText(m_label);
+    setText(buttonText(m_label));
 }
 
 // ----- Fields -----------------------------------------------------------------------------------
@@ -153,6 +153,22 @@ void useMonospace(QLineEdit *edit, qreal letterSpacing)
         font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
         edit->setFont(font);
     }
+}
+
+void useMonospaceForInput(QLineEdit *edit)
+{
+    const auto apply = [edit] {
+        const bool typed = !edit->text().isEmpty();
+        if (typed == edit->property("monospaceActive").toBool())
+            return;
+        edit->setProperty("monospaceActive", typed);
+        if (typed)
+            useMonospace(edit);
+        else
+            edit->setStyleSheet(QString());
+    };
+    QObject::connect(edit, &QLineEdit::textChanged, edit, apply);
+    apply();
 }
 
 void wipe(QLineEdit *edit)

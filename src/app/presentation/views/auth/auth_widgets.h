@@ -32,6 +32,12 @@ bool isArabicScreen();
 // One of two texts by language.
 inline QString pick(bool ar, const QString &en, const QString &arText) { return ar ? arText : en; }
 
+// A text for a button label: "&" stays a literal ampersand instead of marking a shortcut key.
+inline QString buttonText(QString text) { return text.replace(QLatin1Char('&'), QLatin1String("&&")); }
+
+// Wraps left-to-right content (an address) so that it keeps its order inside right-to-left text.
+inline QString isolatedLtr(const QString &text) { return QChar(0x2066) + text + QChar(0x2069); }
+
 // A rotating ring (three quarters of a circle) of `size` pixels at `angle` degrees.
 QPixmap ringPixmap(int size, const QColor &color, int angle, qreal devicePixelRatio = 1.0);
 
@@ -82,6 +88,8 @@ void setFieldError(const FormField &field, const QString &message);
 
 // Gives a line edit a monospace face (keeps the theme's size); optional letter spacing in pixels.
 void useMonospace(QLineEdit *edit, qreal letterSpacing = 0.0);
+// The monospace face only for what is typed: the hint (prose, perhaps Arabic) keeps the body face.
+void useMonospaceForInput(QLineEdit *edit);
 
 // Sets a text on a line edit and drops its undo history (a cleared password leaves no trace).
 void wipe(QLineEdit *edit);

@@ -148,7 +148,7 @@ void ForgotPasswordResetDialog::_applyTexts()
     m_confirm.label->setText(m_texts.translate(u"auth_confirm_password"));
     m_newToggle->applyTexts(m_texts);
     m_confirmToggle->applyTexts(m_texts);
-    m_closeButton->setText(m_texts.translate(u"close"));
+    m_closeButton->setText(authui::buttonText(m_texts.translate(u"close")));
     m_sendButton->setLabel(m_texts.translate(u"auth_send_reset_code"));
     m_resetButton->setLabel(m_texts.translate(u"auth_reset_password_btn"));
     if (!m_messageKey.isEmpty())

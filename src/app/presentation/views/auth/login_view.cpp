@@ -242,11 +242,11 @@ void LoginView::_build()
         if (onContinueAsGuest)
             onContinueAsGuest();
     });
-    m_cardLayout->addWidget(m_guestButton);
+    m_cardLayout->addWidget(m_guestButton, 0, Qt::AlignHCenter);
 
     m_cardLayout->addWidget(_buildServerLine());
 
-    centre->addWidget(m_card, 1);
+    centre->addWidget(m_card, 100); // as wide as allowed, the margins take the rest
     centre->addStretch(1);
     m_pageLayout->addLayout(centre);
     m_pageLayout->addStretch(1);
@@ -329,7 +329,7 @@ QWidget *LoginView::_buildRegisterTab()
     column->addWidget(m_registerPassword.container);
     m_referral = authui::makeField(QStringLiteral("register_referral_field"), form);
     m_referral.edit->addAction(MaterialIcons::icon(u"card_giftcard", AppColors::highlight), QLineEdit::LeadingPosition);
-    authui::useMonospace(m_referral.edit);
+    authui::useMonospaceForInput(m_referral.edit);
     column->addWidget(m_referral.container);
 
     m_registerButton = new authui::BusyButton(authui::BusyButton::RingPlace::Label, AppColors::white, form);
@@ -363,7 +363,8 @@ QWidget *LoginView::_buildServerLine()
     m_serverHost->setObjectName(QStringLiteral("login_server_host"));
     m_serverHost->setTextFormat(Qt::PlainText);
     m_serverHost->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::textSecondary)));
-    m_serverHost->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // As wide as the host needs, narrower (with an ellipsis) when the line has less room.
+    m_serverHost->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     m_serverSettingsIcon = new QLabel(m_serverButton);
     MaterialIcons::setOn(m_serverSettingsIcon, u"settings", 14, AppColors::textSubtle);
     for (QLabel *label : {m_serverIcon, m_serverLabel, m_serverHost, m_serverSettingsIcon})
@@ -371,7 +372,7 @@ QWidget *LoginView::_buildServerLine()
     row->addStretch(1);
     row->addWidget(m_serverIcon);
     row->addWidget(m_serverLabel);
-    row->addWidget(m_serverHost, 10);
+    row->addWidget(m_serverHost);
     row->addWidget(m_serverSettingsIcon);
     row->addStretch(1);
     connect(m_serverButton, &QPushButton::clicked, this, &LoginView::_showServerConfigDialog);
@@ -427,7 +428,7 @@ void LoginView::_applyTexts()
     m_email.edit->setPlaceholderText(emailHint);
     m_password.label->setText(texts.translate(u"auth_password"));
     m_passwordToggle->applyTexts(texts);
-    m_forgotButton->setText(texts.translate(u"auth_forgot_password"));
+    m_forgotButton->setText(authui::buttonText(texts.translate(u"auth_forgot_password")));
     m_loginButton->setLabel(texts.translate(u"auth_login_btn"));
 
     m_registerName.label->setText(texts.translate(u"auth_name"));
@@ -448,7 +449,7 @@ void LoginView::_applyTexts()
     authui::setFieldError(m_registerEmail, error(m_registerEmailErrorKey));
     authui::setFieldError(m_registerPassword, error(m_registerPasswordErrorKey));
 
-    m_guestButton->setText(texts.translate(u"auth_guest_continue"));
+    m_guestButton->setText(authui::buttonText(texts.translate(u"auth_guest_continue")));
     m_serverLabel->setText(pick(ar, QStringLiteral("Server"), QStringLiteral("الخادم")) + QStringLiteral(": "));
     m_serverHost->setFont(AppTheme::current().labelFont(12));
     _applyState();

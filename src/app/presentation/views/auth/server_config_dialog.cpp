@@ -119,20 +119,22 @@ void ServerConfigDialog::_applyTexts()
     const QString title = pick(ar, QStringLiteral("Server Connection Settings"), QStringLiteral("إعدادات خادم الاتصال"));
     setWindowTitle(title);
     m_title->setText(title);
-    m_explanation->setText(pick(
-        ar,
-        QStringLiteral("Enter the address of the external backend server, for example a temporary tunnel "
-                       "(https://your-tunnel.trycloudflare.com) or the academy's live domain (https://academy.example.com)."),
-        QStringLiteral("أدخل عنوان الخادم الخلفي الخارجي، مثل نفق مؤقت "
-                       "(https://your-tunnel.trycloudflare.com) أو النطاق المباشر للأكاديمية (https://academy.example.com).")));
+    const QString tunnel = QStringLiteral("https://your-tunnel.trycloudflare.com");
+    const QString live = QStringLiteral("https://academy.example.com");
+    // The sample addresses stand on lines of their own, so that they are never broken or reordered.
+    m_explanation->setText(
+        ar ? QStringLiteral("أدخل عنوان الخادم الخلفي الخارجي، مثل:\n• نفق مؤقت: ") + authui::isolatedLtr(tunnel)
+                 + QStringLiteral("\n• النطاق المباشر للأكاديمية: ") + authui::isolatedLtr(live)
+           : QStringLiteral("Enter the address of the external backend server, for example:\n• a temporary tunnel: ")
+                 + tunnel + QStringLiteral("\n• the academy's live domain: ") + live);
     m_url.label->setText(pick(ar, QStringLiteral("Server URL"), QStringLiteral("عنوان الخادم (Server URL)")));
     m_defaultLine->setText(pick(ar, QStringLiteral("Bundled default: "), QStringLiteral("الافتراضي المدمج: "))
-                           + ApiConstants::bundledDefaultBaseUrl());
+                           + authui::isolatedLtr(ApiConstants::bundledDefaultBaseUrl()));
     m_defaultLine->setFont(AppTheme::current().labelFont(11));
     m_defaultLine->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::textMuted)));
-    m_resetButton->setText(pick(ar, QStringLiteral("Reset Default"), QStringLiteral("استعادة الافتراضي")));
+    m_resetButton->setText(authui::buttonText(pick(ar, QStringLiteral("Reset Default"), QStringLiteral("استعادة الافتراضي"))));
     m_testButton->setLabel(pick(ar, QStringLiteral("Test Connection"), QStringLiteral("اختبار الاتصال")));
-    m_saveButton->setText(pick(ar, QStringLiteral("Save & Connect"), QStringLiteral("حفظ والاتصال")));
+    m_saveButton->setText(authui::buttonText(pick(ar, QStringLiteral("Save & Connect"), QStringLiteral("حفظ والاتصال"))));
 
     std::optional<QString> status;
     switch (m_status) {
