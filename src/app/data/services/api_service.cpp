@@ -57,10 +57,12 @@ QString seconds(std::chrono::milliseconds limit)
 }
 
 // Network-layer failures (as opposed to answers with an HTTP status).
-bool isTransportFailure(QNetworkReply::NetworkError error)
+bool isTransportFailure(QNetworkReply::NetworkError error, bool hasStatus)
 {
     const int code = int(error);
-    return (code >= 1 && code <= 199) || (code >= 301 && code <= 399);
+    // Qt reports some answers as protocol errors (400 as ProtocolInvalidOperationError): with a
+    // status they are answers, not transport failures.
+    return (code >= 1 && code <= 199) || (!hasStatus && code >= 301 && code <= 399);
 }
 
 [[noreturn]] void throwTransport(QNetworkReply::NetworkError error, const QUrl &url)
@@ -344,7 +346,7 @@ QCoro::Task<ApiResponse> ApiService::_exchange(std::shared_ptr<QNetworkAccessMan
         throw ApiTimeoutError(QStringLiteral("The request to ") + hostLabel(url) + QStringLiteral(" timed out after ")
                               + seconds(timeout) + QLatin1Char('.'));
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (isTransportFailure(reply->error()) || !status.isValid())
+    if (isTransportFailure(reply->error(), status.isValid()) || !status.isValid())
         throwTransport(reply->error() == QNetworkReply::NoError ? QNetworkReply::UnknownNetworkError : reply->error(),
                        url);
 
@@ -361,18 +363,18 @@ QCoro::Task<ApiResponse> ApiService::_send(ApiRequest request)
     const QNetworkRequest networkRequest = _networkRequest(request);
     QByteArray body = request.json ? jsonread::dump(*request.json) : request.body;
     const QByteArray method = request.method;
-    co_return co_await _exchange(
-        network,
-        [networkRequest, body, method](QNetworkAccessManager &nam) -> QNetworkReply * {
-            if (method == "GET")
-                return nam.get(networkRequest);
-            if (method == "HEAD")
-                return nam.head(networkRequest);
-            if (method == "DELETE" && body.isEmpty())
-                return nam.deleteResource(networkRequest);
-            return nam.sendCustomRequest(networkRequest, method, body);
-        },
-        request.timeout);
+    // Built in a local: GCC 12 mis-destroys a lambda turned into a std::function inside a
+    // co_await expression (its captures were released twice).
+    StartRequest start = [networkRequest, body, method](QNetworkAccessManager &nam) -> QNetworkReply * {
+        if (method == "GET")
+            return nam.get(networkRequest);
+        if (method == "HEAD")
+            return nam.head(networkRequest);
+        if (method == "DELETE" && body.isEmpty())
+            return nam.deleteResource(networkRequest);
+        return nam.sendCustomRequest(networkRequest, method, body);
+    };
+    co_return co_await _exchange(network, std::move(start), request.timeout);
 }
 
 ApiResponse ApiService::_accept(ApiResponse response, const ApiRequest &rules)
@@ -429,7 +431,7 @@ QCoro::Task<ApiService::OpenReply> ApiService::_open(StartRequest start, std::ch
         throw ApiTimeoutError(QStringLiteral("The request to ") + hostLabel(url) + QStringLiteral(" timed out after ")
                               + seconds(timeout) + QLatin1Char('.'));
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (isTransportFailure(reply->error()) || !status.isValid())
+    if (isTransportFailure(reply->error(), status.isValid()) || !status.isValid())
         throwTransport(reply->error() == QNetworkReply::NoError ? QNetworkReply::UnknownNetworkError : reply->error(),
                        url);
     open.status = status.toInt();

@@ -13,6 +13,7 @@
 //     `m_instance` taken before the first co_await (the page may have dropped its instance).
 
 #include "data/models/json_read.h"
+#include "data/models/qa_model.h"
 #include "data/models/user_model.h"
 #include "data/services/api_errors.h"
 #include "data/services/api_timeouts.h"
@@ -36,7 +37,6 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 class CourseModel;
-class ChatMessageModel;
 
 using HttpHeaderList = QList<QPair<QByteArray, QByteArray>>;
 

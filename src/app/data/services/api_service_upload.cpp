@@ -101,8 +101,8 @@ QHttpPart textPart(const QByteArray &name, const QString &value)
 }
 
 // Adds the file part that streams `length` bytes from `offset` of the source.
-void appendFilePart(QHttpMultiPart *multiPart, const std::shared_ptr<UploadSource> &source, const QByteArray &name,
-                    const QString &fileName, qint64 offset, qint64 length)
+FileRangeDevice *appendFilePart(QHttpMultiPart *multiPart, const std::shared_ptr<UploadSource> &source,
+                                const QByteArray &name, const QString &fileName, qint64 offset, qint64 length)
 {
     QHttpPart part;
     part.setRawHeader("Content-Disposition", disposition(name, fileName));
@@ -110,23 +110,31 @@ void appendFilePart(QHttpMultiPart *multiPart, const std::shared_ptr<UploadSourc
     auto *device = new FileRangeDevice(source->file, offset, length, source->size, multiPart);
     part.setBodyDevice(device);
     multiPart->append(part);
+    return device;
 }
 
 // Posts the multipart body; it lives as long as its reply. A change of the file found while the
 // body streams stops the request at once.
 QNetworkReply *postMultipart(QNetworkAccessManager &network, const QNetworkRequest &request,
-                             QHttpMultiPart *multiPart, const std::shared_ptr<UploadSource> &source)
+                             QHttpMultiPart *multiPart, FileRangeDevice *fileBody,
+                             const std::shared_ptr<UploadSource> &source)
 {
     QNetworkReply *reply = network.post(request, multiPart);
     multiPart->setParent(reply);
     const QPointer<QNetworkReply> guard(reply);
-    for (FileRangeDevice *device : multiPart->findChildren<FileRangeDevice *>()) {
-        device->onChanged = [source, guard] {
-            source->changed = true;
-            if (guard)
-                QMetaObject::invokeMethod(guard.data(), &QNetworkReply::abort, Qt::QueuedConnection);
-        };
-    }
+    fileBody->onChanged = [source, guard] {
+        source->changed = true;
+        // The failed read usually ends the request by itself; stop it for sure once out of the
+        // read, unless it has ended meanwhile.
+        if (guard)
+            QMetaObject::invokeMethod(
+                guard.data(),
+                [guard] {
+                    if (guard && guard->isRunning())
+                        guard->abort();
+                },
+                Qt::QueuedConnection);
+    };
     return reply;
 }
 
@@ -219,8 +227,8 @@ QCoro::Task<Json> ApiService::_uploadMediaFileDirect(QString localPath, QString 
     const QString fileName = _uploadFileName(localPath);
     StartRequest start = [request, source, fileName](QNetworkAccessManager &network) {
         auto *multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-        appendFilePart(multiPart, source, "file", fileName, 0, source->size);
-        return postMultipart(network, request, multiPart, source);
+        FileRangeDevice *body = appendFilePart(multiPart, source, "file", fileName, 0, source->size);
+        return postMultipart(network, request, multiPart, body, source);
     };
 
     ApiResponse response;
@@ -265,8 +273,9 @@ QCoro::Task<Json> ApiService::_uploadMediaFileChunked(QString localPath, QString
             multiPart->append(textPart("chunk_index", QString::number(index)));
             multiPart->append(textPart("total_chunks", QString::number(count)));
             multiPart->append(textPart("filename", fileName));
-            appendFilePart(multiPart, source, "chunk", QStringLiteral("part_") + QString::number(index), offset, length);
-            return postMultipart(network, chunkRequest, multiPart, source);
+            FileRangeDevice *body = appendFilePart(multiPart, source, "chunk",
+                                                   QStringLiteral("part_") + QString::number(index), offset, length);
+            return postMultipart(network, chunkRequest, multiPart, body, source);
         };
         for (int attempt = 1;; ++attempt) {
             ensureUnchanged(*source);
