@@ -98,6 +98,20 @@ bool isTransportFailure(QNetworkReply::NetworkError error, bool hasStatus)
 
 QByteArray lower(QByteArray value) { return value.toLower(); }
 
+// After the wait for a reply: throws the time-out or the transport failure it ended with, and
+// gives the HTTP status otherwise.
+int statusOrThrow(const QNetworkReply &reply, const QUrl &url, bool timedOut, std::chrono::milliseconds timeout)
+{
+    if (timedOut)
+        throw ApiTimeoutError(QStringLiteral("The request to ") + hostLabel(url) + QStringLiteral(" timed out after ")
+                              + seconds(timeout) + QLatin1Char('.'));
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (isTransportFailure(reply.error(), status.isValid()))
+        throwTransport(reply.error() == QNetworkReply::NoError ? QNetworkReply::UnknownNetworkError : reply.error(),
+                       url);
+    return status.toInt();
+}
+
 // Resumes when the reply's headers arrive or the reply ends, whichever comes first.
 struct HeadersOrEnd {
     QNetworkReply *reply = nullptr;
@@ -390,16 +404,10 @@ QCoro::Task<ApiResponse> ApiService::_exchange(std::shared_ptr<QNetworkAccessMan
         co_await reply.get();
     timer.stop();
 
-    if (timedOut)
-        throw ApiTimeoutError(QStringLiteral("The request to ") + hostLabel(url) + QStringLiteral(" timed out after ")
-                              + seconds(timeout) + QLatin1Char('.'));
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (isTransportFailure(reply->error(), status.isValid()))
-        throwTransport(reply->error() == QNetworkReply::NoError ? QNetworkReply::UnknownNetworkError : reply->error(),
-                       url);
+    const int status = statusOrThrow(*reply, url, timedOut, timeout);
 
     ApiResponse response;
-    response.status = status.toInt();
+    response.status = status;
     response.headers = reply->rawHeaderPairs();
     response.body = reply->readAll();
     co_return response;
@@ -477,13 +485,6 @@ QCoro::Task<ApiService::OpenReply> ApiService::_open(StartRequest start, std::ch
     while (reply->isRunning() && !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
         co_await HeadersOrEnd{reply, {}, {}};
     timer.stop();
-    if (timedOut)
-        throw ApiTimeoutError(QStringLiteral("The request to ") + hostLabel(url) + QStringLiteral(" timed out after ")
-                              + seconds(timeout) + QLatin1Char('.'));
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (isTransportFailure(reply->error(), status.isValid()))
-        throwTransport(reply->error() == QNetworkReply::NoError ? QNetworkReply::UnknownNetworkError : reply->error(),
-                       url);
-    open.status = status.toInt();
+    open.status = statusOrThrow(*reply, url, timedOut, timeout);
     co_return open;
 }
