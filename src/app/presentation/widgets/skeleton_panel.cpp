@@ -1,0 +1,17 @@
+#include "presentation/widgets/skeleton_panel.h"
+
+#include <QPainter>
+
+SkeletonPanel::SkeletonPanel(qreal radius, const QColor &fill, const QColor &border, QWidget *parent)
+    : QWidget(parent), _radius(radius), _fill(fill), _border(border)
+{
+}
+
+void SkeletonPanel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(_border, 1.0));
+    painter.setBrush(_fill);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), _radius, _radius);
+}

@@ -1,0 +1,138 @@
+#include "core/constants/app_colors.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/material_icons.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
+#include <QRawFont>
+#include <QTest>
+
+class TestAppTheme : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void foregroundForFill_data();
+    void foregroundForFill();
+    void foregroundThresholdIsStrict();
+    void arabicSwitchesHeadingAndBodyFaces();
+    void styleSheetRolesFollowLanguage();
+    void glyphsComeFromTheIconFont();
+};
+
+void TestAppTheme::initTestCase()
+{
+    QVERIFY2(AppFonts::ensureLoaded(), "bundled fonts missing: run scripts/install-deps and rebuild");
+}
+
+void TestAppTheme::foregroundForFill_data()
+{
+    QTest::addColumn<QColor>("fill");
+    QTest::addColumn<double>("luminance");
+    QTest::addColumn<QColor>("expected");
+    const QColor dark = AppColors::background;
+    const QColor white = QColor(0xFF, 0xFF, 0xFF);
+    QTest::newRow("warning") << AppColors::warning << 0.55 << dark;
+    QTest::newRow("highlight") << AppColors::highlight << 0.53 << dark;
+    QTest::newRow("success") << AppColors::success << 0.36 << dark;
+    QTest::newRow("primary") << AppColors::primary << 0.15 << white;
+    QTest::newRow("accent") << AppColors::accent << 0.23 << white;
+    QTest::newRow("textSubtle") << AppColors::textSubtle << 0.28 << white;
+    // Alpha does not count: a transparent white is still a light fill.
+    QTest::newRow("transparent white") << QColor(255, 255, 255, 0) << 1.0 << dark;
+}
+
+void TestAppTheme::foregroundForFill()
+{
+    QFETCH(QColor, fill);
+    QFETCH(double, luminance);
+    QFETCH(QColor, expected);
+    QVERIFY2(qAbs(AppColors::relativeLuminance(fill) - luminance) < 0.01,
+             qPrintable(QString::number(AppColors::relativeLuminance(fill))));
+    QCOMPARE(AppColors::accessibleForegroundFor(fill).rgba(), expected.rgba());
+}
+
+void TestAppTheme::foregroundThresholdIsStrict()
+{
+    QCOMPARE(AppColors::foregroundForLuminance(0.32).rgba(), 0xFFFFFFFFu);
+    QCOMPARE(AppColors::foregroundForLuminance(0.3200001).rgba(), AppColors::background.rgba());
+    QCOMPARE(AppColors::hairline.rgba(), 0x28FFFFFFu); // the one translucent palette colour keeps its alpha
+}
+
+void TestAppTheme::arabicSwitchesHeadingAndBodyFaces()
+{
+    const AppTheme latin = AppTheme::forLocale(QLocale(QStringLiteral("en_US")));
+    const AppTheme arabic = AppTheme::forLocale(QLocale(QStringLiteral("ar_EG")));
+    QVERIFY(!latin.isArabic());
+    QVERIFY(arabic.isArabic());
+
+    QCOMPARE(latin.headingFamilies().first(), AppFonts::latinHeadingFamily());
+    QVERIFY(latin.headingFamilies().first().startsWith(QLatin1String("Outfit")));
+    QCOMPARE(latin.bodyFamilies().first(), QStringLiteral("Inter"));
+    QCOMPARE(arabic.headingFamilies().first(), QStringLiteral("Cairo"));
+    QCOMPARE(arabic.bodyFamilies().first(), QStringLiteral("IBM Plex Sans Arabic"));
+    // Text of the other script still finds its face.
+    QVERIFY(arabic.headingFamilies().contains(AppFonts::latinHeadingFamily()));
+    QVERIFY(latin.bodyFamilies().contains(AppFonts::arabicBodyFamily()));
+
+    for (TextRole role : {TextRole::DisplayLarge, TextRole::DisplayMedium, TextRole::TitleLarge, TextRole::TitleMedium,
+                          TextRole::BodyLarge, TextRole::BodyMedium, TextRole::LabelSmall}) {
+        const TextStyle l = latin.textStyle(role);
+        const TextStyle a = arabic.textStyle(role);
+        QCOMPARE(a.font.pointSizeF(), l.font.pointSizeF());
+        QCOMPARE(a.font.weight(), l.font.weight());
+        QCOMPARE(a.color, l.color);
+    }
+    QCOMPARE(arabic.textStyle(TextRole::BodyLarge).lineHeight, 1.6);
+    QCOMPARE(latin.textStyle(TextRole::BodyLarge).lineHeight, 1.5);
+    QCOMPARE(arabic.textStyle(TextRole::DisplayLarge).lineHeight, 1.35);
+    // Letter spacing is kept for Latin headings and dropped for Arabic ones (it breaks the joins).
+    QCOMPARE(latin.textStyle(TextRole::DisplayLarge).font.letterSpacing(), -0.5);
+    QCOMPARE(arabic.textStyle(TextRole::DisplayLarge).font.letterSpacing(), 0.0);
+    QCOMPARE(latin.textStyle(TextRole::DisplayLarge).font.pointSizeF(), 24.0); // 32 px
+    QCOMPARE(arabic.textStyle(TextRole::LabelSmall).font.families().first(), QStringLiteral("JetBrains Mono"));
+}
+
+void TestAppTheme::styleSheetRolesFollowLanguage()
+{
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    QLabel title(QStringLiteral("مقدمة"));
+    AppTheme::setTextRole(&title, TextRole::TitleLarge);
+
+    AppTheme::apply(*app, QLocale(QStringLiteral("ar")));
+    title.ensurePolished();
+    QCOMPARE(title.font().families().first(), QStringLiteral("Cairo"));
+    QCOMPARE(title.font().weight(), QFont::DemiBold);
+    QCOMPARE(title.font().pointSizeF(), 13.5); // 18 px
+    QCOMPARE(QFontInfo(title.font()).family(), QStringLiteral("Cairo"));
+    QCOMPARE(QRawFont::fromFont(title.font(), QFontDatabase::Arabic).weight(), 600);
+    QCOMPARE(app->font().families().first(), QStringLiteral("IBM Plex Sans Arabic"));
+
+    AppTheme::apply(*app, QLocale(QStringLiteral("en")));
+    QCOMPARE(title.font().families().first(), AppFonts::latinHeadingFamily());
+    QCOMPARE(AppTheme::current().languageCode(), QStringLiteral("en"));
+}
+
+void TestAppTheme::glyphsComeFromTheIconFont()
+{
+    QCOMPARE(MaterialIcons::codepoint(u"home"), char32_t(0xe88a));
+    QCOMPARE(MaterialIcons::codepoint(u"manage_accounts"), char32_t(0xf02e));
+    QCOMPARE(MaterialIcons::codepoint(u"no_such_glyph"), char32_t(0));
+    for (MaterialIcons::Style style : {MaterialIcons::Style::Filled, MaterialIcons::Style::Outlined}) {
+        const QRawFont raw = QRawFont::fromFont(MaterialIcons::font(24, style));
+        QVERIFY(raw.familyName().startsWith(QLatin1String("Material Icons")));
+        QVERIFY(raw.supportsCharacter(MaterialIcons::codepoint(u"explore")));
+        const QImage image = MaterialIcons::pixmap(u"explore", 24, Qt::white, style).toImage();
+        int inked = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                inked += qAlpha(image.pixel(x, y)) > 128;
+        QVERIFY2(inked > 40, qPrintable(QString::number(inked)));
+    }
+}
+
+QTEST_MAIN(TestAppTheme)
+#include "tst_app_theme.moc"
