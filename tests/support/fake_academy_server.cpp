@@ -202,6 +202,13 @@ FakeReply FakeReply::cutMidBody(int status, QByteArray body, QByteArray contentT
     return reply;
 }
 
+FakeReply FakeReply::stallMidBody(int status, QByteArray body, QByteArray contentType)
+{
+    FakeReply reply = bytes(status, std::move(body), std::move(contentType));
+    reply.mode = Mode::StallMidBody;
+    return reply;
+}
+
 // ----- FakeRoute ----------------------------------------------------------------------------
 
 FakeRoute &FakeRoute::reply(int status, const Json &body) { return reply(FakeReply::json(status, body)); }
@@ -561,6 +568,7 @@ void FakeAcademyServer::send(Connection *connection, const RecordedRequest &requ
         return;
     case FakeReply::Mode::Answer:
     case FakeReply::Mode::CutMidBody:
+    case FakeReply::Mode::StallMidBody:
         break;
     }
 
@@ -577,6 +585,10 @@ void FakeAcademyServer::send(Connection *connection, const RecordedRequest &requ
             socket->flush();
             socket->disconnectFromHost();
             return;
+        }
+        if (reply.mode == FakeReply::Mode::StallMidBody) {
+            socket->write(reply.body.left(reply.body.size() / 2));
+            return; // the connection stays open and busy, the rest never comes
         }
         socket->write(reply.body);
     }

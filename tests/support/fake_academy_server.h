@@ -70,7 +70,7 @@ struct RecordedRequest {
 };
 
 struct FakeReply {
-    enum class Mode { Answer, Stall, Cut, CutMidBody };
+    enum class Mode { Answer, Stall, Cut, CutMidBody, StallMidBody };
 
     int status = 200;
     HeaderPairs headers;
@@ -85,6 +85,8 @@ struct FakeReply {
     static FakeReply cut();
     // Sends the headers and half of the body, then closes the connection.
     static FakeReply cutMidBody(int status, QByteArray body, QByteArray contentType = "application/octet-stream");
+    // Sends the headers and half of the body, then sends nothing more and keeps the connection open.
+    static FakeReply stallMidBody(int status, QByteArray body, QByteArray contentType = "application/octet-stream");
 };
 
 class FakeRoute {

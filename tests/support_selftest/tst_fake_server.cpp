@@ -26,7 +26,7 @@ Result fetch(QNetworkAccessManager &nam, const QByteArray &method, const QString
     QNetworkRequest request{QUrl(url)};
     for (const auto &h : headers)
         request.setRawHeader(h.first, h.second);
-    QNetworkReply *reply = nam.sendCustomRequest(request, method, body);
+    QNetworkReply *reply = method == "HEAD" ? nam.head(request) : nam.sendCustomRequest(request, method, body);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(abortAfterMs, reply, &QNetworkReply::abort);

@@ -1,6 +1,11 @@
 #include "main/app_entry.h"
 
+#include "core/localization/app_localizations.h"
+#include "core/theme/app_theme.h"
+
+#include <QApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -9,16 +14,19 @@ namespace orvana {
 QWidget *createAppRoot(const QStringList &arguments, QWidget *parent)
 {
     Q_UNUSED(arguments);
+    if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        const QString language = AppLocalizations::currentLanguageCode();
+        QApplication::setLayoutDirection(language == u"ar" ? Qt::RightToLeft : Qt::LeftToRight);
+        AppTheme::apply(*application, QLocale(language));
+    }
+
     auto *root = new QWidget(parent);
     root->setObjectName(QStringLiteral("app_root"));
-    root->setAutoFillBackground(true);
-    QPalette palette = root->palette();
-    palette.setColor(QPalette::Window, QColor(0x05, 0x07, 0x0D));
-    palette.setColor(QPalette::WindowText, QColor(0xF5, 0xF7, 0xFA));
-    root->setPalette(palette);
     auto *layout = new QVBoxLayout(root);
-    auto *title = new QLabel(QStringLiteral("Orvana"), root);
+    auto *title = new QLabel(AppLocalizations::text(u"app_title"), root);
+    title->setTextFormat(Qt::PlainText);
     title->setAlignment(Qt::AlignCenter);
+    AppTheme::setTextRole(title, TextRole::DisplayLarge);
     layout->addWidget(title);
     return root;
 }

@@ -100,8 +100,9 @@ QString ApiConstants::resolveMediaUrl(const QString &stored)
         return {};
     if (text.startsWith(QLatin1String("assets/")))
         return text;
+    // The local name must end the host: "http://localhost.example.com" is another server.
     static const QRegularExpression localHost(
-        QStringLiteral("^https?://(127\\.0\\.0\\.1|localhost|10\\.0\\.2\\.2)(:\\d+)?"),
+        QStringLiteral("^https?://(127\\.0\\.0\\.1|localhost|10\\.0\\.2\\.2)(:\\d+)?(?=[/?#]|$)"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = localHost.match(text);
     if (match.hasMatch())

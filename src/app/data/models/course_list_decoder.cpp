@@ -26,6 +26,17 @@ std::optional<std::vector<CourseModel>> decodeCourseList(const QByteArray &body)
     return courseListFromJson(*answer);
 }
 
+namespace {
+
+// Kept out of the coroutine: g++ 12 mishandles a moving lambda capture written inside a
+// coroutine body (the moved-from value is released twice).
+QFuture<std::optional<std::vector<CourseModel>>> decodeOnWorker(QByteArray body)
+{
+    return QtConcurrent::run([bytes = std::move(body)] { return decodeCourseList(bytes); });
+}
+
+} // namespace
+
 QCoro::Task<std::vector<CourseModel>> decodeCourseListAsync(QByteArray body, qsizetype inlineLimit)
 {
     std::optional<std::vector<CourseModel>> courses;
@@ -34,7 +45,8 @@ QCoro::Task<std::vector<CourseModel>> decodeCourseListAsync(QByteArray body, qsi
     } else {
         // The worker owns its copy of the body; the records come back here, on the awaiting
         // thread, when the future finishes.
-        courses = co_await QtConcurrent::run([bytes = std::move(body)] { return decodeCourseList(bytes); });
+        QFuture<std::optional<std::vector<CourseModel>>> work = decodeOnWorker(body);
+        courses = co_await work;
     }
     if (!courses)
         throw CourseListDecodeError("The course list answer is not a list of course objects.");

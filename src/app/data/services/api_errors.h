@@ -9,6 +9,7 @@
 //  ApiTimeoutError         no response within the operation's limit.
 //  ApiJsonSyntaxError      a body that had to be JSON is not JSON (the JSON reader's error).
 //  ApiJsonShapeError       JSON of an unexpected kind (an object was expected, ...).
+//  ApiFileError            a local file could not be created, written or put in place.
 //
 // Texts never carry tokens, passwords or request addresses with their query.
 
@@ -69,6 +70,11 @@ public:
 class ApiJsonShapeError : public ApiBodyError {
 public:
     using ApiBodyError::ApiBodyError;
+};
+
+class ApiFileError : public ApiError {
+public:
+    using ApiError::ApiError;
 };
 
 // The text form of any failure an operation can raise (ApiError::text, else what()).

@@ -12,7 +12,9 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <cmath>
 #include <coroutine>
+#include <limits>
 
 std::optional<QString> ApiService::sessionToken;
 std::optional<QString> ApiService::activeWorkspaceMode;
@@ -56,11 +58,17 @@ QString seconds(std::chrono::milliseconds limit)
     return QString::number(s, 'g', 6) + QStringLiteral(" s");
 }
 
-// Network-layer failures (as opposed to answers with an HTTP status).
-bool isTransportFailure(QNetworkReply::NetworkError error)
+// Network-layer failures, as opposed to errors that the HTTP layer derives from a status (400
+// becomes ProtocolInvalidOperationError, 407 a proxy error, 404 a content error, ...).
+bool isTransportFailure(QNetworkReply::NetworkError error, bool hasStatus)
 {
+    if (error == QNetworkReply::NoError)
+        return !hasStatus;
     const int code = int(error);
-    return (code >= 1 && code <= 199) || (code >= 301 && code <= 399);
+    if (!hasStatus)
+        return true;
+    return (code >= 1 && code <= 99) || error == QNetworkReply::ProtocolFailure
+           || error == QNetworkReply::ProtocolUnknownError;
 }
 
 [[noreturn]] void throwTransport(QNetworkReply::NetworkError error, const QUrl &url)
@@ -205,6 +213,41 @@ QString ApiService::pathSegment(const QString &identifier)
     return QString::fromLatin1(QUrl::toPercentEncoding(identifier));
 }
 
+std::optional<qint64> ApiService::idNumber(const QString &identifier)
+{
+    const QString text = identifier.trimmed();
+    qsizetype i = 0;
+    if (!text.isEmpty() && (text.front() == QLatin1Char('+') || text.front() == QLatin1Char('-')))
+        i = 1;
+    if (i >= text.size())
+        return std::nullopt;
+    for (qsizetype k = i; k < text.size(); ++k) {
+        if (text[k] < QLatin1Char('0') || text[k] > QLatin1Char('9'))
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok, 10);
+    if (!ok)
+        return std::nullopt; // beyond the 64-bit range: stays text
+    return value;
+}
+
+Json ApiService::idValue(const QString &identifier)
+{
+    if (const auto number = idNumber(identifier))
+        return Json(*number);
+    return Json(jsonread::ss(identifier));
+}
+
+qint64 ApiService::wholeSeconds(double seconds)
+{
+    if (!std::isfinite(seconds))
+        return 0;
+    if (const auto whole = jsonread::truncateToInt(seconds))
+        return *whole;
+    return seconds < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+}
+
 QString ApiService::_resolveToken(const std::optional<QString> &token)
 {
     if (token && !token->isEmpty())
@@ -299,6 +342,13 @@ QUrl ApiService::_url(const ApiRequest &request)
 {
     QString address = request.absoluteUrl;
     if (address.isEmpty()) {
+        // The URL layer decodes "%2E" and removes dot segments, so an identifier of "." or ".."
+        // would still move the request to another path: such a request is never sent.
+        for (const QString &segment : request.path.split(QLatin1Char('/'))) {
+            const QString decoded = QUrl::fromPercentEncoding(segment.toUtf8());
+            if (decoded == QLatin1String(".") || decoded == QLatin1String(".."))
+                throw ApiException(QStringLiteral("Invalid identifier in the request address."));
+        }
         const QString base = request.baseUrl.isEmpty() ? ApiConstants::defaultBaseUrl() : request.baseUrl;
         address = base + request.path;
     }
@@ -344,7 +394,7 @@ QCoro::Task<ApiResponse> ApiService::_exchange(std::shared_ptr<QNetworkAccessMan
         throw ApiTimeoutError(QStringLiteral("The request to ") + hostLabel(url) + QStringLiteral(" timed out after ")
                               + seconds(timeout) + QLatin1Char('.'));
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (isTransportFailure(reply->error()) || !status.isValid())
+    if (isTransportFailure(reply->error(), status.isValid()))
         throwTransport(reply->error() == QNetworkReply::NoError ? QNetworkReply::UnknownNetworkError : reply->error(),
                        url);
 
@@ -361,18 +411,19 @@ QCoro::Task<ApiResponse> ApiService::_send(ApiRequest request)
     const QNetworkRequest networkRequest = _networkRequest(request);
     QByteArray body = request.json ? jsonread::dump(*request.json) : request.body;
     const QByteArray method = request.method;
-    co_return co_await _exchange(
-        network,
-        [networkRequest, body, method](QNetworkAccessManager &nam) -> QNetworkReply * {
-            if (method == "GET")
-                return nam.get(networkRequest);
-            if (method == "HEAD")
-                return nam.head(networkRequest);
-            if (method == "DELETE" && body.isEmpty())
-                return nam.deleteResource(networkRequest);
-            return nam.sendCustomRequest(networkRequest, method, body);
-        },
-        request.timeout);
+    // The start function and the exchange are built outside the co_await expression: GCC 12
+    // destroys a lambda temporary of a co_await expression twice.
+    StartRequest start = [networkRequest, body, method](QNetworkAccessManager &nam) -> QNetworkReply * {
+        if (method == "GET")
+            return nam.get(networkRequest);
+        if (method == "HEAD")
+            return nam.head(networkRequest);
+        if (method == "DELETE" && body.isEmpty())
+            return nam.deleteResource(networkRequest);
+        return nam.sendCustomRequest(networkRequest, method, body);
+    };
+    auto exchange = _exchange(std::move(network), std::move(start), request.timeout);
+    co_return co_await std::move(exchange);
 }
 
 ApiResponse ApiService::_accept(ApiResponse response, const ApiRequest &rules)
@@ -397,14 +448,15 @@ ApiResponse ApiService::_accept(ApiResponse response, const ApiRequest &rules)
 
 QCoro::Task<ApiResponse> ApiService::_request(ApiRequest request)
 {
-    ApiResponse response = co_await _send(request);
+    ApiRequest copy = request;
+    ApiResponse response = co_await _send(std::move(copy));
     co_return _accept(std::move(response), request);
 }
 
 QCoro::Task<ApiResponse> ApiService::_sendVia(StartRequest start, std::chrono::milliseconds timeout)
 {
-    auto network = m_instance->network;
-    co_return co_await _exchange(network, std::move(start), timeout);
+    auto exchange = _exchange(m_instance->network, std::move(start), timeout);
+    co_return co_await std::move(exchange);
 }
 
 QCoro::Task<ApiService::OpenReply> ApiService::_open(StartRequest start, std::chrono::milliseconds timeout)
@@ -429,7 +481,7 @@ QCoro::Task<ApiService::OpenReply> ApiService::_open(StartRequest start, std::ch
         throw ApiTimeoutError(QStringLiteral("The request to ") + hostLabel(url) + QStringLiteral(" timed out after ")
                               + seconds(timeout) + QLatin1Char('.'));
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (isTransportFailure(reply->error()) || !status.isValid())
+    if (isTransportFailure(reply->error(), status.isValid()))
         throwTransport(reply->error() == QNetworkReply::NoError ? QNetworkReply::UnknownNetworkError : reply->error(),
                        url);
     open.status = status.toInt();

@@ -10,10 +10,14 @@
 //     operation reads every status itself); identifiers go into paths through `pathSegment`;
 //   - time limits come from ApiTimeouts (api_timeouts.h);
 //   - take parameters by value; after a co_await touch per-instance state only through a copy of
-//     `m_instance` taken before the first co_await (the page may have dropped its instance).
+//     `m_instance` taken before the first co_await (the page may have dropped its instance);
+//   - never put a temporary with a destructor inside a co_await expression (see ApiRequest).
 
 #include "data/models/course_model.h"
+#include "data/models/exam_model.h"
 #include "data/models/json_read.h"
+#include "data/models/lesson_model.h"
+#include "data/models/qa_model.h"
 #include "data/models/user_model.h"
 #include "data/services/api_errors.h"
 #include "data/services/api_timeouts.h"
@@ -37,6 +41,7 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 class CourseModel;
+class ProjectAssetModel;
 
 using HttpHeaderList = QList<QPair<QByteArray, QByteArray>>;
 
@@ -66,8 +71,9 @@ using ApiRefusal = std::function<QString(const ApiResponse &)>;
 // One request, described the way the operation tables read. Built fluently:
 //   ApiRequest::post("/api/login").withHeaders(...).withJson(body).withTimeout(ApiTimeouts::login)
 //       .accepting(200, 201).refusedAs(ApiService::messageOr("..."))
-// (GCC 12 miscompiles a braced list inside a co_await expression: build such requests in a local
-// first, or use the variadic/one-at-a-time setters.)
+// (GCC 12 miscompiles a braced list inside a co_await expression, and may destroy a temporary that
+// becomes a coroutine's by-value argument inside a co_await expression twice: build requests and
+// start functions in a named local first, then co_await the call with std::move(local).)
 struct ApiRequest {
     QByteArray method = "GET";
     QString path;                                 // "/api/..."; identifiers through pathSegment()
@@ -128,9 +134,19 @@ public:
     static bool isOperatingInAdminMode();
 
     // ===== Helpers shared by every operation =================================================
-    // An identifier as one percent-encoded path segment: "/", "?", "#", "%" and ".." cannot
-    // change the address.
+    // An identifier as one percent-encoded path segment: "/", "?", "#" and "%" cannot change the
+    // address. "." and ".." become "%2E" and "%2E%2E", which the request path refuses to send
+    // (ApiException "Invalid identifier in the request address.") because the URL layer would
+    // resolve them.
     static QString pathSegment(const QString &identifier);
+    // An identifier that reads as a whole decimal number (optional sign, ASCII digits, blanks
+    // around allowed, within the 64-bit range) as that number; none otherwise.
+    static std::optional<qint64> idNumber(const QString &identifier);
+    // The identifier as a JSON number when it reads as one (idNumber), else as the text it is.
+    static Json idValue(const QString &identifier);
+    // A count of seconds for a request body: truncated toward zero; NaN and infinite values give
+    // 0 and values beyond the 64-bit range are clamped, so a body never carries NaN or Infinity.
+    static qint64 wholeSeconds(double seconds);
 
     // The caller's token when given and not empty, else the session token, else "".
     static QString _resolveToken(const std::optional<QString> &token = std::nullopt);
@@ -165,12 +181,122 @@ public:
 
     // ===== Learner catalogue (courses, details, home ranking, resources, support, wallet) ======
     // The catalogue of "/api/courses" with the session user's enrolments laid over it; kept as
-    // cachedCatalog. Never fails: the cached catalogue or an empty list.
+    // cachedCatalog. Never fails: the cached catalogue or an empty list. A large answer is decoded
+    // on a worker thread.
     QCoro::Task<std::vector<CourseModel>> getEnrolledCourses();
+    // One course, kept in this instance's courseCache; falls back to that cache, then to the
+    // cached catalogue, else fails with "Failed to load course details for course <id>".
+    QCoro::Task<CourseModel> getCourseDetails(QString courseId, std::optional<QString> token = std::nullopt);
+    // The home page's ranking: the best 4 of the catalogue, each with its matchReason. Never fails.
+    QCoro::Task<std::vector<CourseModel>> getCoursesForUserInterests();
+    // The catalogue's trending / recommended courses in catalogue order. Never fail.
+    QCoro::Task<std::vector<CourseModel>> getTrendingCourses();
+    QCoro::Task<std::vector<CourseModel>> getRecommendedCourses();
+    // A course's downloadable resources. Never fails: an empty list.
+    QCoro::Task<std::vector<ProjectAssetModel>> getProjectAssets(QString courseId);
+    // Lets a caller stop a running download: the download then fails with "Download cancelled."
+    // and leaves no file behind.
+    class DownloadCancel {
+    public:
+        void cancel();
+        bool isCancelled() const { return m_cancelled; }
+
+    private:
+        friend class ApiService;
+        bool m_cancelled = false;
+        std::function<void()> m_abort;
+    };
+    // Streams a resource into targetFolder/fileName and returns the written file's path. The file
+    // appears only when the whole body has arrived (an earlier file of that name stays untouched
+    // on any failure or cancellation). A fileName that is empty, ".", "..", absolute, holds a path
+    // separator, a drive colon or a control character, or is a Windows device name, is refused
+    // before anything is sent.
+    QCoro::Task<QString> downloadProjectAsset(QString courseId, QString resourceId, QString targetFolder,
+                                              QString fileName,
+                                              std::shared_ptr<DownloadCancel> cancel = nullptr);
+    QCoro::Task<Json> submitSupportTicket(QString category, QString email, QString message, QString name);
+    QCoro::Task<Json> getWallet(std::optional<QString> token = std::nullopt);
+
+    // The interest ranking of a catalogue: every course scored and sorted, best first (equal
+    // scores keep catalogue order); each course a copy with its matchReason.
+    struct InterestMatch {
+        CourseModel course;
+        double score = 0.0;
+    };
+    static std::vector<InterestMatch> rankCoursesForInterests(const std::vector<CourseModel> &catalogue);
+    // True when fileName names a file directly inside a folder (see downloadProjectAsset).
+    static bool isSafeDownloadFileName(const QString &fileName);
+
 
     // ===== Purchase, exam and certificate ======================================================
+    // Exam answers: question id -> index of the chosen option.
+    using ExamAnswers = std::map<QString, int>;
+
+    // POST /api/coupons/validate (session token): the decoded answer (discount, final price).
+    QCoro::Task<Json> validateCoupon(QString couponCode, QString courseId);
+    // POST /api/checkout, paid from the wallet. Clears the cached catalogue and this instance's
+    // cached details of the course.
+    QCoro::Task<Json> checkoutWithWallet(QString courseId, std::optional<QString> couponCode = std::nullopt,
+                                         std::optional<QString> token = std::nullopt);
+    // POST /api/payments/meps/initiate: the hosted card-payment session ("checkout_url",
+    // "order_id", "mode").
+    QCoro::Task<Json> initiateMepsCheckout(QString courseId, std::optional<QString> couponCode = std::nullopt,
+                                           QString returnUrl = {}, std::optional<QString> token = std::nullopt);
+    // POST /api/payments/meps/verify. Clears the same caches as checkoutWithWallet.
+    QCoro::Task<Json> verifyMepsPayment(QString courseId, QString orderId, bool simulateSuccess = false,
+                                        std::optional<QString> token = std::nullopt);
+    // GET /api/courses/{id}/exam. Never fails: a stand-by exam without questions on any failure.
+    QCoro::Task<ExamModel> getCourseExam(QString courseId, std::optional<QString> token = std::nullopt);
+    // POST /api/courses/{id}/exam-submit: the decoded answer (result and certificate).
+    QCoro::Task<Json> submitCourseExam(QString courseId, ExamAnswers answers,
+                                       std::optional<QString> token = std::nullopt, QString university = {});
+    // GET /api/user/certificates. Never fails: an empty list. An empty token given here does not
+    // fall back to the session token.
+    QCoro::Task<std::vector<VerifiedCertificateModel>> getMyCertificates(std::optional<QString> token = std::nullopt);
+    // GET /api/certificates[?search=]. No token. Never fails: an empty list.
+    QCoro::Task<std::vector<VerifiedCertificateModel>> getPublicCertificateRegistry(QString search = {});
+    // GET /api/certificates/verify/{code}. No token. Never fails: "not_found" / "offline" results.
+    QCoro::Task<CertificateVerificationResult> verifyCertificateByCode(QString certificateId);
 
     // ===== Lecture, notes, chat and progress ===================================================
+    // The instructor chat of a course: the server's "instructor" (none when absent or null) and
+    // the messages in the server's order.
+    struct CreatorChat {
+        std::optional<Json> instructor;
+        std::vector<ChatMessageModel> messages;
+    };
+
+    // GET /api/courses/{id}/questions (session token). Never fails: an empty list.
+    QCoro::Task<std::vector<QaDiscussionModel>> getLectureDiscussions(QString courseId);
+    // POST /api/courses/{id}/questions; "lesson_id" only for a lesson id that reads as a number.
+    QCoro::Task<QaDiscussionModel> postLectureQuestion(QString courseId, QString questionBody, QString questionTitle,
+                                                       std::optional<QString> token = std::nullopt,
+                                                       std::optional<QString> lessonId = std::nullopt);
+    // POST /api/questions/{id}/upvote: the new upvote count.
+    QCoro::Task<qint64> upvoteLectureQuestion(QString questionId, std::optional<QString> token = std::nullopt);
+    // POST /api/questions/{id}/answers: the decoded answer.
+    QCoro::Task<Json> answerLectureQuestion(QString questionId, QString answerText,
+                                            std::optional<QString> token = std::nullopt);
+    // GET /api/courses/{id}/notes. Another status or shape gives an empty list; transport
+    // failures, time-outs and a success body that is not JSON are thrown.
+    QCoro::Task<std::vector<LectureNoteModel>> getCourseNotes(QString courseId,
+                                                              std::optional<QString> token = std::nullopt);
+    // POST /api/courses/{id}/notes.
+    QCoro::Task<LectureNoteModel> saveCourseNote(QString courseId, QString lessonId, double timestampSeconds,
+                                                 QString noteText, std::optional<QString> token = std::nullopt);
+    // GET /api/courses/{id}/creator-chat.
+    QCoro::Task<CreatorChat> getCreatorChat(QString courseId, std::optional<QString> token = std::nullopt);
+    // POST /api/courses/{id}/creator-chat: the stored student message, then the instructor's
+    // reply, each when the server sent it.
+    QCoro::Task<std::vector<ChatMessageModel>> sendCreatorChatMessage(QString courseId, QString message,
+                                                                      std::optional<QString> token = std::nullopt,
+                                                                      std::optional<double> timestampSeconds = std::nullopt);
+    // POST /api/video/stream-token: the decoded answer ("watermark_text", ...).
+    QCoro::Task<Json> getStreamToken(QString courseId, QString lessonId, std::optional<QString> token = std::nullopt);
+    // POST /api/student/progress. The answer is not read; nothing is sent when an id does not read
+    // as a whole number.
+    QCoro::Task<void> updateLessonProgress(QString courseId, QString lessonId, double progressSeconds,
+                                           bool isCompleted, std::optional<QString> token = std::nullopt);
 
     // ===== Instructor and upload ===============================================================
 

@@ -182,12 +182,16 @@ CourseModel flipped(const CourseModel &course, CourseFlag flag)
 
 QCoro::Task<Json> ApiService::getAdminOverview()
 {
-    co_return co_await objectOf(_request(admin(row::adminOverview, QStringLiteral("/api/admin/overview"))));
+    ApiRequest request = admin(row::adminOverview, QStringLiteral("/api/admin/overview"));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
 }
 
 QCoro::Task<Json> ApiService::getAdminSystemHealth()
 {
-    co_return co_await objectOf(_request(admin(row::adminSystemHealth, QStringLiteral("/api/admin/system-health"))));
+    ApiRequest request = admin(row::adminSystemHealth, QStringLiteral("/api/admin/system-health"));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
 }
 
 QCoro::Task<Json> ApiService::getAdminUsers(QString role, QString search)
@@ -196,21 +200,24 @@ QCoro::Task<Json> ApiService::getAdminUsers(QString role, QString search)
     addTrimmed(request, QStringLiteral("search"), search);
     if (role != QLatin1String("all"))
         addTrimmed(request, QStringLiteral("role"), role);
-    co_return co_await objectOf(_request(std::move(request)));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
 }
 
 QCoro::Task<Json> ApiService::getAdminUserProfile(qint64 userId)
 {
     const QString id = positiveId(userId, "user id");
-    co_return co_await objectOf(
-        _request(admin(row::adminUserProfile, QStringLiteral("/api/admin/users/") + id + QStringLiteral("/profile"))));
+    ApiRequest request = admin(row::adminUserProfile, QStringLiteral("/api/admin/users/") + id + QStringLiteral("/profile"));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
 }
 
 QCoro::Task<Json> ApiService::toggleAdminSuspendUser(qint64 userId)
 {
     const QString id = positiveId(userId, "user id");
-    co_return co_await objectOf(_request(
-        admin(row::toggleSuspendUser, QStringLiteral("/api/admin/users/") + id + QStringLiteral("/toggle-suspend"))));
+    ApiRequest request = admin(row::toggleSuspendUser, QStringLiteral("/api/admin/users/") + id + QStringLiteral("/toggle-suspend"));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
 }
 
 QCoro::Task<Json> ApiService::updateAdminUserRole(QString role, qint64 userId)
@@ -218,9 +225,9 @@ QCoro::Task<Json> ApiService::updateAdminUserRole(QString role, qint64 userId)
     const QString id = positiveId(userId, "user id");
     Json body = Json::object();
     body["role"] = jsonread::ss(role);
-    co_return co_await objectOf(_request(
-        admin(row::updateUserRole, QStringLiteral("/api/admin/users/") + id + QStringLiteral("/role"))
-            .withJson(std::move(body))));
+    ApiRequest request = admin(row::updateUserRole, QStringLiteral("/api/admin/users/") + id + QStringLiteral("/role")) .withJson(std::move(body));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
 }
 
 QCoro::Task<Json> ApiService::createDepartmentUser(QString email, QString name, QString password, QString role)
@@ -230,8 +237,9 @@ QCoro::Task<Json> ApiService::createDepartmentUser(QString email, QString name, 
     body["email"] = jsonread::ss(email);
     body["password"] = jsonread::ss(password);
     body["role"] = jsonread::ss(role);
-    co_return co_await objectOf(
-        _request(admin(row::createDepartmentUser, QStringLiteral("/api/admin/users")).withJson(std::move(body))));
+    ApiRequest request = admin(row::createDepartmentUser, QStringLiteral("/api/admin/users")).withJson(std::move(body));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
 }
 
 // ----- Courses -------------------------------------------------------------------------------
@@ -239,7 +247,8 @@ QCoro::Task<Json> ApiService::createDepartmentUser(QString email, QString name, 
 QCoro::Task<std::vector<CourseModel>> ApiService::getAdminAllCourses()
 {
     try {
-        const ApiResponse response = co_await _request(admin(row::allCourses, QStringLiteral("/api/admin/all-courses")));
+        ApiRequest request = admin(row::allCourses, QStringLiteral("/api/admin/all-courses"));
+        const ApiResponse response = co_await _request(std::move(request));
         const Json body = response.jsonObject();
         std::vector<CourseModel> list;
         const Json *data = jsonread::pick(body, "data");
@@ -267,8 +276,8 @@ QCoro::Task<Json> ApiService::deleteAdminCourse(QString courseId)
 {
     const QString segment = courseSegment(courseId);
     auto instance = m_instance;
-    const ApiResponse response
-        = co_await _request(admin(row::deleteCourse, QStringLiteral("/api/admin/courses/") + segment));
+    ApiRequest request = admin(row::deleteCourse, QStringLiteral("/api/admin/courses/") + segment);
+    const ApiResponse response = co_await _request(std::move(request));
     cachedCatalog.reset();
     instance->courseCache.clear();
     co_return response.jsonObject();
@@ -289,7 +298,9 @@ QCoro::Task<void> toggleFlag(QString courseId, CourseFlag flag, const StaffOp &o
     }
     const auto change = editCachedCourse(courseId, [flag](const CourseModel &course) { return flipped(course, flag); });
     try {
-        co_await send(client, admin(op, QStringLiteral("/api/admin/courses/") + segment + suffix));
+        ApiRequest request = admin(op, QStringLiteral("/api/admin/courses/") + segment + suffix);
+        auto sending = send(client, std::move(request));
+        co_await std::move(sending);
     } catch (...) {
         if (change)
             undoCachedEdit(courseId, *change);
@@ -301,16 +312,18 @@ QCoro::Task<void> toggleFlag(QString courseId, CourseFlag flag, const StaffOp &o
 
 QCoro::Task<void> ApiService::toggleCourseTrending(QString courseId)
 {
-    co_await toggleFlag(std::move(courseId), CourseFlag::Trending, row::toggleTrending,
-                        QStringLiteral("/toggle-trending"),
-                        [](ApiService &client, ApiRequest request) { return client._request(std::move(request)); });
+    auto toggle = toggleFlag(std::move(courseId), CourseFlag::Trending, row::toggleTrending,
+                             QStringLiteral("/toggle-trending"),
+                             [](ApiService &client, ApiRequest request) { return client._request(std::move(request)); });
+    co_await std::move(toggle);
 }
 
 QCoro::Task<void> ApiService::toggleCourseRecommended(QString courseId)
 {
-    co_await toggleFlag(std::move(courseId), CourseFlag::Recommended, row::toggleRecommended,
-                        QStringLiteral("/toggle-recommended"),
-                        [](ApiService &client, ApiRequest request) { return client._request(std::move(request)); });
+    auto toggle = toggleFlag(std::move(courseId), CourseFlag::Recommended, row::toggleRecommended,
+                             QStringLiteral("/toggle-recommended"),
+                             [](ApiService &client, ApiRequest request) { return client._request(std::move(request)); });
+    co_await std::move(toggle);
 }
 
 QCoro::Task<void> ApiService::updateCourseProgramType(QString courseId, QString programType)
@@ -318,9 +331,9 @@ QCoro::Task<void> ApiService::updateCourseProgramType(QString courseId, QString 
     const QString segment = courseSegment(courseId);
     Json body = Json::object();
     body["program_type"] = jsonread::ss(programType);
-    co_await _request(admin(row::programType, QStringLiteral("/api/admin/courses/") + segment
-                                                  + QStringLiteral("/program-type"))
-                          .withJson(std::move(body)));
+    ApiRequest request = admin(row::programType, QStringLiteral("/api/admin/courses/") + segment + QStringLiteral("/program-type"))
+                             .withJson(std::move(body));
+    co_await _request(std::move(request));
     editCachedCourse(courseId, [&programType](const CourseModel &course) {
         CourseModel::Changes changes;
         changes.programType = programType;
@@ -332,7 +345,8 @@ QCoro::Task<void> ApiService::updateCourseProgramType(QString courseId, QString 
 
 QCoro::Task<Json> ApiService::getAdminSettings()
 {
-    const ApiResponse response = co_await _request(admin(row::settings, QStringLiteral("/api/admin/settings")));
+    ApiRequest request = admin(row::settings, QStringLiteral("/api/admin/settings"));
+    const ApiResponse response = co_await _request(std::move(request));
     co_return objectUnder(response.jsonObject(), "settings");
 }
 
@@ -343,15 +357,15 @@ QCoro::Task<Json> ApiService::updateAdminSettings(QList<QPair<QString, QString>>
         values[jsonread::ss(entry.first)] = jsonread::ss(entry.second);
     Json body = Json::object();
     body["settings"] = std::move(values);
-    const ApiResponse response
-        = co_await _request(admin(row::updateSettings, QStringLiteral("/api/admin/settings")).withJson(std::move(body)));
+    ApiRequest request = admin(row::updateSettings, QStringLiteral("/api/admin/settings")).withJson(std::move(body));
+    const ApiResponse response = co_await _request(std::move(request));
     co_return response.jsonObject();
 }
 
 QCoro::Task<ApiService::VideoSettings> ApiService::getVideoSettings()
 {
-    const ApiResponse response
-        = co_await _request(admin(row::videoSettings, QStringLiteral("/api/admin/video-settings")));
+    ApiRequest request = admin(row::videoSettings, QStringLiteral("/api/admin/video-settings"));
+    const ApiResponse response = co_await _request(std::move(request));
     const Json values = objectUnder(response.jsonObject(), "settings");
     VideoSettings result;
     try {
@@ -375,8 +389,8 @@ QCoro::Task<Json> ApiService::updateVideoSettings(VideoSettings settings)
     body["video_width"] = settings.videoWidth;
     body["video_height"] = settings.videoHeight;
     body["audio_bitrate"] = settings.audioBitrate;
-    const ApiResponse response = co_await _request(
-        admin(row::updateVideoSettings, QStringLiteral("/api/admin/video-settings")).withJson(std::move(body)));
+    ApiRequest request = admin(row::updateVideoSettings, QStringLiteral("/api/admin/video-settings")).withJson(std::move(body));
+    const ApiResponse response = co_await _request(std::move(request));
     co_return response.jsonObject();
 }
 
@@ -384,7 +398,8 @@ QCoro::Task<Json> ApiService::updateVideoSettings(VideoSettings settings)
 
 QCoro::Task<Json> ApiService::getAdminMailboxes()
 {
-    const ApiResponse response = co_await _request(admin(row::mailboxes, QStringLiteral("/api/admin/mail/mailboxes")));
+    ApiRequest request = admin(row::mailboxes, QStringLiteral("/api/admin/mail/mailboxes"));
+    const ApiResponse response = co_await _request(std::move(request));
     Json body = response.jsonObject();
     const auto data = body.find("data");
     if (data == body.end())
@@ -401,8 +416,9 @@ QCoro::Task<Json> ApiService::createAdminMailbox(QString localPart, std::optiona
     const QString secret = password.value_or(QString()).trimmed();
     if (!secret.isEmpty())
         body["password"] = jsonread::ss(secret);
-    co_return co_await objectOf(
-        _request(admin(row::createMailbox, QStringLiteral("/api/admin/mail/mailboxes")).withJson(std::move(body))));
+    ApiRequest request = admin(row::createMailbox, QStringLiteral("/api/admin/mail/mailboxes")).withJson(std::move(body));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
 }
 
 QCoro::Task<Json> ApiService::resetAdminMailboxPassword(QString localPart, std::optional<QString> password)
@@ -412,17 +428,17 @@ QCoro::Task<Json> ApiService::resetAdminMailboxPassword(QString localPart, std::
     const QString secret = password.value_or(QString()).trimmed();
     if (!secret.isEmpty())
         body["password"] = jsonread::ss(secret);
-    co_return co_await objectOf(_request(admin(row::resetMailboxPassword, QStringLiteral("/api/admin/mail/mailboxes/")
-                                                                               + pathSegment(localPart)
-                                                                               + QStringLiteral("/password"))
-                                             .withJson(std::move(body))));
+    ApiRequest request = admin(row::resetMailboxPassword, QStringLiteral("/api/admin/mail/mailboxes/") + pathSegment(localPart) + QStringLiteral("/password")) .withJson(std::move(body));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
 }
 
 QCoro::Task<Json> ApiService::deleteAdminMailbox(QString localPart)
 {
     requireText(localPart, "mailbox name");
-    co_return co_await objectOf(
-        _request(admin(row::deleteMailbox, QStringLiteral("/api/admin/mail/mailboxes/") + pathSegment(localPart))));
+    ApiRequest request = admin(row::deleteMailbox, QStringLiteral("/api/admin/mail/mailboxes/") + pathSegment(localPart));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
 }
 
 QCoro::Task<Json> ApiService::updateAdminMailRelay(MailRelaySettings relay)
@@ -432,8 +448,9 @@ QCoro::Task<Json> ApiService::updateAdminMailRelay(MailRelaySettings relay)
     body["port"] = relay.port;
     body["username"] = jsonread::ss(relay.username.trimmed());
     body["password"] = jsonread::ss(relay.password);
-    co_return co_await objectOf(
-        _request(admin(row::mailRelay, QStringLiteral("/api/admin/mail/relay")).withJson(std::move(body))));
+    ApiRequest request = admin(row::mailRelay, QStringLiteral("/api/admin/mail/relay")).withJson(std::move(body));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
 }
 
 // ----- Inquiries and certificates --------------------------------------------------------------
@@ -462,13 +479,15 @@ std::vector<Json> listOrRefusal(const ApiResponse &response, const char *key, co
 
 QCoro::Task<std::vector<Json>> ApiService::getAdminInquiries()
 {
-    const ApiResponse response = co_await _request(admin(row::inquiries, QStringLiteral("/api/admin/inquiries")));
+    ApiRequest request = admin(row::inquiries, QStringLiteral("/api/admin/inquiries"));
+    const ApiResponse response = co_await _request(std::move(request));
     co_return listOrRefusal(response, "inquiries", row::inquiries);
 }
 
 QCoro::Task<std::vector<Json>> ApiService::getAdminCertificates()
 {
-    const ApiResponse response = co_await _request(admin(row::certificates, QStringLiteral("/api/admin/certificates")));
+    ApiRequest request = admin(row::certificates, QStringLiteral("/api/admin/certificates"));
+    const ApiResponse response = co_await _request(std::move(request));
     co_return listOrRefusal(response, "certificates", row::certificates);
 }
 
@@ -476,7 +495,9 @@ QCoro::Task<std::vector<Json>> ApiService::getAdminCertificates()
 
 QCoro::Task<Json> ApiService::getAdminSiteSettings()
 {
-    co_return co_await objectOf(_request(admin(row::siteSettings, QStringLiteral("/api/admin/site-settings"))));
+    ApiRequest request = admin(row::siteSettings, QStringLiteral("/api/admin/site-settings"));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
 }
 
 QCoro::Task<Json> ApiService::updateAdminSiteSettings(Json settings)
@@ -485,31 +506,33 @@ QCoro::Task<Json> ApiService::updateAdminSiteSettings(Json settings)
         throw ApiException(QStringLiteral("Website settings must be a JSON object."));
     Json body = Json::object();
     body["settings"] = std::move(settings);
-    co_return co_await objectOf(
-        _request(admin(row::saveSiteSettings, QStringLiteral("/api/admin/site-settings")).withJson(std::move(body))));
+    ApiRequest request = admin(row::saveSiteSettings, QStringLiteral("/api/admin/site-settings")).withJson(std::move(body));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
 }
 
 QCoro::Task<Json> ApiService::deleteAdminSiteSetting(QString key)
 {
     requireText(key, "setting key");
-    co_return co_await objectOf(
-        _request(admin(row::deleteSiteSetting, QStringLiteral("/api/admin/site-settings/") + pathSegment(key))));
+    ApiRequest request = admin(row::deleteSiteSetting, QStringLiteral("/api/admin/site-settings/") + pathSegment(key));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
 }
 
 QCoro::Task<Json> ApiService::getCmsContent(QString division)
 {
     requireText(division, "division");
-    co_return co_await objectOf(_request(admin(
-        row::cmsContent, QStringLiteral("/api/cms/") + pathSegment(division) + QStringLiteral("/content"), division)));
+    ApiRequest request = admin( row::cmsContent, QStringLiteral("/api/cms/") + pathSegment(division) + QStringLiteral("/content"), division);
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
 }
 
 QCoro::Task<Json> ApiService::saveCmsContent(QString division, Json content)
 {
     requireText(division, "division");
-    co_return co_await objectOf(_request(
-        admin(row::saveCmsContent, QStringLiteral("/api/cms/") + pathSegment(division) + QStringLiteral("/save"),
-              division)
-            .withJson(std::move(content))));
+    ApiRequest request = admin(row::saveCmsContent, QStringLiteral("/api/cms/") + pathSegment(division) + QStringLiteral("/save"), division) .withJson(std::move(content));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
 }
 
 // ----- Coupons and referral economy ------------------------------------------------------------
@@ -517,7 +540,8 @@ QCoro::Task<Json> ApiService::saveCmsContent(QString division, Json content)
 QCoro::Task<std::vector<Json>> ApiService::getAdminCoupons()
 {
     const ApiRequest request = admin(row::coupons, QStringLiteral("/api/admin/coupons"));
-    const ApiResponse response = co_await _send(request);
+    ApiRequest copy = request;
+    const ApiResponse response = co_await _send(std::move(copy));
     // Anything but 200 with {"data": [...]} is refused alike.
     if (response.status == 200) {
         const auto body = jsonread::parse(response.text().toUtf8());
@@ -546,19 +570,24 @@ QCoro::Task<Json> ApiService::createAdminCoupon(AdminCouponDraft coupon)
     if (coupon.maxUses && *coupon.maxUses > 0)
         body["max_uses"] = *coupon.maxUses;
     body["is_active"] = true;
-    co_return co_await objectOf(
-        _request(admin(row::createCoupon, QStringLiteral("/api/admin/coupons")).withJson(std::move(body))));
+    ApiRequest request = admin(row::createCoupon, QStringLiteral("/api/admin/coupons")).withJson(std::move(body));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
 }
 
 QCoro::Task<Json> ApiService::deleteAdminCoupon(qint64 couponId)
 {
     const QString id = positiveId(couponId, "coupon id");
-    co_return co_await objectOf(_request(admin(row::deleteCoupon, QStringLiteral("/api/admin/coupons/") + id)));
+    ApiRequest request = admin(row::deleteCoupon, QStringLiteral("/api/admin/coupons/") + id);
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
 }
 
 QCoro::Task<Json> ApiService::getAdminReferralConfigs()
 {
-    co_return co_await objectOf(_request(admin(row::referralConfigs, QStringLiteral("/api/admin/referral-configs"))));
+    ApiRequest request = admin(row::referralConfigs, QStringLiteral("/api/admin/referral-configs"));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
 }
 
 QCoro::Task<Json> ApiService::saveReferralTier(ReferralTierDraft tier)
@@ -572,29 +601,34 @@ QCoro::Task<Json> ApiService::saveReferralTier(ReferralTierDraft tier)
     Json body = Json::object();
     body["percentage"] = tier.percentage;
     body["is_active"] = tier.isActive;
-    co_return co_await objectOf(_request(std::move(request).withJson(std::move(body))));
+    request.json = std::move(body);
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
 }
 
 QCoro::Task<Json> ApiService::deleteReferralTier(qint64 level)
 {
     const QString segment = positiveId(level, "referral level");
-    co_return co_await objectOf(
-        _request(admin(row::deleteReferralTier, QStringLiteral("/api/admin/referral-configs/") + segment)));
+    ApiRequest request = admin(row::deleteReferralTier, QStringLiteral("/api/admin/referral-configs/") + segment);
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
 }
 
 QCoro::Task<Json> ApiService::getAdminReferralTree(QString search)
 {
     ApiRequest request = admin(row::referralTree, QStringLiteral("/api/admin/referral-tree"));
     addTrimmed(request, QStringLiteral("search"), search);
-    co_return co_await objectOf(_request(std::move(request)));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
 }
 
 // ----- Super-administration --------------------------------------------------------------------
 
 QCoro::Task<Json> ApiService::getSuperAdminOverview(std::optional<QString> token)
 {
-    co_return co_await objectOf(
-        _request(superAdmin(row::superOverview, QStringLiteral("/api/superadmin/overview"), token)));
+    ApiRequest request = superAdmin(row::superOverview, QStringLiteral("/api/superadmin/overview"), token);
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
 }
 
 QCoro::Task<Json> ApiService::createAdminAccount(QString email, QString name, QString password,
@@ -604,29 +638,32 @@ QCoro::Task<Json> ApiService::createAdminAccount(QString email, QString name, QS
     body["name"] = jsonread::ss(name);
     body["email"] = jsonread::ss(email);
     body["password"] = jsonread::ss(password);
-    co_return co_await objectOf(_request(
-        superAdmin(row::createAdmin, QStringLiteral("/api/superadmin/admins"), token).withJson(std::move(body))));
+    ApiRequest request = superAdmin(row::createAdmin, QStringLiteral("/api/superadmin/admins"), token).withJson(std::move(body));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
 }
 
 QCoro::Task<Json> ApiService::demoteAdminToStudent(qint64 userId, std::optional<QString> token)
 {
     const QString id = positiveId(userId, "user id");
-    co_return co_await objectOf(
-        _request(superAdmin(row::demoteAdmin, QStringLiteral("/api/superadmin/admins/") + id, token)));
+    ApiRequest request = superAdmin(row::demoteAdmin, QStringLiteral("/api/superadmin/admins/") + id, token);
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
 }
 
 QCoro::Task<Json> ApiService::toggleAdminSuspend(qint64 userId, std::optional<QString> token)
 {
     const QString id = positiveId(userId, "user id");
-    co_return co_await objectOf(_request(superAdmin(
-        row::toggleAdminSuspend, QStringLiteral("/api/superadmin/admins/") + id + QStringLiteral("/toggle-suspend"),
-        token)));
+    ApiRequest request = superAdmin( row::toggleAdminSuspend, QStringLiteral("/api/superadmin/admins/") + id + QStringLiteral("/toggle-suspend"), token);
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
 }
 
 QCoro::Task<Json> ApiService::toggleEmergencyLockdown(bool lockdown, std::optional<QString> token)
 {
     Json body = Json::object();
     body["lockdown"] = lockdown;
-    co_return co_await objectOf(_request(
-        superAdmin(row::lockdown, QStringLiteral("/api/superadmin/emergency-lockdown"), token).withJson(std::move(body))));
+    ApiRequest request = superAdmin(row::lockdown, QStringLiteral("/api/superadmin/emergency-lockdown"), token).withJson(std::move(body));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
 }

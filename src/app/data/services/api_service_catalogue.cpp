@@ -1,25 +1,531 @@
-// Learner catalogue operations.
+// Learner operations: the catalogue with the enrolment overlay, course details, the home page's
+// interest ranking and its trending and recommended lists, course resources and their download,
+// the support ticket and the wallet.
 
 #include "data/services/api_service.h"
 
 #include "data/models/course_list_decoder.h"
+#include "data/models/course_model.h"
+#include "data/models/project_asset_model.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QSaveFile>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <coroutine>
+#include <map>
+#include <utility>
+
+namespace {
+
+QString status(int code) { return QString::number(code); }
+
+// ----- Interest ranking ------------------------------------------------------------------
+
+constexpr double kBaseEnrolledCategory = 55.0;
+constexpr double kBaseNeighbourCategory = 35.0;
+constexpr double kBaseOtherCategory = 15.0;
+constexpr double kUnreadableRating = 4.8;
+constexpr double kRatingPivot = 4.5;
+constexpr double kRatingWeight = 20.0;
+constexpr double kTrendingBonus = 10.0;
+constexpr double kRecommendedBonus = 10.0;
+constexpr double kCompletedPenalty = 40.0;
+constexpr std::size_t kInterestResultSize = 4;
+
+// The categories that complement an enrolled category (compared exactly, case included).
+const QHash<QString, QStringList> &neighbourCategories()
+{
+    static const QHash<QString, QStringList> table = {
+        {QStringLiteral("Artificial Intelligence & Agents"),
+         {QStringLiteral("Financial Markets & Trading"), QStringLiteral("DIY Hardware & Robotics")}},
+        {QStringLiteral("Financial Markets & Trading"),
+         {QStringLiteral("Artificial Intelligence & Agents"), QStringLiteral("Career & Executive Leadership")}},
+        {QStringLiteral("Career & Executive Leadership"),
+         {QStringLiteral("Financial Markets & Trading"), QStringLiteral("Artificial Intelligence & Agents")}},
+        {QStringLiteral("DIY Hardware & Robotics"),
+         {QStringLiteral("Artificial Intelligence & Agents"), QStringLiteral("Virtual Production & Cinema VFX")}},
+        {QStringLiteral("Virtual Production & Cinema VFX"),
+         {QStringLiteral("Visual Effects & Dynamic Simulation"), QStringLiteral("3D Production & Cinema VFX")}},
+        {QStringLiteral("Visual Effects & Dynamic Simulation"),
+         {QStringLiteral("Virtual Production & Cinema VFX"), QStringLiteral("3D Production & Cinema VFX")}},
+    };
+    return table;
+}
+
+// The course's rating as a number; 4.8 when the text is not a finite decimal number.
+double ratingOf(const CourseModel &course)
+{
+    return jsonread::parseRealText(course.rating().trimmed()).value_or(kUnreadableRating);
+}
+
+// ----- Catalogue -------------------------------------------------------------------------
+
+// The body as UTF-8 bytes for the JSON reader: the raw bytes when they are UTF-8 already (a JSON
+// answer without a character set, or one that names UTF-8), else the body read in its charset.
+QByteArray utf8Body(const ApiResponse &response)
+{
+    const QByteArray contentType = response.header("Content-Type").toLower();
+    const QList<QByteArray> parts = contentType.split(';');
+    QByteArray charset;
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QByteArray part = parts[i].trimmed();
+        if (part.startsWith("charset="))
+            charset = part.mid(8).trimmed().replace('"', QByteArray());
+    }
+    const bool isJson = !parts.isEmpty() && parts.first().trimmed() == "application/json";
+    if (charset == "utf-8" || charset == "utf8" || (charset.isEmpty() && isJson))
+        return response.body;
+    return response.text().toUtf8();
+}
+
+// The enrolment overlay: course id -> progress fraction. Nullopt when the answer does not have
+// the expected shape or a "progress_percent" is present but not a number.
+std::optional<std::map<QString, double>> enrolmentOverlay(const Json &answer)
+{
+    if (!answer.is_object())
+        return std::nullopt;
+    const auto data = answer.find("data");
+    if (data == answer.end() || !data->is_array())
+        return std::nullopt;
+    std::map<QString, double> overlay;
+    for (const Json &entry : *data) {
+        if (!entry.is_object())
+            continue;
+        const auto idValue = entry.find("id");
+        const QString id = idValue == entry.end() ? QString() : jsonread::textForm(*idValue);
+        double percent = 0.0;
+        const auto progress = entry.find("progress_percent");
+        if (progress != entry.end() && !progress->is_null()) {
+            if (!progress->is_number())
+                return std::nullopt;
+            percent = progress->get<double>();
+            if (std::isnan(percent))
+                return std::nullopt;
+        }
+        if (id.isEmpty())
+            continue;
+        overlay[id] = std::clamp(percent / 100.0, 0.0, 1.0);
+    }
+    return overlay;
+}
+
+// ----- Download --------------------------------------------------------------------------
+
+// Bytes the HTTP client may hold before it stops reading from the network; the body goes to
+// disk as it arrives, so a large file never sits in memory.
+constexpr qint64 kDownloadBufferSize = 1024 * 1024;
+
+// Resumes when the reply has bytes to read or has ended.
+struct ReadyReadOrEnd {
+    QNetworkReply *reply = nullptr;
+    QMetaObject::Connection onData = {};
+    QMetaObject::Connection onEnd = {};
+
+    bool await_ready() const noexcept { return !reply->isRunning() || reply->bytesAvailable() > 0; }
+    void await_suspend(std::coroutine_handle<> waiting)
+    {
+        auto resume = [this, waiting] {
+            QObject::disconnect(onData);
+            QObject::disconnect(onEnd);
+            waiting.resume();
+        };
+        onData = QObject::connect(reply, &QNetworkReply::readyRead, reply, resume);
+        onEnd = QObject::connect(reply, &QNetworkReply::finished, reply, resume);
+    }
+    void await_resume() const noexcept {}
+};
+
+// Hands every byte of the reply's body to `sink` as it arrives, until the reply ends.
+QCoro::Task<qint64> streamBody(QNetworkReply *reply, std::function<void(const QByteArray &)> sink)
+{
+    qint64 total = 0;
+    for (;;) {
+        while (reply->bytesAvailable() > 0) {
+            const QByteArray chunk = reply->read(kDownloadBufferSize);
+            if (chunk.isEmpty())
+                break;
+            total += chunk.size();
+            sink(chunk);
+        }
+        if (!reply->isRunning())
+            break;
+        ReadyReadOrEnd more{reply};
+        co_await more;
+    }
+    co_return total;
+}
+
+QString hostOf(const QNetworkReply *reply)
+{
+    const QUrl url = reply->url();
+    return url.port() >= 0 ? url.host() + QLatin1Char(':') + QString::number(url.port()) : url.host();
+}
+
+QString cancelledText() { return QStringLiteral("Download cancelled."); }
+
+} // namespace
+
+// ----- Catalogue with enrolment overlay ------------------------------------------------------
 
 QCoro::Task<std::vector<CourseModel>> ApiService::getEnrolledCourses()
 {
-    auto previous = [] {
-        return cachedCatalog ? *cachedCatalog : std::vector<CourseModel>{};
-    };
     std::vector<CourseModel> catalogue;
     try {
-        const ApiResponse response = co_await _send(ApiRequest::get(QStringLiteral("/api/courses"))
-                                                      .withHeaders(_headers(false))
-                                                      .withTimeout(std::chrono::milliseconds(5000)));
+        auto sent = _send(ApiRequest::get(QStringLiteral("/api/courses"))
+                              .withHeaders(_headers(false))
+                              .withTimeout(ApiTimeouts::catalogue));
+        const ApiResponse response = co_await std::move(sent);
         if (response.status != 200)
-            co_return previous();
-        catalogue = co_await decodeCourseListAsync(response.text().toUtf8());
+            throw ApiException(QStringLiteral("Catalogue refused (HTTP ") + status(response.status)
+                               + QStringLiteral(")."));
+        auto decoding = decodeCourseListAsync(utf8Body(response));
+        catalogue = co_await std::move(decoding);
     } catch (...) {
-        co_return previous();
+        // The last good catalogue, or nothing; the cache itself stays as it was.
+        co_return cachedCatalog ? *cachedCatalog : std::vector<CourseModel>{};
     }
+
+    const QString token = sessionToken.value_or(QString());
+    if (!token.isEmpty()) {
+        std::optional<std::map<QString, double>> overlay;
+        try {
+            auto sent = _send(ApiRequest::get(QStringLiteral("/api/student/enrolled"))
+                                  .withHeaders(_headers(false, token))
+                                  .withTimeout(ApiTimeouts::enrolments));
+            const ApiResponse enrolled = co_await std::move(sent);
+            if (enrolled.status == 200) {
+                if (const auto answer = jsonread::parse(utf8Body(enrolled)))
+                    overlay = enrolmentOverlay(*answer);
+            }
+        } catch (...) {
+            overlay.reset(); // the catalogue is used without enrolments
+        }
+        if (overlay) {
+            for (CourseModel &course : catalogue) {
+                const auto it = overlay->find(course.id());
+                if (it != overlay->end())
+                    course = course.copyWith({.isEnrolled = true, .progress = it->second});
+            }
+        }
+    }
+
     cachedCatalog = std::make_shared<const std::vector<CourseModel>>(catalogue);
     co_return catalogue;
+}
+
+// ----- Course details ------------------------------------------------------------------------
+
+QCoro::Task<CourseModel> ApiService::getCourseDetails(QString courseId, std::optional<QString> token)
+{
+    auto instance = m_instance;
+    try {
+        auto sent = _request(ApiRequest::get(QStringLiteral("/api/courses/") + pathSegment(courseId))
+                                 .withHeaders(_headers(false, token))
+                                 .withTimeout(ApiTimeouts::courseDetails));
+        const ApiResponse response = co_await std::move(sent);
+        const Json body = response.jsonObject();
+        const auto data = body.find("data");
+        const Json &source = (data != body.end() && data->is_object()) ? *data : body;
+        auto course = std::make_shared<const CourseModel>(CourseModel::fromJson(source));
+        instance->courseCache[course->id()] = course;
+        instance->courseCache[courseId] = course;
+        co_return *course;
+    } catch (...) {
+        // Fall back to what this instance or the catalogue already knows.
+    }
+    const auto cached = instance->courseCache.find(courseId);
+    if (cached != instance->courseCache.end() && cached->second)
+        co_return *cached->second;
+    if (const auto catalogue = cachedCatalog) {
+        for (const CourseModel &course : *catalogue) {
+            if (course.id() == courseId)
+                co_return course;
+        }
+    }
+    throw ApiException(QStringLiteral("Failed to load course details for course ") + courseId);
+}
+
+// ----- Home page lists -----------------------------------------------------------------------
+
+std::vector<ApiService::InterestMatch> ApiService::rankCoursesForInterests(const std::vector<CourseModel> &catalogue)
+{
+    QStringList enrolledCategories;
+    for (const CourseModel &course : catalogue) {
+        if (course.isEnrolled() && !enrolledCategories.contains(course.categoryEn()))
+            enrolledCategories.append(course.categoryEn());
+    }
+
+    std::vector<InterestMatch> ranked;
+    ranked.reserve(catalogue.size());
+    for (const CourseModel &course : catalogue) {
+        double score = kBaseOtherCategory;
+        QString reason = QStringLiteral("High rated in VA Vedoruz curriculum");
+        if (enrolledCategories.contains(course.categoryEn())) {
+            score = kBaseEnrolledCategory;
+            reason = QStringLiteral("Based on your enrolled track in ") + course.categoryEn();
+        } else {
+            for (const QString &enrolled : std::as_const(enrolledCategories)) {
+                if (neighbourCategories().value(enrolled).contains(course.categoryEn())) {
+                    score = kBaseNeighbourCategory;
+                    reason = QStringLiteral("Complements your study in ") + enrolled;
+                    break;
+                }
+            }
+        }
+        score += (ratingOf(course) - kRatingPivot) * kRatingWeight;
+        if (course.isTrending())
+            score += kTrendingBonus;
+        if (course.isRecommended())
+            score += kRecommendedBonus;
+        if (course.progress() >= 1.0)
+            score -= kCompletedPenalty;
+        ranked.push_back({course.copyWith({.matchReason = reason}), score});
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const InterestMatch &a, const InterestMatch &b) { return a.score > b.score; });
+    return ranked;
+}
+
+QCoro::Task<std::vector<CourseModel>> ApiService::getCoursesForUserInterests()
+{
+    auto loading = getEnrolledCourses();
+    const std::vector<CourseModel> catalogue = co_await std::move(loading);
+    std::vector<CourseModel> best;
+    for (InterestMatch &match : rankCoursesForInterests(catalogue)) {
+        if (best.size() == kInterestResultSize)
+            break;
+        best.push_back(std::move(match.course));
+    }
+    co_return best;
+}
+
+QCoro::Task<std::vector<CourseModel>> ApiService::getTrendingCourses()
+{
+    auto loading = getEnrolledCourses();
+    std::vector<CourseModel> courses = co_await std::move(loading);
+    std::erase_if(courses, [](const CourseModel &course) { return !course.isTrending(); });
+    co_return courses;
+}
+
+QCoro::Task<std::vector<CourseModel>> ApiService::getRecommendedCourses()
+{
+    auto loading = getEnrolledCourses();
+    std::vector<CourseModel> courses = co_await std::move(loading);
+    std::erase_if(courses, [](const CourseModel &course) { return !course.isRecommended(); });
+    co_return courses;
+}
+
+// ----- Resources -----------------------------------------------------------------------------
+
+QCoro::Task<std::vector<ProjectAssetModel>> ApiService::getProjectAssets(QString courseId)
+{
+    if (courseId.isEmpty())
+        co_return {};
+    std::vector<ProjectAssetModel> assets;
+    try {
+        auto sent = _send(
+            ApiRequest::get(QStringLiteral("/api/courses/") + pathSegment(courseId) + QStringLiteral("/resources"))
+                .withHeaders(_headers(false))
+                .withTimeout(ApiTimeouts::projectAssets));
+        const ApiResponse response = co_await std::move(sent);
+        if (response.status != 200)
+            co_return {};
+        const Json body = response.jsonObject();
+        const auto resources = body.find("resources");
+        if (resources == body.end() || !resources->is_array())
+            co_return {};
+        for (const Json &entry : *resources) {
+            if (entry.is_object())
+                assets.push_back(ProjectAssetModel::fromJson(entry, courseId));
+        }
+    } catch (...) {
+        co_return {};
+    }
+    co_return assets;
+}
+
+void ApiService::DownloadCancel::cancel()
+{
+    m_cancelled = true;
+    // Aborting ends the download at once, and its clean-up clears the hook: call a copy.
+    const std::function<void()> abort = std::exchange(m_abort, nullptr);
+    if (abort)
+        abort();
+}
+
+bool ApiService::isSafeDownloadFileName(const QString &fileName)
+{
+    if (fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String(".."))
+        return false;
+    if (fileName.trimmed().isEmpty())
+        return false;
+    for (const QChar c : fileName) {
+        // Separators of every platform, a drive or stream colon, and control characters.
+        if (c == u'/' || c == u'\\' || c == u':' || c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+    }
+    if (QDir::isAbsolutePath(fileName))
+        return false;
+    // Windows opens its device names (with any extension) instead of a file in the folder, and
+    // drops trailing dots and blanks.
+    if (fileName.endsWith(u'.') || fileName.endsWith(u' '))
+        return false;
+    static const QStringList devices = {QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
+                                        QStringLiteral("NUL")};
+    const QString stem = fileName.section(u'.', 0, 0).trimmed().toUpper();
+    if (devices.contains(stem))
+        return false;
+    if (stem.size() == 4 && (stem.startsWith(QLatin1String("COM")) || stem.startsWith(QLatin1String("LPT")))
+        && stem.at(3) >= u'1' && stem.at(3) <= u'9')
+        return false;
+    return true;
+}
+
+QCoro::Task<QString> ApiService::downloadProjectAsset(QString courseId, QString resourceId, QString targetFolder,
+                                                      QString fileName, std::shared_ptr<DownloadCancel> cancel)
+{
+    if (!isSafeDownloadFileName(fileName))
+        throw ApiException(QStringLiteral("Cannot save the download as \"") + fileName
+                           + QStringLiteral("\": the name must be a file name inside the chosen folder."));
+    if (targetFolder.trimmed().isEmpty())
+        throw ApiException(QStringLiteral("Cannot save the download: no folder was chosen."));
+    const QString folder = QDir::cleanPath(QDir(targetFolder).absolutePath());
+    const QString target = QDir(folder).filePath(fileName);
+    if (QFileInfo(target).absolutePath() != folder)
+        throw ApiException(QStringLiteral("Cannot save the download as \"") + fileName
+                           + QStringLiteral("\": the name must be a file name inside the chosen folder."));
+    if (cancel && cancel->isCancelled())
+        throw ApiException(cancelledText());
+
+    const QNetworkRequest networkRequest = _networkRequest(
+        ApiRequest::get(QStringLiteral("/api/courses/") + pathSegment(courseId) + QStringLiteral("/resources/")
+                        + pathSegment(resourceId) + QStringLiteral("/download"))
+            .withHeaders(_headers(false)));
+    StartRequest start = [networkRequest, cancel](QNetworkAccessManager &network) -> QNetworkReply * {
+        QNetworkReply *reply = network.get(networkRequest);
+        reply->setReadBufferSize(kDownloadBufferSize);
+        if (cancel) {
+            cancel->m_abort = [reply = QPointer<QNetworkReply>(reply)] {
+                if (reply)
+                    reply->abort();
+            };
+        }
+        return reply;
+    };
+
+    try {
+        auto opening = _open(std::move(start), ApiTimeouts::assetDownload);
+        OpenReply open = co_await std::move(opening);
+        QNetworkReply *reply = open.reply.get();
+
+        if (open.status != 200) {
+            ApiResponse refusal;
+            refusal.status = open.status;
+            refusal.headers = reply->rawHeaderPairs();
+            std::function<void(const QByteArray &)> keep = [&refusal](const QByteArray &chunk) { refusal.body += chunk; };
+            auto reading = streamBody(reply, std::move(keep));
+            co_await std::move(reading);
+            throw ApiException(_extractErrorMessage(refusal.text(), QStringLiteral("Download unauthorized or file missing (HTTP ")
+                                                                        + status(open.status) + QStringLiteral(").")));
+        }
+
+        if (!QDir().mkpath(folder))
+            throw ApiFileError(QStringLiteral("Cannot create the folder ") + QDir::toNativeSeparators(folder)
+                               + QLatin1Char('.'));
+        // The body goes to a temporary file beside the target, which replaces the target only
+        // once the whole body has arrived; dropping the QSaveFile on any failure removes it.
+        QSaveFile file(target);
+        if (!file.open(QIODevice::WriteOnly))
+            throw ApiFileError(QStringLiteral("Cannot write ") + QDir::toNativeSeparators(target) + QStringLiteral(": ")
+                               + file.errorString());
+        std::function<void(const QByteArray &)> write = [&file, &target](const QByteArray &chunk) {
+            if (file.write(chunk) != chunk.size())
+                throw ApiFileError(QStringLiteral("Cannot write ") + QDir::toNativeSeparators(target)
+                                   + QStringLiteral(": ") + file.errorString());
+        };
+        auto writing = streamBody(reply, std::move(write));
+        const qint64 received = co_await std::move(writing);
+
+        if (cancel && cancel->isCancelled())
+            throw ApiException(cancelledText());
+        if (reply->error() != QNetworkReply::NoError) {
+            const auto kind = reply->error() == QNetworkReply::RemoteHostClosedError
+                                  ? ApiTransportError::Kind::ConnectionReset
+                                  : ApiTransportError::Kind::ClientFailure;
+            throw ApiTransportError(kind, QStringLiteral("The download broke off before the whole file arrived (")
+                                              + hostOf(reply) + QStringLiteral(")."));
+        }
+        // Without a content coding the announced length must have arrived in full.
+        const QByteArray coding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+        bool hasLength = false;
+        const qint64 announced = reply->rawHeader("Content-Length").trimmed().toLongLong(&hasLength);
+        if ((coding.isEmpty() || coding == "identity") && hasLength && announced != received)
+            throw ApiTransportError(ApiTransportError::Kind::ConnectionReset,
+                                    QStringLiteral("The download broke off before the whole file arrived (")
+                                        + hostOf(reply) + QStringLiteral(")."));
+        if (!file.commit())
+            throw ApiFileError(QStringLiteral("Cannot put the downloaded file in place at ")
+                               + QDir::toNativeSeparators(target) + QStringLiteral(": ") + file.errorString());
+    } catch (...) {
+        if (cancel) {
+            cancel->m_abort = nullptr;
+            if (cancel->isCancelled())
+                throw ApiException(cancelledText());
+        }
+        throw;
+    }
+    if (cancel)
+        cancel->m_abort = nullptr;
+    co_return target;
+}
+
+// ----- Support and wallet --------------------------------------------------------------------
+
+QCoro::Task<Json> ApiService::submitSupportTicket(QString category, QString email, QString message, QString name)
+{
+    Json body = Json::object();
+    body["division"] = "corvelle";
+    body["type"] = "support_ticket";
+    body["name"] = jsonread::ss(name.trimmed());
+    body["email"] = jsonread::ss(email.trimmed());
+    body["subject"] = jsonread::ss(QStringLiteral("Academy Support [") + category + QLatin1Char(']'));
+    body["message"] = jsonread::ss(message.trimmed());
+    ApiRefusal refusal = [](const ApiResponse &refused) -> QString {
+        // The server's "message" as it stands, whatever its kind; "error"/"errors" are not read.
+        const Json answer = refused.jsonObject();
+        const auto text = answer.find("message");
+        if (text != answer.end() && !text->is_null())
+            return jsonread::textForm(*text);
+        return QStringLiteral("Unable to submit support ticket (") + status(refused.status) + QStringLiteral(").");
+    };
+    auto sent = _request(ApiRequest::post(QStringLiteral("/api/inquiries"))
+                             .withHeaders(_headers(true))
+                             .withJson(std::move(body))
+                             .withTimeout(ApiTimeouts::supportTicket)
+                             .accepting(200, 201)
+                             .decodingFirst()
+                             .refusedAs(std::move(refusal)));
+    const ApiResponse response = co_await std::move(sent);
+    co_return response.jsonObject();
+}
+
+QCoro::Task<Json> ApiService::getWallet(std::optional<QString> token)
+{
+    ApiRefusal refusal = messageOr([](int code) -> QString {
+        return QStringLiteral("Failed to load wallet ledger (HTTP ") + status(code) + QStringLiteral(").");
+    });
+    auto sent = _request(ApiRequest::get(QStringLiteral("/api/student/wallet"))
+                             .withHeaders(_headers(false, token))
+                             .withTimeout(ApiTimeouts::wallet)
+                             .refusedAs(std::move(refusal)));
+    const ApiResponse response = co_await std::move(sent);
+    co_return response.jsonObject();
 }

@@ -55,12 +55,6 @@ void addLogFilters(ApiRequest &request, const QString &action, const QString &se
     addTrimmed(request, QStringLiteral("search"), search);
 }
 
-QCoro::Task<std::vector<Json>> listOf(QCoro::Task<ApiResponse> pending, const char *key)
-{
-    const ApiResponse response = co_await std::move(pending);
-    co_return objectList(response.jsonObject(), key);
-}
-
 Json reviewBody(const QString &notes)
 {
     Json body = Json::object();
@@ -77,30 +71,32 @@ QCoro::Task<Json> ApiService::getAuditorCourses(AuditorCourseQuery query, std::o
     ApiRequest request = staff(row::auditorCourses, QStringLiteral("/api/auditor/courses"), token);
     request.query.append({QStringLiteral("status"), query.status});
     addTrimmed(request, QStringLiteral("search"), query.search);
-    co_return co_await objectOf(_request(std::move(request)));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
 }
 
 QCoro::Task<Json> ApiService::getAuditorCourseDetail(qint64 courseId, std::optional<QString> token)
 {
     const QString id = positiveId(courseId, "course id");
-    co_return co_await objectOf(
-        _request(staff(row::auditorCourseDetail, QStringLiteral("/api/auditor/courses/") + id, token)));
+    ApiRequest request = staff(row::auditorCourseDetail, QStringLiteral("/api/auditor/courses/") + id, token);
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
 }
 
 QCoro::Task<Json> ApiService::approveAuditorCourse(qint64 courseId, QString reviewNotes, std::optional<QString> token)
 {
     const QString id = positiveId(courseId, "course id");
-    co_return co_await objectOf(_request(
-        staff(row::approveCourse, QStringLiteral("/api/auditor/courses/") + id + QStringLiteral("/approve"), token)
-            .withJson(reviewBody(reviewNotes))));
+    ApiRequest request = staff(row::approveCourse, QStringLiteral("/api/auditor/courses/") + id + QStringLiteral("/approve"), token) .withJson(reviewBody(reviewNotes));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
 }
 
 QCoro::Task<Json> ApiService::declineAuditorCourse(qint64 courseId, QString reviewNotes, std::optional<QString> token)
 {
     const QString id = positiveId(courseId, "course id");
-    co_return co_await objectOf(_request(
-        staff(row::declineCourse, QStringLiteral("/api/auditor/courses/") + id + QStringLiteral("/decline"), token)
-            .withJson(reviewBody(reviewNotes))));
+    ApiRequest request = staff(row::declineCourse, QStringLiteral("/api/auditor/courses/") + id + QStringLiteral("/decline"), token) .withJson(reviewBody(reviewNotes));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
 }
 
 QCoro::Task<std::vector<Json>> ApiService::getAuditorActivityLogs(QString action, QString search,
@@ -108,14 +104,16 @@ QCoro::Task<std::vector<Json>> ApiService::getAuditorActivityLogs(QString action
 {
     ApiRequest request = staff(row::auditorLogs, QStringLiteral("/api/auditor/activity-logs"), token);
     addLogFilters(request, action, search);
-    co_return co_await listOf(_request(std::move(request)), "logs");
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return objectList(response.jsonObject(), "logs");
 }
 
 QCoro::Task<std::vector<Json>> ApiService::getAuditorCertificates(QString search, std::optional<QString> token)
 {
     ApiRequest request = staff(row::auditorCertificates, QStringLiteral("/api/auditor/certificates"), token);
     addTrimmed(request, QStringLiteral("q"), search);
-    co_return co_await listOf(_request(std::move(request)), "certificates");
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return objectList(response.jsonObject(), "certificates");
 }
 
 // ----- Accountant ------------------------------------------------------------------------------
@@ -124,7 +122,8 @@ QCoro::Task<Json> ApiService::getAccountantSummary(QString period, std::optional
 {
     ApiRequest request = staff(row::summary, QStringLiteral("/api/accountant/summary"), token);
     request.query.append({QStringLiteral("period"), period});
-    co_return co_await objectOf(_request(std::move(request)));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
 }
 
 QCoro::Task<std::vector<Json>> ApiService::getAccountantLedger(QString period, QString search,
@@ -133,26 +132,31 @@ QCoro::Task<std::vector<Json>> ApiService::getAccountantLedger(QString period, Q
     ApiRequest request = staff(row::ledger, QStringLiteral("/api/accountant/ledger"), token);
     request.query.append({QStringLiteral("period"), period});
     addTrimmed(request, QStringLiteral("search"), search);
-    co_return co_await listOf(_request(std::move(request)), "entries");
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return objectList(response.jsonObject(), "entries");
 }
 
 QCoro::Task<std::vector<Json>> ApiService::getAccountantPayouts(std::optional<QString> token)
 {
     ApiRequest request = staff(row::payouts, QStringLiteral("/api/accountant/payouts"), token);
     request.query.append({QStringLiteral("status"), QStringLiteral("all")});
-    co_return co_await listOf(_request(std::move(request)), "data");
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return objectList(response.jsonObject(), "data");
 }
 
 QCoro::Task<std::vector<Json>> ApiService::getAccountantWallets(QString search, std::optional<QString> token)
 {
     ApiRequest request = staff(row::wallets, QStringLiteral("/api/accountant/wallets"), token);
     addTrimmed(request, QStringLiteral("search"), search);
-    co_return co_await listOf(_request(std::move(request)), "wallets");
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return objectList(response.jsonObject(), "wallets");
 }
 
 QCoro::Task<std::vector<Json>> ApiService::getAccountantCoupons(std::optional<QString> token)
 {
-    co_return co_await listOf(_request(staff(row::coupons, QStringLiteral("/api/accountant/coupons"), token)), "data");
+    ApiRequest request = staff(row::coupons, QStringLiteral("/api/accountant/coupons"), token);
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return objectList(response.jsonObject(), "data");
 }
 
 QCoro::Task<std::vector<Json>> ApiService::getAccountantActivityLogs(QString action, QString search,
@@ -160,7 +164,8 @@ QCoro::Task<std::vector<Json>> ApiService::getAccountantActivityLogs(QString act
 {
     ApiRequest request = staff(row::accountantLogs, QStringLiteral("/api/accountant/activity-logs"), token);
     addLogFilters(request, action, search);
-    co_return co_await listOf(_request(std::move(request)), "logs");
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return objectList(response.jsonObject(), "logs");
 }
 
 QCoro::Task<Json> ApiService::adjustAccountantWallet(qint64 userId, QString type, double amount, QString reason,
@@ -173,9 +178,9 @@ QCoro::Task<Json> ApiService::adjustAccountantWallet(qint64 userId, QString type
     body["type"] = jsonread::ss(type);
     body["amount"] = amount;
     body["reason"] = jsonread::ss(reason);
-    co_return co_await objectOf(_request(
-        staff(row::adjustWallet, QStringLiteral("/api/accountant/wallets/") + id + QStringLiteral("/adjust"), token)
-            .withJson(std::move(body))));
+    ApiRequest request = staff(row::adjustWallet, QStringLiteral("/api/accountant/wallets/") + id + QStringLiteral("/adjust"), token) .withJson(std::move(body));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
 }
 
 QCoro::Task<Json> ApiService::updateAccountantPayout(qint64 payoutId, QString status, std::optional<QString> token)
@@ -183,8 +188,9 @@ QCoro::Task<Json> ApiService::updateAccountantPayout(qint64 payoutId, QString st
     const QString id = positiveId(payoutId, "payout id");
     Json body = Json::object();
     body["status"] = jsonread::ss(status);
-    co_return co_await objectOf(
-        _request(staff(row::updatePayout, QStringLiteral("/api/accountant/payouts/") + id, token).withJson(std::move(body))));
+    ApiRequest request = staff(row::updatePayout, QStringLiteral("/api/accountant/payouts/") + id, token).withJson(std::move(body));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
 }
 
 QCoro::Task<Json> ApiService::createAccountantCoupon(QString code, qint64 discountPercent, std::optional<qint64> maxUses,
@@ -195,22 +201,25 @@ QCoro::Task<Json> ApiService::createAccountantCoupon(QString code, qint64 discou
     body["discount_percent"] = discountPercent;
     if (maxUses)
         body["max_uses"] = *maxUses;
-    co_return co_await objectOf(
-        _request(staff(row::createCoupon, QStringLiteral("/api/accountant/coupons"), token).withJson(std::move(body))));
+    ApiRequest request = staff(row::createCoupon, QStringLiteral("/api/accountant/coupons"), token).withJson(std::move(body));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
 }
 
 QCoro::Task<void> ApiService::deleteAccountantCoupon(qint64 couponId, std::optional<QString> token)
 {
     const QString id = positiveId(couponId, "coupon id");
-    co_await _request(staff(row::deleteCoupon, QStringLiteral("/api/accountant/coupons/") + id, token));
+    ApiRequest request = staff(row::deleteCoupon, QStringLiteral("/api/accountant/coupons/") + id, token);
+    co_await _request(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::updateAccountantTaxSettings(Json taxSettings, std::optional<QString> token)
 {
     if (!taxSettings.is_object())
         throw ApiException(QStringLiteral("Tax settings must be a JSON object."));
-    co_return co_await objectOf(_request(
-        staff(row::taxSettings, QStringLiteral("/api/accountant/tax-settings"), token).withJson(std::move(taxSettings))));
+    ApiRequest request = staff(row::taxSettings, QStringLiteral("/api/accountant/tax-settings"), token).withJson(std::move(taxSettings));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
 }
 
 QCoro::Task<QString> ApiService::exportAccountantCsv(QString period, std::optional<QString> token)

@@ -16,13 +16,22 @@ QCoro::Task<T> guarded(QCoro::Task<T> task, QString operation, PassOn passOn)
 {
     std::exception_ptr failure;
     try {
-        co_return co_await std::move(task);
+        T result = co_await std::move(task);
+        co_return result;
     } catch (...) {
         failure = std::current_exception();
     }
     if (ApiService::_isNetworkConnectionError(failure) || !passOn(failure))
         throw ApiException(ApiService::_formatConnectionError(operation));
     std::rethrow_exception(failure);
+}
+
+// The decoded body object of a response.
+QCoro::Task<Json> decodedObject(QCoro::Task<ApiResponse> pending)
+{
+    ApiResponse response = co_await std::move(pending);
+    Json object = response.jsonObject();
+    co_return object;
 }
 
 bool passEverything(const std::exception_ptr &) { return true; }
@@ -81,7 +90,7 @@ UserModel ApiService::_readUser(const ApiResponse &response, const std::optional
 QCoro::Task<UserModel> ApiService::login(QString email, QString password)
 {
     auto attempt = [](ApiService *self, QString email, QString password) -> QCoro::Task<UserModel> {
-        const ApiResponse response = co_await self->_request(ApiRequest::post(QStringLiteral("/api/login"))
+        ApiRequest request = ApiRequest::post(QStringLiteral("/api/login"))
                                                           .withHeaders(ownJsonHeaders())
                                                           .withJson(credentialsBody(email, password))
                                                           .withTimeout(ApiTimeouts::login)
@@ -91,14 +100,17 @@ QCoro::Task<UserModel> ApiService::login(QString email, QString password)
                 if (code == 429)
                     return QStringLiteral("Too many sign-in attempts. Please wait and try again.");
                 return QStringLiteral("Server error (") + status(code) + QStringLiteral("). Please try again.");
-            })));
+            }));
+        const ApiResponse response = co_await self->_request(std::move(request));
         UserModel user = _readUser(response, std::nullopt);
         sessionToken = user.token();
         cachedCatalog.reset();
         co_return user;
     };
-    co_return co_await guarded(attempt(this, std::move(email), std::move(password)), QStringLiteral("sign in"),
-                               passEverything);
+    auto task = attempt(this, std::move(email), std::move(password));
+    const QString word = QStringLiteral("sign in");
+    UserModel user = co_await guarded(std::move(task), word, passEverything);
+    co_return user;
 }
 
 QCoro::Task<UserModel> ApiService::registerUser(QString email, QString name, QString password,
@@ -114,22 +126,24 @@ QCoro::Task<UserModel> ApiService::registerUser(QString email, QString name, QSt
         const QString referral = referralCode.value_or(QString()).trimmed();
         if (!referral.isEmpty())
             body["referral_code"] = jsonread::ss(referral);
-        const ApiResponse response = co_await self->_request(ApiRequest::post(QStringLiteral("/api/register"))
+        ApiRequest request = ApiRequest::post(QStringLiteral("/api/register"))
                                                           .withHeaders(ownJsonHeaders())
                                                           .withJson(std::move(body))
                                                           .withTimeout(ApiTimeouts::registration)
                                                           .accepting(200, 201)
                                                           .refusedAs(messageOr([](int code) -> QString {
                 return QStringLiteral("Registration failed (HTTP ") + status(code) + QStringLiteral(").");
-            })));
+            }));
+        const ApiResponse response = co_await self->_request(std::move(request));
         UserModel user = _readUser(response, std::nullopt);
         sessionToken = user.token();
         cachedCatalog.reset();
         co_return user;
     };
-    co_return co_await guarded(attempt(this, std::move(email), std::move(name), std::move(password),
-                                       std::move(referralCode)),
-                               QStringLiteral("registration"), passGenericOrSyntax);
+    auto task = attempt(this, std::move(email), std::move(name), std::move(password), std::move(referralCode));
+    const QString word = QStringLiteral("registration");
+    UserModel user = co_await guarded(std::move(task), word, passGenericOrSyntax);
+    co_return user;
 }
 
 QCoro::Task<UserModel> ApiService::getCurrentUser(std::optional<QString> token)
@@ -137,9 +151,10 @@ QCoro::Task<UserModel> ApiService::getCurrentUser(std::optional<QString> token)
     const QString resolved = _resolveToken(token);
     if (resolved.isEmpty())
         throw UnauthorizedException(QStringLiteral("Missing authentication token."));
-    const ApiResponse response = co_await _send(ApiRequest::get(QStringLiteral("/api/user"))
+    ApiRequest request = ApiRequest::get(QStringLiteral("/api/user"))
                                                   .withHeaders(_headers(false, resolved))
-                                                  .withTimeout(ApiTimeouts::currentUser));
+                                                  .withTimeout(ApiTimeouts::currentUser);
+    const ApiResponse response = co_await _send(std::move(request));
     if (response.status == 401)
         throw UnauthorizedException(QStringLiteral("Session expired or revoked."));
     if (response.status != 200)
@@ -155,9 +170,10 @@ QCoro::Task<void> ApiService::logoutRemote(std::optional<QString> token)
         co_return;
     auto instance = m_instance;
     try {
-        co_await _send(ApiRequest::post(QStringLiteral("/api/logout"))
-                           .withHeaders(_headers(false, resolved))
-                           .withTimeout(ApiTimeouts::logout));
+        ApiRequest request = ApiRequest::post(QStringLiteral("/api/logout"))
+                                 .withHeaders(_headers(false, resolved))
+                                 .withTimeout(ApiTimeouts::logout);
+        co_await _send(std::move(request));
     } catch (...) {
         // Signing out locally never depends on the server.
     }
@@ -172,13 +188,14 @@ QCoro::Task<UserModel> ApiService::switchRole(QString role, std::optional<QStrin
     const QString resolved = _resolveToken(token);
     Json body = Json::object();
     body["role"] = jsonread::ss(role);
-    const ApiResponse response = co_await _request(ApiRequest::post(QStringLiteral("/api/user/switch-role"))
+    ApiRequest request = ApiRequest::post(QStringLiteral("/api/user/switch-role"))
                                                      .withHeaders(_headers(true, resolved))
                                                      .withJson(std::move(body))
                                                      .withTimeout(ApiTimeouts::switchRole)
                                                      .refusedAs(messageOr([](int code) -> QString {
             return QStringLiteral("Role switch denied (HTTP ") + status(code) + QStringLiteral(").");
-        })));
+        }));
+    const ApiResponse response = co_await _request(std::move(request));
     co_return _readUser(response, resolved);
 }
 
@@ -189,31 +206,36 @@ QCoro::Task<Json> ApiService::changePassword(QString currentPassword, QString ne
     body["current_password"] = jsonread::ss(currentPassword);
     body["new_password"] = jsonread::ss(newPassword);
     body["new_password_confirmation"] = jsonread::ss(confirmation);
-    auto response = _request(ApiRequest::put(QStringLiteral("/api/user/password"))
+    ApiRequest request = ApiRequest::put(QStringLiteral("/api/user/password"))
                                  .withHeaders(_headers(true, token))
                                  .withJson(std::move(body))
                                  .withTimeout(ApiTimeouts::changePassword)
                                  .decodingFirst()
                                  .requiringSuccessTrue()
-                                 .refusedAs(messageOr(QStringLiteral("Failed to update password."))));
-    auto decoded = [](QCoro::Task<ApiResponse> r) -> QCoro::Task<Json> { co_return (co_await std::move(r)).jsonObject(); };
-    co_return co_await guarded(decoded(std::move(response)), QStringLiteral("updating password"), passEverything);
+                                 .refusedAs(messageOr(QStringLiteral("Failed to update password.")));
+    auto response = _request(std::move(request));
+    auto task = decodedObject(std::move(response));
+    const QString word = QStringLiteral("updating password");
+    Json result = co_await guarded(std::move(task), word, passEverything);
+    co_return result;
 }
 
 QCoro::Task<Json> ApiService::requestPasswordResetCode(QString email)
 {
     Json body = Json::object();
     body["email"] = jsonread::ss(email.trimmed());
-    auto response = _request(ApiRequest::post(QStringLiteral("/api/password/forgot"))
+    ApiRequest request = ApiRequest::post(QStringLiteral("/api/password/forgot"))
                                  .withHeaders(_headers(true))
                                  .withJson(std::move(body))
                                  .withTimeout(ApiTimeouts::passwordResetCode)
                                  .decodingFirst()
                                  .requiringSuccessTrue()
-                                 .refusedAs(messageOr(QStringLiteral("Unable to send reset verification code."))));
-    auto decoded = [](QCoro::Task<ApiResponse> r) -> QCoro::Task<Json> { co_return (co_await std::move(r)).jsonObject(); };
-    co_return co_await guarded(decoded(std::move(response)), QStringLiteral("requesting password reset code"),
-                               passEverything);
+                                 .refusedAs(messageOr(QStringLiteral("Unable to send reset verification code.")));
+    auto response = _request(std::move(request));
+    auto task = decodedObject(std::move(response));
+    const QString word = QStringLiteral("requesting password reset code");
+    Json result = co_await guarded(std::move(task), word, passEverything);
+    co_return result;
 }
 
 QCoro::Task<Json> ApiService::resetPasswordWithCode(QString email, QString code, QString password, QString confirmation)
@@ -223,15 +245,18 @@ QCoro::Task<Json> ApiService::resetPasswordWithCode(QString email, QString code,
     body["code"] = jsonread::ss(code.trimmed());
     body["password"] = jsonread::ss(password);
     body["password_confirmation"] = jsonread::ss(confirmation);
-    auto response = _request(ApiRequest::post(QStringLiteral("/api/password/reset"))
+    ApiRequest request = ApiRequest::post(QStringLiteral("/api/password/reset"))
                                  .withHeaders(_headers(true))
                                  .withJson(std::move(body))
                                  .withTimeout(ApiTimeouts::passwordReset)
                                  .decodingFirst()
                                  .requiringSuccessTrue()
-                                 .refusedAs(messageOr(QStringLiteral("Failed to reset password."))));
-    auto decoded = [](QCoro::Task<ApiResponse> r) -> QCoro::Task<Json> { co_return (co_await std::move(r)).jsonObject(); };
-    co_return co_await guarded(decoded(std::move(response)), QStringLiteral("resetting password"), passEverything);
+                                 .refusedAs(messageOr(QStringLiteral("Failed to reset password.")));
+    auto response = _request(std::move(request));
+    auto task = decodedObject(std::move(response));
+    const QString word = QStringLiteral("resetting password");
+    Json result = co_await guarded(std::move(task), word, passEverything);
+    co_return result;
 }
 
 QCoro::Task<bool> ApiService::checkServerHealth(QString address)
@@ -240,19 +265,21 @@ QCoro::Task<bool> ApiService::checkServerHealth(QString address)
     if (base.isEmpty())
         co_return false;
     try {
-        const ApiResponse config = co_await _send(ApiRequest::get(QStringLiteral("/api/site-config"))
+        ApiRequest request = ApiRequest::get(QStringLiteral("/api/site-config"))
                                                     .withHeader("Accept", "application/json")
                                                     .withTimeout(ApiTimeouts::serverHealth)
-                                                    .withBaseUrl(base));
+                                                    .withBaseUrl(base);
+        const ApiResponse config = co_await _send(std::move(request));
         if (config.status == 200)
             co_return true;
     } catch (...) {
         co_return false;
     }
     try {
-        const ApiResponse up = co_await _send(ApiRequest::get(QStringLiteral("/up"))
+        ApiRequest request = ApiRequest::get(QStringLiteral("/up"))
                                                 .withTimeout(ApiTimeouts::serverHealth)
-                                                .withBaseUrl(base));
+                                                .withBaseUrl(base);
+        const ApiResponse up = co_await _send(std::move(request));
         co_return up.status == 200;
     } catch (...) {
         co_return false;
@@ -261,11 +288,12 @@ QCoro::Task<bool> ApiService::checkServerHealth(QString address)
 
 QCoro::Task<Json> ApiService::checkAppVersion()
 {
-    const ApiResponse response = co_await _request(ApiRequest::get(QStringLiteral("/api/ping"))
+    ApiRequest request = ApiRequest::get(QStringLiteral("/api/ping"))
                                                      .withHeaders(_headers(false))
                                                      .withTimeout(ApiTimeouts::appVersion)
                                                      .refusedAs(fixedText([](int code) -> QString {
             return QStringLiteral("Server version check failed (") + status(code) + QLatin1Char(')');
-        })));
+        }));
+    const ApiResponse response = co_await _request(std::move(request));
     co_return response.jsonObject();
 }

@@ -59,11 +59,6 @@ void requireText(const QString &id, const char *what)
         throw ApiException(QStringLiteral("Missing ") + QString::fromUtf8(what) + QLatin1Char('.'));
 }
 
-QCoro::Task<Json> objectOf(QCoro::Task<ApiResponse> pending)
-{
-    co_return (co_await std::move(pending)).jsonObject();
-}
-
 Json objectUnder(const Json &body, const char *key)
 {
     const Json *value = jsonread::pick(body, key);

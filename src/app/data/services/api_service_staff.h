@@ -42,9 +42,6 @@ QString positiveId(qint64 id, const char *what);
 // ApiException before anything is sent when a text id is empty (it would change the address).
 void requireText(const QString &id, const char *what);
 
-// The accepted answer's body as a JSON object.
-QCoro::Task<Json> objectOf(QCoro::Task<ApiResponse> pending);
-
 // A copy of the object under `key` (an empty object when absent or null); the body error when it
 // is something else.
 Json objectUnder(const Json &body, const char *key);

@@ -26,8 +26,34 @@ inline constexpr ms loopbackOpen{300};
 inline constexpr ms loopbackResponse{300};
 
 // --- Learner catalogue ------------------------------------------------------------------
+inline constexpr ms catalogue{5000};
+inline constexpr ms enrolments{4000};
+inline constexpr ms courseDetails{5000};
+inline constexpr ms projectAssets{5000};
+inline constexpr ms assetDownload{300000}; // until the response begins; the body has no limit
+inline constexpr ms supportTicket{12000};
+inline constexpr ms wallet{5000};
 // --- Purchase, exam and certificate -------------------------------------------------------
+inline constexpr ms validateCoupon{5000};
+inline constexpr ms walletCheckout{8000};
+inline constexpr ms mepsInitiate{10000};
+inline constexpr ms mepsVerify{10000};
+inline constexpr ms courseExam{5000};
+inline constexpr ms examSubmit{8000};
+inline constexpr ms myCertificates{6000};
+inline constexpr ms certificateRegistry{5000};
+inline constexpr ms certificateVerify{6000};
 // --- Lecture, notes, chat and progress ---------------------------------------------------
+inline constexpr ms lectureQuestions{5000};
+inline constexpr ms postQuestion{6000};
+inline constexpr ms upvoteQuestion{4000};
+inline constexpr ms answerQuestion{6000};
+inline constexpr ms courseNotes{5000};
+inline constexpr ms saveNote{5000};
+inline constexpr ms creatorChat{5000};
+inline constexpr ms sendChatMessage{6000};
+inline constexpr ms streamToken{5000};
+inline constexpr ms lessonProgress{5000};
 // --- Instructor and upload ---------------------------------------------------------------
 // --- Administration and super-administration ---------------------------------------------
 inline constexpr ms adminOverview{5000};

@@ -1,0 +1,229 @@
+// Decoding a large catalogue answer: throughput of the decode, and how long the UI thread is
+// held when the decode runs inline versus through decodeCourseListAsync.
+//
+// bench_catalogue_decode [courses=3000] [lessons=12]
+
+#include "data/models/course_list_decoder.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <QCoroTask>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+namespace {
+
+std::string words(int seed, int count)
+{
+    static const char *const vocabulary[] = {"compositing", "lighting", "render", "shader", "camera", "tracking",
+                                             "simulation", "pipeline", "texture", "rigging", "keyframe", "volume",
+                                             "houdini-style", "matte", "grading", "layout", "review", "studio"};
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        if (i)
+            text += ' ';
+        text += vocabulary[(seed * 7 + i * 13) % 18];
+    }
+    return text;
+}
+
+// A catalogue answer shaped like the server's: snake_case and camelCase keys, nested instructor and
+// category objects, lessons flat for some courses and grouped in sections for others.
+QByteArray makeCatalogue(int courses, int lessonsPerCourse)
+{
+    Json data = Json::array();
+    for (int c = 0; c < courses; ++c) {
+        Json lessons = Json::array();
+        for (int l = 0; l < lessonsPerCourse; ++l) {
+            Json lesson = {{"id", c * 100 + l},
+                           {"title", "Lesson " + std::to_string(l + 1) + ": " + words(c + l, 2)},
+                           {"duration_seconds", 240 + (c * 31 + l * 17) % 3000},
+                           {"video_url", "/media/" + std::to_string(c) + "/" + std::to_string(l) + ".mp4"},
+                           {"is_preview", l == 0},
+                           {"can_access", l < 2 ? "true" : "false"}};
+            if (l % 3 == 0)
+                lesson["titleAr"] = "الدرس " + std::to_string(l + 1);
+            lessons.push_back(std::move(lesson));
+        }
+        Json course = {
+            {"id", c},
+            {"title", "Course " + std::to_string(c) + " " + words(c, 5)},
+            {"titleAr", "دورة " + std::to_string(c) + " في المؤثرات البصرية"},
+            {"instructor", {{"id", 1000 + c % 40}, {"name", "Instructor " + std::to_string(c % 40)},
+                            {"avatar_url", "/storage/avatars/" + std::to_string(c % 40) + ".png"},
+                            {"bio", words(c, 4)}}},
+            {"category", {{"id", c % 9}, {"name", "Category " + std::to_string(c % 9)}, {"slug", "cat-" + std::to_string(c % 9)}}},
+            {"duration_minutes", std::to_string(60 + c % 600)},
+            {"rating_average", 4.0 + (c % 10) / 10.0},
+            {"thumbnail_url", "/storage/thumbnails/" + std::to_string(c) + ".jpg"},
+            {"preview_video", c % 3 ? "teaser.mp4" : ""},
+            {"has_certificate", true},
+            {"is_recommended", c % 5 == 0 ? "yes" : "no"},
+            {"is_trending", c % 7 == 0},
+            {"program_type", c % 4 ? "masterclass" : "bootcamp"},
+            {"description", words(c, 20)},
+            {"description_ar", "وصف الدورة " + words(c, 3)},
+            {"what_you_will_learn", words(c + 1, 8)},
+            {"what_you_will_learn_ar", "ستتعلم " + words(c + 2, 3)},
+            {"level", c % 3 ? "intermediate" : "beginner"},
+            {"students_count", std::to_string(c * 13 % 5000)},
+            {"price", c % 6 ? std::to_string(19 + c % 80) + ".99" : "0"},
+            {"discounted_price", nullptr},
+            {"created_at", "2024-03-01T10:00:00Z"},
+        };
+        if (c % 2) {
+            course["lessons"] = std::move(lessons);
+        } else {
+            Json sections = Json::array();
+            for (int s = 0; s * 4 < lessonsPerCourse; ++s) {
+                Json part = Json::array();
+                for (int l = s * 4; l < std::min(lessonsPerCourse, s * 4 + 4); ++l)
+                    part.push_back(lessons[size_t(l)]);
+                sections.push_back({{"id", s}, {"title", "Module " + std::to_string(s + 1)}, {"lessons", std::move(part)}});
+            }
+            course["lessons"] = Json::array();
+            course["sections"] = std::move(sections);
+        }
+        data.push_back(std::move(course));
+    }
+    return jsonread::dump(Json{{"data", std::move(data)}, {"meta", {{"total", courses}}}});
+}
+
+// Records the longest gap between ticks of a 1 ms timer on the UI thread.
+class StallMeter {
+public:
+    StallMeter()
+    {
+        timer_.setInterval(1);
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const qint64 now = clock_.nsecsElapsed();
+            longest_ = std::max(longest_, now - last_);
+            last_ = now;
+        });
+    }
+    void start()
+    {
+        longest_ = 0;
+        clock_.start();
+        last_ = 0;
+        timer_.start();
+    }
+    double stopMs()
+    {
+        timer_.stop();
+        longest_ = std::max(longest_, clock_.nsecsElapsed() - last_);
+        return double(longest_) / 1e6;
+    }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    qint64 longest_ = 0;
+};
+
+struct Run {
+    double stallMs = 0;
+    double totalMs = 0;
+    size_t courses = 0;
+    std::vector<CourseModel> records; // kept, so freeing them is not counted as part of the decode
+};
+
+// Starts the decode from inside the event loop, as a page would, and spins until it is done.
+Run measure(const QByteArray &body, qsizetype inlineLimit)
+{
+    StallMeter meter;
+    Run run;
+    bool done = false;
+    QElapsedTimer total;
+    auto job = [&]() -> QCoro::Task<void> {
+        run.records = co_await decodeCourseListAsync(body, inlineLimit);
+        run.courses = run.records.size();
+        run.totalMs = double(total.nsecsElapsed()) / 1e6;
+        done = true;
+    };
+    meter.start();
+    QTimer::singleShot(20, [&] {
+        total.start();
+        job();
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    // Let the meter see the loop once more after the hand-back.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 20)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    run.stallMs = meter.stopMs();
+    return run;
+}
+
+// How long the UI thread needs to free a decoded catalogue (what replacing a catalogue costs).
+double freeMs(std::vector<CourseModel> records)
+{
+    QElapsedTimer t;
+    t.start();
+    records = {};
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int courses = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3000;
+    const int lessons = argc > 2 ? std::max(0, std::atoi(argv[2])) : 12;
+
+    const QByteArray body = makeCatalogue(courses, lessons);
+    const double mb = double(body.size()) / 1e6;
+    std::printf("catalogue: %d courses x %d lessons, %.2f MB of JSON\n", courses, lessons, mb);
+
+    // Throughput: bytes to records on one thread, best of five.
+    double best = 1e18;
+    size_t decoded = 0;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const auto records = decodeCourseList(body);
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        if (!records) {
+            std::printf("decode failed\n");
+            return 1;
+        }
+        decoded = records->size();
+        best = std::min(best, ms);
+    }
+    std::printf("decode (bytes -> %zu CourseModel): %.1f ms, %.1f MB/s\n", decoded, best, mb / (best / 1000.0));
+    {
+        QElapsedTimer t;
+        t.start();
+        const std::optional<Json> doc = jsonread::parse(body);
+        const double parseMs = double(t.nsecsElapsed()) / 1e6;
+        t.restart();
+        const auto records = courseListFromJson(*doc);
+        std::printf("  of which: JSON parse %.1f ms, records from the parsed document %.1f ms\n", parseMs,
+                    double(t.nsecsElapsed()) / 1e6);
+    }
+
+    const Run inlineRun = measure(body, std::numeric_limits<qsizetype>::max());
+    std::printf("inline on the UI thread:    longest UI stall %.1f ms (decode done in %.1f ms)\n", inlineRun.stallMs,
+                inlineRun.totalMs);
+    Run asyncRun;
+    for (int i = 0; i < 3; ++i) {
+        Run r = measure(body, kCourseListInlineDecodeLimit);
+        if (i == 0 || r.stallMs > asyncRun.stallMs)
+            asyncRun = std::move(r);
+    }
+    std::printf("decodeCourseListAsync:      longest UI stall %.1f ms (records back after %.1f ms; worst of 3)\n",
+                asyncRun.stallMs, asyncRun.totalMs);
+    std::printf("freeing the decoded records on the UI thread: %.1f ms\n", freeMs(std::move(asyncRun.records)));
+    return asyncRun.courses == size_t(courses) && inlineRun.courses == size_t(courses) ? 0 : 1;
+}

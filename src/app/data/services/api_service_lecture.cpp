@@ -1,0 +1,238 @@
+// Lecture, notes, chat and progress operations: the questions under a course's lectures with
+// their upvotes and answers, the user's timestamped notes, the chat with the course's instructor,
+// the stream token of a lesson and the periodic progress report.
+
+#include "data/services/api_service.h"
+
+namespace {
+
+QString coursePath(const QString &courseId, const char *tail)
+{
+    return QStringLiteral("/api/courses/") + ApiService::pathSegment(courseId) + QLatin1String(tail);
+}
+
+QString questionPath(const QString &questionId, const char *tail)
+{
+    return QStringLiteral("/api/questions/") + ApiService::pathSegment(questionId) + QLatin1String(tail);
+}
+
+// The object under `key` of an accepted answer; a missing or non-object value makes the answer a
+// refusal with the server's message or the fallback.
+Json requireObject(const ApiResponse &response, const char *key, const QString &fallback)
+{
+    const Json body = response.jsonObject();
+    const auto it = body.find(key);
+    if (it == body.end() || !it->is_object())
+        throw ApiException(ApiService::_extractErrorMessage(response.text(), fallback));
+    return *it;
+}
+
+} // namespace
+
+QCoro::Task<std::vector<QaDiscussionModel>> ApiService::getLectureDiscussions(QString courseId)
+{
+    if (courseId.isEmpty())
+        co_return std::vector<QaDiscussionModel>{};
+    try {
+        ApiRequest request = ApiRequest::get(coursePath(courseId, "/questions"))
+            .withHeaders(_headers(false))
+            .withTimeout(ApiTimeouts::lectureQuestions);
+        const ApiResponse response = co_await _send(std::move(request));
+        std::vector<QaDiscussionModel> questions;
+        if (response.status != 200)
+            co_return questions;
+        const Json body = response.jsonObject();
+        const auto list = body.find("questions");
+        if (list == body.end() || !list->is_array())
+            co_return questions;
+        for (const Json &entry : *list) {
+            if (entry.is_object())
+                questions.push_back(QaDiscussionModel::fromJson(entry));
+        }
+        co_return questions;
+    } catch (...) {
+        co_return std::vector<QaDiscussionModel>{};
+    }
+}
+
+QCoro::Task<QaDiscussionModel> ApiService::postLectureQuestion(QString courseId, QString questionBody,
+                                                               QString questionTitle, std::optional<QString> token,
+                                                               std::optional<QString> lessonId)
+{
+    Json body = Json::object();
+    body["title"] = jsonread::ss(questionTitle);
+    body["body"] = jsonread::ss(questionBody);
+    if (lessonId) {
+        if (const auto lesson = idNumber(*lessonId))
+            body["lesson_id"] = *lesson;
+    }
+    const QString fallback = QStringLiteral("Failed to post question.");
+    ApiRequest request = ApiRequest::post(coursePath(courseId, "/questions"))
+        .withHeaders(_headers(true, token))
+        .withJson(std::move(body))
+        .withTimeout(ApiTimeouts::postQuestion)
+        .accepting(200, 201)
+        .decodingFirst()
+        .refusedAs(messageOr(fallback));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return QaDiscussionModel::fromJson(requireObject(response, "question", fallback));
+}
+
+QCoro::Task<qint64> ApiService::upvoteLectureQuestion(QString questionId, std::optional<QString> token)
+{
+    ApiRequest request = ApiRequest::post(questionPath(questionId, "/upvote"))
+        .withHeaders(_headers(false, token))
+        .withTimeout(ApiTimeouts::upvoteQuestion)
+        .decodingFirst()
+        .requiringSuccessTrue()
+        .refusedAs(messageOr(QStringLiteral("Failed to upvote question.")));
+    const ApiResponse response = co_await _request(std::move(request));
+    try {
+        co_return jsonread::strictTruncatedInt(response.jsonObject(), "upvotes").value_or(0);
+    } catch (const jsonread::JsonTypeError &) {
+        throw ApiJsonShapeError(QStringLiteral("TypeError: \"upvotes\" in the server's answer is not a number."));
+    }
+}
+
+QCoro::Task<Json> ApiService::answerLectureQuestion(QString questionId, QString answerText, std::optional<QString> token)
+{
+    Json body = Json::object();
+    body["body"] = jsonread::ss(answerText);
+    ApiRequest request = ApiRequest::post(questionPath(questionId, "/answers"))
+        .withHeaders(_headers(true, token))
+        .withJson(std::move(body))
+        .withTimeout(ApiTimeouts::answerQuestion)
+        .accepting(200, 201)
+        .decodingFirst()
+        .requiringSuccessTrue()
+        .refusedAs(messageOr(QStringLiteral("Failed to post answer.")));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
+}
+
+QCoro::Task<std::vector<LectureNoteModel>> ApiService::getCourseNotes(QString courseId, std::optional<QString> token)
+{
+    std::vector<LectureNoteModel> notes;
+    if (courseId.isEmpty())
+        co_return notes;
+    ApiRequest request = ApiRequest::get(coursePath(courseId, "/notes"))
+        .withHeaders(_headers(false, token))
+        .withTimeout(ApiTimeouts::courseNotes);
+    const ApiResponse response = co_await _send(std::move(request));
+    if (response.status != 200)
+        co_return notes;
+    const Json body = response.json(); // a success body that is not JSON is thrown
+    if (!body.is_object())
+        co_return notes;
+    const auto list = body.find("notes");
+    if (list == body.end() || !list->is_array())
+        co_return notes;
+    for (const Json &entry : *list) {
+        if (entry.is_object())
+            notes.push_back(LectureNoteModel::fromJson(entry));
+    }
+    co_return notes;
+}
+
+QCoro::Task<LectureNoteModel> ApiService::saveCourseNote(QString courseId, QString lessonId, double timestampSeconds,
+                                                         QString noteText, std::optional<QString> token)
+{
+    Json body = Json::object();
+    body["lesson_id"] = idValue(lessonId);
+    body["timestamp_seconds"] = wholeSeconds(timestampSeconds);
+    body["note_text"] = jsonread::ss(noteText);
+    const QString fallback = QStringLiteral("Failed to save lecture note.");
+    ApiRequest request = ApiRequest::post(coursePath(courseId, "/notes"))
+        .withHeaders(_headers(true, token))
+        .withJson(std::move(body))
+        .withTimeout(ApiTimeouts::saveNote)
+        .accepting(200, 201)
+        .decodingFirst()
+        .refusedAs(messageOr(fallback));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return LectureNoteModel::fromJson(requireObject(response, "note", fallback));
+}
+
+QCoro::Task<ApiService::CreatorChat> ApiService::getCreatorChat(QString courseId, std::optional<QString> token)
+{
+    CreatorChat chat;
+    if (courseId.isEmpty())
+        co_return chat;
+    ApiRequest request = ApiRequest::get(coursePath(courseId, "/creator-chat"))
+        .withHeaders(_headers(false, token))
+        .withTimeout(ApiTimeouts::creatorChat)
+        .refusedAs(messageOr(QStringLiteral("Failed to load creator chat.")));
+    const ApiResponse response = co_await _request(std::move(request));
+    const Json body = response.jsonObject();
+    const Json *messages = jsonread::pick(body, "messages");
+    if (messages && !messages->is_array())
+        throw ApiJsonShapeError(QStringLiteral("TypeError: \"messages\" in the server's answer is not a list."));
+    if (messages) {
+        for (const Json &entry : *messages) {
+            if (entry.is_object())
+                chat.messages.push_back(ChatMessageModel::fromJson(entry));
+        }
+    }
+    if (const Json *instructor = jsonread::pick(body, "instructor"))
+        chat.instructor = *instructor;
+    co_return chat;
+}
+
+QCoro::Task<std::vector<ChatMessageModel>> ApiService::sendCreatorChatMessage(QString courseId, QString message,
+                                                                              std::optional<QString> token,
+                                                                              std::optional<double> timestampSeconds)
+{
+    Json body = Json::object();
+    body["message"] = jsonread::ss(message);
+    if (timestampSeconds)
+        body["timestamp_seconds"] = wholeSeconds(*timestampSeconds);
+    ApiRequest request = ApiRequest::post(coursePath(courseId, "/creator-chat"))
+        .withHeaders(_headers(true, token))
+        .withJson(std::move(body))
+        .withTimeout(ApiTimeouts::sendChatMessage)
+        .decodingFirst()
+        .requiringSuccessTrue()
+        .refusedAs(messageOr(QStringLiteral("Failed to send message.")));
+    const ApiResponse response = co_await _request(std::move(request));
+    const Json answer = response.jsonObject();
+    std::vector<ChatMessageModel> sent;
+    for (const char *key : {"student_message", "instructor_reply"}) {
+        const auto it = answer.find(key);
+        if (it != answer.end() && it->is_object())
+            sent.push_back(ChatMessageModel::fromJson(*it));
+    }
+    co_return sent;
+}
+
+QCoro::Task<Json> ApiService::getStreamToken(QString courseId, QString lessonId, std::optional<QString> token)
+{
+    Json body = Json::object();
+    body["course_id"] = idValue(courseId);
+    body["lesson_id"] = idValue(lessonId);
+    ApiRequest request = ApiRequest::post(QStringLiteral("/api/video/stream-token"))
+        .withHeaders(_headers(true, token))
+        .withJson(std::move(body))
+        .withTimeout(ApiTimeouts::streamToken)
+        .refusedAs(messageOr(QStringLiteral("Failed to obtain stream token.")));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
+}
+
+QCoro::Task<void> ApiService::updateLessonProgress(QString courseId, QString lessonId, double progressSeconds,
+                                                   bool isCompleted, std::optional<QString> token)
+{
+    const auto course = idNumber(courseId);
+    const auto lesson = idNumber(lessonId);
+    if (!course || !lesson)
+        co_return;
+    Json body = Json::object();
+    body["course_id"] = *course;
+    body["lesson_id"] = *lesson;
+    body["progress_seconds"] = wholeSeconds(progressSeconds);
+    body["is_completed"] = isCompleted;
+    ApiRequest request = ApiRequest::post(QStringLiteral("/api/student/progress"))
+        .withHeaders(_headers(true, token))
+        .withJson(std::move(body))
+        .withTimeout(ApiTimeouts::lessonProgress);
+    co_await _send(std::move(request));
+}

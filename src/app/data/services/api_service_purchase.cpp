@@ -1,0 +1,267 @@
+// Purchase, exam and certificate operations: coupon check, wallet checkout, the hosted card
+// payment (start and verify), the course's final exam (load and submit), the user's certificates,
+// the public registry and the verification of a certificate by its id.
+
+#include "data/services/api_service.h"
+
+#include "data/models/course_model.h"
+
+namespace {
+
+QString status(int code) { return QString::number(code); }
+
+// "coupon_code" (trimmed) when a code is given and not blank.
+void addCouponCode(Json &body, const std::optional<QString> &couponCode)
+{
+    const QString code = couponCode.value_or(QString()).trimmed();
+    if (!code.isEmpty())
+        body["coupon_code"] = jsonread::ss(code);
+}
+
+// One certificate per element that is an object; "certificates" must be a list.
+std::vector<VerifiedCertificateModel> readCertificates(const ApiResponse &response)
+{
+    if (response.status != 200)
+        return {};
+    const Json body = response.jsonObject();
+    const auto list = body.find("certificates");
+    if (list == body.end() || !list->is_array())
+        return {};
+    std::vector<VerifiedCertificateModel> certificates;
+    for (const Json &entry : *list) {
+        if (entry.is_object())
+            certificates.push_back(VerifiedCertificateModel::fromJson(entry));
+    }
+    return certificates;
+}
+
+CertificateVerificationResult fixedResult(QString status, QString message)
+{
+    CertificateVerificationResult::Fields fields;
+    fields.verified = false;
+    fields.status = std::move(status);
+    fields.message = std::move(message);
+    return CertificateVerificationResult(std::move(fields));
+}
+
+CertificateVerificationResult offlineResult()
+{
+    return fixedResult(QStringLiteral("offline"),
+                       QStringLiteral("Unable to reach verification server. Please check your connection and try again."));
+}
+
+} // namespace
+
+QCoro::Task<Json> ApiService::validateCoupon(QString couponCode, QString courseId)
+{
+    Json body = Json::object();
+    body["code"] = jsonread::ss(couponCode.trimmed());
+    body["course_id"] = idValue(courseId);
+    ApiRequest request = ApiRequest::post(QStringLiteral("/api/coupons/validate"))
+        .withHeaders(_headers(true))
+        .withJson(std::move(body))
+        .withTimeout(ApiTimeouts::validateCoupon)
+        .decodingFirst()
+        .requiringSuccessTrue()
+        .refusedAs(messageOr(QStringLiteral("Invalid or expired coupon code.")));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
+}
+
+QCoro::Task<Json> ApiService::checkoutWithWallet(QString courseId, std::optional<QString> couponCode,
+                                                 std::optional<QString> token)
+{
+    auto instance = m_instance;
+    Json body = Json::object();
+    body["course_id"] = idValue(courseId);
+    body["payment_method"] = "wallet";
+    addCouponCode(body, couponCode);
+    ApiRequest request = ApiRequest::post(QStringLiteral("/api/checkout"))
+        .withHeaders(_headers(true, token))
+        .withJson(std::move(body))
+        .withTimeout(ApiTimeouts::walletCheckout)
+        .decodingFirst()
+        .requiringSuccessTrue()
+        .refusedAs(messageOr([](int code) -> QString {
+            return QStringLiteral("Wallet checkout failed (HTTP ") + status(code) + QStringLiteral(").");
+        }));
+    const ApiResponse response = co_await _request(std::move(request));
+    Json result = response.jsonObject();
+    cachedCatalog.reset();
+    instance->courseCache.erase(courseId);
+    co_return result;
+}
+
+QCoro::Task<Json> ApiService::initiateMepsCheckout(QString courseId, std::optional<QString> couponCode, QString returnUrl,
+                                                   std::optional<QString> token)
+{
+    Json body = Json::object();
+    body["course_id"] = idValue(courseId);
+    addCouponCode(body, couponCode);
+    if (!returnUrl.isEmpty())
+        body["return_url"] = jsonread::ss(returnUrl);
+    ApiRequest request = ApiRequest::post(QStringLiteral("/api/payments/meps/initiate"))
+        .withHeaders(_headers(true, token))
+        .withJson(std::move(body))
+        .withTimeout(ApiTimeouts::mepsInitiate)
+        .accepting(200, 201, 202)
+        .decodingFirst()
+        .requiringSuccessTrue()
+        .refusedAs(messageOr(QStringLiteral("Failed to initiate MEPS checkout session.")));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
+}
+
+QCoro::Task<Json> ApiService::verifyMepsPayment(QString courseId, QString orderId, bool simulateSuccess,
+                                                std::optional<QString> token)
+{
+    auto instance = m_instance;
+    Json body = Json::object();
+    body["course_id"] = idValue(courseId);
+    body["order_id"] = jsonread::ss(orderId);
+    if (simulateSuccess)
+        body["simulate_success"] = true;
+    ApiRequest request = ApiRequest::post(QStringLiteral("/api/payments/meps/verify"))
+        .withHeaders(_headers(true, token))
+        .withJson(std::move(body))
+        .withTimeout(ApiTimeouts::mepsVerify)
+        .decodingFirst()
+        .requiringSuccessTrue()
+        .refusedAs(messageOr(QStringLiteral("MEPS payment verification failed.")));
+    const ApiResponse response = co_await _request(std::move(request));
+    Json result = response.jsonObject();
+    cachedCatalog.reset();
+    instance->courseCache.erase(courseId);
+    co_return result;
+}
+
+QCoro::Task<ExamModel> ApiService::getCourseExam(QString courseId, std::optional<QString> token)
+{
+    if (courseId.isEmpty())
+        co_return ExamModel(ExamModel::Fields{});
+    try {
+        ApiRequest request = ApiRequest::get(QStringLiteral("/api/courses/") + pathSegment(courseId) + QStringLiteral("/exam"))
+            .withHeaders(_headers(false, token))
+            .withTimeout(ApiTimeouts::courseExam);
+        const ApiResponse response = co_await _send(std::move(request));
+        if (response.status == 200) {
+            const Json body = response.jsonObject();
+            const auto exam = body.find("exam");
+            if (exam != body.end() && exam->is_object())
+                co_return ExamModel::fromJson(*exam);
+        }
+    } catch (...) {
+        // Any failure: the stand-by exam below.
+    }
+    ExamModel::Fields standBy;
+    standBy.id = QStringLiteral("exam_") + courseId;
+    standBy.courseId = courseId;
+    standBy.title = QStringLiteral("Official Studio Certification Exam");
+    co_return ExamModel(std::move(standBy));
+}
+
+QCoro::Task<Json> ApiService::submitCourseExam(QString courseId, ExamAnswers answers, std::optional<QString> token,
+                                               QString university)
+{
+    Json answerObject = Json::object();
+    for (const auto &[questionId, option] : answers)
+        answerObject[jsonread::ss(questionId)] = option;
+    Json body = Json::object();
+    body["answers"] = std::move(answerObject);
+    const QString trimmedUniversity = university.trimmed();
+    if (!trimmedUniversity.isEmpty())
+        body["university"] = jsonread::ss(trimmedUniversity);
+    ApiRequest request = ApiRequest::post(QStringLiteral("/api/courses/") + pathSegment(courseId) + QStringLiteral("/exam-submit"))
+        .withHeaders(_headers(true, token))
+        .withJson(std::move(body))
+        .withTimeout(ApiTimeouts::examSubmit)
+        .decodingFirst()
+        .requiringSuccessTrue()
+        .refusedAs(messageOr([](int code) -> QString {
+            return QStringLiteral("Failed to submit exam (HTTP ") + status(code) + QStringLiteral(").");
+        }));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
+}
+
+QCoro::Task<std::vector<VerifiedCertificateModel>> ApiService::getMyCertificates(std::optional<QString> token)
+{
+    // A token given here is used as it is, even when empty.
+    const QString resolved = token ? *token : sessionToken.value_or(QString());
+    if (resolved.isEmpty())
+        co_return std::vector<VerifiedCertificateModel>{};
+    try {
+        ApiRequest request = ApiRequest::get(QStringLiteral("/api/user/certificates"))
+            .withHeader("Accept", "application/json")
+            .withHeader("Authorization", "Bearer " + resolved.toUtf8())
+            .withTimeout(ApiTimeouts::myCertificates);
+        const ApiResponse response = co_await _send(std::move(request));
+        co_return readCertificates(response);
+    } catch (...) {
+        co_return std::vector<VerifiedCertificateModel>{};
+    }
+}
+
+QCoro::Task<std::vector<VerifiedCertificateModel>> ApiService::getPublicCertificateRegistry(QString search)
+{
+    ApiRequest request = ApiRequest::get(QStringLiteral("/api/certificates"))
+                             .withHeader("Accept", "application/json")
+                             .withTimeout(ApiTimeouts::certificateRegistry);
+    const QString query = search.trimmed();
+    if (!query.isEmpty())
+        request = std::move(request).withQuery(QStringLiteral("search"), query);
+    try {
+        const ApiResponse response = co_await _send(std::move(request));
+        co_return readCertificates(response);
+    } catch (...) {
+        co_return std::vector<VerifiedCertificateModel>{};
+    }
+}
+
+QCoro::Task<CertificateVerificationResult> ApiService::verifyCertificateByCode(QString certificateId)
+{
+    const QString code = certificateId.trimmed();
+    if (code.isEmpty())
+        co_return fixedResult(QStringLiteral("not_found"), QStringLiteral("Please enter a Certificate ID to verify."));
+    // "." and ".." cannot travel as a path segment (the URL layer would climb); no certificate
+    // has such an id.
+    if (code == QLatin1String(".") || code == QLatin1String(".."))
+        co_return fixedResult(QStringLiteral("not_found"),
+                              QStringLiteral("No matching credential found in the RO Roded Registry."));
+    try {
+        ApiRequest request = ApiRequest::get(QStringLiteral("/api/certificates/verify/") + pathSegment(code))
+            .withHeader("Accept", "application/json")
+            .withTimeout(ApiTimeouts::certificateVerify);
+        const ApiResponse response = co_await _send(std::move(request));
+        const Json body = response.json(); // not JSON: no answer, the offline result
+        if (!body.is_object())
+            co_return fixedResult(QStringLiteral("not_found"),
+                                  QStringLiteral("No matching credential found in the RO Roded Registry."));
+
+        CertificateVerificationResult::Fields fields;
+        const auto certificate = body.find("certificate");
+        if (certificate != body.end() && certificate->is_object())
+            fields.certificate = VerifiedCertificateModel::fromJson(*certificate);
+        const auto verified = body.find("verified");
+        if (verified == body.end() || verified->is_null())
+            fields.verified = false;
+        else if (verified->is_boolean())
+            fields.verified = verified->get<bool>();
+        else
+            co_return offlineResult();
+        const Json *statusValue = jsonread::pick(body, "status");
+        // A server error that names no status says nothing about the certificate: it is not
+        // reported as revoked but as a check that could not be made.
+        if (!statusValue && response.status >= 500)
+            co_return offlineResult();
+        if (statusValue)
+            fields.status = jsonread::textForm(*statusValue);
+        else
+            fields.status = response.status == 404 ? QStringLiteral("not_found") : QStringLiteral("revoked");
+        const Json *message = jsonread::pick(body, "message");
+        fields.message = message ? jsonread::textForm(*message) : QStringLiteral("Verification check completed.");
+        co_return CertificateVerificationResult(std::move(fields));
+    } catch (...) {
+        co_return offlineResult();
+    }
+}

@@ -1,0 +1,98 @@
+#pragma once
+// Shared pieces of the operation tests: a fake server that the client points at, the client's
+// shared state reset between tests, and short descriptions of a request's headers and of an
+// operation's outcome so that data tables can compare them.
+
+#include "core/constants/api_constants.h"
+#include "core/platform/preference_store.h"
+#include "data/services/api_service.h"
+#include "support/await.h"
+#include "support/fake_academy_server.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace optest {
+
+// Runs an operation to its end and hands back what it threw (nullptr on success).
+using Call = std::function<std::exception_ptr(ApiService &)>;
+
+template<typename T>
+std::exception_ptr run(QCoro::Task<T> task)
+{
+    return testsupport::awaitError(std::move(task));
+}
+
+// A fresh fake server as the client's base address, and empty shared state.
+struct Fixture {
+    std::unique_ptr<testsupport::FakeAcademyServer> server;
+
+    void start()
+    {
+        server = std::make_unique<testsupport::FakeAcademyServer>();
+        ApiConstants::resetForTesting();
+        ApiConstants::setPreferenceStore(std::make_shared<MemoryPreferenceStore>());
+        testsupport::await(ApiConstants::setRuntimeOverride(server->baseUrl()));
+        ApiService::sessionToken.reset();
+        ApiService::activeWorkspaceMode.reset();
+        ApiService::cachedCatalog.reset();
+        ApiTimeouts::setScale(1.0);
+    }
+
+    void stop()
+    {
+        ApiTimeouts::setScale(1.0);
+        ApiService::sessionToken.reset();
+        ApiService::activeWorkspaceMode.reset();
+        ApiService::cachedCatalog.reset();
+        server.reset();
+    }
+};
+
+// The names (lower case, in the order sent) of the headers the client itself decides on.
+inline QList<QByteArray> clientHeaders(const testsupport::RecordedRequest &request)
+{
+    QList<QByteArray> names;
+    for (const QByteArray &name : request.headerNames()) {
+        if (name == "accept" || name == "content-type" || name == "authorization" || name == "x-active-workspace-mode")
+            names.append(name);
+    }
+    return names;
+}
+
+// "ok", "Exception: <message>" for a generic error, or the kind of any other failure.
+inline QString outcome(const std::exception_ptr &error)
+{
+    if (!error)
+        return QStringLiteral("ok");
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiException &e) {
+        return e.text();
+    } catch (const UnauthorizedException &) {
+        return QStringLiteral("unauthorized");
+    } catch (const ApiTimeoutError &) {
+        return QStringLiteral("timeout");
+    } catch (const ApiTransportError &) {
+        return QStringLiteral("transport");
+    } catch (const ApiJsonSyntaxError &) {
+        return QStringLiteral("json-syntax");
+    } catch (const ApiJsonShapeError &) {
+        return QStringLiteral("json-shape");
+    } catch (const std::exception &e) {
+        return QStringLiteral("other: ") + QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown");
+    }
+}
+
+// The text of a failure (for checking the limit named by a time-out).
+inline QString failureText(const std::exception_ptr &error) { return apiErrorText(error); }
+
+} // namespace optest
+
+Q_DECLARE_METATYPE(optest::Call)
