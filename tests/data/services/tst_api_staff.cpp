@@ -302,7 +302,6 @@ class ApiStaffTest : public QObject {
 private slots:
     void initTestCase()
     {
-        ApiTimeouts::setScale(0.01);
         server = std::make_unique<FakeAcademyServer>();
         ApiConstants::setPreferenceStore(std::make_shared<MemoryPreferenceStore>());
         await(ApiConstants::setRuntimeOverride(server->baseUrl()));
@@ -316,6 +315,8 @@ private slots:
 
     void init()
     {
+        // Limits short enough for the stalled requests, long enough for a slow (sanitizer) build.
+        ApiTimeouts::setScale(0.1);
         server->clearRoutes();
         server->clearRequests();
         ApiService::sessionToken = kSessionToken;
@@ -349,7 +350,8 @@ private slots:
         QCOMPARE(sent.header("Authorization"), QByteArray("Bearer ") + expected.toUtf8());
 
         // An empty page token falls back to the session token.
-        QVERIFY(!awaitError(op.call(api, QString())));
+        const auto again = awaitError(op.call(api, QString()));
+        QVERIFY2(!again, qPrintable(errorText(again)));
         QCOMPARE(server->last().header("Authorization"), QByteArray("Bearer ") + kSessionToken.toUtf8());
     }
 
@@ -390,6 +392,7 @@ private slots:
     void timesOut()
     {
         const Op &op = row();
+        ApiTimeouts::setScale(0.01);
         server->on(op.method, routeOf(op)).stall();
         ApiService api;
         const auto error = awaitError(op.call(api, kPageToken));
