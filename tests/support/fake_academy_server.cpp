@@ -66,7 +66,21 @@ QByteArray reasonPhrase(int status)
 // The value of a parameter of a header such as `multipart/form-data; boundary="x"`.
 QByteArray headerParameter(const QByteArray &value, const QByteArray &name)
 {
-    const QList<QByteArray> parts = value.split(';');
+    // Split at the semicolons outside quoted values (a quoted file name may hold one).
+    QList<QByteArray> parts;
+    QByteArray current;
+    bool inQuotes = false;
+    for (const char c : value) {
+        if (c == '"')
+            inQuotes = !inQuotes;
+        if (c == ';' && !inQuotes) {
+            parts.append(current);
+            current.clear();
+        } else {
+            current.append(c);
+        }
+    }
+    parts.append(current);
     for (qsizetype i = 1; i < parts.size(); ++i) {
         const QByteArray p = parts[i].trimmed();
         const qsizetype eq = p.indexOf('=');
@@ -270,7 +284,7 @@ struct FakeAcademyServer::Connection {
     QPointer<QTcpSocket> socket;
     QByteArray buffer;
     qsizetype scanFrom = 0;      // where to continue looking for the end of the headers
-    qsizetype headerEnd = -1;    // index just past "\r\n\r\n" of the request being read
+    qsizetype headerEnd = -1;    // >= 0 once the head of the request was read and its body is coming
     qsizetype contentLength = 0;
     RecordedRequest pending;
     bool busy = false;           // a request is being answered (or stalled)
@@ -402,11 +416,13 @@ void FakeAcademyServer::onReadyRead(Connection *connection)
 {
     if (!connection->socket)
         return;
-    connection->buffer.append(connection->socket->readAll());
-    if (connection->busy)
+    if (connection->busy) {
+        connection->buffer.append(connection->socket->readAll());
         return;
+    }
 
     if (connection->headerEnd < 0) {
+        connection->buffer.append(connection->socket->readAll());
         const qsizetype at = connection->buffer.indexOf("\r\n\r\n", std::max<qsizetype>(0, connection->scanFrom - 3));
         if (at < 0) {
             connection->scanFrom = connection->buffer.size();
@@ -426,19 +442,31 @@ void FakeAcademyServer::onReadyRead(Connection *connection)
         if (question >= 0)
             request.query = QUrlQuery(QString::fromLatin1(request.target.mid(question + 1)));
         request.headers = parseHeaderLines(lineEnd < 0 ? QByteArray() : head.mid(lineEnd + 2));
-        connection->contentLength = request.header("Content-Length").toLongLong();
-        connection->buffer.reserve(connection->headerEnd + connection->contentLength);
+        connection->contentLength = std::max<qsizetype>(0, request.header("Content-Length").toLongLong());
+        // The body goes into the request as it arrives: a large upload is held once, not copied
+        // out of a connection buffer.
+        const qsizetype already =
+            std::min<qsizetype>(connection->buffer.size() - connection->headerEnd, connection->contentLength);
+        request.body.reserve(std::min<qsizetype>(connection->contentLength, qsizetype(256) << 20));
+        request.body.append(connection->buffer.constData() + connection->headerEnd, already);
+        connection->buffer.remove(0, connection->headerEnd + already);
+        connection->scanFrom = 0;
         connection->pending = std::move(request);
     }
 
-    if (connection->buffer.size() < connection->headerEnd + connection->contentLength)
+    QByteArray &body = connection->pending.body;
+    const qint64 wanted = std::min<qint64>(connection->contentLength - body.size(), connection->socket->bytesAvailable());
+    if (wanted > 0) {
+        const qsizetype before = body.size();
+        body.resize(before + wanted);
+        const qint64 got = connection->socket->read(body.data() + before, wanted);
+        body.resize(before + std::max<qint64>(0, got));
+    }
+    if (body.size() < connection->contentLength)
         return;
 
     RecordedRequest request = std::move(connection->pending);
-    request.body = connection->buffer.mid(connection->headerEnd, connection->contentLength);
-    connection->buffer.remove(0, connection->headerEnd + connection->contentLength);
     connection->headerEnd = -1;
-    connection->scanFrom = 0;
     connection->contentLength = 0;
     connection->pending = RecordedRequest();
 
@@ -593,7 +621,7 @@ void FakeAcademyServer::send(Connection *connection, const RecordedRequest &requ
         socket->write(reply.body);
     }
     connection->busy = false;
-    if (!connection->buffer.isEmpty())
+    if (!connection->buffer.isEmpty() || socket->bytesAvailable() > 0)
         QTimer::singleShot(0, this, [this, socket = QPointer<QTcpSocket>(socket), connection] {
             if (socket && isAlive(connection))
                 onReadyRead(connection);

@@ -299,6 +299,73 @@ public:
                                            bool isCompleted, std::optional<QString> token = std::nullopt);
 
     // ===== Instructor and upload ===============================================================
+    // Upload limits: a file up to directUploadLimit bytes goes in one multipart request, a larger
+    // one in chunks of uploadChunkSize bytes (the last holding the rest), each tried up to
+    // uploadChunkAttempts times.
+    static constexpr qint64 directUploadLimit = 15728640;
+    static constexpr qint64 uploadChunkSize = 10485760;
+    static constexpr int uploadChunkAttempts = 3;
+
+    // Progress of an upload: bytes sent so far, total bytes of the file.
+    using UploadProgress = std::function<void(qint64 sent, qint64 total)>;
+
+    // The category list (the object elements of "data"); never fails: an empty list.
+    QCoro::Task<std::vector<Json>> getCategories();
+    // The certification settings; never fails: {"success": true, "min_exam_questions": 20}.
+    QCoro::Task<Json> getCertificationConfig();
+    QCoro::Task<Json> getInstructorAnalytics();
+    QCoro::Task<Json> getInstructorStats(std::optional<QString> token = std::nullopt);
+    QCoro::Task<Json> getInstructorCourseDetail(QString courseId);
+    QCoro::Task<Json> resubmitInstructorCourse(qint64 courseId);
+    QCoro::Task<Json> requestPayout(QString paymentDetails, QString payoutMethod, double amount,
+                                    std::optional<QString> token = std::nullopt);
+    QCoro::Task<std::vector<Json>> getChatConversations(std::optional<QString> token = std::nullopt);
+    QCoro::Task<std::vector<ChatMessageModel>> getConversationMessages(QString conversationId,
+                                                                       std::optional<QString> token = std::nullopt);
+    QCoro::Task<ChatMessageModel> sendConversationMessage(qint64 conversationId, QString message,
+                                                          std::optional<QString> token = std::nullopt);
+
+    // What the course creator sends to check, publish or update a course. Each operation picks
+    // the keys it sends (see the operations).
+    struct CourseDraft {
+        QString title;
+        double price = 0.0;
+        std::optional<Json> categoryId;     // sent as given (number or text); null/"" counts as none
+        QString categoryName;               // used when there is no categoryId
+        QString customCategory;             // sent trimmed, when not empty
+        QString level;
+        QString description;
+        QString thumbnail;                  // address, sent trimmed
+        QString previewVideo;               // address, sent trimmed
+        QString programType;
+        Json curriculum = Json::array();     // list of module objects, sent unchanged
+        std::optional<Json> resources;      // list of resource objects, sent unchanged
+        bool hasCertificate = false;
+        std::optional<Json> exam;           // exam object, sent unchanged
+    };
+    // These three need a non-empty session token and always use it.
+    QCoro::Task<Json> validateCourseBeforeUpload(CourseDraft draft);
+    QCoro::Task<Json> createCourse(CourseDraft draft);
+    QCoro::Task<Json> updateInstructorCourse(QString courseId, CourseDraft draft);
+
+    // Uploads a local media file with the session token: directly when it is at most
+    // directUploadLimit bytes, else in chunks. Returns the server's answer object (the course
+    // creator reads "url", else "storage_path"). `onProgress` gets (sent, total) after every
+    // accepted chunk, or once with (size, size) after a direct upload. The file is streamed from
+    // disk; a file that changes size or disappears meanwhile fails the upload.
+    QCoro::Task<Json> uploadMediaFile(QString localPath, UploadProgress onProgress = {});
+    // The two ways, usable on their own (the token is sent as it is).
+    QCoro::Task<Json> _uploadMediaFileDirect(QString localPath, QString token);
+    QCoro::Task<Json> _uploadMediaFileChunked(QString localPath, QString token, UploadProgress onProgress,
+                                              qint64 size);
+    // The object of an accepted upload answer (200/201 with a JSON object), else the generic error
+    // with the fixed text of 413, 429 and 502-504, the answer's "message", or prefix + " (HTTP n)".
+    static Json _parseUploadJsonOrThrow(const ApiResponse &response, const QString &fallbackPrefix);
+    // "up_" + milliseconds since the epoch + "_" + 8 random lower-case hexadecimal digits.
+    static QString _makeUploadId();
+    // The last segment of a local path, "\" read as "/".
+    static QString _uploadFileName(const QString &localPath);
+
 
     // ===== Administration and super-administration =============================================
     // Administration operations carry the session token; super-administration operations take the

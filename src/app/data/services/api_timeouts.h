@@ -55,6 +55,24 @@ inline constexpr ms sendChatMessage{6000};
 inline constexpr ms streamToken{5000};
 inline constexpr ms lessonProgress{5000};
 // --- Instructor and upload ---------------------------------------------------------------
+inline constexpr ms categories{4000};
+inline constexpr ms certificationConfig{5000};
+inline constexpr ms instructorAnalytics{5000};
+inline constexpr ms instructorStats{5000};
+inline constexpr ms instructorCourseDetail{10000};
+inline constexpr ms resubmitInstructorCourse{8000};
+inline constexpr ms requestPayout{6000};
+inline constexpr ms chatConversations{6000};
+inline constexpr ms conversationMessages{6000};
+inline constexpr ms sendConversationMessage{6000};
+inline constexpr ms validateCourse{10000};
+inline constexpr ms createCourse{25000};
+inline constexpr ms updateInstructorCourse{25000};
+inline constexpr ms uploadDirect{300000};
+inline constexpr ms uploadChunk{180000};      // each chunk request
+inline constexpr ms uploadComplete{600000};
+inline constexpr ms uploadRetryFirst{1000};   // wait after a chunk's first failed attempt
+inline constexpr ms uploadRetrySecond{2000};  // wait after its second failed attempt
 // --- Administration and super-administration ---------------------------------------------
 inline constexpr ms adminOverview{5000};
 inline constexpr ms adminSystemHealth{5000};

@@ -1,0 +1,314 @@
+// Upload of local media files: one streamed multipart request for a file up to 15 MiB, else
+// 10 MiB chunks (each tried up to three times) joined by the server on a completion request.
+//
+// Memory: the file is never read into memory. The direct upload streams the whole file through a
+// FileRangeDevice, and each chunk streams its byte range the same way, so an upload of any size
+// holds only the HTTP client's small transfer buffers.
+
+#include "data/services/api_service.h"
+
+#include "data/services/file_range_device.h"
+
+#include <QCoroTimer>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHttpMultiPart>
+#include <QHttpPart>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QRandomGenerator>
+
+#include <algorithm>
+
+namespace {
+
+QString status(int code) { return QString::number(code); }
+
+// The file of one upload, open for reading, with the size it had when the upload began.
+struct UploadSource {
+    QString path;
+    std::shared_ptr<QFile> file;
+    qint64 size = 0;
+    bool changed = false; // set when a read found the file changed
+};
+
+QString changedText(const QString &path)
+{
+    return QStringLiteral("Local media file changed during upload: ") + path;
+}
+
+QString disappearedText(const QString &path)
+{
+    return QStringLiteral("Local media file disappeared during upload: ") + path;
+}
+
+std::shared_ptr<UploadSource> openSource(const QString &path, std::optional<qint64> expectedSize)
+{
+    auto source = std::make_shared<UploadSource>();
+    source->path = path;
+    source->file = std::make_shared<QFile>(path);
+    if (!source->file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        if (!QFileInfo::exists(path))
+            throw ApiException(QStringLiteral("Local media file not found: ") + path);
+        throw ApiException(QStringLiteral("Cannot read local media file: ") + path);
+    }
+    source->size = source->file->size();
+    if (expectedSize && *expectedSize != source->size)
+        throw ApiException(changedText(path));
+    return source;
+}
+
+// Fails when the file at the path is no longer the file the upload began with: a chunk read
+// now would mix two versions.
+void ensureUnchanged(const UploadSource &source)
+{
+    if (source.changed)
+        throw ApiException(changedText(source.path));
+    const QFileInfo now(source.path);
+    if (!now.exists())
+        throw ApiException(disappearedText(source.path));
+    if (now.size() != source.size || source.file->size() != source.size)
+        throw ApiException(changedText(source.path));
+}
+
+// A quoted value of Content-Disposition. Quotes and line breaks of a local file name would end
+// the value or the header: they are written as %22, %0D and %0A, as browsers do in forms.
+QByteArray quoted(const QString &value)
+{
+    QByteArray bytes = value.toUtf8();
+    bytes.replace('"', "%22");
+    bytes.replace('\r', "%0D");
+    bytes.replace('\n', "%0A");
+    return '"' + bytes + '"';
+}
+
+QByteArray disposition(const QByteArray &name, const std::optional<QString> &fileName = std::nullopt)
+{
+    QByteArray value = "form-data; name=" + quoted(QString::fromLatin1(name));
+    if (fileName)
+        value += "; filename=" + quoted(*fileName);
+    return value;
+}
+
+QHttpPart textPart(const QByteArray &name, const QString &value)
+{
+    QHttpPart part;
+    part.setRawHeader("Content-Disposition", disposition(name));
+    part.setBody(value.toUtf8());
+    return part;
+}
+
+// Adds the file part that streams `length` bytes from `offset` of the source.
+FileRangeDevice *appendFilePart(QHttpMultiPart *multiPart, const std::shared_ptr<UploadSource> &source,
+                                const QByteArray &name, const QString &fileName, qint64 offset, qint64 length)
+{
+    QHttpPart part;
+    part.setRawHeader("Content-Disposition", disposition(name, fileName));
+    part.setRawHeader("Content-Type", "application/octet-stream");
+    auto *device = new FileRangeDevice(source->file, offset, length, source->size, multiPart);
+    part.setBodyDevice(device);
+    multiPart->append(part);
+    return device;
+}
+
+// Posts the multipart body; it lives as long as its reply. A change of the file found while the
+// body streams stops the request at once.
+QNetworkReply *postMultipart(QNetworkAccessManager &network, const QNetworkRequest &request,
+                             QHttpMultiPart *multiPart, FileRangeDevice *fileBody,
+                             const std::shared_ptr<UploadSource> &source)
+{
+    QNetworkReply *reply = network.post(request, multiPart);
+    multiPart->setParent(reply);
+    const QPointer<QNetworkReply> guard(reply);
+    fileBody->onChanged = [source, guard] {
+        source->changed = true;
+        // The failed read usually ends the request by itself; stop it for sure once out of the
+        // read, unless it has ended meanwhile.
+        if (guard)
+            QMetaObject::invokeMethod(
+                guard.data(),
+                [guard] {
+                    if (guard && guard->isRunning())
+                        guard->abort();
+                },
+                Qt::QueuedConnection);
+    };
+    return reply;
+}
+
+HttpHeaderList uploadHeaders(const QString &token)
+{
+    HttpHeaderList headers;
+    headers.emplaceBack("Accept", "application/json");
+    headers.emplaceBack("Authorization", "Bearer " + token.toUtf8());
+    return headers;
+}
+
+// Closes the upload's file however the upload ends.
+struct CloseOnExit {
+    std::shared_ptr<QFile> file;
+    ~CloseOnExit()
+    {
+        if (file)
+            file->close();
+    }
+};
+
+} // namespace
+
+QString ApiService::_makeUploadId()
+{
+    static const char digits[] = "0123456789abcdef";
+    QString id = QStringLiteral("up_") + QString::number(QDateTime::currentMSecsSinceEpoch()) + QLatin1Char('_');
+    for (int i = 0; i < 8; ++i)
+        id += QLatin1Char(digits[QRandomGenerator::system()->bounded(16)]);
+    return id;
+}
+
+QString ApiService::_uploadFileName(const QString &localPath)
+{
+    QString path = localPath;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return path.section(QLatin1Char('/'), -1);
+}
+
+Json ApiService::_parseUploadJsonOrThrow(const ApiResponse &response, const QString &fallbackPrefix)
+{
+    std::optional<Json> object;
+    try {
+        auto parsed = jsonread::parse(response.text().toUtf8());
+        if (parsed && parsed->is_object())
+            object = std::move(*parsed);
+    } catch (...) {
+    }
+    const int code = response.status;
+    if ((code == 200 || code == 201) && object)
+        return *object;
+    if (code == 413)
+        throw ApiException(QStringLiteral("File or chunk exceeded server upload size limit (HTTP 413)."));
+    if (code == 429)
+        throw ApiException(QStringLiteral("Server rate limit hit while uploading (HTTP 429). Retrying..."));
+    if (code == 502 || code == 503 || code == 504)
+        throw ApiException(QStringLiteral("Upload server temporarily unavailable or timed out (HTTP ") + status(code)
+                           + QStringLiteral(")."));
+    if (object) {
+        const auto message = object->find("message");
+        if (message != object->end() && !message->is_null())
+            throw ApiException(jsonread::textForm(*message));
+    }
+    throw ApiException(fallbackPrefix + QStringLiteral(" (HTTP ") + status(code) + QLatin1Char(')'));
+}
+
+QCoro::Task<Json> ApiService::uploadMediaFile(QString localPath, UploadProgress onProgress)
+{
+    const QString token = sessionToken.value_or(QString());
+    if (token.isEmpty())
+        throw ApiException(QStringLiteral("Authentication required before uploading course media."));
+    const QFileInfo info(localPath);
+    if (!info.isFile())
+        throw ApiException(QStringLiteral("Local media file not found: ") + localPath);
+    const qint64 size = info.size();
+    if (size > directUploadLimit)
+        co_return co_await _uploadMediaFileChunked(localPath, token, std::move(onProgress), size);
+    Json result = co_await _uploadMediaFileDirect(localPath, token);
+    if (onProgress)
+        onProgress(size, size);
+    co_return result;
+}
+
+QCoro::Task<Json> ApiService::_uploadMediaFileDirect(QString localPath, QString token)
+{
+    const auto source = openSource(localPath, std::nullopt);
+    const CloseOnExit closer{source->file};
+    const QNetworkRequest request = _networkRequest(
+        ApiRequest::post(QStringLiteral("/api/instructor/upload-media")).withHeaders(uploadHeaders(token)));
+    const QString fileName = _uploadFileName(localPath);
+    StartRequest start = [request, source, fileName](QNetworkAccessManager &network) {
+        auto *multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        FileRangeDevice *body = appendFilePart(multiPart, source, "file", fileName, 0, source->size);
+        return postMultipart(network, request, multiPart, body, source);
+    };
+
+    ApiResponse response;
+    std::exception_ptr failure;
+    try {
+        response = co_await _sendVia(std::move(start), ApiTimeouts::uploadDirect);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (source->changed)
+        throw ApiException(changedText(localPath));
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return _parseUploadJsonOrThrow(response, QStringLiteral("Failed to upload media file"));
+}
+
+QCoro::Task<Json> ApiService::_uploadMediaFileChunked(QString localPath, QString token, UploadProgress onProgress,
+                                                      qint64 size)
+{
+    // The upload spans many awaits and the page may drop this instance meanwhile: every request
+    // goes through a handle that shares this instance's HTTP client and stays valid.
+    auto handle = std::make_shared<ApiService>();
+    handle->m_instance = m_instance;
+
+    const auto source = openSource(localPath, size);
+    const CloseOnExit closer{source->file};
+    const qint64 count = (size + uploadChunkSize - 1) / uploadChunkSize;
+    const QString uploadId = _makeUploadId();
+    const QString fileName = _uploadFileName(localPath);
+    const QNetworkRequest chunkRequest = _networkRequest(
+        ApiRequest::post(QStringLiteral("/api/instructor/upload-chunk")).withHeaders(uploadHeaders(token)));
+
+    qint64 sent = 0;
+    for (qint64 index = 0; index < count; ++index) {
+        const qint64 offset = index * uploadChunkSize;
+        const qint64 length = std::min(uploadChunkSize, size - offset);
+        const QString prefix = QStringLiteral("Failed to upload chunk ") + QString::number(index + 1) + QLatin1Char('/')
+                               + QString::number(count);
+        StartRequest start = [=](QNetworkAccessManager &network) {
+            auto *multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+            multiPart->append(textPart("upload_id", uploadId));
+            multiPart->append(textPart("chunk_index", QString::number(index)));
+            multiPart->append(textPart("total_chunks", QString::number(count)));
+            multiPart->append(textPart("filename", fileName));
+            FileRangeDevice *body = appendFilePart(multiPart, source, "chunk",
+                                                   QStringLiteral("part_") + QString::number(index), offset, length);
+            return postMultipart(network, chunkRequest, multiPart, body, source);
+        };
+        for (int attempt = 1;; ++attempt) {
+            ensureUnchanged(*source);
+            std::exception_ptr failure;
+            try {
+                const ApiResponse response = co_await handle->_sendVia(start, ApiTimeouts::uploadChunk);
+                _parseUploadJsonOrThrow(response, prefix);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            if (source->changed)
+                throw ApiException(changedText(localPath));
+            if (!failure)
+                break;
+            if (attempt >= uploadChunkAttempts)
+                std::rethrow_exception(failure);
+            co_await QCoro::sleepFor(
+                ApiTimeouts::scaled(attempt == 1 ? ApiTimeouts::uploadRetryFirst : ApiTimeouts::uploadRetrySecond));
+        }
+        sent += length;
+        if (onProgress)
+            onProgress(sent, size);
+    }
+    source->file->close();
+
+    Json body = Json::object();
+    body["upload_id"] = jsonread::ss(uploadId);
+    body["total_chunks"] = count;
+    body["filename"] = jsonread::ss(fileName);
+    ApiRequest complete = ApiRequest::post(QStringLiteral("/api/instructor/upload-complete"))
+                              .withHeaders(_headers(true, token))
+                              .withJson(std::move(body))
+                              .withTimeout(ApiTimeouts::uploadComplete);
+    const ApiResponse response = co_await handle->_send(std::move(complete));
+    co_return _parseUploadJsonOrThrow(response, QStringLiteral("Failed to finalize uploaded file"));
+}
