@@ -418,6 +418,8 @@ std::span<const TextRow> textRows()
                     u"يجب ألا تقل كلمة المرور عن 8 أحرف."_s},
             TextRow{u"auth_err_password_mismatch"_s, u"Passwords do not match."_s,
                     u"كلمتا المرور غير متطابقتين."_s},
+            TextRow{u"auth_err_password_edge_blank"_s, u"The password cannot begin or end with a space."_s,
+                    u"لا يمكن أن تبدأ كلمة المرور أو تنتهي بمسافة."_s},
             TextRow{u"auth_err_code_invalid"_s, u"Enter the 6-digit verification code from your email."_s,
                     u"أدخل رمز التحقق المكوّن من 6 أرقام المرسل إلى بريدك الإلكتروني."_s},
             // About and support pages
