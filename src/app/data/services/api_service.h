@@ -368,8 +368,153 @@ public:
 
 
     // ===== Administration and super-administration =============================================
+    // Administration operations carry the session token; super-administration operations take the
+    // page's token last (the session token when it is empty). Unless noted, an operation returns
+    // the answer's JSON object and fails with the server's message or its fixed text. A numeric
+    // id that is not positive, or an empty text id, fails before anything is sent.
+
+    // The video transcoding profile; absent values read as these defaults.
+    struct VideoSettings {
+        qint64 videoBitrate = 1500;
+        qint64 videoWidth = 1280;
+        qint64 videoHeight = 720;
+        qint64 audioBitrate = 128;
+        bool operator==(const VideoSettings &) const = default;
+    };
+    // The outgoing mail relay: updateAdminMailRelay({.host = .., .port = .., .username = .., .password = ..}).
+    struct MailRelaySettings {
+        QString host;
+        int port = 0;
+        QString username;
+        QString password;
+    };
+    // An administration coupon: createAdminCoupon({.code = .., .discountPercent = .., .maxUses = ..}).
+    struct AdminCouponDraft {
+        QString code;
+        double discountPercent = 0.0;
+        std::optional<qint64> maxUses {};
+    };
+    // A referral level: saveReferralTier({.level = 2, .percentage = 5.0, .isActive = true, .isNew = false}).
+    struct ReferralTierDraft {
+        qint64 level = 0;
+        double percentage = 0.0;
+        bool isActive = true;
+        bool isNew = false;
+    };
+
+    QCoro::Task<Json> getAdminOverview();
+    QCoro::Task<Json> getAdminSystemHealth();
+    // Query "search" (trimmed, when not empty), then "role" (trimmed, unless empty or "all").
+    QCoro::Task<Json> getAdminUsers(QString role, QString search);
+    QCoro::Task<Json> getAdminUserProfile(qint64 userId);
+    QCoro::Task<Json> toggleAdminSuspendUser(qint64 userId);
+    QCoro::Task<Json> updateAdminUserRole(QString role, qint64 userId);
+    QCoro::Task<Json> createDepartmentUser(QString email, QString name, QString password, QString role);
+
+    // Every course for the console; never fails: on any failure, the learner catalogue.
+    QCoro::Task<std::vector<CourseModel>> getAdminAllCourses();
+    // On success the cached catalogue and this instance's course cache are dropped.
+    QCoro::Task<Json> deleteAdminCourse(QString courseId);
+    // The cached catalogue (loaded first when there is none) shows the flipped flag while the
+    // request runs; when the request fails the entry is put back as it was.
+    QCoro::Task<void> toggleCourseTrending(QString courseId);
+    QCoro::Task<void> toggleCourseRecommended(QString courseId);
+    // On success the cached catalogue's entry takes the new program type.
+    QCoro::Task<void> updateCourseProgramType(QString courseId, QString programType);
+
+    // The "settings" object of the answer (empty when absent).
+    QCoro::Task<Json> getAdminSettings();
+    // Needs status 200 and "success": true.
+    QCoro::Task<Json> updateAdminSettings(QList<QPair<QString, QString>> settings);
+    QCoro::Task<VideoSettings> getVideoSettings();
+    // Needs status 200 and "success": true.
+    QCoro::Task<Json> updateVideoSettings(VideoSettings settings);
+
+    // The "data" object of the answer, else the whole answer.
+    QCoro::Task<Json> getAdminMailboxes();
+    QCoro::Task<Json> createAdminMailbox(QString localPart, std::optional<QString> password = std::nullopt);
+    QCoro::Task<Json> resetAdminMailboxPassword(QString localPart, std::optional<QString> password = std::nullopt);
+    QCoro::Task<Json> deleteAdminMailbox(QString localPart);
+    QCoro::Task<Json> updateAdminMailRelay(MailRelaySettings relay);
+
+    // The objects of "inquiries" (respectively "certificates"), else of "data"; empty when absent.
+    QCoro::Task<std::vector<Json>> getAdminInquiries();
+    QCoro::Task<std::vector<Json>> getAdminCertificates();
+
+    QCoro::Task<Json> getAdminSiteSettings();
+    // `settings` must be a JSON object.
+    QCoro::Task<Json> updateAdminSiteSettings(Json settings);
+    QCoro::Task<Json> deleteAdminSiteSetting(QString key);
+    QCoro::Task<Json> getCmsContent(QString division);
+    // `content` is sent as the whole body.
+    QCoro::Task<Json> saveCmsContent(QString division, Json content);
+
+    // The objects of the answer's "data" list.
+    QCoro::Task<std::vector<Json>> getAdminCoupons();
+    // Code trimmed and upper-cased, discount rounded half away from zero, "max_uses" only above 0.
+    QCoro::Task<Json> createAdminCoupon(AdminCouponDraft coupon);
+    QCoro::Task<Json> deleteAdminCoupon(qint64 couponId);
+    QCoro::Task<Json> getAdminReferralConfigs();
+    // POST for a new level (its number is the server's to give), PUT ".../<level>" otherwise.
+    QCoro::Task<Json> saveReferralTier(ReferralTierDraft tier);
+    QCoro::Task<Json> deleteReferralTier(qint64 level);
+    QCoro::Task<Json> getAdminReferralTree(QString search);
+
+    // Super-administration: failures name the status; only createAdminAccount reads the server's
+    // message.
+    QCoro::Task<Json> getSuperAdminOverview(std::optional<QString> token = std::nullopt);
+    QCoro::Task<Json> createAdminAccount(QString email, QString name, QString password,
+                                         std::optional<QString> token = std::nullopt);
+    QCoro::Task<Json> demoteAdminToStudent(qint64 userId, std::optional<QString> token = std::nullopt);
+    QCoro::Task<Json> toggleAdminSuspend(qint64 userId, std::optional<QString> token = std::nullopt);
+    QCoro::Task<Json> toggleEmergencyLockdown(bool lockdown, std::optional<QString> token = std::nullopt);
 
     // ===== Auditor and accountant ==============================================================
+    // Every operation takes the page's token last (the session token when it is empty). Lists are
+    // the objects under the answer's key (empty when absent or null; anything else is a body
+    // error). A numeric id that is not positive fails before anything is sent.
+
+    // The review queue's filters: getAuditorCourses({.status = "pending", .search = ..}, token).
+    // "status" is always sent as given; "search" trimmed, only when not empty.
+    struct AuditorCourseQuery {
+        QString status;
+        QString search;
+    };
+
+    QCoro::Task<Json> getAuditorCourses(AuditorCourseQuery query, std::optional<QString> token = std::nullopt);
+    QCoro::Task<Json> getAuditorCourseDetail(qint64 courseId, std::optional<QString> token = std::nullopt);
+    QCoro::Task<Json> approveAuditorCourse(qint64 courseId, QString reviewNotes,
+                                           std::optional<QString> token = std::nullopt);
+    QCoro::Task<Json> declineAuditorCourse(qint64 courseId, QString reviewNotes,
+                                           std::optional<QString> token = std::nullopt);
+    // "action" trimmed unless empty or exactly "all"; "search" trimmed when not empty.
+    QCoro::Task<std::vector<Json>> getAuditorActivityLogs(QString action, QString search,
+                                                          std::optional<QString> token = std::nullopt);
+    QCoro::Task<std::vector<Json>> getAuditorCertificates(QString search, std::optional<QString> token = std::nullopt);
+
+    QCoro::Task<Json> getAccountantSummary(QString period, std::optional<QString> token = std::nullopt);
+    QCoro::Task<std::vector<Json>> getAccountantLedger(QString period, QString search,
+                                                       std::optional<QString> token = std::nullopt);
+    QCoro::Task<std::vector<Json>> getAccountantPayouts(std::optional<QString> token = std::nullopt);
+    QCoro::Task<std::vector<Json>> getAccountantWallets(QString search, std::optional<QString> token = std::nullopt);
+    QCoro::Task<std::vector<Json>> getAccountantCoupons(std::optional<QString> token = std::nullopt);
+    QCoro::Task<std::vector<Json>> getAccountantActivityLogs(QString action, QString search,
+                                                             std::optional<QString> token = std::nullopt);
+    // type: "credit" or "debit".
+    QCoro::Task<Json> adjustAccountantWallet(qint64 userId, QString type, double amount, QString reason,
+                                             std::optional<QString> token = std::nullopt);
+    // status: "approved", "paid" or "rejected".
+    QCoro::Task<Json> updateAccountantPayout(qint64 payoutId, QString status,
+                                             std::optional<QString> token = std::nullopt);
+    // Sent as given (a maximum of 0 included); accepts 200 and 201.
+    QCoro::Task<Json> createAccountantCoupon(QString code, qint64 discountPercent, std::optional<qint64> maxUses,
+                                             std::optional<QString> token = std::nullopt);
+    // The answer's body is not read.
+    QCoro::Task<void> deleteAccountantCoupon(qint64 couponId, std::optional<QString> token = std::nullopt);
+    // `taxSettings` (a JSON object) is sent as the whole body.
+    QCoro::Task<Json> updateAccountantTaxSettings(Json taxSettings, std::optional<QString> token = std::nullopt);
+    // The CSV report as the server wrote it.
+    QCoro::Task<QString> exportAccountantCsv(QString period, std::optional<QString> token = std::nullopt);
 
 protected:
     // Per-instance state, shared with the requests in flight so that dropping the instance never

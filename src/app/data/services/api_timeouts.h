@@ -74,7 +74,27 @@ inline constexpr ms uploadComplete{600000};
 inline constexpr ms uploadRetryFirst{1000};   // wait after a chunk's first failed attempt
 inline constexpr ms uploadRetrySecond{2000};  // wait after its second failed attempt
 // --- Administration and super-administration ---------------------------------------------
+inline constexpr ms adminOverview{5000};
+inline constexpr ms adminSystemHealth{5000};
+inline constexpr ms adminUsers{8000};
+inline constexpr ms adminUserProfile{12000};
+inline constexpr ms adminUserChange{8000};          // suspension, role, new department user
+inline constexpr ms adminAllCourses{10000};
+inline constexpr ms adminCourseDelete{20000};
+inline constexpr ms adminCourseFlag{4000};          // trending, recommended, program type
+inline constexpr ms adminSettings{5000};            // platform settings and video profile
+inline constexpr ms adminMailboxes{10000};
+inline constexpr ms adminMailboxChange{12000};      // create, reset password, remove
+inline constexpr ms adminMailRelay{15000};
+inline constexpr ms adminLists{6000};               // inquiries, certificates, coupons, referrals
+inline constexpr ms adminSiteSettings{6000};        // load, delete a key
+inline constexpr ms adminSiteSettingsSave{8000};
+inline constexpr ms cmsContent{6000};
+inline constexpr ms cmsContentSave{8000};
+inline constexpr ms superAdmin{5000};
 // --- Auditor and accountant --------------------------------------------------------------
+inline constexpr ms auditorAccountant{8000};
+inline constexpr ms accountantCsvExport{15000};
 
 // The factor every limit is multiplied by when it is armed (1.0 in the program).
 double scale();

@@ -1,0 +1,669 @@
+// Administration and super-administration operations: users and roles, courses and their flags,
+// platform settings and video profile, team mail, inquiries and certificates, site settings and
+// division content, coupons and the referral economy; the super-administrator's console.
+
+#include "data/services/api_service.h"
+
+#include "data/models/course_model.h"
+#include "data/services/api_service_staff.h"
+
+#include <cmath>
+
+using namespace staffops;
+
+namespace {
+
+// ----- The operation table -------------------------------------------------------------------
+// One row per operation: method, time limit, statuses, fixed text and how a refusal is read.
+namespace row {
+constexpr StaffOp adminOverview{.method = "GET", .timeout = ApiTimeouts::adminOverview,
+                                .failure = "Failed to load admin overview."};
+constexpr StaffOp adminSystemHealth{.method = "GET", .timeout = ApiTimeouts::adminSystemHealth,
+                                    .failure = "Failed to load system health telemetry."};
+constexpr StaffOp adminUsers{.method = "GET", .timeout = ApiTimeouts::adminUsers, .failure = "Failed to load users."};
+constexpr StaffOp adminUserProfile{.method = "GET", .timeout = ApiTimeouts::adminUserProfile,
+                                   .failure = "Failed to load user profile."};
+constexpr StaffOp toggleSuspendUser{.method = "POST", .timeout = ApiTimeouts::adminUserChange,
+                                    .failure = "Failed to toggle account suspension.", .json = true};
+constexpr StaffOp updateUserRole{.method = "PUT", .timeout = ApiTimeouts::adminUserChange,
+                                 .failure = "Failed to update user role.", .json = true};
+constexpr StaffOp createDepartmentUser{.method = "POST", .timeout = ApiTimeouts::adminUserChange,
+                                       .failure = "Failed to create user account.", .json = true, .created = true};
+constexpr StaffOp allCourses{.method = "GET", .timeout = ApiTimeouts::adminAllCourses, .failure = ""};
+constexpr StaffOp deleteCourse{.method = "DELETE", .timeout = ApiTimeouts::adminCourseDelete,
+                               .failure = "Failed to delete course (HTTP ", .afterStatus = ")."};
+constexpr StaffOp toggleTrending{.method = "PUT", .timeout = ApiTimeouts::adminCourseFlag,
+                                 .failure = "Failed to update trending status."};
+constexpr StaffOp toggleRecommended{.method = "PUT", .timeout = ApiTimeouts::adminCourseFlag,
+                                    .failure = "Failed to update recommended status."};
+constexpr StaffOp programType{.method = "PUT", .timeout = ApiTimeouts::adminCourseFlag,
+                              .failure = "Failed to update course tier.", .json = true};
+constexpr StaffOp settings{.method = "GET", .timeout = ApiTimeouts::adminSettings,
+                           .failure = "Failed to load platform settings."};
+constexpr StaffOp updateSettings{.method = "PUT", .timeout = ApiTimeouts::adminSettings,
+                                 .failure = "Failed to update platform settings.", .json = true,
+                                 .successFlag = true};
+constexpr StaffOp videoSettings{.method = "GET", .timeout = ApiTimeouts::adminSettings,
+                                .failure = "Failed to load video transcoding settings."};
+constexpr StaffOp updateVideoSettings{.method = "PUT", .timeout = ApiTimeouts::adminSettings,
+                                      .failure = "Failed to update video transcoding settings.", .json = true,
+                                      .successFlag = true};
+constexpr StaffOp mailboxes{.method = "GET", .timeout = ApiTimeouts::adminMailboxes,
+                            .failure = "Failed to load team mailboxes."};
+constexpr StaffOp createMailbox{.method = "POST", .timeout = ApiTimeouts::adminMailboxChange,
+                                .failure = "Failed to create mailbox.", .json = true, .created = true};
+constexpr StaffOp resetMailboxPassword{.method = "PUT", .timeout = ApiTimeouts::adminMailboxChange,
+                                       .failure = "Failed to reset mailbox password.", .json = true};
+constexpr StaffOp deleteMailbox{.method = "DELETE", .timeout = ApiTimeouts::adminMailboxChange,
+                                .failure = "Failed to remove mailbox."};
+constexpr StaffOp mailRelay{.method = "PUT", .timeout = ApiTimeouts::adminMailRelay,
+                            .failure = "Failed to save SMTP relay settings.", .json = true};
+constexpr StaffOp inquiries{.method = "GET", .timeout = ApiTimeouts::adminLists,
+                            .failure = "Failed to load support inquiries."};
+constexpr StaffOp certificates{.method = "GET", .timeout = ApiTimeouts::adminLists,
+                               .failure = "Failed to load certificates audit."};
+constexpr StaffOp siteSettings{.method = "GET", .timeout = ApiTimeouts::adminSiteSettings,
+                               .failure = "Failed to load website settings."};
+constexpr StaffOp saveSiteSettings{.method = "PUT", .timeout = ApiTimeouts::adminSiteSettingsSave,
+                                   .failure = "Failed to save website settings.", .json = true};
+constexpr StaffOp deleteSiteSetting{.method = "DELETE", .timeout = ApiTimeouts::adminSiteSettings,
+                                    .failure = "Failed to delete setting."};
+constexpr StaffOp cmsContent{.method = "GET", .timeout = ApiTimeouts::cmsContent,
+                             .failure = "Failed to load CMS content for ", .afterDivision = "."};
+constexpr StaffOp saveCmsContent{.method = "POST", .timeout = ApiTimeouts::cmsContentSave,
+                                 .failure = "Failed to publish CMS content for ", .afterDivision = ".",
+                                 .json = true};
+constexpr StaffOp coupons{.method = "GET", .timeout = ApiTimeouts::adminLists, .failure = "Failed to load promo coupons."};
+constexpr StaffOp createCoupon{.method = "POST", .timeout = ApiTimeouts::adminLists,
+                               .failure = "Failed to create promo coupon.", .json = true, .created = true};
+constexpr StaffOp deleteCoupon{.method = "DELETE", .timeout = ApiTimeouts::adminLists,
+                               .failure = "Failed to delete promo coupon."};
+constexpr StaffOp referralConfigs{.method = "GET", .timeout = ApiTimeouts::adminLists,
+                                  .failure = "Failed to load referral tiers."};
+constexpr StaffOp saveReferralTier{.method = "PUT", .timeout = ApiTimeouts::adminLists,
+                                   .failure = "Failed to save referral tier.", .json = true, .created = true};
+constexpr StaffOp deleteReferralTier{.method = "DELETE", .timeout = ApiTimeouts::adminLists,
+                                     .failure = "Failed to delete referral tier."};
+constexpr StaffOp referralTree{.method = "GET", .timeout = ApiTimeouts::adminLists,
+                               .failure = "Failed to load referral tree."};
+
+// Super-administration: JSON headers on every request, the status in the fixed text.
+constexpr StaffOp superOverview{.method = "GET", .timeout = ApiTimeouts::superAdmin,
+                                .failure = "Failed to load SuperAdmin overview (HTTP ", .afterStatus = ")",
+                                .json = true, .readMessage = false};
+constexpr StaffOp createAdmin{.method = "POST", .timeout = ApiTimeouts::superAdmin,
+                              .failure = "Failed to create admin (HTTP ", .afterStatus = ")", .json = true,
+                              .created = true};
+constexpr StaffOp demoteAdmin{.method = "DELETE", .timeout = ApiTimeouts::superAdmin,
+                              .failure = "Failed to demote admin (HTTP ", .afterStatus = ")", .json = true,
+                              .readMessage = false};
+constexpr StaffOp toggleAdminSuspend{.method = "POST", .timeout = ApiTimeouts::superAdmin,
+                                     .failure = "Failed to toggle admin suspension (HTTP ", .afterStatus = ")",
+                                     .json = true, .readMessage = false};
+constexpr StaffOp lockdown{.method = "POST", .timeout = ApiTimeouts::superAdmin,
+                           .failure = "Failed to update emergency lockdown (HTTP ", .afterStatus = ")",
+                           .json = true, .readMessage = false};
+} // namespace row
+
+// Administration requests carry the session token.
+ApiRequest admin(const StaffOp &op, QString path, const QString &division = {})
+{
+    return staffRequest(op, std::move(path), ApiService::_headers(op.json), division);
+}
+
+// Super-administration requests carry the page's token (the session token when it is empty).
+ApiRequest superAdmin(const StaffOp &op, QString path, const std::optional<QString> &token)
+{
+    return staffRequest(op, std::move(path), ApiService::_headers(true, token));
+}
+
+QString courseSegment(const QString &courseId)
+{
+    requireText(courseId, "course id");
+    return ApiService::pathSegment(courseId);
+}
+
+// ----- The cached catalogue ------------------------------------------------------------------
+
+struct CourseEdit {
+    CourseModel before;
+    CourseModel after;
+};
+
+// Replaces the first course of the cached catalogue with that id by edit(course), in a new copy
+// of the catalogue. None when there is no catalogue or no such course.
+std::optional<CourseEdit> editCachedCourse(const QString &courseId,
+                                           const std::function<CourseModel(const CourseModel &)> &edit)
+{
+    const auto catalogue = ApiService::cachedCatalog;
+    if (!catalogue)
+        return std::nullopt;
+    for (std::size_t i = 0; i < catalogue->size(); ++i) {
+        if ((*catalogue)[i].id() != courseId)
+            continue;
+        auto updated = std::make_shared<std::vector<CourseModel>>(*catalogue);
+        CourseEdit change{(*catalogue)[i], edit((*catalogue)[i])};
+        (*updated)[i] = change.after;
+        ApiService::cachedCatalog = std::move(updated);
+        return change;
+    }
+    return std::nullopt;
+}
+
+// Puts an edited course back as it was, unless the catalogue no longer shows the edit (it was
+// reloaded or cleared meanwhile, and then holds fresher data).
+void undoCachedEdit(const QString &courseId, const CourseEdit &change)
+{
+    const auto catalogue = ApiService::cachedCatalog;
+    if (!catalogue)
+        return;
+    const auto it = std::find_if(catalogue->begin(), catalogue->end(),
+                                 [&](const CourseModel &course) { return course.id() == courseId; });
+    if (it == catalogue->end() || !(*it == change.after))
+        return;
+    editCachedCourse(courseId, [&](const CourseModel &) { return change.before; });
+}
+
+enum class CourseFlag { Trending, Recommended };
+
+CourseModel flipped(const CourseModel &course, CourseFlag flag)
+{
+    CourseModel::Changes changes;
+    if (flag == CourseFlag::Trending)
+        changes.isTrending = !course.isTrending();
+    else
+        changes.isRecommended = !course.isRecommended();
+    return course.copyWith(changes);
+}
+
+} // namespace
+
+// ----- Overview, users and roles ---------------------------------------------------------------
+
+QCoro::Task<Json> ApiService::getAdminOverview()
+{
+    ApiRequest request = admin(row::adminOverview, QStringLiteral("/api/admin/overview"));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
+}
+
+QCoro::Task<Json> ApiService::getAdminSystemHealth()
+{
+    ApiRequest request = admin(row::adminSystemHealth, QStringLiteral("/api/admin/system-health"));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
+}
+
+QCoro::Task<Json> ApiService::getAdminUsers(QString role, QString search)
+{
+    ApiRequest request = admin(row::adminUsers, QStringLiteral("/api/admin/users"));
+    addTrimmed(request, QStringLiteral("search"), search);
+    if (role != QLatin1String("all"))
+        addTrimmed(request, QStringLiteral("role"), role);
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
+}
+
+QCoro::Task<Json> ApiService::getAdminUserProfile(qint64 userId)
+{
+    const QString id = positiveId(userId, "user id");
+    ApiRequest request = admin(row::adminUserProfile, QStringLiteral("/api/admin/users/") + id + QStringLiteral("/profile"));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
+}
+
+QCoro::Task<Json> ApiService::toggleAdminSuspendUser(qint64 userId)
+{
+    const QString id = positiveId(userId, "user id");
+    ApiRequest request = admin(row::toggleSuspendUser, QStringLiteral("/api/admin/users/") + id + QStringLiteral("/toggle-suspend"));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
+}
+
+QCoro::Task<Json> ApiService::updateAdminUserRole(QString role, qint64 userId)
+{
+    const QString id = positiveId(userId, "user id");
+    Json body = Json::object();
+    body["role"] = jsonread::ss(role);
+    ApiRequest request = admin(row::updateUserRole, QStringLiteral("/api/admin/users/") + id + QStringLiteral("/role")) .withJson(std::move(body));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
+}
+
+QCoro::Task<Json> ApiService::createDepartmentUser(QString email, QString name, QString password, QString role)
+{
+    Json body = Json::object();
+    body["name"] = jsonread::ss(name);
+    body["email"] = jsonread::ss(email);
+    body["password"] = jsonread::ss(password);
+    body["role"] = jsonread::ss(role);
+    ApiRequest request = admin(row::createDepartmentUser, QStringLiteral("/api/admin/users")).withJson(std::move(body));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
+}
+
+// ----- Courses -------------------------------------------------------------------------------
+
+QCoro::Task<std::vector<CourseModel>> ApiService::getAdminAllCourses()
+{
+    try {
+        ApiRequest request = admin(row::allCourses, QStringLiteral("/api/admin/all-courses"));
+        const ApiResponse response = co_await _request(std::move(request));
+        const Json body = response.jsonObject();
+        std::vector<CourseModel> list;
+        const Json *data = jsonread::pick(body, "data");
+        if (data && !data->is_array())
+            throw ApiJsonShapeError(QStringLiteral("TypeError: \"data\" in the server's answer is not a list."));
+        if (data) {
+            list.reserve(data->size());
+            for (const Json &entry : *data) {
+                if (!entry.is_object())
+                    throw ApiJsonShapeError(
+                        QStringLiteral("TypeError: a course in the server's answer is not an object."));
+                list.push_back(CourseModel::fromJson(entry));
+            }
+        }
+        co_return list;
+    } catch (...) {
+        // The console still shows the learner catalogue.
+    }
+    // The page may have dropped this instance while the request ran.
+    ApiService fallback;
+    co_return co_await fallback.getEnrolledCourses();
+}
+
+QCoro::Task<Json> ApiService::deleteAdminCourse(QString courseId)
+{
+    const QString segment = courseSegment(courseId);
+    auto instance = m_instance;
+    ApiRequest request = admin(row::deleteCourse, QStringLiteral("/api/admin/courses/") + segment);
+    const ApiResponse response = co_await _request(std::move(request));
+    cachedCatalog.reset();
+    instance->courseCache.clear();
+    co_return response.jsonObject();
+}
+
+namespace {
+
+// The flag flips in the cached catalogue before the request (loaded first when there is none) and
+// flips back when the request fails, so a failure never looks like success.
+QCoro::Task<void> toggleFlag(QString courseId, CourseFlag flag, const StaffOp &op, QString suffix,
+                             std::function<QCoro::Task<ApiResponse>(ApiService &, ApiRequest)> send)
+{
+    const QString segment = courseSegment(courseId);
+    ApiService client; // owned by this task: outlives the caller's instance if need be
+    if (!ApiService::cachedCatalog) {
+        auto loaded = co_await client.getEnrolledCourses();
+        ApiService::cachedCatalog = std::make_shared<const std::vector<CourseModel>>(std::move(loaded));
+    }
+    const auto change = editCachedCourse(courseId, [flag](const CourseModel &course) { return flipped(course, flag); });
+    try {
+        ApiRequest request = admin(op, QStringLiteral("/api/admin/courses/") + segment + suffix);
+        auto sending = send(client, std::move(request));
+        co_await std::move(sending);
+    } catch (...) {
+        if (change)
+            undoCachedEdit(courseId, *change);
+        throw;
+    }
+}
+
+} // namespace
+
+QCoro::Task<void> ApiService::toggleCourseTrending(QString courseId)
+{
+    auto toggle = toggleFlag(std::move(courseId), CourseFlag::Trending, row::toggleTrending,
+                             QStringLiteral("/toggle-trending"),
+                             [](ApiService &client, ApiRequest request) { return client._request(std::move(request)); });
+    co_await std::move(toggle);
+}
+
+QCoro::Task<void> ApiService::toggleCourseRecommended(QString courseId)
+{
+    auto toggle = toggleFlag(std::move(courseId), CourseFlag::Recommended, row::toggleRecommended,
+                             QStringLiteral("/toggle-recommended"),
+                             [](ApiService &client, ApiRequest request) { return client._request(std::move(request)); });
+    co_await std::move(toggle);
+}
+
+QCoro::Task<void> ApiService::updateCourseProgramType(QString courseId, QString programType)
+{
+    const QString segment = courseSegment(courseId);
+    Json body = Json::object();
+    body["program_type"] = jsonread::ss(programType);
+    ApiRequest request = admin(row::programType, QStringLiteral("/api/admin/courses/") + segment + QStringLiteral("/program-type"))
+                             .withJson(std::move(body));
+    co_await _request(std::move(request));
+    editCachedCourse(courseId, [&programType](const CourseModel &course) {
+        CourseModel::Changes changes;
+        changes.programType = programType;
+        return course.copyWith(changes);
+    });
+}
+
+// ----- Platform settings and video profile -----------------------------------------------------
+
+QCoro::Task<Json> ApiService::getAdminSettings()
+{
+    ApiRequest request = admin(row::settings, QStringLiteral("/api/admin/settings"));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return objectUnder(response.jsonObject(), "settings");
+}
+
+QCoro::Task<Json> ApiService::updateAdminSettings(QList<QPair<QString, QString>> settings)
+{
+    Json values = Json::object();
+    for (const auto &entry : settings)
+        values[jsonread::ss(entry.first)] = jsonread::ss(entry.second);
+    Json body = Json::object();
+    body["settings"] = std::move(values);
+    ApiRequest request = admin(row::updateSettings, QStringLiteral("/api/admin/settings")).withJson(std::move(body));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
+}
+
+QCoro::Task<ApiService::VideoSettings> ApiService::getVideoSettings()
+{
+    ApiRequest request = admin(row::videoSettings, QStringLiteral("/api/admin/video-settings"));
+    const ApiResponse response = co_await _request(std::move(request));
+    const Json values = objectUnder(response.jsonObject(), "settings");
+    VideoSettings result;
+    try {
+        for (auto [key, field] : {std::pair{"video_bitrate", &VideoSettings::videoBitrate},
+                                  std::pair{"video_width", &VideoSettings::videoWidth},
+                                  std::pair{"video_height", &VideoSettings::videoHeight},
+                                  std::pair{"audio_bitrate", &VideoSettings::audioBitrate}}) {
+            if (const auto value = jsonread::strictTruncatedInt(values, key))
+                result.*field = *value;
+        }
+    } catch (const jsonread::JsonTypeError &error) {
+        throw ApiJsonShapeError(QStringLiteral("TypeError: ") + QString::fromUtf8(error.what()));
+    }
+    co_return result;
+}
+
+QCoro::Task<Json> ApiService::updateVideoSettings(VideoSettings settings)
+{
+    Json body = Json::object();
+    body["video_bitrate"] = settings.videoBitrate;
+    body["video_width"] = settings.videoWidth;
+    body["video_height"] = settings.videoHeight;
+    body["audio_bitrate"] = settings.audioBitrate;
+    ApiRequest request = admin(row::updateVideoSettings, QStringLiteral("/api/admin/video-settings")).withJson(std::move(body));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
+}
+
+// ----- Team mail -------------------------------------------------------------------------------
+
+QCoro::Task<Json> ApiService::getAdminMailboxes()
+{
+    ApiRequest request = admin(row::mailboxes, QStringLiteral("/api/admin/mail/mailboxes"));
+    const ApiResponse response = co_await _request(std::move(request));
+    Json body = response.jsonObject();
+    const auto data = body.find("data");
+    if (data == body.end())
+        co_return body;
+    if (!data->is_object())
+        throw ApiJsonShapeError(QStringLiteral("TypeError: \"data\" in the server's answer is not an object."));
+    co_return *data;
+}
+
+QCoro::Task<Json> ApiService::createAdminMailbox(QString localPart, std::optional<QString> password)
+{
+    Json body = Json::object();
+    body["local_part"] = jsonread::ss(localPart.trimmed().toLower());
+    const QString secret = password.value_or(QString()).trimmed();
+    if (!secret.isEmpty())
+        body["password"] = jsonread::ss(secret);
+    ApiRequest request = admin(row::createMailbox, QStringLiteral("/api/admin/mail/mailboxes")).withJson(std::move(body));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
+}
+
+QCoro::Task<Json> ApiService::resetAdminMailboxPassword(QString localPart, std::optional<QString> password)
+{
+    requireText(localPart, "mailbox name");
+    Json body = Json::object();
+    const QString secret = password.value_or(QString()).trimmed();
+    if (!secret.isEmpty())
+        body["password"] = jsonread::ss(secret);
+    ApiRequest request = admin(row::resetMailboxPassword, QStringLiteral("/api/admin/mail/mailboxes/") + pathSegment(localPart) + QStringLiteral("/password")) .withJson(std::move(body));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
+}
+
+QCoro::Task<Json> ApiService::deleteAdminMailbox(QString localPart)
+{
+    requireText(localPart, "mailbox name");
+    ApiRequest request = admin(row::deleteMailbox, QStringLiteral("/api/admin/mail/mailboxes/") + pathSegment(localPart));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
+}
+
+QCoro::Task<Json> ApiService::updateAdminMailRelay(MailRelaySettings relay)
+{
+    Json body = Json::object();
+    body["host"] = jsonread::ss(relay.host.trimmed());
+    body["port"] = relay.port;
+    body["username"] = jsonread::ss(relay.username.trimmed());
+    body["password"] = jsonread::ss(relay.password);
+    ApiRequest request = admin(row::mailRelay, QStringLiteral("/api/admin/mail/relay")).withJson(std::move(body));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
+}
+
+// ----- Inquiries and certificates --------------------------------------------------------------
+
+namespace {
+
+// The objects of the list under `key`, else under "data" (empty when neither is there). A value
+// that is not a list is refused like a failing status.
+std::vector<Json> listOrRefusal(const ApiResponse &response, const char *key, const StaffOp &op)
+{
+    const Json body = response.jsonObject();
+    const Json *value = jsonread::pick(body, {key, "data"});
+    std::vector<Json> list;
+    if (!value)
+        return list;
+    if (!value->is_array())
+        throw ApiException(ApiService::_extractErrorMessage(response.text(), QString::fromUtf8(op.failure)));
+    for (const Json &entry : *value) {
+        if (entry.is_object())
+            list.push_back(entry);
+    }
+    return list;
+}
+
+} // namespace
+
+QCoro::Task<std::vector<Json>> ApiService::getAdminInquiries()
+{
+    ApiRequest request = admin(row::inquiries, QStringLiteral("/api/admin/inquiries"));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return listOrRefusal(response, "inquiries", row::inquiries);
+}
+
+QCoro::Task<std::vector<Json>> ApiService::getAdminCertificates()
+{
+    ApiRequest request = admin(row::certificates, QStringLiteral("/api/admin/certificates"));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return listOrRefusal(response, "certificates", row::certificates);
+}
+
+// ----- Site settings and division content ------------------------------------------------------
+
+QCoro::Task<Json> ApiService::getAdminSiteSettings()
+{
+    ApiRequest request = admin(row::siteSettings, QStringLiteral("/api/admin/site-settings"));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
+}
+
+QCoro::Task<Json> ApiService::updateAdminSiteSettings(Json settings)
+{
+    if (!settings.is_object())
+        throw ApiException(QStringLiteral("Website settings must be a JSON object."));
+    Json body = Json::object();
+    body["settings"] = std::move(settings);
+    ApiRequest request = admin(row::saveSiteSettings, QStringLiteral("/api/admin/site-settings")).withJson(std::move(body));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
+}
+
+QCoro::Task<Json> ApiService::deleteAdminSiteSetting(QString key)
+{
+    requireText(key, "setting key");
+    ApiRequest request = admin(row::deleteSiteSetting, QStringLiteral("/api/admin/site-settings/") + pathSegment(key));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
+}
+
+QCoro::Task<Json> ApiService::getCmsContent(QString division)
+{
+    requireText(division, "division");
+    ApiRequest request = admin( row::cmsContent, QStringLiteral("/api/cms/") + pathSegment(division) + QStringLiteral("/content"), division);
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
+}
+
+QCoro::Task<Json> ApiService::saveCmsContent(QString division, Json content)
+{
+    requireText(division, "division");
+    ApiRequest request = admin(row::saveCmsContent, QStringLiteral("/api/cms/") + pathSegment(division) + QStringLiteral("/save"), division) .withJson(std::move(content));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
+}
+
+// ----- Coupons and referral economy ------------------------------------------------------------
+
+QCoro::Task<std::vector<Json>> ApiService::getAdminCoupons()
+{
+    const ApiRequest request = admin(row::coupons, QStringLiteral("/api/admin/coupons"));
+    ApiRequest copy = request;
+    const ApiResponse response = co_await _send(std::move(copy));
+    // Anything but 200 with {"data": [...]} is refused alike.
+    if (response.status == 200) {
+        const auto body = jsonread::parse(response.text().toUtf8());
+        if (body && body->is_object()) {
+            const auto data = body->find("data");
+            if (data != body->end() && data->is_array()) {
+                std::vector<Json> list;
+                for (const Json &entry : *data) {
+                    if (entry.is_object())
+                        list.push_back(entry);
+                }
+                co_return list;
+            }
+        }
+    }
+    throw ApiException(request.refusal(response));
+}
+
+QCoro::Task<Json> ApiService::createAdminCoupon(AdminCouponDraft coupon)
+{
+    if (!std::isfinite(coupon.discountPercent))
+        throw ApiException(QStringLiteral("The coupon's discount is not a number."));
+    Json body = Json::object();
+    body["code"] = jsonread::ss(coupon.code.trimmed().toUpper());
+    body["discount_percent"] = qint64(std::llround(coupon.discountPercent)); // halves away from zero
+    if (coupon.maxUses && *coupon.maxUses > 0)
+        body["max_uses"] = *coupon.maxUses;
+    body["is_active"] = true;
+    ApiRequest request = admin(row::createCoupon, QStringLiteral("/api/admin/coupons")).withJson(std::move(body));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
+}
+
+QCoro::Task<Json> ApiService::deleteAdminCoupon(qint64 couponId)
+{
+    const QString id = positiveId(couponId, "coupon id");
+    ApiRequest request = admin(row::deleteCoupon, QStringLiteral("/api/admin/coupons/") + id);
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
+}
+
+QCoro::Task<Json> ApiService::getAdminReferralConfigs()
+{
+    ApiRequest request = admin(row::referralConfigs, QStringLiteral("/api/admin/referral-configs"));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
+}
+
+QCoro::Task<Json> ApiService::saveReferralTier(ReferralTierDraft tier)
+{
+    ApiRequest request = tier.isNew
+        ? admin(row::saveReferralTier, QStringLiteral("/api/admin/referral-configs"))
+        : admin(row::saveReferralTier,
+                QStringLiteral("/api/admin/referral-configs/") + positiveId(tier.level, "referral level"));
+    if (tier.isNew)
+        request.method = "POST";
+    Json body = Json::object();
+    body["percentage"] = tier.percentage;
+    body["is_active"] = tier.isActive;
+    request.json = std::move(body);
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
+}
+
+QCoro::Task<Json> ApiService::deleteReferralTier(qint64 level)
+{
+    const QString segment = positiveId(level, "referral level");
+    ApiRequest request = admin(row::deleteReferralTier, QStringLiteral("/api/admin/referral-configs/") + segment);
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
+}
+
+QCoro::Task<Json> ApiService::getAdminReferralTree(QString search)
+{
+    ApiRequest request = admin(row::referralTree, QStringLiteral("/api/admin/referral-tree"));
+    addTrimmed(request, QStringLiteral("search"), search);
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
+}
+
+// ----- Super-administration --------------------------------------------------------------------
+
+QCoro::Task<Json> ApiService::getSuperAdminOverview(std::optional<QString> token)
+{
+    ApiRequest request = superAdmin(row::superOverview, QStringLiteral("/api/superadmin/overview"), token);
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
+}
+
+QCoro::Task<Json> ApiService::createAdminAccount(QString email, QString name, QString password,
+                                                 std::optional<QString> token)
+{
+    Json body = Json::object();
+    body["name"] = jsonread::ss(name);
+    body["email"] = jsonread::ss(email);
+    body["password"] = jsonread::ss(password);
+    ApiRequest request = superAdmin(row::createAdmin, QStringLiteral("/api/superadmin/admins"), token).withJson(std::move(body));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
+}
+
+QCoro::Task<Json> ApiService::demoteAdminToStudent(qint64 userId, std::optional<QString> token)
+{
+    const QString id = positiveId(userId, "user id");
+    ApiRequest request = superAdmin(row::demoteAdmin, QStringLiteral("/api/superadmin/admins/") + id, token);
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
+}
+
+QCoro::Task<Json> ApiService::toggleAdminSuspend(qint64 userId, std::optional<QString> token)
+{
+    const QString id = positiveId(userId, "user id");
+    ApiRequest request = superAdmin( row::toggleAdminSuspend, QStringLiteral("/api/superadmin/admins/") + id + QStringLiteral("/toggle-suspend"), token);
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
+}
+
+QCoro::Task<Json> ApiService::toggleEmergencyLockdown(bool lockdown, std::optional<QString> token)
+{
+    Json body = Json::object();
+    body["lockdown"] = lockdown;
+    ApiRequest request = superAdmin(row::lockdown, QStringLiteral("/api/superadmin/emergency-lockdown"), token).withJson(std::move(body));
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
+}

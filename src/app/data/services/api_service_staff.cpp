@@ -1,0 +1,92 @@
+// Shared pieces of the staff operations (see api_service_staff.h).
+
+#include "data/services/api_service_staff.h"
+
+namespace staffops {
+
+QString fixedFailure(const StaffOp &op, int status, const QString &division)
+{
+    QString text = QString::fromUtf8(op.failure);
+    if (op.afterStatus)
+        text += QString::number(status) + QString::fromUtf8(op.afterStatus);
+    else if (op.afterDivision)
+        text += division + QString::fromUtf8(op.afterDivision);
+    return text;
+}
+
+ApiRequest staffRequest(const StaffOp &op, QString path, HttpHeaderList headers, const QString &division)
+{
+    ApiRequest request = ApiRequest::make(QByteArray(op.method), std::move(path))
+                             .withHeaders(std::move(headers))
+                             .withTimeout(op.timeout);
+    if (op.created)
+        request.accepted = QList<int>{200, 201};
+    if (op.successFlag) {
+        request.decodeFirst = true;
+        request.requireSuccessTrue = true;
+    }
+    const StaffOp row = op;
+    if (op.readMessage) {
+        request.refusal = [row, division](const ApiResponse &response) {
+            return ApiService::_extractErrorMessage(response.text(), fixedFailure(row, response.status, division));
+        };
+    } else {
+        request.refusal = [row, division](const ApiResponse &response) {
+            return fixedFailure(row, response.status, division);
+        };
+    }
+    return request;
+}
+
+void addTrimmed(ApiRequest &request, const QString &key, const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (!trimmed.isEmpty())
+        request.query.append({key, trimmed});
+}
+
+QString positiveId(qint64 id, const char *what)
+{
+    if (id <= 0)
+        throw ApiException(QStringLiteral("Invalid ") + QString::fromUtf8(what) + QStringLiteral(" (")
+                           + QString::number(id) + QStringLiteral(")."));
+    return QString::number(id);
+}
+
+void requireText(const QString &id, const char *what)
+{
+    if (id.isEmpty())
+        throw ApiException(QStringLiteral("Missing ") + QString::fromUtf8(what) + QLatin1Char('.'));
+}
+
+Json objectUnder(const Json &body, const char *key)
+{
+    const Json *value = jsonread::pick(body, key);
+    if (!value)
+        return Json::object();
+    if (!value->is_object())
+        throw ApiJsonShapeError(QStringLiteral("TypeError: \"") + QString::fromUtf8(key)
+                                + QStringLiteral("\" in the server's answer is not an object."));
+    return *value;
+}
+
+std::vector<Json> objectList(const Json &body, const char *key)
+{
+    std::vector<Json> list;
+    const Json *value = jsonread::pick(body, key);
+    if (!value)
+        return list;
+    if (!value->is_array())
+        throw ApiJsonShapeError(QStringLiteral("TypeError: \"") + QString::fromUtf8(key)
+                                + QStringLiteral("\" in the server's answer is not a list."));
+    list.reserve(value->size());
+    for (const Json &entry : *value) {
+        if (!entry.is_object())
+            throw ApiJsonShapeError(QStringLiteral("TypeError: an entry of \"") + QString::fromUtf8(key)
+                                    + QStringLiteral("\" in the server's answer is not an object."));
+        list.push_back(entry);
+    }
+    return list;
+}
+
+} // namespace staffops
