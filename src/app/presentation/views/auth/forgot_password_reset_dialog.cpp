@@ -200,6 +200,15 @@ void ForgotPasswordResetDialog::_startSubmitReset()
     _submitReset(); // catches everything itself
 }
 
+void ForgotPasswordResetDialog::_beginRequest()
+{
+    m_isBusy = true;
+    m_message.reset();
+    m_messageKey.clear();
+    m_isError = false;
+    _applyState();
+}
+
 QCoro::Task<void> ForgotPasswordResetDialog::_sendCode()
 {
     QPointer<ForgotPasswordResetDialog> self(this);
@@ -209,11 +218,7 @@ QCoro::Task<void> ForgotPasswordResetDialog::_sendCode()
             _showLocalError(QStringLiteral("auth_err_invalid_email"));
             co_return;
         }
-        m_isBusy = true;
-        m_message.reset();
-        m_messageKey.clear();
-        m_isError = false;
-        _applyState();
+        _beginRequest();
         const bool ar = authui::isArabicScreen();
         const std::shared_ptr<ApiService> api = m_api;
 
@@ -277,11 +282,7 @@ QCoro::Task<void> ForgotPasswordResetDialog::_submitReset()
             _showLocalError(QStringLiteral("auth_err_password_mismatch"));
             co_return;
         }
-        m_isBusy = true;
-        m_message.reset();
-        m_messageKey.clear();
-        m_isError = false;
-        _applyState();
+        _beginRequest();
         const std::shared_ptr<ApiService> api = m_api;
 
         bool reset = false;

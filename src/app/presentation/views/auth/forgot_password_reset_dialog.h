@@ -56,6 +56,8 @@ private:
     void _applyState();
     // A local validation error, by text-table key (re-translated on a language change).
     void _showLocalError(const QString &key);
+    // Busy, with the message box cleared, while a request runs.
+    void _beginRequest();
     void _wipeSecrets();
 
     AppLocalizations m_texts;
