@@ -1,11 +1,9 @@
 #pragma once
-// Shared pieces of the operation tests: a fake server that the client points at, the client's
-// shared state reset between tests, and short descriptions of a request's headers and of an
-// operation's outcome so that data tables can compare them.
+// Shared pieces of the operation tests: the common network fixture, and short descriptions of a
+// request's headers and of an operation's outcome so that data tables can compare them.
 
-#include "core/constants/api_constants.h"
-#include "core/platform/preference_store.h"
 #include "data/services/api_service.h"
+#include "support/api_test_fixture.h"
 #include "support/await.h"
 #include "support/fake_academy_server.h"
 
@@ -14,7 +12,6 @@
 #include <QString>
 
 #include <functional>
-#include <memory>
 
 namespace optest {
 
@@ -28,30 +25,7 @@ std::exception_ptr run(QCoro::Task<T> task)
 }
 
 // A fresh fake server as the client's base address, and empty shared state.
-struct Fixture {
-    std::unique_ptr<testsupport::FakeAcademyServer> server;
-
-    void start()
-    {
-        server = std::make_unique<testsupport::FakeAcademyServer>();
-        ApiConstants::resetForTesting();
-        ApiConstants::setPreferenceStore(std::make_shared<MemoryPreferenceStore>());
-        testsupport::await(ApiConstants::setRuntimeOverride(server->baseUrl()));
-        ApiService::sessionToken.reset();
-        ApiService::activeWorkspaceMode.reset();
-        ApiService::cachedCatalog.reset();
-        ApiTimeouts::setScale(1.0);
-    }
-
-    void stop()
-    {
-        ApiTimeouts::setScale(1.0);
-        ApiService::sessionToken.reset();
-        ApiService::activeWorkspaceMode.reset();
-        ApiService::cachedCatalog.reset();
-        server.reset();
-    }
-};
+using Fixture = testsupport::ApiTestFixture;
 
 // The names (lower case, in the order sent) of the headers the client itself decides on.
 inline QList<QByteArray> clientHeaders(const testsupport::RecordedRequest &request)

@@ -2,13 +2,12 @@
 // course details, the interest ranking, trending and recommended lists, resources and their
 // download, the support ticket and the wallet.
 
-#include "core/constants/api_constants.h"
-#include "core/platform/preference_store.h"
 #include "data/models/course_list_decoder.h"
 #include "data/models/course_model.h"
 #include "data/models/project_asset_model.h"
 #include "data/services/api_service.h"
 #include "data/services/api_timeouts.h"
+#include "support/api_test_fixture.h"
 #include "support/await.h"
 #include "support/fake_academy_server.h"
 
@@ -130,29 +129,11 @@ void writeFile(const QString &path, const QByteArray &bytes)
 class ApiCatalogueTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FakeAcademyServer> server;
+    ApiTestFixture fx;
 
 private slots:
-    void initTestCase()
-    {
-        ApiConstants::setPreferenceStore(std::make_shared<MemoryPreferenceStore>());
-    }
-
-    void init()
-    {
-        server = std::make_unique<FakeAcademyServer>();
-        await(ApiConstants::setRuntimeOverride(server->baseUrl()));
-        ApiService::sessionToken.reset();
-        ApiService::activeWorkspaceMode.reset();
-        ApiService::cachedCatalog.reset();
-        ApiTimeouts::setScale(1.0);
-    }
-
-    void cleanup()
-    {
-        server.reset();
-        ApiTimeouts::setScale(1.0);
-    }
+    void init() { fx.start(); }
+    void cleanup() { fx.stop(); }
 
     // ----- Catalogue -----------------------------------------------------------------------
 
@@ -160,7 +141,7 @@ private slots:
     {
         ApiService::sessionToken = QStringLiteral("session-token");
         ApiService::activeWorkspaceMode = QStringLiteral("  Student ");
-        server->on("GET", "/api/courses")
+        fx.server->on("GET", "/api/courses")
             .reply(200, catalogueOf({course("1"), course("2"), course("3"), course("4"), course("5"), course("6"),
                                      course("7")}));
         Json enrolled = Json::array({
@@ -175,19 +156,19 @@ private slots:
             Json{{"id", "99"}, {"progress_percent", 50}},        // matches nothing
             Json("not an object"),
         });
-        server->on("GET", "/api/student/enrolled").reply(200, Json{{"data", enrolled}});
+        fx.server->on("GET", "/api/student/enrolled").reply(200, Json{{"data", enrolled}});
 
         ApiService api;
         const std::vector<CourseModel> courses = await(api.getEnrolledCourses());
 
-        const auto catalogueRequest = server->requestsTo("GET", "/api/courses");
+        const auto catalogueRequest = fx.server->requestsTo("GET", "/api/courses");
         QCOMPARE(catalogueRequest.size(), 1);
         QCOMPARE(appHeaders(catalogueRequest[0]),
                  (QList<QByteArray>{"accept", "authorization", "x-active-workspace-mode"}));
         QCOMPARE(catalogueRequest[0].header("Accept"), QByteArray("application/json"));
         QCOMPARE(catalogueRequest[0].header("Authorization"), QByteArray("Bearer session-token"));
         QCOMPARE(catalogueRequest[0].header("X-Active-Workspace-Mode"), QByteArray("student"));
-        const auto enrolmentRequest = server->requestsTo("GET", "/api/student/enrolled");
+        const auto enrolmentRequest = fx.server->requestsTo("GET", "/api/student/enrolled");
         QCOMPARE(enrolmentRequest.size(), 1);
         QCOMPARE(enrolmentRequest[0].header("Authorization"), QByteArray("Bearer session-token"));
 
@@ -228,8 +209,8 @@ private slots:
         Json own = course("2");
         own["isEnrolled"] = true;
         own["progress"] = 0.3;
-        server->on("GET", "/api/courses").reply(200, catalogueOf({course("1"), own}));
-        server->on("GET", "/api/student/enrolled").reply(enrolled);
+        fx.server->on("GET", "/api/courses").reply(200, catalogueOf({course("1"), own}));
+        fx.server->on("GET", "/api/student/enrolled").reply(enrolled);
 
         ApiService api;
         const std::vector<CourseModel> courses = await(api.getEnrolledCourses());
@@ -248,15 +229,15 @@ private slots:
         Json own = course("1");
         own["isEnrolled"] = true;
         own["progress"] = 0.5;
-        server->on("GET", "/api/courses").reply(200, catalogueOf({own}));
-        server->on("GET", "/api/student/enrolled").reply(200, Json{{"data", Json::array()}});
+        fx.server->on("GET", "/api/courses").reply(200, catalogueOf({own}));
+        fx.server->on("GET", "/api/student/enrolled").reply(200, Json{{"data", Json::array()}});
         ApiService::sessionToken = QString(); // set but empty counts as none
 
         ApiService api;
         const auto courses = await(api.getEnrolledCourses());
-        QCOMPARE(server->requestsTo("GET", "/api/student/enrolled").size(), 0);
-        QVERIFY(!server->last().hasHeader("Authorization"));
-        QVERIFY(!server->last().hasHeader("X-Active-Workspace-Mode"));
+        QCOMPARE(fx.server->requestsTo("GET", "/api/student/enrolled").size(), 0);
+        QVERIFY(!fx.server->last().hasHeader("Authorization"));
+        QVERIFY(!fx.server->last().hasHeader("X-Active-Workspace-Mode"));
         QCOMPARE(courses.size(), std::size_t(1));
         QCOMPARE(courses[0].isEnrolled(), true);
         QCOMPARE(courses[0].progress(), 0.5);
@@ -285,12 +266,12 @@ private slots:
         ApiService api;
 
         // Nothing loaded yet: an empty list, and the cache stays unset.
-        server->on("GET", "/api/courses").reply(answer);
+        fx.server->on("GET", "/api/courses").reply(answer);
         QVERIFY(await(api.getEnrolledCourses()).empty());
         QVERIFY(!ApiService::cachedCatalog);
 
         // After a good load the earlier catalogue comes back, and the cache is unchanged.
-        server->on("GET", "/api/courses").reply(200, catalogueOf({course("1"), course("2")})).reply(answer);
+        fx.server->on("GET", "/api/courses").reply(200, catalogueOf({course("1"), course("2")})).reply(answer);
         QCOMPARE(idsOf(await(api.getEnrolledCourses())), (QStringList{"1", "2"}));
         const auto cacheBefore = ApiService::cachedCatalog;
         QCOMPARE(idsOf(await(api.getEnrolledCourses())), (QStringList{"1", "2"}));
@@ -299,7 +280,7 @@ private slots:
 
     void emptyCatalogueReplacesCache()
     {
-        server->on("GET", "/api/courses").reply(200, catalogueOf({course("1")})).reply(200, catalogueOf({}));
+        fx.server->on("GET", "/api/courses").reply(200, catalogueOf({course("1")})).reply(200, catalogueOf({}));
         ApiService api;
         QCOMPARE(await(api.getEnrolledCourses()).size(), std::size_t(1));
         QVERIFY(await(api.getEnrolledCourses()).empty());
@@ -320,7 +301,7 @@ private slots:
         data[0]["title"] = "Caf\xc3\xa9";
         const QByteArray body = QString::fromUtf8(jsonread::dump(Json{{"data", data}})).toLatin1();
         QVERIFY(body.size() > kCourseListInlineDecodeLimit);
-        server->on("GET", "/api/courses").reply(200, body, "application/json; charset=iso-8859-1");
+        fx.server->on("GET", "/api/courses").reply(200, body, "application/json; charset=iso-8859-1");
 
         ApiService api;
         const auto courses = await(api.getEnrolledCourses());
@@ -334,7 +315,7 @@ private slots:
     void courseDetailsReadsAndCaches()
     {
         ApiService::sessionToken = QStringLiteral("session");
-        server->on("GET", "/api/courses/{id}").handle([](const RecordedRequest &r) {
+        fx.server->on("GET", "/api/courses/{id}").handle([](const RecordedRequest &r) {
             const QString id = r.params.value(QStringLiteral("id"));
             if (id == u"wrapped")
                 return FakeReply::json(200, Json{{"data", course("w-1")}, {"success", true}});
@@ -344,16 +325,16 @@ private slots:
 
         const CourseModel plain = await(api.getCourseDetails(QStringLiteral("a/b?c")));
         QCOMPARE(plain.id(), QStringLiteral("a/b?c"));
-        QCOMPARE(server->last().rawPath, QByteArray("/api/courses/a%2Fb%3Fc"));
-        QCOMPARE(server->last().header("Authorization"), QByteArray("Bearer session"));
-        QCOMPARE(appHeaders(server->last()), (QList<QByteArray>{"accept", "authorization"}));
+        QCOMPARE(fx.server->last().rawPath, QByteArray("/api/courses/a%2Fb%3Fc"));
+        QCOMPARE(fx.server->last().header("Authorization"), QByteArray("Bearer session"));
+        QCOMPARE(appHeaders(fx.server->last()), (QList<QByteArray>{"accept", "authorization"}));
 
         const CourseModel wrapped = await(api.getCourseDetails(QStringLiteral("wrapped"), QStringLiteral("page")));
         QCOMPARE(wrapped.id(), QStringLiteral("w-1"));
-        QCOMPARE(server->last().header("Authorization"), QByteArray("Bearer page"));
+        QCOMPARE(fx.server->last().header("Authorization"), QByteArray("Bearer page"));
 
         // The server fails from now on: both ids of the wrapped course come from this instance's cache.
-        server->on("GET", "/api/courses/{id}").reply(500, Json{{"message", "down"}});
+        fx.server->on("GET", "/api/courses/{id}").reply(500, Json{{"message", "down"}});
         QCOMPARE(await(api.getCourseDetails(QStringLiteral("wrapped"))), wrapped);
         QCOMPARE(await(api.getCourseDetails(QStringLiteral("w-1"))), wrapped);
 
@@ -382,8 +363,8 @@ private slots:
         ApiTimeouts::setScale(0.05);
         Json inCatalogue = course("7");
         inCatalogue["title"] = "From the catalogue";
-        server->on("GET", "/api/courses").reply(200, catalogueOf({course("6"), inCatalogue}));
-        server->on("GET", "/api/courses/{id}").reply(answer);
+        fx.server->on("GET", "/api/courses").reply(200, catalogueOf({course("6"), inCatalogue}));
+        fx.server->on("GET", "/api/courses/{id}").reply(answer);
         ApiService api;
         QVERIFY(awaitError(api.getCourseDetails(QStringLiteral("7"))));
         await(api.getEnrolledCourses());
@@ -466,7 +447,7 @@ private slots:
         Json c = course("c", "Cinema", "4.6");
         c["isTrending"] = true;
         c["isRecommended"] = true;
-        server->on("GET", "/api/courses")
+        fx.server->on("GET", "/api/courses")
             .reply(200, catalogueOf({a, b, c, course("d", "Cinema", "4.9"), course("e", "Cinema", "4.1"),
                                      course("f", "Cinema", "4.7")}));
         ApiService api;
@@ -475,15 +456,15 @@ private slots:
         QVERIFY(best[0].matchReason());
         QCOMPARE(idsOf(await(api.getTrendingCourses())), (QStringList{"a", "c"}));
         QCOMPARE(idsOf(await(api.getRecommendedCourses())), (QStringList{"b", "c"}));
-        QCOMPARE(server->requestsTo("GET", "/api/courses").size(), 3); // each list loads anew
+        QCOMPARE(fx.server->requestsTo("GET", "/api/courses").size(), 3); // each list loads anew
 
-        server->on("GET", "/api/courses").reply(200, catalogueOf({a, b, c}));
+        fx.server->on("GET", "/api/courses").reply(200, catalogueOf({a, b, c}));
         QCOMPARE(await(api.getCoursesForUserInterests()).size(), std::size_t(3));
-        server->on("GET", "/api/courses").reply(200, catalogueOf({}));
+        fx.server->on("GET", "/api/courses").reply(200, catalogueOf({}));
         QVERIFY(await(api.getCoursesForUserInterests()).empty());
         // Unreachable server and no cache: empty lists, never a failure.
         ApiService::cachedCatalog.reset();
-        server->close();
+        fx.server->close();
         QVERIFY(await(api.getCoursesForUserInterests()).empty());
         QVERIFY(await(api.getTrendingCourses()).empty());
         QVERIFY(await(api.getRecommendedCourses()).empty());
@@ -496,14 +477,14 @@ private slots:
         ApiService::sessionToken = QStringLiteral("s");
         const Json resources = Json::array({Json{{"id", 1}, {"title", "Scenes"}, {"file_url", "/f"}}, Json(3),
                                             Json("x"), Json{{"id", "2"}, {"course_id", "other"}}});
-        server->on("GET", "/api/courses/{id}/resources").reply(200, Json{{"resources", resources}});
+        fx.server->on("GET", "/api/courses/{id}/resources").reply(200, Json{{"resources", resources}});
         ApiService api;
         QVERIFY(await(api.getProjectAssets(QString())).empty());
-        QCOMPARE(server->requests().size(), 0);
+        QCOMPARE(fx.server->requests().size(), 0);
 
         const auto assets = await(api.getProjectAssets(QStringLiteral("c 1")));
-        QCOMPARE(server->last().rawPath, QByteArray("/api/courses/c%201/resources"));
-        QCOMPARE(server->last().header("Authorization"), QByteArray("Bearer s"));
+        QCOMPARE(fx.server->last().rawPath, QByteArray("/api/courses/c%201/resources"));
+        QCOMPARE(fx.server->last().header("Authorization"), QByteArray("Bearer s"));
         QCOMPARE(assets.size(), std::size_t(2));
         QCOMPARE(assets[0].id(), QStringLiteral("1"));
         QCOMPARE(assets[0].courseId(), QStringLiteral("c 1"));
@@ -530,7 +511,7 @@ private slots:
     {
         QFETCH(FakeReply, answer);
         ApiTimeouts::setScale(0.05);
-        server->on("GET", "/api/courses/{id}/resources").reply(answer);
+        fx.server->on("GET", "/api/courses/{id}/resources").reply(answer);
         ApiService api;
         QVERIFY(await(api.getProjectAssets(QStringLiteral("1"))).empty());
     }
@@ -543,7 +524,7 @@ private slots:
         ApiService::sessionToken = QStringLiteral("s");
         ApiService::activeWorkspaceMode = QStringLiteral("student");
         const QByteArray content = patterned(6 * 1024 * 1024 + 123);
-        server->on("GET", "/api/courses/{course}/resources/{resource}/download")
+        fx.server->on("GET", "/api/courses/{course}/resources/{resource}/download")
             .reply(200, content, "application/zip");
         const QString folder = root.filePath(QStringLiteral("a/b/c"));
 
@@ -553,12 +534,12 @@ private slots:
         QCOMPARE(written, QDir(folder).filePath(QStringLiteral("pack.zip")));
         QCOMPARE(readFile(written), content);
         QCOMPARE(entriesOf(folder), QStringList{"pack.zip"});
-        QCOMPARE(server->last().rawPath, QByteArray("/api/courses/7/resources/r%2F1/download"));
-        QCOMPARE(server->last().header("Authorization"), QByteArray("Bearer s"));
-        QCOMPARE(server->last().header("X-Active-Workspace-Mode"), QByteArray("student"));
+        QCOMPARE(fx.server->last().rawPath, QByteArray("/api/courses/7/resources/r%2F1/download"));
+        QCOMPARE(fx.server->last().header("Authorization"), QByteArray("Bearer s"));
+        QCOMPARE(fx.server->last().header("X-Active-Workspace-Mode"), QByteArray("student"));
 
         // An existing file is replaced.
-        server->on("GET", "/api/courses/{course}/resources/{resource}/download").reply(200, QByteArray("new"));
+        fx.server->on("GET", "/api/courses/{course}/resources/{resource}/download").reply(200, QByteArray("new"));
         await(api.downloadProjectAsset(QStringLiteral("7"), QStringLiteral("1"), folder, QStringLiteral("pack.zip")));
         QCOMPARE(readFile(written), QByteArray("new"));
     }
@@ -568,7 +549,7 @@ private slots:
         QTemporaryDir root;
         const QString earlier = root.filePath(QStringLiteral("pack.zip"));
         writeFile(earlier, "the earlier file");
-        server->on("GET", "/api/courses/{course}/resources/{resource}/download")
+        fx.server->on("GET", "/api/courses/{course}/resources/{resource}/download")
             .reply(FakeReply::cutMidBody(200, patterned(8 * 1024 * 1024)));
 
         ApiService api;
@@ -605,7 +586,7 @@ private slots:
         QFETCH(QString, text);
         QTemporaryDir root;
         const QString folder = root.filePath(QStringLiteral("sub"));
-        server->on("GET", "/api/courses/{course}/resources/{resource}/download").reply(answer);
+        fx.server->on("GET", "/api/courses/{course}/resources/{resource}/download").reply(answer);
         ApiService api;
         const auto error =
             awaitError(api.downloadProjectAsset(QStringLiteral("7"), QStringLiteral("1"), folder, QStringLiteral("f.zip")));
@@ -638,12 +619,12 @@ private slots:
         QTemporaryDir root;
         const QString folder = root.filePath(QStringLiteral("inside"));
         QVERIFY(QDir().mkpath(folder));
-        server->on("GET", "/api/courses/{course}/resources/{resource}/download").reply(200, QByteArray("data"));
+        fx.server->on("GET", "/api/courses/{course}/resources/{resource}/download").reply(200, QByteArray("data"));
         ApiService api;
         const auto error = awaitError(api.downloadProjectAsset(QStringLiteral("7"), QStringLiteral("1"), folder, name));
         QVERIFY(isA<ApiException>(error));
         QVERIFY(errorText(error).contains(QStringLiteral("inside the chosen folder")));
-        QCOMPARE(server->requests().size(), 0);
+        QCOMPARE(fx.server->requests().size(), 0);
         QCOMPARE(entriesOf(root.path()), QStringList{"inside"});
         QVERIFY(entriesOf(folder).isEmpty());
     }
@@ -661,7 +642,7 @@ private slots:
         QTemporaryDir root;
         const QString earlier = root.filePath(QStringLiteral("pack.zip"));
         writeFile(earlier, "kept");
-        server->on("GET", "/api/courses/{course}/resources/{resource}/download").stall();
+        fx.server->on("GET", "/api/courses/{course}/resources/{resource}/download").stall();
         ApiService api;
 
         // Cancelled while waiting for the answer.
@@ -672,13 +653,13 @@ private slots:
         QCOMPARE(errorText(cancelled), QStringLiteral("Exception: Download cancelled."));
 
         // Cancelled while the body streams in.
-        server->on("GET", "/api/courses/{course}/resources/{resource}/download")
+        fx.server->on("GET", "/api/courses/{course}/resources/{resource}/download")
             .reply(FakeReply::stallMidBody(200, patterned(4 * 1024 * 1024)));
         auto midway = std::make_shared<ApiService::DownloadCancel>();
-        const int before = server->requests().size();
+        const int before = fx.server->requests().size();
         auto task = api.downloadProjectAsset(QStringLiteral("7"), QStringLiteral("2"), root.path(),
                                              QStringLiteral("pack.zip"), midway);
-        QVERIFY(server->waitForRequests(before + 1));
+        QVERIFY(fx.server->waitForRequests(before + 1));
         QTest::qWait(200); // the head and half of the body arrive; the rest never comes
         midway->cancel();
         const auto stopped = awaitError(std::move(task));
@@ -686,7 +667,7 @@ private slots:
 
         // No answer within the limit.
         ApiTimeouts::setScale(0.001); // 300 ms
-        server->on("GET", "/api/courses/{course}/resources/{resource}/download").stall();
+        fx.server->on("GET", "/api/courses/{course}/resources/{resource}/download").stall();
         const auto timedOut = awaitError(
             api.downloadProjectAsset(QStringLiteral("7"), QStringLiteral("3"), root.path(), QStringLiteral("pack.zip")));
         QVERIFY(isA<ApiTimeoutError>(timedOut));
@@ -700,12 +681,12 @@ private slots:
     void supportTicketRequest()
     {
         ApiService::sessionToken = QStringLiteral("s");
-        server->on("POST", "/api/inquiries").reply(201, Json{{"success", true}, {"id", 12}});
+        fx.server->on("POST", "/api/inquiries").reply(201, Json{{"success", true}, {"id", 12}});
         ApiService api;
         const Json answer = await(api.submitSupportTicket(QStringLiteral("Billing"), QStringLiteral("  a@b.c "),
                                                           QStringLiteral("\n Help me \n"), QStringLiteral(" Sam ")));
         QCOMPARE(answer.at("id").get<int>(), 12);
-        const RecordedRequest &request = server->last();
+        const RecordedRequest &request = fx.server->last();
         QCOMPARE(appHeaders(request), (QList<QByteArray>{"accept", "content-type", "authorization"}));
         QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
         QCOMPARE(request.jsonKeys(), (QStringList{"division", "type", "name", "email", "subject", "message"}));
@@ -735,7 +716,7 @@ private slots:
     {
         QFETCH(FakeReply, answer);
         QFETCH(QString, text);
-        server->on("POST", "/api/inquiries").reply(answer);
+        fx.server->on("POST", "/api/inquiries").reply(answer);
         ApiService api;
         const auto error = awaitError(ticket(api));
         QVERIFY(isA<ApiException>(error));
@@ -745,12 +726,12 @@ private slots:
     void supportTicketBodyAndTransportErrors()
     {
         ApiService api;
-        server->on("POST", "/api/inquiries").reply(422, QByteArray("<html>refused</html>"), "text/html");
+        fx.server->on("POST", "/api/inquiries").reply(422, QByteArray("<html>refused</html>"), "text/html");
         QVERIFY(isA<ApiJsonSyntaxError>(awaitError(ticket(api))));
-        server->on("POST", "/api/inquiries").reply(200, Json::array());
+        fx.server->on("POST", "/api/inquiries").reply(200, Json::array());
         QVERIFY(isA<ApiJsonShapeError>(awaitError(ticket(api))));
         ApiTimeouts::setScale(0.02);
-        server->on("POST", "/api/inquiries").stall();
+        fx.server->on("POST", "/api/inquiries").stall();
         QVERIFY(isA<ApiTimeoutError>(awaitError(ticket(api))));
     }
 
@@ -759,13 +740,13 @@ private slots:
     void walletRead()
     {
         ApiService::sessionToken = QStringLiteral("session");
-        server->on("GET", "/api/student/wallet").reply(200, Json{{"balance", 12.5}});
+        fx.server->on("GET", "/api/student/wallet").reply(200, Json{{"balance", 12.5}});
         ApiService api;
         QCOMPARE(await(api.getWallet(QStringLiteral("mine"))).at("balance").get<double>(), 12.5);
-        QCOMPARE(server->last().header("Authorization"), QByteArray("Bearer mine"));
-        QCOMPARE(appHeaders(server->last()), (QList<QByteArray>{"accept", "authorization"}));
+        QCOMPARE(fx.server->last().header("Authorization"), QByteArray("Bearer mine"));
+        QCOMPARE(appHeaders(fx.server->last()), (QList<QByteArray>{"accept", "authorization"}));
         await(api.getWallet(QString()));
-        QCOMPARE(server->last().header("Authorization"), QByteArray("Bearer session"));
+        QCOMPARE(fx.server->last().header("Authorization"), QByteArray("Bearer session"));
     }
 
     void walletRefused_data()
@@ -786,7 +767,7 @@ private slots:
     {
         QFETCH(FakeReply, answer);
         QFETCH(QString, text);
-        server->on("GET", "/api/student/wallet").reply(answer);
+        fx.server->on("GET", "/api/student/wallet").reply(answer);
         ApiService api;
         QCOMPARE(errorText(awaitError(api.getWallet())), text);
     }
@@ -794,12 +775,12 @@ private slots:
     void walletTransportErrors()
     {
         ApiService api;
-        server->on("GET", "/api/student/wallet").reply(200, QByteArray("not json"), "application/json");
+        fx.server->on("GET", "/api/student/wallet").reply(200, QByteArray("not json"), "application/json");
         QVERIFY(isA<ApiJsonSyntaxError>(awaitError(api.getWallet())));
         ApiTimeouts::setScale(0.02);
-        server->on("GET", "/api/student/wallet").stall();
+        fx.server->on("GET", "/api/student/wallet").stall();
         QVERIFY(isA<ApiTimeoutError>(awaitError(api.getWallet())));
-        server->close();
+        fx.server->close();
         QVERIFY(isA<ApiTransportError>(awaitError(api.getWallet())));
     }
 };

@@ -2,10 +2,9 @@
 // statuses and refusal texts of the studio reads and simple requests, the fallbacks of the two
 // reads that never fail, and the bodies and refusals of the course check, publication and update.
 
-#include "core/constants/api_constants.h"
-#include "core/platform/preference_store.h"
 #include "data/models/course_model.h"
 #include "data/services/api_service.h"
+#include "support/api_test_fixture.h"
 #include "support/await.h"
 #include "support/fake_academy_server.h"
 
@@ -118,29 +117,21 @@ ApiService::CourseDraft fullDraft()
 class ApiInstructorTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FakeAcademyServer> server;
+    ApiTestFixture fx;
 
     struct Probe : ApiService {
         using ApiService::m_instance;
     };
 
 private slots:
-    void initTestCase() { ApiConstants::setPreferenceStore(std::make_shared<MemoryPreferenceStore>()); }
-
     void init()
     {
-        server = std::make_unique<FakeAcademyServer>();
-        await(ApiConstants::setRuntimeOverride(server->baseUrl()));
+        fx.start();
         ApiService::sessionToken = QStringLiteral("sess");
         ApiService::activeWorkspaceMode = QStringLiteral(" Instructor ");
-        ApiService::cachedCatalog.reset();
     }
 
-    void cleanup()
-    {
-        server.reset();
-        ApiTimeouts::setScale(1.0);
-    }
+    void cleanup() { fx.stop(); }
 
     void operations_data()
     {
@@ -196,14 +187,14 @@ private slots:
         ApiService api;
 
         for (int status : accepted) {
-            server->clearRequests();
+            fx.server->clearRequests();
             // The literal route, or the {id} route for a path with an encoded "/".
-            server->on("*", QString::fromLatin1(rawPath)).reply(status, universalAnswer());
-            server->on("*", QStringLiteral("/api/instructor/courses/{id}")).reply(status, universalAnswer());
+            fx.server->on("*", QString::fromLatin1(rawPath)).reply(status, universalAnswer());
+            fx.server->on("*", QStringLiteral("/api/instructor/courses/{id}")).reply(status, universalAnswer());
             const auto error = awaitError(call(api));
             QVERIFY2(!error, qPrintable(errorText(error)));
-            QCOMPARE(server->requests().size(), 1);
-            const RecordedRequest &r = server->last();
+            QCOMPARE(fx.server->requests().size(), 1);
+            const RecordedRequest &r = fx.server->last();
             QCOMPARE(r.method, method);
             QCOMPARE(r.rawPath, rawPath);
             QCOMPARE(r.header("Authorization"), "Bearer " + token);
@@ -214,47 +205,47 @@ private slots:
                 QCOMPARE(r.header("Content-Type"), QByteArray("application/json"));
         }
 
-        server->on("*", QStringLiteral("/api/instructor/courses/{id}")).reply(refusedStatus, refusedBody, "application/json");
-        server->on("*", QString::fromLatin1(rawPath)).reply(refusedStatus, refusedBody, "application/json");
+        fx.server->on("*", QStringLiteral("/api/instructor/courses/{id}")).reply(refusedStatus, refusedBody, "application/json");
+        fx.server->on("*", QString::fromLatin1(rawPath)).reply(refusedStatus, refusedBody, "application/json");
         QCOMPARE(errorText(awaitError(call(api))), QStringLiteral("Exception: ") + refusal);
     }
 
     void bodiesAndResults()
     {
         ApiService api;
-        server->on("POST", "/api/instructor/payout-request").reply(201, Json{{"ok", 1}});
+        fx.server->on("POST", "/api/instructor/payout-request").reply(201, Json{{"ok", 1}});
         QCOMPARE(await(api.requestPayout("IBAN 1", "bank", 12.5)).value("ok", 0), 1);
-        const Json payout = *server->last().json();
+        const Json payout = *fx.server->last().json();
         QVERIFY(payout["amount"] == 12.5 && payout["payout_method"] == "bank" && payout["payment_details"] == "IBAN 1");
-        QCOMPARE(server->last().header("Authorization"), QByteArray("Bearer sess")); // no page token: session
+        QCOMPARE(fx.server->last().header("Authorization"), QByteArray("Bearer sess")); // no page token: session
 
-        server->on("GET", "/api/chat/conversations").reply(200, universalAnswer());
+        fx.server->on("GET", "/api/chat/conversations").reply(200, universalAnswer());
         const auto conversations = await(api.getChatConversations());
         QCOMPARE(conversations.size(), size_t(1)); // only the object elements
-        server->on("GET", "/api/chat/messages/{id}").reply(200, universalAnswer());
+        fx.server->on("GET", "/api/chat/messages/{id}").reply(200, universalAnswer());
         const auto messages = await(api.getConversationMessages("7"));
         QCOMPARE(messages.size(), size_t(1));
         QCOMPARE(messages[0].message(), QStringLiteral("a"));
 
-        server->on("POST", "/api/chat/messages").reply(201, universalAnswer());
+        fx.server->on("POST", "/api/chat/messages").reply(201, universalAnswer());
         QCOMPARE(await(api.sendConversationMessage(7, "Hello")).message(), QStringLiteral("hi"));
-        const Json sent = *server->last().json();
+        const Json sent = *fx.server->last().json();
         QVERIFY(sent["conversation_id"].is_number_integer() && sent["conversation_id"] == 7);
     }
 
     void listShapes()
     {
         ApiService api;
-        server->on("GET", "/api/chat/conversations").reply(200, Json{{"data", nullptr}});
+        fx.server->on("GET", "/api/chat/conversations").reply(200, Json{{"data", nullptr}});
         QVERIFY(await(api.getChatConversations()).empty());
-        server->on("GET", "/api/chat/conversations").reply(200, Json::object());
+        fx.server->on("GET", "/api/chat/conversations").reply(200, Json::object());
         QVERIFY(await(api.getChatConversations()).empty());
-        server->on("GET", "/api/chat/conversations").reply(200, Json{{"data", "x"}});
+        fx.server->on("GET", "/api/chat/conversations").reply(200, Json{{"data", "x"}});
         QVERIFY(failsWith<ApiJsonShapeError>(awaitError(api.getChatConversations())));
-        server->on("GET", "/api/chat/messages/{id}").reply(200, QByteArray("[]"), "application/json");
+        fx.server->on("GET", "/api/chat/messages/{id}").reply(200, QByteArray("[]"), "application/json");
         QVERIFY(failsWith<ApiJsonShapeError>(awaitError(api.getConversationMessages("1"))));
         // Decode first: a refusal that is not JSON is the body error, not the fallback.
-        server->on("POST", "/api/instructor/payout-request").reply(500, QByteArray("<html>"), "text/html");
+        fx.server->on("POST", "/api/instructor/payout-request").reply(500, QByteArray("<html>"), "text/html");
         QVERIFY(failsWith<ApiJsonSyntaxError>(awaitError(api.requestPayout("d", "m", 1))));
     }
 
@@ -263,29 +254,29 @@ private slots:
         ApiService api;
         Json categories = Json::object();
         categories["data"] = Json::array({Json{{"id", 1}}, 2, Json{{"id", 3}}});
-        server->on("GET", "/api/categories").reply(200, categories);
+        fx.server->on("GET", "/api/categories").reply(200, categories);
         const auto list = await(api.getCategories());
         QCOMPARE(list.size(), size_t(2));
-        const RecordedRequest &r = server->last();
+        const RecordedRequest &r = fx.server->last();
         QCOMPARE(r.headerNames().contains("authorization"), false);
         QCOMPARE(r.headerNames().contains("x-active-workspace-mode"), false);
         QCOMPARE(r.header("Accept"), QByteArray("application/json"));
 
-        server->on("GET", "/api/categories").reply(500, categories);
+        fx.server->on("GET", "/api/categories").reply(500, categories);
         QVERIFY(await(api.getCategories()).empty());
-        server->on("GET", "/api/categories").reply(200, Json{{"data", "x"}});
+        fx.server->on("GET", "/api/categories").reply(200, Json{{"data", "x"}});
         QVERIFY(await(api.getCategories()).empty());
 
-        server->on("GET", "/api/courses/certification-config").reply(200, Json{{"min_exam_questions", 5}});
+        fx.server->on("GET", "/api/courses/certification-config").reply(200, Json{{"min_exam_questions", 5}});
         QCOMPARE(await(api.getCertificationConfig()).value("min_exam_questions", 0), 5);
-        QVERIFY(!server->last().hasHeader("X-Active-Workspace-Mode"));
-        server->on("GET", "/api/courses/certification-config").reply(200, QByteArray("[1]"), "application/json");
+        QVERIFY(!fx.server->last().hasHeader("X-Active-Workspace-Mode"));
+        fx.server->on("GET", "/api/courses/certification-config").reply(200, QByteArray("[1]"), "application/json");
         QCOMPARE(await(api.getCertificationConfig()).value("min_exam_questions", 0), 20);
 
         ApiTimeouts::setScale(0.02);
-        server->on("GET", "/api/categories").stall();
+        fx.server->on("GET", "/api/categories").stall();
         QVERIFY(await(api.getCategories()).empty());
-        server->close();
+        fx.server->close();
         const Json fallback = await(api.getCertificationConfig());
         QVERIFY(fallback == (Json{{"success", true}, {"min_exam_questions", 20}}));
         QVERIFY(await(api.getCategories()).empty());
@@ -327,9 +318,9 @@ private slots:
         ApiService::CourseDraft draft = full ? fullDraft() : ApiService::CourseDraft{};
         if (!full)
             draft.exam = Json{{"questions", Json::array({1, 2})}}; // no certificate: neither sent nor counted
-        server->on("*", "/api/instructor/courses/validate").reply(200, Json{{"success", true}});
-        server->on("POST", "/api/instructor/courses").reply(201, Json{{"id", 9}});
-        server->on("PUT", "/api/instructor/courses/{id}").reply(200, Json{{"success", true}});
+        fx.server->on("*", "/api/instructor/courses/validate").reply(200, Json{{"success", true}});
+        fx.server->on("POST", "/api/instructor/courses").reply(201, Json{{"id", 9}});
+        fx.server->on("PUT", "/api/instructor/courses/{id}").reply(200, Json{{"success", true}});
         ApiService api;
         if (kind == 0)
             await(api.validateCourseBeforeUpload(draft));
@@ -337,7 +328,7 @@ private slots:
             await(api.createCourse(draft));
         else
             await(api.updateInstructorCourse("5", draft));
-        const RecordedRequest &r = server->last();
+        const RecordedRequest &r = fx.server->last();
         QCOMPARE(r.jsonKeys(), keys);
         QCOMPARE(r.header("Authorization"), QByteArray("Bearer sess"));
         QCOMPARE(r.header("Content-Type"), QByteArray("application/json"));
@@ -371,10 +362,10 @@ private slots:
         ApiService::CourseDraft draft;
         draft.categoryId = Json("");
         draft.categoryName = QStringLiteral("Design");
-        server->on("POST", "/api/instructor/courses/validate").reply(200, Json{{"success", true}});
+        fx.server->on("POST", "/api/instructor/courses/validate").reply(200, Json{{"success", true}});
         ApiService api;
         await(api.validateCourseBeforeUpload(draft));
-        QVERIFY((*server->last().json())["category_id"] == "Design");
+        QVERIFY((*fx.server->last().json())["category_id"] == "Design");
     }
 
     void publicationRefusals_data()
@@ -402,9 +393,9 @@ private slots:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, text);
-        server->on("*", "/api/instructor/courses/validate").reply(status, body, "application/json");
-        server->on("POST", "/api/instructor/courses").reply(status, body, "application/json");
-        server->on("PUT", "/api/instructor/courses/{id}").reply(status, body, "application/json");
+        fx.server->on("*", "/api/instructor/courses/validate").reply(status, body, "application/json");
+        fx.server->on("POST", "/api/instructor/courses").reply(status, body, "application/json");
+        fx.server->on("PUT", "/api/instructor/courses/{id}").reply(status, body, "application/json");
         Probe api;
         auto catalog = std::make_shared<const std::vector<CourseModel>>();
         ApiService::cachedCatalog = catalog;
@@ -439,7 +430,7 @@ private slots:
             QCOMPARE(errorText(awaitError(api.updateInstructorCourse("1", {}))),
                      QStringLiteral("Exception: Please sign in with an Instructor or Admin account to edit this course."));
         }
-        QVERIFY(server->requests().isEmpty());
+        QVERIFY(fx.server->requests().isEmpty());
     }
 };
 

@@ -2,8 +2,8 @@
 // session and account operations, against the fake academy server.
 
 #include "core/constants/api_constants.h"
-#include "core/platform/preference_store.h"
 #include "data/services/api_service.h"
+#include "support/api_test_fixture.h"
 #include "support/await.h"
 #include "support/fake_academy_server.h"
 
@@ -71,7 +71,7 @@ QString connectionText(const QString &base, const QString &word)
 class ApiSessionTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FakeAcademyServer> server;
+    ApiTestFixture fx;
 
     void useBase(const QString &base) { await(ApiConstants::setRuntimeOverride(base)); }
 
@@ -85,23 +85,8 @@ class ApiSessionTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { ApiConstants::setPreferenceStore(std::make_shared<MemoryPreferenceStore>()); }
-
-    void init()
-    {
-        server = std::make_unique<FakeAcademyServer>();
-        useBase(server->baseUrl());
-        ApiService::sessionToken.reset();
-        ApiService::activeWorkspaceMode.reset();
-        ApiService::cachedCatalog.reset();
-        ApiTimeouts::setScale(1.0);
-    }
-
-    void cleanup()
-    {
-        ApiTimeouts::setScale(1.0);
-        server.reset();
-    }
+    void init() { fx.start(); }
+    void cleanup() { fx.stop(); }
 
     // ----- Frame ------------------------------------------------------------------------------
 
@@ -132,17 +117,17 @@ private slots:
             ApiService::sessionToken = session;
         if (!mode.isNull())
             ApiService::activeWorkspaceMode = mode;
-        server->on("GET", "/api/user").reply(200, j(R"({"user":{"id":1}})"));
+        fx.server->on("GET", "/api/user").reply(200, j(R"({"user":{"id":1}})"));
         ApiService api;
         const std::optional<QString> token = tokenArgument.isNull() ? std::nullopt : std::optional(tokenArgument);
         if (authorization.isEmpty()) {
             // Without any token the current-user read sends nothing; use the version check instead.
-            server->on("GET", "/api/ping").reply(200, j("{}"));
+            fx.server->on("GET", "/api/ping").reply(200, j("{}"));
             await(api.checkAppVersion());
         } else {
             await(api.getCurrentUser(token));
         }
-        const RecordedRequest &r = server->last();
+        const RecordedRequest &r = fx.server->last();
         QCOMPARE(r.header("Accept"), QByteArray("application/json"));
         QVERIFY(!r.hasHeader("Content-Type"));
         QCOMPARE(r.header("Authorization"), authorization);
@@ -155,10 +140,10 @@ private slots:
     {
         ApiService::sessionToken = QStringLiteral("tok");
         ApiService::activeWorkspaceMode = QStringLiteral("student");
-        server->on("POST", "/api/user/switch-role").reply(200, j(R"({"id":1,"role":"instructor"})"));
+        fx.server->on("POST", "/api/user/switch-role").reply(200, j(R"({"id":1,"role":"instructor"})"));
         ApiService api;
         await(api.switchRole(QStringLiteral("instructor")));
-        QCOMPARE(ourHeaders(server->last()),
+        QCOMPARE(ourHeaders(fx.server->last()),
                  (QList<QByteArray>{"accept", "content-type", "authorization", "x-active-workspace-mode"}));
     }
 
@@ -199,39 +184,39 @@ private slots:
     {
         QFETCH(QString, id);
         QFETCH(QByteArray, rawPath);
-        server->on("GET", "/api/items/{id}/detail").reply(200, j("{}"));
+        fx.server->on("GET", "/api/items/{id}/detail").reply(200, j("{}"));
         FrameApi api;
         const ApiResponse response = await(api._request(
             ApiRequest::get(QStringLiteral("/api/items/") + ApiService::pathSegment(id) + QStringLiteral("/detail"))));
         QCOMPARE(response.status, 200);
-        QCOMPARE(server->last().rawPath, rawPath);
-        QCOMPARE(server->last().params.value(QStringLiteral("id")), id);
+        QCOMPARE(fx.server->last().rawPath, rawPath);
+        QCOMPARE(fx.server->last().params.value(QStringLiteral("id")), id);
     }
 
     void dotSegmentsAreRefused()
     {
-        server->on("GET", "/api/items/{id}/detail").reply(200, j("{}"));
-        server->on("GET", "/api/detail").reply(200, j("{}"));
-        server->on("GET", "/api/items/detail").reply(200, j("{}"));
+        fx.server->on("GET", "/api/items/{id}/detail").reply(200, j("{}"));
+        fx.server->on("GET", "/api/detail").reply(200, j("{}"));
+        fx.server->on("GET", "/api/items/detail").reply(200, j("{}"));
         FrameApi api;
         for (const QString &id : {QStringLiteral("."), QStringLiteral("..")}) {
             const QString path = QStringLiteral("/api/items/") + ApiService::pathSegment(id) + QStringLiteral("/detail");
             QCOMPARE(failureOf<ApiException>(api._request(ApiRequest::get(path))),
                      QStringLiteral("Exception: Invalid identifier in the request address."));
         }
-        QCOMPARE(server->requests().size(), 0);
+        QCOMPARE(fx.server->requests().size(), 0);
         QCOMPARE(ApiService::pathSegment(QStringLiteral("...")), QStringLiteral("..."));
         QCOMPARE(ApiService::pathSegment(QStringLiteral("../x")), QStringLiteral("..%2Fx"));
     }
 
     void queryIsEncoded()
     {
-        server->on("GET", "/api/q").reply(200, j("{}"));
+        fx.server->on("GET", "/api/q").reply(200, j("{}"));
         FrameApi api;
         await(api._request(ApiRequest::get(QStringLiteral("/api/q"))
                                .withQuery(QStringLiteral("search"), QStringLiteral("a+b&c=d"))
                                .withQuery(QStringLiteral("page"), QStringLiteral("2"))));
-        QCOMPARE(server->last().target, QByteArray("/api/q?search=a%2Bb%26c%3Dd&page=2"));
+        QCOMPARE(fx.server->last().target, QByteArray("/api/q?search=a%2Bb%26c%3Dd&page=2"));
     }
 
     void charsets_data()
@@ -252,7 +237,7 @@ private slots:
     {
         QFETCH(QByteArray, contentType);
         QFETCH(QByteArray, body);
-        server->on("GET", "/api/c").reply(200, body, contentType);
+        fx.server->on("GET", "/api/c").reply(200, body, contentType);
         FrameApi api;
         const ApiResponse response = await(api._send(ApiRequest::get(QStringLiteral("/api/c"))));
         QTEST(response.text(), "text");
@@ -260,10 +245,10 @@ private slots:
 
     void refusalMessageReadInItsCharset()
     {
-        server->on("GET", "/api/ping").reply(500, QByteArray("{\"message\":\"caf\xE9\"}"),
+        fx.server->on("GET", "/api/ping").reply(500, QByteArray("{\"message\":\"caf\xE9\"}"),
                                              "application/json; charset=iso-8859-1");
         ApiService::sessionToken = QStringLiteral("t");
-        server->on("POST", "/api/user/switch-role")
+        fx.server->on("POST", "/api/user/switch-role")
             .reply(403, QByteArray("{\"message\":\"caf\xE9\"}"), "application/json; charset=iso-8859-1");
         ApiService api;
         QCOMPARE(failureOf<ApiException>(api.switchRole(QStringLiteral("admin"))), QStringLiteral("Exception: café"));
@@ -272,7 +257,7 @@ private slots:
     void baseAddressReadForEveryRequest()
     {
         FakeAcademyServer second;
-        server->on("GET", "/api/ping").reply(200, j(R"({"server":1})"));
+        fx.server->on("GET", "/api/ping").reply(200, j(R"({"server":1})"));
         second.on("GET", "/api/ping").reply(200, j(R"({"server":2})"));
         ApiService api;
         QCOMPARE(await(api.checkAppVersion())["server"].get<int>(), 1);
@@ -283,7 +268,7 @@ private slots:
     void timeoutAndLateAnswer()
     {
         ApiTimeouts::setScale(0.02); // 4 s -> 80 ms
-        server->on("GET", "/api/ping").reply(200, j("{}")).delay(1000);
+        fx.server->on("GET", "/api/ping").reply(200, j("{}")).delay(1000);
         ApiService api;
         QElapsedTimer clock;
         clock.start();
@@ -327,7 +312,7 @@ private slots:
         ApiService::sessionToken = QStringLiteral("old");
         ApiService::activeWorkspaceMode = QStringLiteral("admin");
         ApiService::cachedCatalog = someCatalog();
-        server->on("POST", "/api/login")
+        fx.server->on("POST", "/api/login")
             .reply(200, j(R"({"token":"top","user":{"id":5,"name":"Lina","token":"inner","role":"instructor"}})"));
         ApiService api;
         const UserModel user = await(api.login(QStringLiteral("  Lina@Example.COM "), QStringLiteral(" pw ")));
@@ -336,7 +321,7 @@ private slots:
         QCOMPARE(ApiService::sessionToken, std::optional<QString>(QStringLiteral("top")));
         QVERIFY(!ApiService::cachedCatalog);
 
-        const RecordedRequest &r = server->last();
+        const RecordedRequest &r = fx.server->last();
         QCOMPARE(r.method, QByteArray("POST"));
         QCOMPARE(r.path, QStringLiteral("/api/login"));
         QCOMPARE(ourHeaders(r), (QList<QByteArray>{"content-type", "accept"}));
@@ -347,7 +332,7 @@ private slots:
 
     void loginAnswerWithoutUserObject()
     {
-        server->on("POST", "/api/login").reply(200, j(R"({"id":3,"name":"Omar","token":"t3"})"));
+        fx.server->on("POST", "/api/login").reply(200, j(R"({"id":3,"name":"Omar","token":"t3"})"));
         ApiService api;
         const UserModel user = await(api.login(QStringLiteral("o@x"), QStringLiteral("p")));
         QCOMPARE(user.id(), QStringLiteral("3"));
@@ -376,7 +361,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, text);
-        server->on("POST", "/api/login").reply(status, body, "application/json");
+        fx.server->on("POST", "/api/login").reply(status, body, "application/json");
         ApiService::sessionToken = QStringLiteral("kept");
         ApiService api;
         QCOMPARE(failureOf<ApiException>(api.login(QStringLiteral("a@b"), QStringLiteral("secret-pw"))),
@@ -421,32 +406,32 @@ private slots:
         QVERIFY(!refused.contains(QLatin1String("secret")));
 
         // The server never answers: the time-out gives the same text.
-        useBase(server->baseUrl());
-        server->on("*", "/api/login").stall();
-        server->on("*", "/api/register").stall();
-        server->on("*", "/api/user/password").stall();
-        server->on("*", "/api/password/forgot").stall();
-        server->on("*", "/api/password/reset").stall();
+        useBase(fx.server->baseUrl());
+        fx.server->on("*", "/api/login").stall();
+        fx.server->on("*", "/api/register").stall();
+        fx.server->on("*", "/api/user/password").stall();
+        fx.server->on("*", "/api/password/forgot").stall();
+        fx.server->on("*", "/api/password/reset").stall();
         ApiTimeouts::setScale(0.01);
-        QCOMPARE(run(api), connectionText(server->baseUrl(), word));
+        QCOMPARE(run(api), connectionText(fx.server->baseUrl(), word));
 
         // A connection cut before any answer.
-        server->on("*", "/api/login").cut();
-        server->on("*", "/api/register").cut();
-        server->on("*", "/api/user/password").cut();
-        server->on("*", "/api/password/forgot").cut();
-        server->on("*", "/api/password/reset").cut();
+        fx.server->on("*", "/api/login").cut();
+        fx.server->on("*", "/api/register").cut();
+        fx.server->on("*", "/api/user/password").cut();
+        fx.server->on("*", "/api/password/forgot").cut();
+        fx.server->on("*", "/api/password/reset").cut();
         ApiTimeouts::setScale(1.0);
-        QCOMPARE(run(api), connectionText(server->baseUrl(), word));
+        QCOMPARE(run(api), connectionText(fx.server->baseUrl(), word));
     }
 
     void loginBodyErrors()
     {
-        server->on("POST", "/api/login").reply(200, QByteArray("not json"), "application/json");
+        fx.server->on("POST", "/api/login").reply(200, QByteArray("not json"), "application/json");
         ApiService api;
         QVERIFY(!failureOf<ApiJsonSyntaxError>(api.login(QStringLiteral("a@b"), QStringLiteral("p")))
                      .startsWith(QLatin1String("<")));
-        server->on("POST", "/api/login").reply(200, j(R"({"user":{"name":5}})"));
+        fx.server->on("POST", "/api/login").reply(200, j(R"({"user":{"name":5}})"));
         QVERIFY(!failureOf<jsonread::JsonTypeError>(api.login(QStringLiteral("a@b"), QStringLiteral("p")))
                      .startsWith(QLatin1String("<")));
     }
@@ -457,13 +442,13 @@ private slots:
     {
         ApiService::activeWorkspaceMode = QStringLiteral("guest");
         ApiService::sessionToken = QStringLiteral("old");
-        server->on("POST", "/api/register").reply(201, j(R"({"user":{"id":8},"token":"new"})"));
+        fx.server->on("POST", "/api/register").reply(201, j(R"({"user":{"id":8},"token":"new"})"));
         ApiService api;
         const UserModel user = await(api.registerUser(QStringLiteral(" New@X.io "), QStringLiteral("Nour"),
                                                       QStringLiteral("pw"), QStringLiteral("  REF1 ")));
         QCOMPARE(user.token(), QStringLiteral("new"));
         QCOMPARE(ApiService::sessionToken, std::optional<QString>(QStringLiteral("new")));
-        const RecordedRequest &r = server->last();
+        const RecordedRequest &r = fx.server->last();
         QCOMPARE(ourHeaders(r), (QList<QByteArray>{"content-type", "accept"}));
         QCOMPARE(r.jsonKeys(), (QStringList{"name", "email", "password", "role", "referral_code"}));
         QCOMPARE(r.json()->at("email").get<std::string>(), std::string("new@x.io"));
@@ -471,7 +456,7 @@ private slots:
         QCOMPARE(r.json()->at("referral_code").get<std::string>(), std::string("REF1"));
 
         await(api.registerUser(QStringLiteral("b@x"), QStringLiteral("B"), QStringLiteral("pw"), QStringLiteral("   ")));
-        QCOMPARE(server->last().jsonKeys(), (QStringList{"name", "email", "password", "role"}));
+        QCOMPARE(fx.server->last().jsonKeys(), (QStringList{"name", "email", "password", "role"}));
     }
 
     void registerFailures_data()
@@ -492,16 +477,16 @@ private slots:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, text);
-        server->on("POST", "/api/register").reply(status, body, "application/json");
+        fx.server->on("POST", "/api/register").reply(status, body, "application/json");
         ApiService api;
-        const QString expected = text == QLatin1String("connection") ? connectionText(server->baseUrl(), QStringLiteral("registration")) : text;
+        const QString expected = text == QLatin1String("connection") ? connectionText(fx.server->baseUrl(), QStringLiteral("registration")) : text;
         QCOMPARE(failureOf<ApiException>(api.registerUser(QStringLiteral("a@b"), QStringLiteral("A"), QStringLiteral("p"))),
                  expected);
     }
 
     void registerPassesJsonReaderErrors()
     {
-        server->on("POST", "/api/register").reply(200, QByteArray("<html>"), "text/html");
+        fx.server->on("POST", "/api/register").reply(200, QByteArray("<html>"), "text/html");
         ApiService api;
         QVERIFY(!failureOf<ApiJsonSyntaxError>(api.registerUser(QStringLiteral("a@b"), QStringLiteral("A"), QStringLiteral("p")))
                      .startsWith(QLatin1String("<")));
@@ -512,12 +497,12 @@ private slots:
     void currentUser()
     {
         ApiService::sessionToken = QStringLiteral("sess");
-        server->on("GET", "/api/user").reply(200, j(R"({"user":{"id":2,"token":"ignored"},"token":"also ignored"})"));
+        fx.server->on("GET", "/api/user").reply(200, j(R"({"user":{"id":2,"token":"ignored"},"token":"also ignored"})"));
         ApiService api;
         QCOMPARE(await(api.getCurrentUser()).token(), QStringLiteral("sess"));
         QCOMPARE(await(api.getCurrentUser(QStringLiteral("page"))).token(), QStringLiteral("page"));
-        QCOMPARE(server->last().header("Authorization"), QByteArray("Bearer page"));
-        server->on("GET", "/api/user").reply(200, j(R"({"id":4,"name":"Whole"})"));
+        QCOMPARE(fx.server->last().header("Authorization"), QByteArray("Bearer page"));
+        fx.server->on("GET", "/api/user").reply(200, j(R"({"id":4,"name":"Whole"})"));
         QCOMPARE(await(api.getCurrentUser()).name(), QStringLiteral("Whole"));
     }
 
@@ -525,19 +510,19 @@ private slots:
     {
         ApiService api;
         QCOMPARE(failureOf<UnauthorizedException>(api.getCurrentUser()), QStringLiteral("Missing authentication token."));
-        QCOMPARE(server->requests().size(), 0);
+        QCOMPARE(fx.server->requests().size(), 0);
 
         ApiService::sessionToken = QStringLiteral("sess");
-        server->on("GET", "/api/user").reply(401, j(R"({"message":"Unauthenticated."})"));
+        fx.server->on("GET", "/api/user").reply(401, j(R"({"message":"Unauthenticated."})"));
         QCOMPARE(failureOf<UnauthorizedException>(api.getCurrentUser()), QStringLiteral("Session expired or revoked."));
-        server->on("GET", "/api/user").reply(500, QByteArray());
+        fx.server->on("GET", "/api/user").reply(500, QByteArray());
         QCOMPARE(failureOf<ApiException>(api.getCurrentUser()),
                  QStringLiteral("Exception: Failed to restore user session (HTTP 500)."));
-        server->on("GET", "/api/user").reply(403, j(R"({"message":"Suspended"})"));
+        fx.server->on("GET", "/api/user").reply(403, j(R"({"message":"Suspended"})"));
         QCOMPARE(failureOf<ApiException>(api.getCurrentUser()), QStringLiteral("Exception: Suspended"));
 
         ApiTimeouts::setScale(0.02);
-        server->on("GET", "/api/user").stall();
+        fx.server->on("GET", "/api/user").stall();
         QVERIFY(!failureOf<ApiTimeoutError>(api.getCurrentUser()).startsWith(QLatin1Char('<')));
         useBase(deadBase());
         const QString refused = failureOf<ApiTransportError>(api.getCurrentUser());
@@ -553,7 +538,7 @@ private slots:
         ApiService::cachedCatalog = someCatalog();
         ApiService api;
         await(api.logoutRemote());
-        QCOMPARE(server->requests().size(), 0);
+        QCOMPARE(fx.server->requests().size(), 0);
         QVERIFY(ApiService::activeWorkspaceMode.has_value());
         QVERIFY(ApiService::cachedCatalog != nullptr);
     }
@@ -575,9 +560,9 @@ private slots:
         if (answer == QLatin1String("dead"))
             useBase(deadBase());
         else if (answer == QLatin1String("stall"))
-            server->on("POST", "/api/logout").stall();
+            fx.server->on("POST", "/api/logout").stall();
         else
-            server->on("POST", "/api/logout").reply(answer.toInt());
+            fx.server->on("POST", "/api/logout").reply(answer.toInt());
         ApiTimeouts::setScale(0.02);
         ApiService api;
         await(api.logoutRemote(QStringLiteral("page-token")));
@@ -585,8 +570,8 @@ private slots:
         QVERIFY(!ApiService::activeWorkspaceMode);
         QVERIFY(!ApiService::cachedCatalog);
         if (answer != QLatin1String("dead")) {
-            QCOMPARE(server->last().header("Authorization"), QByteArray("Bearer page-token"));
-            QCOMPARE(server->last().header("X-Active-Workspace-Mode"), QByteArray("admin"));
+            QCOMPARE(fx.server->last().header("Authorization"), QByteArray("Bearer page-token"));
+            QCOMPARE(fx.server->last().header("X-Active-Workspace-Mode"), QByteArray("admin"));
         }
     }
 
@@ -594,15 +579,15 @@ private slots:
 
     void switchRole()
     {
-        server->on("POST", "/api/user/switch-role").reply(200, j(R"({"user":{"id":1,"role":"auditor","token":"x"}})"));
+        fx.server->on("POST", "/api/user/switch-role").reply(200, j(R"({"user":{"id":1,"role":"auditor","token":"x"}})"));
         ApiService api;
         const UserModel user = await(api.switchRole(QStringLiteral("auditor")));
         QCOMPARE(user.role(), QStringLiteral("auditor"));
         QCOMPARE(user.token(), QString()); // no token anywhere: empty
-        QCOMPARE(server->last().jsonKeys(), QStringList{"role"});
-        QVERIFY(!server->last().hasHeader("Authorization"));
+        QCOMPARE(fx.server->last().jsonKeys(), QStringList{"role"});
+        QVERIFY(!fx.server->last().hasHeader("Authorization"));
 
-        server->on("POST", "/api/user/switch-role").reply(403, QByteArray());
+        fx.server->on("POST", "/api/user/switch-role").reply(403, QByteArray());
         QCOMPARE(failureOf<ApiException>(api.switchRole(QStringLiteral("admin"), QStringLiteral("t"))),
                  QStringLiteral("Exception: Role switch denied (HTTP 403)."));
     }
@@ -611,12 +596,12 @@ private slots:
 
     void changePassword()
     {
-        server->on("PUT", "/api/user/password").reply(200, j(R"({"success":true,"message":"Updated"})"));
+        fx.server->on("PUT", "/api/user/password").reply(200, j(R"({"success":true,"message":"Updated"})"));
         ApiService api;
         const Json result = await(api.changePassword(QStringLiteral("old"), QStringLiteral("new"),
                                                      QStringLiteral("new"), QStringLiteral("tok")));
         QCOMPARE(result["message"].get<std::string>(), std::string("Updated"));
-        const RecordedRequest &r = server->last();
+        const RecordedRequest &r = fx.server->last();
         QCOMPARE(r.method, QByteArray("PUT"));
         QCOMPARE(r.jsonKeys(), (QStringList{"current_password", "new_password", "new_password_confirmation"}));
         QCOMPARE(ourHeaders(r), (QList<QByteArray>{"accept", "content-type", "authorization"}));
@@ -656,9 +641,9 @@ private slots:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, expected);
-        server->on("PUT", "/api/user/password").reply(status, body, "application/json");
-        server->on("POST", "/api/password/forgot").reply(status, body, "application/json");
-        server->on("POST", "/api/password/reset").reply(status, body, "application/json");
+        fx.server->on("PUT", "/api/user/password").reply(status, body, "application/json");
+        fx.server->on("POST", "/api/password/forgot").reply(status, body, "application/json");
+        fx.server->on("POST", "/api/password/reset").reply(status, body, "application/json");
         ApiService api;
         auto task = [&]() -> QCoro::Task<Json> {
             if (operation == QLatin1String("change"))
@@ -680,15 +665,15 @@ private slots:
     void passwordResetRequests()
     {
         ApiService::sessionToken = QStringLiteral("s");
-        server->on("POST", "/api/password/forgot").reply(200, j(R"({"success":true})"));
-        server->on("POST", "/api/password/reset").reply(200, j(R"({"success":true})"));
+        fx.server->on("POST", "/api/password/forgot").reply(200, j(R"({"success":true})"));
+        fx.server->on("POST", "/api/password/reset").reply(200, j(R"({"success":true})"));
         ApiService api;
         await(api.requestPasswordResetCode(QStringLiteral("  Mixed@Case.io ")));
-        QCOMPARE(server->last().json()->at("email").get<std::string>(), std::string("Mixed@Case.io"));
-        QCOMPARE(server->last().header("Authorization"), QByteArray("Bearer s"));
+        QCOMPARE(fx.server->last().json()->at("email").get<std::string>(), std::string("Mixed@Case.io"));
+        QCOMPARE(fx.server->last().header("Authorization"), QByteArray("Bearer s"));
         await(api.resetPasswordWithCode(QStringLiteral(" a@b "), QStringLiteral(" 123 "), QStringLiteral(" p "),
                                         QStringLiteral(" p ")));
-        const RecordedRequest &r = server->last();
+        const RecordedRequest &r = fx.server->last();
         QCOMPARE(r.jsonKeys(), (QStringList{"email", "code", "password", "password_confirmation"}));
         QCOMPARE(r.json()->at("code").get<std::string>(), std::string("123"));
         QCOMPARE(r.json()->at("password").get<std::string>(), std::string(" p "));
@@ -702,30 +687,30 @@ private slots:
         ApiService::activeWorkspaceMode = QStringLiteral("admin");
         ApiService api;
         QVERIFY(!await(api.checkServerHealth(QStringLiteral("   "))));
-        QCOMPARE(server->requests().size(), 0);
+        QCOMPARE(fx.server->requests().size(), 0);
 
-        server->on("GET", "/api/site-config").reply(404);
-        server->on("GET", "/up").reply(200);
-        QVERIFY(await(api.checkServerHealth(server->baseUrl() + QStringLiteral("/api/"))));
-        QCOMPARE(server->requests().size(), 2);
-        QCOMPARE(ourHeaders(server->requests().at(0)), QList<QByteArray>{"accept"});
-        QCOMPARE(ourHeaders(server->requests().at(1)), QList<QByteArray>{});
+        fx.server->on("GET", "/api/site-config").reply(404);
+        fx.server->on("GET", "/up").reply(200);
+        QVERIFY(await(api.checkServerHealth(fx.server->baseUrl() + QStringLiteral("/api/"))));
+        QCOMPARE(fx.server->requests().size(), 2);
+        QCOMPARE(ourHeaders(fx.server->requests().at(0)), QList<QByteArray>{"accept"});
+        QCOMPARE(ourHeaders(fx.server->requests().at(1)), QList<QByteArray>{});
 
-        server->on("GET", "/up").reply(503);
-        QVERIFY(!await(api.checkServerHealth(server->baseUrl())));
-        server->on("GET", "/api/site-config").reply(200, j("{}"));
-        QVERIFY(await(api.checkServerHealth(server->baseUrl())));
+        fx.server->on("GET", "/up").reply(503);
+        QVERIFY(!await(api.checkServerHealth(fx.server->baseUrl())));
+        fx.server->on("GET", "/api/site-config").reply(200, j("{}"));
+        QVERIFY(await(api.checkServerHealth(fx.server->baseUrl())));
         QVERIFY(!await(api.checkServerHealth(deadBase())));
     }
 
     void appVersion()
     {
-        server->on("GET", "/api/ping").reply(200, j(R"({"version":"1.2.3"})"));
+        fx.server->on("GET", "/api/ping").reply(200, j(R"({"version":"1.2.3"})"));
         ApiService api;
         QCOMPARE(await(api.checkAppVersion())["version"].get<std::string>(), std::string("1.2.3"));
         // Statuses that the HTTP layer reports as errors of its own are still refusals.
         for (int status : {400, 401, 403, 404, 405, 407, 409, 410, 418, 500, 503}) {
-            server->on("GET", "/api/ping").reply(status, j(R"({"message":"down"})"));
+            fx.server->on("GET", "/api/ping").reply(status, j(R"({"message":"down"})"));
             QCOMPARE(failureOf<ApiException>(api.checkAppVersion()),
                      QStringLiteral("Exception: Server version check failed (%1)").arg(status));
         }
@@ -735,7 +720,7 @@ private slots:
 
     void droppedInstanceDoesNotBreakRunningRequest()
     {
-        server->on("GET", "/api/ping").reply(200, j(R"({"v":1})")).delay(100);
+        fx.server->on("GET", "/api/ping").reply(200, j(R"({"v":1})")).delay(100);
         auto api = std::make_unique<ApiService>();
         QCoro::Task<Json> task = api->checkAppVersion();
         api.reset();

@@ -2,10 +2,9 @@
 // academy server: one table row per operation for the request, the token, the accepted statuses,
 // the failure texts and the time-out; then the operations that do more than one request.
 
-#include "core/constants/api_constants.h"
-#include "core/platform/preference_store.h"
 #include "data/models/course_model.h"
 #include "data/services/api_service.h"
+#include "support/api_test_fixture.h"
 #include "support/await.h"
 #include "support/fake_academy_server.h"
 
@@ -284,7 +283,7 @@ Q_DECLARE_METATYPE(Call)
 class ApiStaffTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FakeAcademyServer> server;
+    ApiTestFixture fx; // one server for the whole case: every test clears its routes and requests
 
     const Op &row()
     {
@@ -300,25 +299,15 @@ class ApiStaffTest : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        server = std::make_unique<FakeAcademyServer>();
-        ApiConstants::setPreferenceStore(std::make_shared<MemoryPreferenceStore>());
-        await(ApiConstants::setRuntimeOverride(server->baseUrl()));
-    }
-
-    void cleanupTestCase()
-    {
-        ApiTimeouts::setScale(1.0);
-        server.reset();
-    }
+    void initTestCase() { fx.start(); }
+    void cleanupTestCase() { fx.stop(); }
 
     void init()
     {
         // Limits short enough for the stalled requests, long enough for a slow (sanitizer) build.
         ApiTimeouts::setScale(0.1);
-        server->clearRoutes();
-        server->clearRequests();
+        fx.server->clearRoutes();
+        fx.server->clearRequests();
         ApiService::sessionToken = kSessionToken;
         ApiService::activeWorkspaceMode = QStringLiteral("admin");
         setCatalogue({});
@@ -329,13 +318,13 @@ private slots:
     void sendsTheRequest()
     {
         const Op &op = row();
-        server->on(op.method, routeOf(op)).reply(op.created ? 201 : 200, op.okBody, "application/json");
+        fx.server->on(op.method, routeOf(op)).reply(op.created ? 201 : 200, op.okBody, "application/json");
         ApiService api;
 
         const auto error = awaitError(op.call(api, kPageToken));
         QVERIFY2(!error, qPrintable(errorText(error)));
-        QCOMPARE(server->requests().size(), 1);
-        const RecordedRequest &sent = server->last();
+        QCOMPARE(fx.server->requests().size(), 1);
+        const RecordedRequest &sent = fx.server->last();
         QCOMPARE(sent.method, op.method);
         QCOMPARE(sent.target, op.target);
         QCOMPARE(sent.jsonKeys(), op.bodyKeys);
@@ -352,7 +341,7 @@ private slots:
         // An empty page token falls back to the session token.
         const auto again = awaitError(op.call(api, QString()));
         QVERIFY2(!again, qPrintable(errorText(again)));
-        QCOMPARE(server->last().header("Authorization"), QByteArray("Bearer ") + kSessionToken.toUtf8());
+        QCOMPARE(fx.server->last().header("Authorization"), QByteArray("Bearer ") + kSessionToken.toUtf8());
     }
 
     // The server's message (or the fixed text where it is not read), the fixed text for an empty
@@ -361,7 +350,7 @@ private slots:
     void refusals()
     {
         const Op &op = row();
-        server->on(op.method, routeOf(op))
+        fx.server->on(op.method, routeOf(op))
             .reply(500, Json{{"message", "Refused by the server"}})
             .reply(403)
             .reply(201, op.okBody, "application/json");
@@ -393,7 +382,7 @@ private slots:
     {
         const Op &op = row();
         ApiTimeouts::setScale(0.01);
-        server->on(op.method, routeOf(op)).stall();
+        fx.server->on(op.method, routeOf(op)).stall();
         ApiService api;
         const auto error = awaitError(op.call(api, kPageToken));
         QVERIFY2(isA<ApiTimeoutError>(error), qPrintable(errorText(error)));
@@ -454,7 +443,7 @@ private slots:
         ApiService api;
         const auto error = awaitError(call(api, kPageToken));
         QCOMPARE(errorText(error), exc(message));
-        QCOMPARE(server->requests().size(), 0);
+        QCOMPARE(fx.server->requests().size(), 0);
     }
 
     // Identifiers travel as one percent-encoded path segment.
@@ -477,16 +466,16 @@ private slots:
     {
         QFETCH(Call, call);
         QFETCH(QByteArray, rawPath);
-        server->on("*", QStringLiteral("/api/admin/courses/{id}")).reply(200, Json::object());
-        server->on("*", QStringLiteral("/api/admin/courses/{id}/{what}")).reply(200, Json::object());
-        server->on("*", QStringLiteral("/api/admin/mail/mailboxes/{id}")).reply(200, Json::object());
-        server->on("*", QStringLiteral("/api/admin/site-settings/{id}")).reply(200, Json::object());
-        server->on("*", QStringLiteral("/api/cms/{id}/save")).reply(200, Json::object());
+        fx.server->on("*", QStringLiteral("/api/admin/courses/{id}")).reply(200, Json::object());
+        fx.server->on("*", QStringLiteral("/api/admin/courses/{id}/{what}")).reply(200, Json::object());
+        fx.server->on("*", QStringLiteral("/api/admin/mail/mailboxes/{id}")).reply(200, Json::object());
+        fx.server->on("*", QStringLiteral("/api/admin/site-settings/{id}")).reply(200, Json::object());
+        fx.server->on("*", QStringLiteral("/api/cms/{id}/save")).reply(200, Json::object());
         ApiService api;
         const auto error = awaitError(call(api, kPageToken));
         QVERIFY2(!error, qPrintable(errorText(error)));
-        QCOMPARE(server->requests().size(), 1);
-        QCOMPARE(server->last().rawPath, rawPath);
+        QCOMPARE(fx.server->requests().size(), 1);
+        QCOMPARE(fx.server->last().rawPath, rawPath);
     }
 
     // Which filters are sent, trimmed, in which order.
@@ -532,11 +521,11 @@ private slots:
         QFETCH(Call, call);
         QFETCH(QByteArray, target);
         const QString path = QUrl::fromPercentEncoding(target.split('?').first());
-        server->on("GET", path).reply(200, Json::object());
+        fx.server->on("GET", path).reply(200, Json::object());
         ApiService api;
         const auto error = awaitError(call(api, kPageToken));
         QVERIFY2(!error, qPrintable(errorText(error)));
-        QCOMPARE(server->last().target, target);
+        QCOMPARE(fx.server->last().target, target);
     }
 
     // Bodies whose values are shaped before they are sent.
@@ -607,18 +596,18 @@ private slots:
         QFETCH(QByteArray, method);
         QFETCH(QString, path);
         QFETCH(QByteArray, body);
-        server->on(method, path).reply(200, Json{{"success", true}});
+        fx.server->on(method, path).reply(200, Json{{"success", true}});
         ApiService api;
         const auto error = awaitError(call(api, kPageToken));
         QVERIFY2(!error, qPrintable(errorText(error)));
-        QCOMPARE(server->last().method, method);
-        QCOMPARE(server->last().body, body);
+        QCOMPARE(fx.server->last().method, method);
+        QCOMPARE(fx.server->last().body, body);
     }
 
     // Lists: the objects under their key; absent or null gives an empty list.
     void accountantListsReadTheirKey()
     {
-        server->on("GET", QStringLiteral("/api/accountant/ledger"))
+        fx.server->on("GET", QStringLiteral("/api/accountant/ledger"))
             .reply(200, Json{{"entries", Json::array({Json{{"id", 1}}, Json{{"id", 2}}})}})
             .reply(200, Json::object())
             .reply(200, Json{{"entries", nullptr}})
@@ -638,14 +627,14 @@ private slots:
 
     void adminInquiryAndCertificateLists()
     {
-        server->on("GET", QStringLiteral("/api/admin/inquiries"))
+        fx.server->on("GET", QStringLiteral("/api/admin/inquiries"))
             .reply(200, Json{{"inquiries", Json::array({Json{{"id", 1}}, "skip", Json{{"id", 2}}})}})
             .reply(200, Json{{"data", Json::array({Json{{"id", 3}}})}})
             .reply(200, Json{{"other", 1}})
             .reply(200, Json{{"inquiries", Json::object()}, {"message", "Inquiries are offline"}})
             .reply(200, Json{{"inquiries", "nope"}})
             .reply(200, QByteArray("[1]"), "application/json");
-        server->on("GET", QStringLiteral("/api/admin/certificates"))
+        fx.server->on("GET", QStringLiteral("/api/admin/certificates"))
             .reply(200, Json{{"certificates", nullptr}, {"data", Json::array({Json{{"id", 4}}})}});
         ApiService api;
         QCOMPARE(await(api.getAdminInquiries()).size(), std::size_t(2));
@@ -660,7 +649,7 @@ private slots:
 
     void adminCouponsNeedADataList()
     {
-        server->on("GET", QStringLiteral("/api/admin/coupons"))
+        fx.server->on("GET", QStringLiteral("/api/admin/coupons"))
             .reply(200, Json{{"data", Json::array({Json{{"code", "A"}}, 7})}})
             .reply(200, Json{{"data", Json::object()}, {"message", "Coupons are off"}})
             .reply(200, QByteArray("not json"), "text/plain")
@@ -676,11 +665,11 @@ private slots:
 
     void settingsAndMailboxObjects()
     {
-        server->on("GET", QStringLiteral("/api/admin/settings"))
+        fx.server->on("GET", QStringLiteral("/api/admin/settings"))
             .reply(200, Json{{"settings", Json{{"a", "1"}}}, {"x", 1}})
             .reply(200, Json{{"x", 1}})
             .reply(200, Json{{"settings", "text"}});
-        server->on("GET", QStringLiteral("/api/admin/mail/mailboxes"))
+        fx.server->on("GET", QStringLiteral("/api/admin/mail/mailboxes"))
             .reply(200, Json{{"data", Json{{"domain", "d"}}}})
             .reply(200, Json{{"domain", "whole"}})
             .reply(200, Json{{"data", Json::array()}});
@@ -696,7 +685,7 @@ private slots:
     void videoProfileRead()
     {
         using VS = ApiService::VideoSettings;
-        server->on("GET", QStringLiteral("/api/admin/video-settings"))
+        fx.server->on("GET", QStringLiteral("/api/admin/video-settings"))
             .reply(200, Json{{"settings", Json::object()}})
             .reply(200, Json::object())
             .reply(200, Json{{"settings", Json{{"video_width", 1920.7}, {"video_bitrate", nullptr}, {"audio_bitrate", -3.9}}}})
@@ -713,7 +702,7 @@ private slots:
     // "success" must be the boolean true; the answer is decoded before its status is looked at.
     void successFlagSettings()
     {
-        server->on("PUT", QStringLiteral("/api/admin/video-settings"))
+        fx.server->on("PUT", QStringLiteral("/api/admin/video-settings"))
             .reply(200, Json{{"success", "true"}, {"message", "Encoder busy"}})
             .reply(200, Json{{"success", 1}})
             .reply(200, QByteArray("<html>oops</html>"), "text/html")
@@ -728,7 +717,7 @@ private slots:
 
     void csvExportIsReturnedAsText()
     {
-        server->on("GET", QStringLiteral("/api/accountant/export-csv"))
+        fx.server->on("GET", QStringLiteral("/api/accountant/export-csv"))
             .reply(200, QByteArray("date,amount\n2024-01-01,\xc3\xa9\n"), "text/csv; charset=utf-8");
         ApiService api;
         QCOMPARE(await(api.exportAccountantCsv(QStringLiteral("month"), kPageToken)),
@@ -756,7 +745,7 @@ private slots:
             const CourseModel *c = cached(id);
             return c && (trending ? c->isTrending() : c->isRecommended());
         };
-        auto &route = server->on("PUT", QStringLiteral("/api/admin/courses/{id}") + suffix);
+        auto &route = fx.server->on("PUT", QStringLiteral("/api/admin/courses/{id}") + suffix);
         ApiService api;
 
         // Success: the entry shows the new flag; other entries are untouched.
@@ -769,7 +758,7 @@ private slots:
         QVERIFY(!(*before)[1].isTrending() && !(*before)[1].isRecommended()); // the old list is not changed
 
         // The entry flips while the request runs (set -> cleared) and flips back when it fails.
-        server->on("PUT", QStringLiteral("/api/admin/courses/{id}") + suffix).handle([&](const RecordedRequest &) {
+        fx.server->on("PUT", QStringLiteral("/api/admin/courses/{id}") + suffix).handle([&](const RecordedRequest &) {
             const bool during = flag(QStringLiteral("7"));
             return FakeReply::json(500, Json{{"message", during ? "still set" : "cleared"}});
         });
@@ -777,29 +766,29 @@ private slots:
         QVERIFY(flag(QStringLiteral("7")));
 
         // A refusal without a message, and a time-out, also leave the entry as it was.
-        server->on("PUT", QStringLiteral("/api/admin/courses/{id}") + suffix).reply(500);
+        fx.server->on("PUT", QStringLiteral("/api/admin/courses/{id}") + suffix).reply(500);
         QCOMPARE(errorText(awaitError(toggle(api, QStringLiteral("7")))), failure);
         QVERIFY(flag(QStringLiteral("7")));
-        server->on("PUT", QStringLiteral("/api/admin/courses/{id}") + suffix).stall();
+        fx.server->on("PUT", QStringLiteral("/api/admin/courses/{id}") + suffix).stall();
         QVERIFY(isA<ApiTimeoutError>(awaitError(toggle(api, QStringLiteral("7")))));
         QVERIFY(flag(QStringLiteral("7")));
 
         // A course that is not in the catalogue: only the request.
-        server->clearRequests();
-        server->on("PUT", QStringLiteral("/api/admin/courses/{id}") + suffix).reply(200, Json::object());
+        fx.server->clearRequests();
+        fx.server->on("PUT", QStringLiteral("/api/admin/courses/{id}") + suffix).reply(200, Json::object());
         const auto unchanged = ApiService::cachedCatalog;
         await(toggle(api, QStringLiteral("99")));
-        QCOMPARE(server->requests().size(), 1);
+        QCOMPARE(fx.server->requests().size(), 1);
         QCOMPARE(ApiService::cachedCatalog, unchanged);
 
         // No catalogue yet: it is loaded first and kept, with the flag changed.
         ApiService::cachedCatalog.reset();
-        server->clearRequests();
-        server->on("GET", QStringLiteral("/api/courses")).reply(200, catalogueAnswer({"3", "7"}));
+        fx.server->clearRequests();
+        fx.server->on("GET", QStringLiteral("/api/courses")).reply(200, catalogueAnswer({"3", "7"}));
         await(toggle(api, QStringLiteral("3")));
-        QCOMPARE(server->requests().first().path, QStringLiteral("/api/courses"));
-        QCOMPARE(server->last().path, QString(QStringLiteral("/api/admin/courses/3") + suffix));
-        QCOMPARE(server->requestsTo("PUT", QString(QStringLiteral("/api/admin/courses/3") + suffix)).size(), 1);
+        QCOMPARE(fx.server->requests().first().path, QStringLiteral("/api/courses"));
+        QCOMPARE(fx.server->last().path, QString(QStringLiteral("/api/admin/courses/3") + suffix));
+        QCOMPARE(fx.server->requestsTo("PUT", QString(QStringLiteral("/api/admin/courses/3") + suffix)).size(), 1);
         QVERIFY(ApiService::cachedCatalog);
         QCOMPARE(ApiService::cachedCatalog->size(), std::size_t(2));
         QVERIFY(flag(QStringLiteral("3")));
@@ -810,7 +799,7 @@ private slots:
     void failedToggleKeepsAFresherCatalogue()
     {
         setCatalogue({course(QStringLiteral("7"))});
-        server->on("PUT", QStringLiteral("/api/admin/courses/7/toggle-trending")).handle([](const RecordedRequest &) {
+        fx.server->on("PUT", QStringLiteral("/api/admin/courses/7/toggle-trending")).handle([](const RecordedRequest &) {
             setCatalogue({course(QStringLiteral("7"), true, true)});
             return FakeReply::json(500, Json::object());
         });
@@ -822,7 +811,7 @@ private slots:
 
     void programTypeChangesTheCatalogueAfterSuccess()
     {
-        server->on("PUT", QStringLiteral("/api/admin/courses/7/program-type"))
+        fx.server->on("PUT", QStringLiteral("/api/admin/courses/7/program-type"))
             .reply(500, Json{{"message", "Tier locked"}})
             .reply(200, Json::object());
         setCatalogue({course(QStringLiteral("7"))});
@@ -835,15 +824,15 @@ private slots:
 
         // Without a catalogue none is loaded.
         ApiService::cachedCatalog.reset();
-        server->clearRequests();
+        fx.server->clearRequests();
         await(api.updateCourseProgramType(QStringLiteral("7"), QStringLiteral("course")));
-        QCOMPARE(server->requests().size(), 1);
+        QCOMPARE(fx.server->requests().size(), 1);
         QVERIFY(!ApiService::cachedCatalog);
     }
 
     void deleteCourseDropsTheCatalogueOnSuccessOnly()
     {
-        server->on("DELETE", QStringLiteral("/api/admin/courses/7"))
+        fx.server->on("DELETE", QStringLiteral("/api/admin/courses/7"))
             .reply(404, Json{{"message", "No such course"}})
             .reply(404)
             .reply(200, QByteArray("not json"), "text/plain");
@@ -861,13 +850,13 @@ private slots:
 
     void allCoursesFallBackToTheCatalogue()
     {
-        server->on("GET", QStringLiteral("/api/admin/all-courses"))
+        fx.server->on("GET", QStringLiteral("/api/admin/all-courses"))
             .reply(200, Json{{"data", Json::array({Json{{"id", 5}, {"title", "Five"}}, Json{{"id", "6"}}})}})
             .reply(200, Json::object())
             .reply(500)
             .reply(200, Json{{"data", Json::array({Json{{"id", 5}}, 1})}})
             .stall();
-        server->on("GET", QStringLiteral("/api/courses")).reply(200, catalogueAnswer({"1"}));
+        fx.server->on("GET", QStringLiteral("/api/courses")).reply(200, catalogueAnswer({"1"}));
         ApiService::cachedCatalog.reset();
         ApiService api;
 

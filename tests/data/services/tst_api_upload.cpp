@@ -2,10 +2,9 @@
 // chunked way, chunk sizes and contents, retries, the fixed failure texts, the completion
 // request, files that change under an upload, and an instance dropped mid-upload.
 
-#include "core/constants/api_constants.h"
-#include "core/platform/preference_store.h"
 #include "data/services/api_service.h"
 #include "data/services/file_range_device.h"
+#include "support/api_test_fixture.h"
 #include "support/await.h"
 #include "support/fake_academy_server.h"
 
@@ -75,33 +74,24 @@ struct Progress {
 class ApiUploadTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FakeAcademyServer> server;
+    ApiTestFixture fx;
     QTemporaryDir dir;
 
 private slots:
-    void initTestCase()
-    {
-        ApiConstants::setPreferenceStore(std::make_shared<MemoryPreferenceStore>());
-        QVERIFY(dir.isValid());
-    }
+    void initTestCase() { QVERIFY(dir.isValid()); }
 
     void init()
     {
-        server = std::make_unique<FakeAcademyServer>();
-        await(ApiConstants::setRuntimeOverride(server->baseUrl()));
+        fx.start();
         ApiService::sessionToken = QStringLiteral("sess");
         ApiService::activeWorkspaceMode = QStringLiteral(" Instructor ");
         ApiTimeouts::setScale(0.05); // retry waits of 50 ms and 100 ms
-        server->on("POST", "/api/instructor/upload-media").reply(201, okAnswer("direct"));
-        server->on("POST", "/api/instructor/upload-chunk").reply(200, Json::object());
-        server->on("POST", "/api/instructor/upload-complete").reply(200, okAnswer("joined"));
+        fx.server->on("POST", "/api/instructor/upload-media").reply(201, okAnswer("direct"));
+        fx.server->on("POST", "/api/instructor/upload-chunk").reply(200, Json::object());
+        fx.server->on("POST", "/api/instructor/upload-complete").reply(200, okAnswer("joined"));
     }
 
-    void cleanup()
-    {
-        server.reset();
-        ApiTimeouts::setScale(1.0);
-    }
+    void cleanup() { fx.stop(); }
 
     void directOrChunked_data()
     {
@@ -124,8 +114,8 @@ private slots:
 
         if (chunks.isEmpty()) {
             QCOMPARE(result.value("url", ""), std::string("direct"));
-            QCOMPARE(server->requests().size(), 1);
-            const RecordedRequest &r = server->last();
+            QCOMPARE(fx.server->requests().size(), 1);
+            const RecordedRequest &r = fx.server->last();
             QCOMPARE(r.path, QStringLiteral("/api/instructor/upload-media"));
             QCOMPARE(r.header("Authorization"), QByteArray("Bearer sess"));
             QCOMPARE(r.header("Accept"), QByteArray("application/json"));
@@ -140,7 +130,7 @@ private slots:
             return;
         }
 
-        const auto chunkRequests = server->requestsTo("POST", QStringLiteral("/api/instructor/upload-chunk"));
+        const auto chunkRequests = fx.server->requestsTo("POST", QStringLiteral("/api/instructor/upload-chunk"));
         QCOMPARE(chunkRequests.size(), chunks.size());
         QString uploadId;
         qint64 offset = 0;
@@ -170,7 +160,7 @@ private slots:
         QVERIFY(QRegularExpression(QStringLiteral("^up_\\d{13,}_[0-9a-f]{8}$")).match(uploadId).hasMatch());
         QCOMPARE(progress.calls, expectedProgress);
 
-        const auto completes = server->requestsTo("POST", QStringLiteral("/api/instructor/upload-complete"));
+        const auto completes = fx.server->requestsTo("POST", QStringLiteral("/api/instructor/upload-complete"));
         QCOMPARE(completes.size(), 1);
         const RecordedRequest &complete = completes[0];
         QCOMPARE(complete.jsonKeys(), (QStringList{"upload_id", "total_chunks", "filename"}));
@@ -182,7 +172,7 @@ private slots:
         QCOMPARE(complete.header("X-Active-Workspace-Mode"), QByteArray("instructor"));
         QCOMPARE(complete.header("Content-Type"), QByteArray("application/json"));
         QCOMPARE(complete.header("Authorization"), QByteArray("Bearer sess"));
-        QCOMPARE(server->requests().last().path, QStringLiteral("/api/instructor/upload-complete"));
+        QCOMPARE(fx.server->requests().last().path, QStringLiteral("/api/instructor/upload-complete"));
         QCOMPARE(result.value("url", ""), std::string("joined"));
     }
 
@@ -192,7 +182,7 @@ private slots:
         QList<qint64> arrivals;
         QElapsedTimer clock;
         clock.start();
-        server->on("POST", "/api/instructor/upload-chunk").handle([&arrivals, &clock](const RecordedRequest &) {
+        fx.server->on("POST", "/api/instructor/upload-chunk").handle([&arrivals, &clock](const RecordedRequest &) {
             arrivals.append(clock.elapsed());
             return arrivals.size() <= 2 ? FakeReply::empty(503) : FakeReply::json(200, Json::object());
         });
@@ -201,7 +191,7 @@ private slots:
         const Json result = await(api.uploadMediaFile(path, progress.callback()));
         QCOMPARE(result.value("url", ""), std::string("joined"));
         QCOMPARE(arrivals.size(), 4); // chunk 1 three times, chunk 2 once
-        const auto chunkRequests = server->requestsTo("POST", QStringLiteral("/api/instructor/upload-chunk"));
+        const auto chunkRequests = fx.server->requestsTo("POST", QStringLiteral("/api/instructor/upload-chunk"));
         for (int i = 0; i < 3; ++i)
             QCOMPARE(chunkRequests[i].parts[1].body, QByteArray("0"));
         QCOMPARE(chunkRequests[3].parts[1].body, QByteArray("1"));
@@ -229,24 +219,24 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(QString, text);
         const QString path = makeFile(dir, QStringLiteral("fail.bin"), 15728641);
-        server->on("POST", "/api/instructor/upload-chunk").reply(status, body, "application/json");
+        fx.server->on("POST", "/api/instructor/upload-chunk").reply(status, body, "application/json");
         ApiService api;
         Progress progress;
         const auto error = awaitError(api.uploadMediaFile(path, progress.callback()));
         QCOMPARE(errorText(error), QStringLiteral("Exception: ") + text);
-        QCOMPARE(server->requestsTo("POST", QStringLiteral("/api/instructor/upload-chunk")).size(), 3);
-        QVERIFY(server->requestsTo("POST", QStringLiteral("/api/instructor/upload-complete")).isEmpty());
+        QCOMPARE(fx.server->requestsTo("POST", QStringLiteral("/api/instructor/upload-chunk")).size(), 3);
+        QVERIFY(fx.server->requestsTo("POST", QStringLiteral("/api/instructor/upload-complete")).isEmpty());
         QVERIFY(progress.calls.isEmpty());
     }
 
     void transportFailureOfChunkIsRetried()
     {
         const QString path = makeFile(dir, QStringLiteral("cut.bin"), 15728641);
-        server->on("POST", "/api/instructor/upload-chunk").cut().reply(200, Json::object());
+        fx.server->on("POST", "/api/instructor/upload-chunk").cut().reply(200, Json::object());
         ApiService api;
         const Json result = await(api.uploadMediaFile(path));
         QCOMPARE(result.value("url", ""), std::string("joined"));
-        QCOMPARE(server->requestsTo("POST", QStringLiteral("/api/instructor/upload-chunk")).size(), 3);
+        QCOMPARE(fx.server->requestsTo("POST", QStringLiteral("/api/instructor/upload-chunk")).size(), 3);
     }
 
     void directAnswers_data()
@@ -276,11 +266,11 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(QString, text);
         const QString path = makeFile(dir, QStringLiteral("small.pdf"), 100);
-        server->on("POST", "/api/instructor/upload-media").reply(status, body, "application/json");
+        fx.server->on("POST", "/api/instructor/upload-media").reply(status, body, "application/json");
         ApiService api;
         Progress progress;
         const auto error = awaitError(api.uploadMediaFile(path, progress.callback()));
-        QCOMPARE(server->requests().size(), 1); // never retried
+        QCOMPARE(fx.server->requests().size(), 1); // never retried
         if (text.isEmpty()) {
             QVERIFY2(!error, qPrintable(errorText(error)));
             QCOMPARE(progress.calls.size(), 1);
@@ -293,11 +283,11 @@ private slots:
     void completionRefused()
     {
         const QString path = makeFile(dir, QStringLiteral("final.bin"), 15728641);
-        server->on("POST", "/api/instructor/upload-complete").reply(500, QByteArray(), "text/plain");
+        fx.server->on("POST", "/api/instructor/upload-complete").reply(500, QByteArray(), "text/plain");
         ApiService api;
         QCOMPARE(errorText(awaitError(api.uploadMediaFile(path))),
                  QStringLiteral("Exception: Failed to finalize uploaded file (HTTP 500)"));
-        QCOMPARE(server->requestsTo("POST", QStringLiteral("/api/instructor/upload-complete")).size(), 1);
+        QCOMPARE(fx.server->requestsTo("POST", QStringLiteral("/api/instructor/upload-complete")).size(), 1);
     }
 
     void refusedBeforeAnyRequest()
@@ -316,7 +306,7 @@ private slots:
                  QStringLiteral("Exception: Local media file not found: ") + missing);
         QCOMPARE(errorText(awaitError(api.uploadMediaFile(dir.path()))),
                  QStringLiteral("Exception: Local media file not found: ") + dir.path());
-        QVERIFY(server->requests().isEmpty());
+        QVERIFY(fx.server->requests().isEmpty());
     }
 
     void fileChangedOrRemovedBetweenChunks_data()
@@ -342,8 +332,8 @@ private slots:
         }));
         QCOMPARE(errorText(error), remove ? QStringLiteral("Exception: Local media file disappeared during upload: ") + path
                                           : QStringLiteral("Exception: Local media file changed during upload: ") + path);
-        QCOMPARE(server->requestsTo("POST", QStringLiteral("/api/instructor/upload-chunk")).size(), 1);
-        QVERIFY(server->requestsTo("POST", QStringLiteral("/api/instructor/upload-complete")).isEmpty());
+        QCOMPARE(fx.server->requestsTo("POST", QStringLiteral("/api/instructor/upload-chunk")).size(), 1);
+        QVERIFY(fx.server->requestsTo("POST", QStringLiteral("/api/instructor/upload-complete")).isEmpty());
     }
 
     void rangeDeviceStopsWhenTheFileChangesSize()
@@ -383,14 +373,14 @@ private slots:
         if (error)
             QCOMPARE(errorText(error), QStringLiteral("Exception: Local media file changed during upload: ") + path);
         else
-            QCOMPARE(server->last().parts.value(0).body.size(), 15 * MiB);
+            QCOMPARE(fx.server->last().parts.value(0).body.size(), 15 * MiB);
     }
 
     void instanceDroppedMidUpload()
     {
         const QString path = makeFile(dir, QStringLiteral("orphan.bin"), 15728641);
         auto *api = new ApiService();
-        server->on("POST", "/api/instructor/upload-chunk").handle([&api](const RecordedRequest &) {
+        fx.server->on("POST", "/api/instructor/upload-chunk").handle([&api](const RecordedRequest &) {
             delete api; // the page closed while the upload runs
             api = nullptr;
             return FakeReply::json(200, Json::object());
@@ -417,7 +407,7 @@ private slots:
         const QString path = makeFile(dir, QStringLiteral("a\"; name=\"x\nb.mp4"), 10);
         ApiService api;
         await(api.uploadMediaFile(path));
-        const RecordedRequest &r = server->last();
+        const RecordedRequest &r = fx.server->last();
         QCOMPARE(r.parts.size(), 1);
         QCOMPARE(r.parts[0].name, QByteArray("file"));
         QCOMPARE(r.parts[0].fileName, QByteArray("a%22; name=%22x%0Ab.mp4"));
