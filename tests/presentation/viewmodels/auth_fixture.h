@@ -2,11 +2,11 @@
 // Shared pieces of the session-holder tests: the fake academy server scripted with the session
 // routes, a recorder of the holder's notifications, and readers of the stored session.
 
-#include "core/constants/api_constants.h"
 #include "core/platform/preference_store.h"
 #include "core/platform/secret_store.h"
 #include "data/services/api_service.h"
 #include "presentation/viewmodels/auth_view_model.h"
+#include "support/api_test_fixture.h"
 #include "support/await.h"
 #include "support/fake_academy_server.h"
 
@@ -85,31 +85,16 @@ inline std::optional<Json> storedUser(PreferenceStore &preferences)
     return jsonread::parse(textValue->toUtf8());
 }
 
-// The server and the client's shared state, fresh for every test.
-class ServerFixture {
+// The server and the client's shared state, fresh for every test, with sign-out answered.
+class ServerFixture : public testsupport::ApiTestFixture {
 public:
-    std::unique_ptr<FakeAcademyServer> server;
-
     void startServer()
     {
-        static bool storeSet = false;
-        if (!storeSet) {
-            ApiConstants::setPreferenceStore(std::make_shared<MemoryPreferenceStore>());
-            storeSet = true;
-        }
-        server = std::make_unique<FakeAcademyServer>();
-        await(ApiConstants::setRuntimeOverride(server->baseUrl()));
-        ApiService::sessionToken.reset();
-        ApiService::activeWorkspaceMode.reset();
-        ApiService::cachedCatalog.reset();
+        start();
         server->on("POST", QStringLiteral("/api/logout")).reply(200, Json::object());
     }
 
-    void stopServer()
-    {
-        server.reset();
-        ApiService::sessionToken.reset();
-    }
+    void stopServer() { stop(); }
 
     // Requests whose Authorization header names the token.
     int requestsBearing(const QString &token) const

@@ -6,6 +6,7 @@
 #include "data/services/api_service.h"
 #include "presentation/views/auth/forgot_password_reset_dialog.h"
 #include "presentation/views/auth/server_config_dialog.h"
+#include "support/api_test_fixture.h"
 #include "support/await.h"
 #include "support/fake_academy_server.h"
 
@@ -44,7 +45,6 @@ class TestAuthDialogs : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -70,8 +70,7 @@ private slots:
     void serverDialogInArabic();
 
 private:
-    std::unique_ptr<FakeAcademyServer> m_server;
-    std::shared_ptr<MemoryPreferenceStore> m_preferences;
+    testsupport::ApiTestFixture m_fx;
 
     std::unique_ptr<ForgotPasswordResetDialog> openReset(const QString &email);
     void reachStepTwo(ForgotPasswordResetDialog *dialog);
@@ -79,21 +78,11 @@ private:
                      const QString &confirmation);
 };
 
-void TestAuthDialogs::initTestCase()
-{
-    m_preferences = std::make_shared<MemoryPreferenceStore>();
-    ApiConstants::setPreferenceStore(m_preferences);
-}
-
-void TestAuthDialogs::init()
-{
-    m_server = std::make_unique<FakeAcademyServer>();
-    testsupport::await(ApiConstants::setRuntimeOverride(m_server->baseUrl()));
-}
+void TestAuthDialogs::init() { m_fx.start(); }
 
 void TestAuthDialogs::cleanup()
 {
-    m_server.reset();
+    m_fx.stop();
     if (AppLocalizations::currentLanguageCode() != QLatin1String("en")) {
         AppLocalizations::setCurrentLanguage(QStringLiteral("en"));
         QCoreApplication::processEvents();
@@ -142,12 +131,12 @@ void TestAuthDialogs::sendCodeChecksOnlyForAnAt()
 {
     QFETCH(QString, email);
     QFETCH(bool, sent);
-    m_server->on("POST", "/api/password/forgot").reply(200, Json{{"success", true}});
+    m_fx.server->on("POST", "/api/password/forgot").reply(200, Json{{"success", true}});
     auto dialog = openReset(email);
     QTest::mouseClick(key(dialog.get(), "forgot_send_code_btn"), Qt::LeftButton);
     if (sent) {
         QTRY_VERIFY(dialog->codeSent());
-        const auto requests = m_server->requestsTo("POST", "/api/password/forgot");
+        const auto requests = m_fx.server->requestsTo("POST", "/api/password/forgot");
         QCOMPARE(requests.size(), 1);
         QCOMPARE(jsonText(*requests.first().json(), "email"), email.trimmed());
     } else {
@@ -155,7 +144,7 @@ void TestAuthDialogs::sendCodeChecksOnlyForAnAt()
         QCOMPARE(dialog->message(), std::optional<QString>(textOf("auth_err_invalid_email")));
         QVERIFY(key(dialog.get(), "forgot_message_box")->isVisible());
         QTest::qWait(30);
-        QCOMPARE(m_server->requests().size(), 0);
+        QCOMPARE(m_fx.server->requests().size(), 0);
         QVERIFY(!dialog->codeSent());
     }
 }
@@ -173,7 +162,7 @@ void TestAuthDialogs::codeSentMessage()
 {
     QFETCH(QByteArray, answer);
     QFETCH(QString, expected);
-    m_server->on("POST", "/api/password/forgot").reply(200, answer, "application/json");
+    m_fx.server->on("POST", "/api/password/forgot").reply(200, answer, "application/json");
     auto dialog = openReset(QStringLiteral("ada@x.io"));
     QVERIFY(!key(dialog.get(), "forgot_code_field")->isVisible());
     reachStepTwo(dialog.get());
@@ -194,7 +183,7 @@ void TestAuthDialogs::codeSentMessage()
 
 void TestAuthDialogs::refusedCodeRequestStaysOnStepOne()
 {
-    m_server->on("POST", "/api/password/forgot").reply(404, Json{{"message", "No account uses this address."}});
+    m_fx.server->on("POST", "/api/password/forgot").reply(404, Json{{"message", "No account uses this address."}});
     auto dialog = openReset(QStringLiteral("nobody@x.io"));
     QTest::mouseClick(key(dialog.get(), "forgot_send_code_btn"), Qt::LeftButton);
     QTRY_VERIFY(dialog->isError());
@@ -206,7 +195,7 @@ void TestAuthDialogs::refusedCodeRequestStaysOnStepOne()
     QVERIFY(key(dialog.get(), "forgot_send_code_btn")->isEnabled());
 
     // An unreachable server reads as such, and the user may retry.
-    m_server->close();
+    m_fx.server->close();
     QTest::mouseClick(key(dialog.get(), "forgot_send_code_btn"), Qt::LeftButton);
     QTRY_VERIFY(!dialog->isBusy());
     QVERIFY(dialog->isError());
@@ -237,15 +226,15 @@ void TestAuthDialogs::resetRules()
     QFETCH(QString, password);
     QFETCH(QString, confirmation);
     QFETCH(QString, errorKey);
-    m_server->on("POST", "/api/password/forgot").reply(200, Json{{"success", true}});
-    m_server->on("POST", "/api/password/reset").reply(200, Json{{"success", true}});
+    m_fx.server->on("POST", "/api/password/forgot").reply(200, Json{{"success", true}});
+    m_fx.server->on("POST", "/api/password/reset").reply(200, Json{{"success", true}});
     auto dialog = openReset(QStringLiteral("ada@x.io"));
     reachStepTwo(dialog.get());
     fillStepTwo(dialog.get(), code, password, confirmation);
     QTest::mouseClick(key(dialog.get(), "forgot_reset_submit_btn"), Qt::LeftButton);
     if (errorKey.isEmpty()) {
         QTRY_COMPARE(dialog->result(), int(QDialog::Accepted));
-        const auto requests = m_server->requestsTo("POST", "/api/password/reset");
+        const auto requests = m_fx.server->requestsTo("POST", "/api/password/reset");
         QCOMPARE(requests.size(), 1);
         const Json body = *requests.first().json();
         QCOMPARE(jsonText(body, "code"), code.trimmed());
@@ -254,15 +243,15 @@ void TestAuthDialogs::resetRules()
         QVERIFY(dialog->isError());
         QCOMPARE(dialog->message(), std::optional<QString>(textOf(errorKey.toLatin1().constData())));
         QTest::qWait(30);
-        QCOMPARE(m_server->requestsTo("POST", "/api/password/reset").size(), 0);
+        QCOMPARE(m_fx.server->requestsTo("POST", "/api/password/reset").size(), 0);
         QVERIFY(dialog->isVisible());
     }
 }
 
 void TestAuthDialogs::wrongThenRightCode()
 {
-    m_server->on("POST", "/api/password/forgot").reply(200, Json{{"success", true}});
-    m_server->on("POST", "/api/password/reset").handle([](const RecordedRequest &request) {
+    m_fx.server->on("POST", "/api/password/forgot").reply(200, Json{{"success", true}});
+    m_fx.server->on("POST", "/api/password/reset").handle([](const RecordedRequest &request) {
         const Json body = *request.json();
         if (body["code"] == "424242")
             return FakeReply::json(200, Json{{"success", true}, {"message", "Password updated."}});
@@ -288,7 +277,7 @@ void TestAuthDialogs::wrongThenRightCode()
     QTRY_COMPARE(finished.size(), 1);
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
     QCOMPARE(dialog->resetEmail(), std::optional<QString>(QStringLiteral("ada@x.io")));
-    const auto requests = m_server->requestsTo("POST", "/api/password/reset");
+    const auto requests = m_fx.server->requestsTo("POST", "/api/password/reset");
     QCOMPARE(requests.size(), 2);
     const Json body = *requests.last().json();
     QCOMPARE(requests.last().jsonKeys(), (QStringList{"email", "code", "password", "password_confirmation"}));
@@ -301,7 +290,7 @@ void TestAuthDialogs::wrongThenRightCode()
 
 void TestAuthDialogs::busyDisablesInputsAndEnterDoesNothing()
 {
-    m_server->on("POST", "/api/password/forgot").reply(200, Json{{"success", true}}).delay(300);
+    m_fx.server->on("POST", "/api/password/forgot").reply(200, Json{{"success", true}}).delay(300);
     auto dialog = openReset(QStringLiteral("ada@x.io"));
     auto *send = key<authui::BusyButton>(dialog.get(), "forgot_send_code_btn");
     QTest::keyClick(key(dialog.get(), "forgot_email_field"), Qt::Key_Return);
@@ -312,13 +301,13 @@ void TestAuthDialogs::busyDisablesInputsAndEnterDoesNothing()
     QTest::keyClick(dialog.get(), Qt::Key_Return);
     QTest::mouseClick(send, Qt::LeftButton);
     QTRY_VERIFY(dialog->codeSent());
-    QCOMPARE(m_server->requestsTo("POST", "/api/password/forgot").size(), 1);
+    QCOMPARE(m_fx.server->requestsTo("POST", "/api/password/forgot").size(), 1);
     QVERIFY(!send->isBusy());
 }
 
 void TestAuthDialogs::passwordsAreWipedWhenTheDialogCloses()
 {
-    m_server->on("POST", "/api/password/forgot").reply(200, Json{{"success", true}});
+    m_fx.server->on("POST", "/api/password/forgot").reply(200, Json{{"success", true}});
     auto dialog = openReset(QStringLiteral("ada@x.io"));
     reachStepTwo(dialog.get());
     fillStepTwo(dialog.get(), QStringLiteral("123456"), QStringLiteral("secret-one"), QStringLiteral("secret-two"));
@@ -345,14 +334,14 @@ void TestAuthDialogs::passwordsAreWipedWhenTheDialogCloses()
 
 void TestAuthDialogs::lateAnswerAfterCloseIsDropped()
 {
-    m_server->on("POST", "/api/password/forgot").reply(200, Json{{"success", true}}).delay(150);
-    m_server->on("POST", "/api/password/reset").reply(200, Json{{"success", true}}).delay(150);
+    m_fx.server->on("POST", "/api/password/forgot").reply(200, Json{{"success", true}}).delay(150);
+    m_fx.server->on("POST", "/api/password/reset").reply(200, Json{{"success", true}}).delay(150);
     {
         auto dialog = openReset(QStringLiteral("ada@x.io"));
         QTest::mouseClick(key(dialog.get(), "forgot_send_code_btn"), Qt::LeftButton);
         QTRY_VERIFY(dialog->isBusy());
     } // destroyed while the request runs
-    QVERIFY(m_server->waitForRequests(1));
+    QVERIFY(m_fx.server->waitForRequests(1));
     QTest::qWait(300); // the late answer arrives and is dropped without touching the dialog
 
     auto dialog = openReset(QStringLiteral("ada@x.io"));
@@ -362,7 +351,7 @@ void TestAuthDialogs::lateAnswerAfterCloseIsDropped()
     QTRY_VERIFY(dialog->isBusy());
     dialog.reset();
     QTest::qWait(300);
-    QCOMPARE(m_server->requestsTo("POST", "/api/password/reset").size(), 1);
+    QCOMPARE(m_fx.server->requestsTo("POST", "/api/password/reset").size(), 1);
 }
 
 // ----- Server address ----------------------------------------------------------------------------
@@ -377,17 +366,17 @@ void TestAuthDialogs::testWithAnEmptyAddress()
     QCOMPARE(dialog.statusMessage(), std::optional<QString>(QStringLiteral("Please enter a valid server URL.")));
     QVERIFY(!dialog.lastTestOk());
     QVERIFY(!dialog.isTesting());
-    QCOMPARE(m_server->requests().size(), 0);
+    QCOMPARE(m_fx.server->requests().size(), 0);
 }
 
 void TestAuthDialogs::testNormalisesAndReachesTheServer()
 {
-    m_server->on("GET", "/api/site-config").reply(200, Json{{"name", "academy"}}).delay(200);
+    m_fx.server->on("GET", "/api/site-config").reply(200, Json{{"name", "academy"}}).delay(200);
     ServerConfigDialog dialog(false);
     dialog.open();
     QSignalSpy finished(&dialog, &QDialog::finished);
-    const QString typed = QStringLiteral("127.0.0.1:%1/api/").arg(m_server->port());
-    const QString normalised = QStringLiteral("http://127.0.0.1:%1").arg(m_server->port());
+    const QString typed = QStringLiteral("127.0.0.1:%1/api/").arg(m_fx.server->port());
+    const QString normalised = QStringLiteral("http://127.0.0.1:%1").arg(m_fx.server->port());
     auto *input = key<QLineEdit>(&dialog, "server_url_input");
     input->clear();
     QTest::keyClicks(input, typed);
@@ -399,7 +388,7 @@ void TestAuthDialogs::testNormalisesAndReachesTheServer()
     QTRY_VERIFY(!dialog.isTesting());
     QVERIFY(dialog.lastTestOk());
     QCOMPARE(dialog.statusMessage(), std::optional<QString>(QStringLiteral("Connected successfully (") + normalised + QStringLiteral(").")));
-    QCOMPARE(m_server->requestsTo("GET", "/api/site-config").size(), 1);
+    QCOMPARE(m_fx.server->requestsTo("GET", "/api/site-config").size(), 1);
     for (const char *name : {"server_url_test_btn", "server_url_save_btn", "server_url_reset_btn"})
         QVERIFY2(key(&dialog, name)->isEnabled(), name);
     // A test changes nothing: the dialog stays open and the address in force is the same.
@@ -436,17 +425,17 @@ void TestAuthDialogs::saveStoresTheOverride()
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(ApiConstants::hasCustomOverride());
     QCOMPARE(ApiConstants::defaultBaseUrl(), QStringLiteral("https://academy.example.org"));
-    QCOMPARE(m_preferences->values.value(ApiConstants::overridePreferenceKey), QStringLiteral("https://academy.example.org"));
-    QCOMPARE(m_server->requests().size(), 0); // saving does not need a passed test
+    QCOMPARE(m_fx.preferences->values.value(ApiConstants::overridePreferenceKey), QStringLiteral("https://academy.example.org"));
+    QCOMPARE(m_fx.server->requests().size(), 0); // saving does not need a passed test
 
     // A store that cannot be written does not keep the dialog open.
-    m_preferences->failing = true;
+    m_fx.preferences->failing = true;
     ServerConfigDialog again(false);
     again.open();
     key<QLineEdit>(&again, "server_url_input")->setText(QStringLiteral("https://other.example.org"));
     QTest::mouseClick(key(&again, "server_url_save_btn"), Qt::LeftButton);
     QTRY_COMPARE(again.result(), int(QDialog::Accepted));
-    m_preferences->failing = false;
+    m_fx.preferences->failing = false;
     QCOMPARE(ApiConstants::defaultBaseUrl(), QStringLiteral("https://other.example.org"));
 }
 
@@ -458,16 +447,16 @@ void TestAuthDialogs::resetDefaultRemovesTheOverride()
     QTest::mouseClick(key(&dialog, "server_url_reset_btn"), Qt::LeftButton);
     QTRY_COMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(!ApiConstants::hasCustomOverride());
-    QVERIFY(!m_preferences->values.contains(ApiConstants::overridePreferenceKey));
+    QVERIFY(!m_fx.preferences->values.contains(ApiConstants::overridePreferenceKey));
 
     // Escape closes without a result and changes nothing.
-    testsupport::await(ApiConstants::setRuntimeOverride(m_server->baseUrl()));
+    testsupport::await(ApiConstants::setRuntimeOverride(m_fx.server->baseUrl()));
     ServerConfigDialog closed(false);
     closed.open();
     key<QLineEdit>(&closed, "server_url_input")->setText(QStringLiteral("https://ignored.example.org"));
     QTest::keyClick(key(&closed, "server_url_input"), Qt::Key_Escape);
     QCOMPARE(closed.result(), int(QDialog::Rejected));
-    QCOMPARE(ApiConstants::defaultBaseUrl(), m_server->baseUrl());
+    QCOMPARE(ApiConstants::defaultBaseUrl(), m_fx.server->baseUrl());
 }
 
 void TestAuthDialogs::serverDialogInArabic()

@@ -9,6 +9,7 @@
 #include "presentation/views/auth/forgot_password_reset_dialog.h"
 #include "presentation/views/auth/login_view.h"
 #include "presentation/views/auth/server_config_dialog.h"
+#include "support/api_test_fixture.h"
 #include "support/await.h"
 #include "support/fake_academy_server.h"
 
@@ -62,7 +63,6 @@ class TestLoginView : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -85,7 +85,7 @@ private slots:
     void languageChangeReappliesTexts();
 
 private:
-    std::unique_ptr<FakeAcademyServer> m_server;
+    testsupport::ApiTestFixture m_fx;
     std::unique_ptr<AuthViewModel> m_holder;
     std::unique_ptr<LoginView> m_view;
     int m_successCalls = 0;
@@ -94,15 +94,9 @@ private:
     void typeInto(const char *name, const QString &text);
 };
 
-void TestLoginView::initTestCase()
-{
-    ApiConstants::setPreferenceStore(std::make_shared<MemoryPreferenceStore>());
-}
-
 void TestLoginView::init()
 {
-    m_server = std::make_unique<FakeAcademyServer>();
-    testsupport::await(ApiConstants::setRuntimeOverride(m_server->baseUrl()));
+    m_fx.start();
     m_holder = std::make_unique<AuthViewModel>(std::make_shared<MemorySecretStore>(), std::make_shared<MemoryPreferenceStore>());
     m_successCalls = 0;
 }
@@ -111,8 +105,7 @@ void TestLoginView::cleanup()
 {
     m_view.reset();
     m_holder.reset();
-    m_server.reset();
-    ApiService::sessionToken.reset();
+    m_fx.stop();
     if (AppLocalizations::currentLanguageCode() != QLatin1String("en")) {
         AppLocalizations::setCurrentLanguage(QStringLiteral("en"));
         QCoreApplication::processEvents();
@@ -177,7 +170,7 @@ void TestLoginView::signInValidation()
     QFETCH(QString, password);
     QFETCH(bool, emailOk);
     QFETCH(bool, passwordOk);
-    m_server->on("POST", "/api/login").reply(401, Json{{"message", "Invalid email or password."}});
+    m_fx.server->on("POST", "/api/login").reply(401, Json{{"message", "Invalid email or password."}});
     makeView();
     typeInto("login_email_field", email);
     typeInto("login_password_field", password);
@@ -187,11 +180,11 @@ void TestLoginView::signInValidation()
     QCOMPARE(errorUnder(m_view.get(), "login_password_field"), passwordOk ? QString() : textOf("auth_err_password_short"));
     QCOMPARE(key<QLineEdit>(m_view.get(), "login_email_field")->property("error").toBool(), !emailOk);
     if (emailOk && passwordOk) {
-        QTRY_COMPARE(m_server->requestsTo("POST", "/api/login").size(), 1);
+        QTRY_COMPARE(m_fx.server->requestsTo("POST", "/api/login").size(), 1);
         QTRY_VERIFY(!m_holder->isLoading());
     } else {
         QTest::qWait(50);
-        QCOMPARE(m_server->requests().size(), 0); // nothing is sent while a rule fails
+        QCOMPARE(m_fx.server->requests().size(), 0); // nothing is sent while a rule fails
     }
 }
 
@@ -228,10 +221,10 @@ void TestLoginView::registerValidation()
     QCOMPARE(errorUnder(m_view.get(), "register_email_field"), expected(emailError));
     QCOMPARE(errorUnder(m_view.get(), "register_password_field"), expected(passwordError));
     QTest::qWait(50);
-    QCOMPARE(m_server->requests().size(), 0);
+    QCOMPARE(m_fx.server->requests().size(), 0);
 
     // A corrected form clears the messages on the next submit.
-    m_server->on("POST", "/api/register").reply(201, userAnswer(QStringLiteral("ada@x.io")));
+    m_fx.server->on("POST", "/api/register").reply(201, userAnswer(QStringLiteral("ada@x.io")));
     typeInto("register_name_field", QStringLiteral("Ada"));
     typeInto("register_email_field", QStringLiteral("ada@x.io"));
     typeInto("register_password_field", QStringLiteral("12345678"));
@@ -245,7 +238,7 @@ void TestLoginView::registerValidation()
 void TestLoginView::failedSignInShowsTheServerTextPlainly()
 {
     const QString message = QStringLiteral("<b>Account</b> locked & <i>reviewed</i>");
-    m_server->on("POST", "/api/login").reply(403, Json{{"message", message.toStdString()}});
+    m_fx.server->on("POST", "/api/login").reply(403, Json{{"message", message.toStdString()}});
     makeView();
     auto *banner = key(m_view.get(), "login_error_banner");
     QVERIFY(banner->isHidden());
@@ -267,14 +260,14 @@ void TestLoginView::failedSignInShowsTheServerTextPlainly()
 
 void TestLoginView::successfulSignInSendsTrimmedCredentials()
 {
-    m_server->on("POST", "/api/login").reply(200, userAnswer(QStringLiteral("ada@x.io")));
+    m_fx.server->on("POST", "/api/login").reply(200, userAnswer(QStringLiteral("ada@x.io")));
     makeView();
     typeInto("login_email_field", QStringLiteral("  Ada@X.io "));
     typeInto("login_password_field", QStringLiteral("  secret-pass  "));
     QTest::mouseClick(key(m_view.get(), "login_submit_btn"), Qt::LeftButton);
 
     QTRY_COMPARE(m_successCalls, 1);
-    const auto sent = m_server->requestsTo("POST", "/api/login");
+    const auto sent = m_fx.server->requestsTo("POST", "/api/login");
     QCOMPARE(sent.size(), 1);
     const Json body = *sent.first().json();
     QCOMPARE(QString::fromStdString(body["email"].get<std::string>()), QStringLiteral("ada@x.io"));
@@ -287,7 +280,7 @@ void TestLoginView::successfulSignInSendsTrimmedCredentials()
 void TestLoginView::enterIsIgnoredWhileLoading()
 {
     // A failed attempt first, so that the banner is showing when the next one starts.
-    m_server->on("POST", "/api/login").reply(401, Json{{"message", "Nope."}}).reply(200, userAnswer(QStringLiteral("ada@x.io"))).delay(400);
+    m_fx.server->on("POST", "/api/login").reply(401, Json{{"message", "Nope."}}).reply(200, userAnswer(QStringLiteral("ada@x.io"))).delay(400);
     makeView();
     typeInto("login_email_field", QStringLiteral("ada@x.io"));
     typeInto("login_password_field", QStringLiteral("12345678"));
@@ -309,7 +302,7 @@ void TestLoginView::enterIsIgnoredWhileLoading()
     QTest::keyClick(password, Qt::Key_Enter);
     QTest::mouseClick(submit, Qt::LeftButton);
     QTRY_COMPARE(m_successCalls, 1);
-    QCOMPARE(m_server->requestsTo("POST", "/api/login").size(), 2);
+    QCOMPARE(m_fx.server->requestsTo("POST", "/api/login").size(), 2);
     QVERIFY(!submit->isBusy());
     QCOMPARE(submit->text(), textOf("auth_login_btn"));
 }
@@ -327,7 +320,7 @@ void TestLoginView::registration()
 {
     QFETCH(QString, referral);
     QFETCH(QString, sent);
-    m_server->on("POST", "/api/register").reply(201, userAnswer(QStringLiteral("ada@x.io")));
+    m_fx.server->on("POST", "/api/register").reply(201, userAnswer(QStringLiteral("ada@x.io")));
     makeView(true);
     typeInto("register_name_field", QStringLiteral("  Ada Lovelace "));
     typeInto("register_email_field", QStringLiteral(" ada@x.io"));
@@ -337,7 +330,7 @@ void TestLoginView::registration()
     QTest::keyClick(key(m_view.get(), "register_referral_field"), Qt::Key_Return);
 
     QTRY_COMPARE(m_successCalls, 1);
-    const auto requests = m_server->requestsTo("POST", "/api/register");
+    const auto requests = m_fx.server->requestsTo("POST", "/api/register");
     QCOMPARE(requests.size(), 1);
     const Json body = *requests.first().json();
     QCOMPARE(QString::fromStdString(body["name"].get<std::string>()), QStringLiteral("Ada Lovelace"));
@@ -351,7 +344,7 @@ void TestLoginView::registration()
 
 void TestLoginView::resultAfterTheViewIsGoneIsDropped()
 {
-    m_server->on("POST", "/api/login").reply(200, userAnswer(QStringLiteral("ada@x.io"))).delay(200);
+    m_fx.server->on("POST", "/api/login").reply(200, userAnswer(QStringLiteral("ada@x.io"))).delay(200);
     makeView();
     typeInto("login_email_field", QStringLiteral("ada@x.io"));
     typeInto("login_password_field", QStringLiteral("12345678"));
@@ -390,7 +383,7 @@ void TestLoginView::guestButtonCallsBack()
     m_view->onContinueAsGuest = [&guest] { ++guest; };
     QTest::mouseClick(key(m_view.get(), "login_guest_btn"), Qt::LeftButton);
     QCOMPARE(guest, 1);
-    QCOMPARE(m_server->requests().size(), 0);
+    QCOMPARE(m_fx.server->requests().size(), 0);
 }
 
 void TestLoginView::enterMovesOnAndTabFollowsTheForm()
@@ -408,7 +401,7 @@ void TestLoginView::enterMovesOnAndTabFollowsTheForm()
     QCOMPARE(QApplication::focusWidget(), key(m_view.get(), "register_referral_field"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), key(m_view.get(), "register_submit_btn"));
-    QCOMPARE(m_server->requests().size(), 0);
+    QCOMPARE(m_fx.server->requests().size(), 0);
 
     m_view->setCurrentTab(LoginView::SignInTab);
     auto *email = key<QLineEdit>(m_view.get(), "login_email_field");
@@ -423,8 +416,8 @@ void TestLoginView::enterMovesOnAndTabFollowsTheForm()
 
 void TestLoginView::resetDialogFillsTheEmailOnlyAfterAReset()
 {
-    m_server->on("POST", "/api/password/forgot").reply(200, Json{{"success", true}});
-    m_server->on("POST", "/api/password/reset").reply(200, Json{{"success", true}});
+    m_fx.server->on("POST", "/api/password/forgot").reply(200, Json{{"success", true}});
+    m_fx.server->on("POST", "/api/password/reset").reply(200, Json{{"success", true}});
     makeView();
     typeInto("login_email_field", QStringLiteral("  typed@x.io "));
     typeInto("login_password_field", QStringLiteral("old-password"));
