@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QTest>
 
 #include <functional>
 
@@ -70,3 +71,77 @@ inline QString failureText(const std::exception_ptr &error) { return apiErrorTex
 } // namespace optest
 
 Q_DECLARE_METATYPE(optest::Call)
+
+namespace optest {
+
+// Columns of a request-shape table: the operation, the route scripted on the server, and what the
+// request must carry (target, body, client headers, Authorization).
+inline void requestShapeColumns()
+{
+    QTest::addColumn<Call>("call");
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("headers");
+    QTest::addColumn<QByteArray>("authorization");
+}
+
+// Columns of a status table: the operation, its route, the server's status and body, and the
+// outcome the caller sees.
+inline void statusColumns()
+{
+    QTest::addColumn<Call>("call");
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("expected");
+}
+
+// One row of a status table: the server answers with the row's status and body.
+inline void checkStatus(Fixture &fx)
+{
+    QFETCH(Call, call);
+    QFETCH(QByteArray, method);
+    QFETCH(QString, route);
+    QFETCH(int, status);
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, expected);
+
+    fx.server->on(method, route).reply(status, reply, "application/json");
+    ApiService api;
+    QCOMPARE(outcome(call(api)), expected);
+}
+
+// Columns of a time-out table: the operation, its route, and the limit its time-out names.
+inline void timeOutColumns()
+{
+    QTest::addColumn<Call>("call");
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("limit");
+}
+
+// One row of a time-out table: a stalled route times out naming the limit, a closed server is a
+// transport failure.
+inline void checkTimeOutAndTransportFailure(Fixture &fx)
+{
+    QFETCH(Call, call);
+    QFETCH(QByteArray, method);
+    QFETCH(QString, route);
+    QFETCH(QString, limit);
+
+    ApiTimeouts::setScale(0.01);
+    fx.server->on(method, route).stall();
+    ApiService api;
+    const std::exception_ptr timedOut = call(api);
+    QCOMPARE(outcome(timedOut), QStringLiteral("timeout"));
+    QVERIFY2(failureText(timedOut).endsWith(QStringLiteral("after ") + limit + QLatin1Char('.')),
+             qPrintable(failureText(timedOut)));
+
+    fx.server->close();
+    QCOMPARE(outcome(call(api)), QStringLiteral("transport"));
+}
+
+} // namespace optest

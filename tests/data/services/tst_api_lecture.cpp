@@ -44,13 +44,7 @@ private slots:
 
     void requestShape_data()
     {
-        QTest::addColumn<Call>("call");
-        QTest::addColumn<QByteArray>("method");
-        QTest::addColumn<QString>("route");
-        QTest::addColumn<QByteArray>("target");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QByteArray>("headers");
-        QTest::addColumn<QByteArray>("authorization");
+        optest::requestShapeColumns();
 
         const QByteArray post = "accept,content-type,authorization,x-active-workspace-mode";
         const QByteArray bare = "accept,authorization,x-active-workspace-mode";
@@ -188,12 +182,7 @@ private slots:
 
     void statusesAndRefusals_data()
     {
-        QTest::addColumn<Call>("call");
-        QTest::addColumn<QByteArray>("method");
-        QTest::addColumn<QString>("route");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("reply");
-        QTest::addColumn<QString>("expected");
+        optest::statusColumns();
 
         const Call ask = [](ApiService &a) {
             return run(a.postLectureQuestion(QStringLiteral("1"), QStringLiteral("b"), QStringLiteral("t")));
@@ -275,26 +264,11 @@ private slots:
             << stream << QByteArray("POST") << streamPath << 200 << QByteArray("\"t\"") << QStringLiteral("json-shape");
     }
 
-    void statusesAndRefusals()
-    {
-        QFETCH(Call, call);
-        QFETCH(QByteArray, method);
-        QFETCH(QString, route);
-        QFETCH(int, status);
-        QFETCH(QByteArray, reply);
-        QFETCH(QString, expected);
-
-        fx.server->on(method, route).reply(status, reply, "application/json");
-        ApiService api;
-        QCOMPARE(outcome(call(api)), expected);
-    }
+    void statusesAndRefusals() { optest::checkStatus(fx); }
 
     void transportFailuresAndTimeOutsReachTheCaller_data()
     {
-        QTest::addColumn<Call>("call");
-        QTest::addColumn<QByteArray>("method");
-        QTest::addColumn<QString>("route");
-        QTest::addColumn<QString>("limit");
+        optest::timeOutColumns();
 
         QTest::newRow("ask 6 s") << Call([](ApiService &a) {
             return run(a.postLectureQuestion(QStringLiteral("1"), QStringLiteral("b"), QStringLiteral("t")));
@@ -322,24 +296,7 @@ private slots:
         }) << QByteArray("POST") << QStringLiteral("/api/student/progress") << QStringLiteral("5 s");
     }
 
-    void transportFailuresAndTimeOutsReachTheCaller()
-    {
-        QFETCH(Call, call);
-        QFETCH(QByteArray, method);
-        QFETCH(QString, route);
-        QFETCH(QString, limit);
-
-        ApiTimeouts::setScale(0.01);
-        fx.server->on(method, route).stall();
-        ApiService api;
-        const std::exception_ptr timedOut = call(api);
-        QCOMPARE(outcome(timedOut), QStringLiteral("timeout"));
-        QVERIFY2(optest::failureText(timedOut).endsWith(QStringLiteral("after ") + limit + QLatin1Char('.')),
-                 qPrintable(optest::failureText(timedOut)));
-
-        fx.server->close();
-        QCOMPARE(outcome(call(api)), QStringLiteral("transport"));
-    }
+    void transportFailuresAndTimeOutsReachTheCaller() { optest::checkTimeOutAndTransportFailure(fx); }
 
     // ----- Results -----------------------------------------------------------------------------
 

@@ -47,13 +47,7 @@ private slots:
 
     void requestShape_data()
     {
-        QTest::addColumn<Call>("call");
-        QTest::addColumn<QByteArray>("method");
-        QTest::addColumn<QString>("route");
-        QTest::addColumn<QByteArray>("target");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QByteArray>("headers");
-        QTest::addColumn<QByteArray>("authorization");
+        optest::requestShapeColumns();
 
         const QByteArray common = "accept,content-type,authorization,x-active-workspace-mode";
         const QByteArray commonGet = "accept,authorization,x-active-workspace-mode";
@@ -188,12 +182,7 @@ private slots:
 
     void statusesAndRefusals_data()
     {
-        QTest::addColumn<Call>("call");
-        QTest::addColumn<QByteArray>("method");
-        QTest::addColumn<QString>("route");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("reply");
-        QTest::addColumn<QString>("expected");
+        optest::statusColumns();
 
         const Call coupon = [](ApiService &a) { return run(a.validateCoupon(QStringLiteral("C"), QStringLiteral("1"))); };
         const Call wallet = [](ApiService &a) { return run(a.checkoutWithWallet(QStringLiteral("1"))); };
@@ -260,19 +249,7 @@ private slots:
             << submit << QByteArray("POST") << submitPath << 422 << QByteArray() << QStringLiteral("json-syntax");
     }
 
-    void statusesAndRefusals()
-    {
-        QFETCH(Call, call);
-        QFETCH(QByteArray, method);
-        QFETCH(QString, route);
-        QFETCH(int, status);
-        QFETCH(QByteArray, reply);
-        QFETCH(QString, expected);
-
-        fx.server->on(method, route).reply(status, reply, "application/json");
-        ApiService api;
-        QCOMPARE(outcome(call(api)), expected);
-    }
+    void statusesAndRefusals() { optest::checkStatus(fx); }
 
     void decodedAnswerIsReturned()
     {
@@ -287,10 +264,7 @@ private slots:
 
     void transportFailuresAndTimeOutsReachTheCaller_data()
     {
-        QTest::addColumn<Call>("call");
-        QTest::addColumn<QByteArray>("method");
-        QTest::addColumn<QString>("route");
-        QTest::addColumn<QString>("limit");
+        optest::timeOutColumns();
 
         QTest::newRow("coupon 5 s") << Call([](ApiService &a) { return run(a.validateCoupon(QStringLiteral("C"), QStringLiteral("1"))); })
                                     << QByteArray("POST") << QStringLiteral("/api/coupons/validate") << QStringLiteral("5 s");
@@ -306,24 +280,7 @@ private slots:
                                     << QByteArray("POST") << QStringLiteral("/api/courses/1/exam-submit") << QStringLiteral("8 s");
     }
 
-    void transportFailuresAndTimeOutsReachTheCaller()
-    {
-        QFETCH(Call, call);
-        QFETCH(QByteArray, method);
-        QFETCH(QString, route);
-        QFETCH(QString, limit);
-
-        ApiTimeouts::setScale(0.01);
-        fx.server->on(method, route).stall();
-        ApiService api;
-        const std::exception_ptr timedOut = call(api);
-        QCOMPARE(outcome(timedOut), QStringLiteral("timeout"));
-        QVERIFY2(optest::failureText(timedOut).endsWith(QStringLiteral("after ") + limit + QLatin1Char('.')),
-                 qPrintable(optest::failureText(timedOut)));
-
-        fx.server->close();
-        QCOMPARE(outcome(call(api)), QStringLiteral("transport"));
-    }
+    void transportFailuresAndTimeOutsReachTheCaller() { optest::checkTimeOutAndTransportFailure(fx); }
 
     // ----- Payment clean-up --------------------------------------------------------------------
 
