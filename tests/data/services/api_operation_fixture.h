@@ -74,26 +74,58 @@ Q_DECLARE_METATYPE(optest::Call)
 
 namespace optest {
 
-// Columns of a request-shape table: the operation, the route scripted on the server, and what the
-// request must carry (target, body, client headers, Authorization).
-inline void requestShapeColumns()
+// The columns every operation table starts with: the operation and the route scripted for it.
+inline void operationColumns()
 {
     QTest::addColumn<Call>("call");
     QTest::addColumn<QByteArray>("method");
     QTest::addColumn<QString>("route");
+}
+
+// Columns of a request-shape table: the operation, the route scripted on the server, and what the
+// request must carry (target, body, client headers, Authorization).
+inline void requestShapeColumns()
+{
+    operationColumns();
     QTest::addColumn<QByteArray>("target");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QByteArray>("headers");
     QTest::addColumn<QByteArray>("authorization");
 }
 
+// One row of a request-shape table, signed in under the given workspace mode, the route answering
+// with `answer`: the request's method, target, body, client headers and Authorization. The test
+// checks the rest on fx.server->last() unless QTest::currentTestFailed().
+inline void checkRequestShape(Fixture &fx, const QString &mode, const Json &answer)
+{
+    QFETCH(Call, call);
+    QFETCH(QByteArray, method);
+    QFETCH(QString, route);
+    QFETCH(QByteArray, target);
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, headers);
+    QFETCH(QByteArray, authorization);
+
+    ApiService::sessionToken = QStringLiteral("session-tok");
+    ApiService::activeWorkspaceMode = mode;
+    fx.server->on(method, route).reply(200, answer);
+    ApiService api;
+    QCOMPARE(outcome(call(api)), QStringLiteral("ok"));
+
+    QCOMPARE(fx.server->requests().size(), 1);
+    const testsupport::RecordedRequest &r = fx.server->last();
+    QCOMPARE(r.method, method);
+    QCOMPARE(r.target, target);
+    QCOMPARE(r.body, body);
+    QCOMPARE(clientHeaders(r).join(','), headers);
+    QCOMPARE(r.header("Authorization"), authorization);
+}
+
 // Columns of a status table: the operation, its route, the server's status and body, and the
 // outcome the caller sees.
 inline void statusColumns()
 {
-    QTest::addColumn<Call>("call");
-    QTest::addColumn<QByteArray>("method");
-    QTest::addColumn<QString>("route");
+    operationColumns();
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QString>("expected");
@@ -117,9 +149,7 @@ inline void checkStatus(Fixture &fx)
 // Columns of a time-out table: the operation, its route, and the limit its time-out names.
 inline void timeOutColumns()
 {
-    QTest::addColumn<Call>("call");
-    QTest::addColumn<QByteArray>("method");
-    QTest::addColumn<QString>("route");
+    operationColumns();
     QTest::addColumn<QString>("limit");
 }
 

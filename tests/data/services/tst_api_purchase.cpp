@@ -143,27 +143,10 @@ private slots:
 
     void requestShape()
     {
-        QFETCH(Call, call);
-        QFETCH(QByteArray, method);
-        QFETCH(QString, route);
-        QFETCH(QByteArray, target);
-        QFETCH(QByteArray, body);
-        QFETCH(QByteArray, headers);
-        QFETCH(QByteArray, authorization);
-
-        ApiService::sessionToken = QStringLiteral("session-tok");
-        ApiService::activeWorkspaceMode = QStringLiteral("  Student ");
-        fx.server->on(method, route).reply(200, acceptingBody());
-        ApiService api;
-        QCOMPARE(outcome(call(api)), QStringLiteral("ok"));
-
-        QCOMPARE(fx.server->requests().size(), 1);
+        optest::checkRequestShape(fx, QStringLiteral("  Student "), acceptingBody());
+        if (QTest::currentTestFailed())
+            return;
         const RecordedRequest &r = fx.server->last();
-        QCOMPARE(r.method, method);
-        QCOMPARE(r.target, target);
-        QCOMPARE(r.body, body);
-        QCOMPARE(optest::clientHeaders(r).join(','), headers);
-        QCOMPARE(r.header("Authorization"), authorization);
         if (r.hasHeader("X-Active-Workspace-Mode"))
             QCOMPARE(r.header("X-Active-Workspace-Mode"), QByteArray("student"));
         if (r.hasHeader("Content-Type"))
