@@ -5,11 +5,13 @@
 
 #include "core/constants/api_constants.h"
 #include "core/platform/preference_store.h"
+#include "data/services/api_errors.h"
 #include "data/services/api_service.h"
 #include "data/services/api_timeouts.h"
 #include "support/await.h"
 #include "support/fake_academy_server.h"
 
+#include <exception>
 #include <memory>
 
 namespace testsupport {
@@ -44,5 +46,25 @@ struct ApiTestFixture {
         server.reset();
     }
 };
+
+// The text the caller would see for a failure, or "<no error>".
+inline QString errorText(const std::exception_ptr &error)
+{
+    return error ? apiErrorText(error) : QStringLiteral("<no error>");
+}
+
+// Whether the operation failed with an error of type E.
+template<typename E>
+bool isA(const std::exception_ptr &error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const E &) {
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
 
 } // namespace testsupport

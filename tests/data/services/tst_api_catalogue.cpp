@@ -67,20 +67,6 @@ QList<QByteArray> appHeaders(const RecordedRequest &request)
     return names;
 }
 
-QString errorText(const std::exception_ptr &error) { return apiErrorText(error); }
-
-template<typename E>
-bool isA(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const E &) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 // A course record built directly, for the ranking table.
 CourseModel ranked(const QString &id, const QString &category, const QString &rating, bool trending = false,
                    bool recommended = false, bool enrolled = false, double progress = 0.0)

@@ -17,21 +17,6 @@ using namespace testsupport;
 
 namespace {
 
-QString errorText(const std::exception_ptr &error) { return error ? apiErrorText(error) : QStringLiteral("<no error>"); }
-
-template<typename Error>
-bool failsWith(const std::exception_ptr &error)
-{
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (const Error &) {
-        return true;
-    } catch (...) {
-    }
-    return false;
-}
-
 // Every operation's result as JSON, so one table can drive them all.
 using Call = std::function<QCoro::Task<Json>(ApiService &)>;
 
@@ -241,12 +226,12 @@ private slots:
         fx.server->on("GET", "/api/chat/conversations").reply(200, Json::object());
         QVERIFY(await(api.getChatConversations()).empty());
         fx.server->on("GET", "/api/chat/conversations").reply(200, Json{{"data", "x"}});
-        QVERIFY(failsWith<ApiJsonShapeError>(awaitError(api.getChatConversations())));
+        QVERIFY(isA<ApiJsonShapeError>(awaitError(api.getChatConversations())));
         fx.server->on("GET", "/api/chat/messages/{id}").reply(200, QByteArray("[]"), "application/json");
-        QVERIFY(failsWith<ApiJsonShapeError>(awaitError(api.getConversationMessages("1"))));
+        QVERIFY(isA<ApiJsonShapeError>(awaitError(api.getConversationMessages("1"))));
         // Decode first: a refusal that is not JSON is the body error, not the fallback.
         fx.server->on("POST", "/api/instructor/payout-request").reply(500, QByteArray("<html>"), "text/html");
-        QVERIFY(failsWith<ApiJsonSyntaxError>(awaitError(api.requestPayout("d", "m", 1))));
+        QVERIFY(isA<ApiJsonSyntaxError>(awaitError(api.requestPayout("d", "m", 1))));
     }
 
     void readsThatNeverFail()

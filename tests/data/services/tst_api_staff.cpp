@@ -224,24 +224,6 @@ QString routeOf(const Op &op)
     return QString::fromUtf8(segments.join('/'));
 }
 
-QString errorText(const std::exception_ptr &error)
-{
-    return error ? apiErrorText(error) : QStringLiteral("<no error>");
-}
-
-template<typename E>
-bool isA(const std::exception_ptr &error)
-{
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (const E &) {
-        return true;
-    } catch (...) {
-    }
-    return false;
-}
-
 CourseModel course(const QString &id, bool trending = false, bool recommended = false)
 {
     CourseModel::Fields fields;

@@ -52,8 +52,6 @@ QByteArray slice(const QString &path, qint64 offset, qint64 length)
     return file.read(length);
 }
 
-QString errorText(const std::exception_ptr &error) { return error ? apiErrorText(error) : QStringLiteral("<no error>"); }
-
 Json okAnswer(const char *url)
 {
     Json body = Json::object();
