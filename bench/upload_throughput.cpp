@@ -43,6 +43,10 @@ public:
         port = server->serverPort();
         connect(server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *socket = server->nextPendingConnection()) {
+                // As HTTP servers do (nginx's tcp_nodelay, Node's noDelay): an answer is not held
+                // back by Nagle's algorithm waiting for the client's delayed acknowledgement.
+                if (!qEnvironmentVariableIsSet("BENCH_SINK_NAGLE"))
+                    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
                 auto *state = new Connection{socket, {}, -1};
                 connect(socket, &QTcpSocket::readyRead, this, [this, state] { read(*state); });
                 connect(socket, &QTcpSocket::disconnected, this, [socket, state] {
@@ -151,6 +155,17 @@ int main(int argc, char **argv)
         if (!file.open(QIODevice::WriteOnly) || !file.resize(size)) {
             std::fprintf(stderr, "cannot create the %lld MiB file in %s\n", sizeMiB, qPrintable(dir.path()));
             return 1;
+        }
+    }
+
+    // Read the file once, so that every upload below finds it in the page cache alike (the first
+    // reader would otherwise pay for filling the cache).
+    {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            QByteArray buffer(1 << 20, Qt::Uninitialized);
+            while (file.read(buffer.data(), buffer.size()) > 0) {
+            }
         }
     }
 

@@ -10,6 +10,9 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,6 +68,76 @@ struct Progress {
     {
         return [this](qint64 sent, qint64 total) { calls.append({sent, total}); };
     }
+};
+
+// A server that answers one request per connection and drops (resets) a connection on which a
+// second request arrives, as a server does that closes idle connections just as a client reuses
+// one; or, with `greeting`, writes it to every new connection and closes it.
+class OneRequestServer : public QObject {
+public:
+    explicit OneRequestServer(QByteArray greeting = {}) : m_greeting(std::move(greeting))
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                ++connections;
+                if (!m_greeting.isEmpty()) {
+                    socket->write(m_greeting);
+                    socket->disconnectFromHost();
+                    continue;
+                }
+                auto *state = new State{socket};
+                connect(socket, &QTcpSocket::readyRead, this, [this, state] { read(*state); });
+                connect(socket, &QTcpSocket::disconnected, socket, [socket, state] {
+                    socket->deleteLater();
+                    delete state;
+                });
+            }
+        });
+    }
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:") + QString::number(m_server.serverPort()); }
+    quint16 port() const { return m_server.serverPort(); }
+
+    int connections = 0;
+    int answered = 0;
+    int dropped = 0;
+
+private:
+    struct State {
+        QTcpSocket *socket;
+        QByteArray in;
+        qint64 remaining = -1;
+        bool served = false;
+    };
+
+    void read(State &s)
+    {
+        s.in += s.socket->readAll();
+        if (s.remaining < 0) {
+            const qsizetype end = s.in.indexOf("\r\n\r\n");
+            if (end < 0)
+                return;
+            if (s.served) {
+                ++dropped;
+                s.socket->abort();
+                return;
+            }
+            const QByteArray head = s.in.left(end).toLower();
+            const qsizetype at = head.indexOf("content-length:");
+            s.remaining = head.mid(at + 15, head.indexOf("\r\n", at) - at - 15).trimmed().toLongLong();
+            s.in.remove(0, end + 4);
+        }
+        if (s.in.size() < s.remaining)
+            return;
+        s.in.clear();
+        s.remaining = -1;
+        s.served = true;
+        ++answered;
+        s.socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n{}");
+    }
+
+    QTcpServer m_server;
+    QByteArray m_greeting;
 };
 
 } // namespace
@@ -398,6 +471,84 @@ private slots:
         QVERIFY(QRegularExpression(QStringLiteral("^up_\\d+_[0-9a-f]{8}$")).match(a).hasMatch());
         QCOMPARE(ApiService::_uploadFileName(QStringLiteral("C:\\Users\\me\\Videos\\intro.mp4")), QStringLiteral("intro.mp4"));
         QCOMPARE(ApiService::_uploadFileName(QStringLiteral("/home/me/a b.mp4")), QStringLiteral("a b.mp4"));
+    }
+
+    void transportFailures_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<int>("requests"); // seen by the fake server
+        QTest::newRow("direct refused") << "refused" << qint64(10) << 0;
+        QTest::newRow("chunk refused") << "refused" << qint64(15728641) << 0;
+        QTest::newRow("direct time-out") << "time-out" << qint64(10) << 1;
+        QTest::newRow("chunk time-out, each attempt") << "time-out" << qint64(15728641) << 3;
+    }
+
+    void transportFailures()
+    {
+        QFETCH(QString, failure);
+        QFETCH(qint64, size);
+        QFETCH(int, requests);
+        const QString path = makeFile(dir, QStringLiteral("transport.bin"), size);
+        const QString host = QStringLiteral("127.0.0.1:") + QString::number(server->port());
+        QString expected;
+        if (failure == QLatin1String("refused")) {
+            server->close();
+            expected = QStringLiteral("Connection refused (") + host + QLatin1Char(')');
+        } else {
+            ApiTimeouts::setScale(0.003); // 300 s -> 900 ms, 180 s -> 540 ms: time to send a chunk
+            server->on("POST", "/api/instructor/upload-media").reply(201, okAnswer("late")).delay(3000);
+            server->on("POST", "/api/instructor/upload-chunk").reply(200, Json::object()).delay(3000);
+            expected = QStringLiteral("The request to ") + host + QStringLiteral(" timed out after ")
+                       + (size > ApiService::directUploadLimit ? QStringLiteral("180 s.") : QStringLiteral("300 s."));
+        }
+        ApiService api;
+        const auto error = awaitError(api.uploadMediaFile(path));
+        QCOMPARE(errorText(error), expected);
+        const QString route = size > ApiService::directUploadLimit ? QStringLiteral("/api/instructor/upload-chunk")
+                                                                   : QStringLiteral("/api/instructor/upload-media");
+        if (failure != QLatin1String("refused"))
+            QCOMPARE(server->requestsTo("POST", route).size(), requests);
+    }
+
+    void droppedKeptConnectionIsReplacedWithoutUsingAnAttempt()
+    {
+        // Three chunks; the server drops the connection kept after each answer as soon as the
+        // next chunk arrives on it. Every chunk still goes through, without a retry wait.
+        OneRequestServer oneShot;
+        await(ApiConstants::setRuntimeOverride(oneShot.baseUrl()));
+        ApiTimeouts::setScale(1.0); // a retry would wait 2 s
+        const QString path = makeFile(dir, QStringLiteral("three.bin"), 2 * ApiService::uploadChunkSize + 5);
+        ApiService api;
+        Progress progress;
+        QElapsedTimer clock;
+        clock.start();
+        await(api._uploadMediaFileChunked(path, QStringLiteral("sess"), progress.callback(),
+                                          2 * ApiService::uploadChunkSize + 5));
+        QVERIFY2(clock.elapsed() < 1500, "a chunk was retried after a wait");
+        QCOMPARE(progress.calls.size(), 3);
+        QCOMPARE(oneShot.answered, 4); // three chunks and the completion
+        QCOMPARE(oneShot.dropped, 2);
+    }
+
+    void plainServerFailsTheSecureUpload()
+    {
+        // An https address whose server does not speak TLS: the handshake fails and the upload
+        // with it; it never goes on unencrypted.
+        OneRequestServer plain("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n");
+        await(ApiConstants::setRuntimeOverride(QStringLiteral("https://127.0.0.1:") + QString::number(plain.port())));
+        const QString path = makeFile(dir, QStringLiteral("secure.bin"), 10);
+        ApiService api;
+        const auto error = awaitError(api.uploadMediaFile(path));
+        try {
+            std::rethrow_exception(error);
+        } catch (const ApiTransportError &e) {
+            QVERIFY2(e.kind() == ApiTransportError::Kind::Tls || e.kind() == ApiTransportError::Kind::ConnectionReset,
+                     qPrintable(errorText(error)));
+        } catch (...) {
+            QFAIL(qPrintable(errorText(error)));
+        }
+        QCOMPARE(plain.connections, 1);
     }
 
     void fileNameCannotBreakThePartHeader()

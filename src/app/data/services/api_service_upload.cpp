@@ -3,21 +3,21 @@
 //
 // Memory: the file is never read into memory. The direct upload streams the whole file through a
 // FileRangeDevice, and each chunk streams its byte range the same way, so an upload of any size
-// holds only the HTTP client's small transfer buffers.
+// holds only a few MiB of send buffer (see upload_connection.h).
+//
+// Speed: the upload requests go through upload::post, a connection of their own with large writes
+// and no send delay, kept from chunk to chunk; the shared HTTP client reached about a tenth of the
+// link's rate for uploads (small blocks per thread round trip, Nagle, slow start per chunk).
 
 #include "data/services/api_service.h"
 
 #include "data/services/file_range_device.h"
+#include "data/services/upload_connection.h"
 
 #include <QCoroTimer>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QHttpMultiPart>
-#include <QHttpPart>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QPointer>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -92,51 +92,44 @@ QByteArray disposition(const QByteArray &name, const std::optional<QString> &fil
     return value;
 }
 
-QHttpPart textPart(const QByteArray &name, const QString &value)
-{
-    QHttpPart part;
-    part.setRawHeader("Content-Disposition", disposition(name));
-    part.setBody(value.toUtf8());
-    return part;
-}
+// A multipart/form-data body: text fields, then one file part streamed from a byte range of the
+// upload's file.
+class MultipartBody {
+public:
+    MultipartBody()
+    {
+        static const char digits[] = "0123456789abcdef";
+        m_boundary = "----orvana-upload-";
+        for (int i = 0; i < 24; ++i)
+            m_boundary += digits[QRandomGenerator::system()->bounded(16)];
+    }
 
-// Adds the file part that streams `length` bytes from `offset` of the source.
-FileRangeDevice *appendFilePart(QHttpMultiPart *multiPart, const std::shared_ptr<UploadSource> &source,
-                                const QByteArray &name, const QString &fileName, qint64 offset, qint64 length)
-{
-    QHttpPart part;
-    part.setRawHeader("Content-Disposition", disposition(name, fileName));
-    part.setRawHeader("Content-Type", "application/octet-stream");
-    auto *device = new FileRangeDevice(source->file, offset, length, source->size, multiPart);
-    part.setBodyDevice(device);
-    multiPart->append(part);
-    return device;
-}
+    void addText(const QByteArray &name, const QString &value)
+    {
+        m_prefix += "--" + m_boundary + "\r\nContent-Disposition: " + disposition(name) + "\r\n\r\n" + value.toUtf8()
+                    + "\r\n";
+    }
 
-// Posts the multipart body; it lives as long as its reply. A change of the file found while the
-// body streams stops the request at once.
-QNetworkReply *postMultipart(QNetworkAccessManager &network, const QNetworkRequest &request,
-                             QHttpMultiPart *multiPart, FileRangeDevice *fileBody,
-                             const std::shared_ptr<UploadSource> &source)
-{
-    QNetworkReply *reply = network.post(request, multiPart);
-    multiPart->setParent(reply);
-    const QPointer<QNetworkReply> guard(reply);
-    fileBody->onChanged = [source, guard] {
-        source->changed = true;
-        // The failed read usually ends the request by itself; stop it for sure once out of the
-        // read, unless it has ended meanwhile.
-        if (guard)
-            QMetaObject::invokeMethod(
-                guard.data(),
-                [guard] {
-                    if (guard && guard->isRunning())
-                        guard->abort();
-                },
-                Qt::QueuedConnection);
-    };
-    return reply;
-}
+    // The body, with the file part of `name` streaming `length` bytes from `offset` of the source.
+    // A change of the file found while it streams marks the source changed.
+    upload::Body finish(const std::shared_ptr<UploadSource> &source, const QByteArray &name, const QString &fileName,
+                        qint64 offset, qint64 length)
+    {
+        auto device = std::make_shared<FileRangeDevice>(source->file, offset, length, source->size);
+        device->onChanged = [source] { source->changed = true; };
+        upload::Body body;
+        body.contentType = "multipart/form-data; boundary=" + m_boundary;
+        body.prefix = m_prefix + "--" + m_boundary + "\r\nContent-Disposition: " + disposition(name, fileName)
+                      + "\r\nContent-Type: application/octet-stream\r\n\r\n";
+        body.file = device;
+        body.suffix = "\r\n--" + m_boundary + "--\r\n";
+        return body;
+    }
+
+private:
+    QByteArray m_boundary;
+    QByteArray m_prefix;
+};
 
 HttpHeaderList uploadHeaders(const QString &token)
 {
@@ -222,19 +215,16 @@ QCoro::Task<Json> ApiService::_uploadMediaFileDirect(QString localPath, QString 
 {
     const auto source = openSource(localPath, std::nullopt);
     const CloseOnExit closer{source->file};
-    const QNetworkRequest request = _networkRequest(
-        ApiRequest::post(QStringLiteral("/api/instructor/upload-media")).withHeaders(uploadHeaders(token)));
-    const QString fileName = _uploadFileName(localPath);
-    StartRequest start = [request, source, fileName](QNetworkAccessManager &network) {
-        auto *multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-        FileRangeDevice *body = appendFilePart(multiPart, source, "file", fileName, 0, source->size);
-        return postMultipart(network, request, multiPart, body, source);
-    };
+    const QUrl url = _url(ApiRequest::post(QStringLiteral("/api/instructor/upload-media")));
+    MultipartBody multipart;
+    upload::Body body = multipart.finish(source, "file", _uploadFileName(localPath), 0, source->size);
+    auto exchange = upload::post(std::make_shared<upload::Connection>(), url, uploadHeaders(token), std::move(body),
+                                 ApiTimeouts::uploadDirect);
 
     ApiResponse response;
     std::exception_ptr failure;
     try {
-        response = co_await _sendVia(std::move(start), ApiTimeouts::uploadDirect);
+        response = co_await std::move(exchange);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -258,8 +248,9 @@ QCoro::Task<Json> ApiService::_uploadMediaFileChunked(QString localPath, QString
     const qint64 count = (size + uploadChunkSize - 1) / uploadChunkSize;
     const QString uploadId = _makeUploadId();
     const QString fileName = _uploadFileName(localPath);
-    const QNetworkRequest chunkRequest = _networkRequest(
-        ApiRequest::post(QStringLiteral("/api/instructor/upload-chunk")).withHeaders(uploadHeaders(token)));
+    const QUrl chunkUrl = _url(ApiRequest::post(QStringLiteral("/api/instructor/upload-chunk")));
+    const HttpHeaderList headers = uploadHeaders(token);
+    const auto connection = std::make_shared<upload::Connection>(); // kept from chunk to chunk
 
     qint64 sent = 0;
     for (qint64 index = 0; index < count; ++index) {
@@ -267,21 +258,19 @@ QCoro::Task<Json> ApiService::_uploadMediaFileChunked(QString localPath, QString
         const qint64 length = std::min(uploadChunkSize, size - offset);
         const QString prefix = QStringLiteral("Failed to upload chunk ") + QString::number(index + 1) + QLatin1Char('/')
                                + QString::number(count);
-        StartRequest start = [=](QNetworkAccessManager &network) {
-            auto *multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-            multiPart->append(textPart("upload_id", uploadId));
-            multiPart->append(textPart("chunk_index", QString::number(index)));
-            multiPart->append(textPart("total_chunks", QString::number(count)));
-            multiPart->append(textPart("filename", fileName));
-            FileRangeDevice *body = appendFilePart(multiPart, source, "chunk",
-                                                   QStringLiteral("part_") + QString::number(index), offset, length);
-            return postMultipart(network, chunkRequest, multiPart, body, source);
-        };
         for (int attempt = 1;; ++attempt) {
             ensureUnchanged(*source);
             std::exception_ptr failure;
             try {
-                const ApiResponse response = co_await handle->_sendVia(start, ApiTimeouts::uploadChunk);
+                MultipartBody multipart;
+                multipart.addText("upload_id", uploadId);
+                multipart.addText("chunk_index", QString::number(index));
+                multipart.addText("total_chunks", QString::number(count));
+                multipart.addText("filename", fileName);
+                upload::Body body = multipart.finish(source, "chunk", QStringLiteral("part_") + QString::number(index),
+                                                     offset, length);
+                auto exchange = upload::post(connection, chunkUrl, headers, std::move(body), ApiTimeouts::uploadChunk);
+                const ApiResponse response = co_await std::move(exchange);
                 _parseUploadJsonOrThrow(response, prefix);
             } catch (...) {
                 failure = std::current_exception();

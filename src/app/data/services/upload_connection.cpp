@@ -1,0 +1,369 @@
+#include "data/services/upload_connection.h"
+
+#include "data/services/file_range_device.h"
+
+#include <QPointer>
+#include <QSslSocket>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <coroutine>
+#include <exception>
+
+namespace upload {
+namespace {
+
+constexpr qint64 pieceSize = 1 << 20;   // read from the file per write
+constexpr qint64 queuedLimit = 4 << 20; // most bytes waiting in the socket at once
+
+QString hostLabel(const QUrl &url)
+{
+    QString label = url.host();
+    if (url.port() >= 0)
+        label += QLatin1Char(':') + QString::number(url.port());
+    return label;
+}
+
+QString seconds(std::chrono::milliseconds limit)
+{
+    return QString::number(double(limit.count()) / 1000.0, 'g', 6) + QStringLiteral(" s");
+}
+
+std::exception_ptr transportFailure(QAbstractSocket::SocketError error, const QUrl &url)
+{
+    using Kind = ApiTransportError::Kind;
+    const QString where = QStringLiteral(" (") + hostLabel(url) + QLatin1Char(')');
+    switch (error) {
+    case QAbstractSocket::ConnectionRefusedError:
+        return std::make_exception_ptr(ApiTransportError(Kind::ConnectionRefused, QStringLiteral("Connection refused") + where));
+    case QAbstractSocket::RemoteHostClosedError:
+        return std::make_exception_ptr(
+            ApiTransportError(Kind::ConnectionReset, QStringLiteral("Connection closed by the server") + where));
+    case QAbstractSocket::HostNotFoundError:
+        return std::make_exception_ptr(ApiTransportError(Kind::HostNotFound, QStringLiteral("Host not found") + where));
+    case QAbstractSocket::NetworkError:
+        return std::make_exception_ptr(ApiTransportError(Kind::HostUnreachable, QStringLiteral("Network unreachable") + where));
+    case QAbstractSocket::SslHandshakeFailedError:
+    case QAbstractSocket::SslInternalError:
+    case QAbstractSocket::SslInvalidUserDataError:
+        return std::make_exception_ptr(ApiTransportError(Kind::Tls, QStringLiteral("Secure connection failed") + where));
+    case QAbstractSocket::SocketTimeoutError:
+        return std::make_exception_ptr(
+            ApiTransportError(Kind::ConnectionReset, QStringLiteral("Network connection timed out") + where));
+    default:
+        return std::make_exception_ptr(ApiTransportError(
+            Kind::ClientFailure,
+            QStringLiteral("HTTP client failure (code ") + QString::number(int(error)) + QLatin1Char(')') + where));
+    }
+}
+
+// The exchange of one request on its own connection; `finish` hands the outcome to the awaiting
+// coroutine outside the socket's signals.
+class Exchange {
+public:
+    Exchange(std::shared_ptr<Connection> connection, QUrl url, HttpHeaderList headers, Body body)
+        : m_connection(std::move(connection)), m_url(std::move(url)), m_body(std::move(body))
+    {
+        m_head = "POST " + m_url.path(QUrl::FullyEncoded).toLatin1();
+        if (m_head.size() == 5)
+            m_head += '/';
+        if (m_url.hasQuery())
+            m_head += '?' + m_url.query(QUrl::FullyEncoded).toLatin1();
+        QByteArray host = m_url.host(QUrl::FullyEncoded).toLatin1();
+        if (host.contains(':'))
+            host = '[' + host + ']';
+        m_head += " HTTP/1.1\r\nHost: " + host;
+        if (m_url.port() >= 0)
+            m_head += ':' + QByteArray::number(m_url.port());
+        m_head += "\r\n";
+        for (const auto &header : headers)
+            m_head += header.first + ": " + header.second + "\r\n";
+        const qint64 length = m_body.prefix.size() + (m_body.file ? m_body.file->size() : 0) + m_body.suffix.size();
+        m_head += "Content-Type: " + m_body.contentType + "\r\nContent-Length: " + QByteArray::number(length)
+                  + "\r\n\r\n";
+    }
+
+    ~Exchange()
+    {
+        if (!m_done)
+            m_connection->close();
+        delete m_context;
+    }
+
+    void start(std::chrono::milliseconds timeout, std::chrono::milliseconds nominal)
+    {
+        const bool tls = m_url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+        const quint16 port = quint16(m_url.port(tls ? 443 : 80));
+        m_context = new QObject();
+        QObject::connect(&m_timer, &QTimer::timeout, m_context, [this, nominal] {
+            m_timedOut = true;
+            finish(std::make_exception_ptr(ApiTimeoutError(QStringLiteral("The request to ") + hostLabel(m_url)
+                                                           + QStringLiteral(" timed out after ") + seconds(nominal)
+                                                           + QLatin1Char('.'))));
+        });
+        m_timer.setSingleShot(true);
+        m_timer.start(timeout);
+        const QString origin = m_url.scheme().toLower() + QStringLiteral("://") + m_url.host() + QLatin1Char(':')
+                               + QString::number(port);
+        QTcpSocket *kept = m_connection->socket;
+        if (kept && m_connection->origin == origin && kept->state() == QAbstractSocket::ConnectedState
+            && kept->bytesAvailable() == 0) {
+            m_socket = kept;
+            m_reused = true;
+            wire();
+            onConnected();
+            return;
+        }
+        m_connection->close();
+        m_connection->origin = origin;
+        if (tls) {
+            if (!QSslSocket::supportsSsl()) {
+                finish(transportFailure(QAbstractSocket::SslInternalError, m_url));
+                return;
+            }
+            auto *socket = new QSslSocket();
+            m_socket = socket;
+            m_connection->socket = socket;
+            // Certificate errors are never ignored: the handshake fails and so does the request.
+            QObject::connect(socket, &QSslSocket::encrypted, m_context, [this] { onConnected(); });
+            wire();
+            socket->connectToHostEncrypted(m_url.host(), port);
+        } else {
+            m_socket = new QTcpSocket();
+            m_connection->socket = m_socket;
+            QObject::connect(m_socket, &QTcpSocket::connected, m_context, [this] { onConnected(); });
+            wire();
+            m_socket->connectToHost(m_url.host(), port);
+        }
+    }
+
+    // True when the request went on a kept connection and no answer came before it failed: the
+    // server had closed the idle connection, and the request may go again on a new one.
+    bool staleConnection() const { return m_reused && m_failure && !m_timedOut && !m_anyAnswer; }
+    void rewind()
+    {
+        if (m_body.file)
+            m_body.file->seek(0);
+    }
+
+    bool done() const { return m_done; }
+    void setWaiting(std::coroutine_handle<> waiting) { m_waiting = waiting; }
+
+    ApiResponse result()
+    {
+        delete m_context;
+        m_context = nullptr;
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+        return std::move(m_response);
+    }
+
+private:
+    void wire()
+    {
+        QObject::connect(m_socket, &QAbstractSocket::bytesWritten, m_context, [this] { pump(); });
+        QObject::connect(m_socket, &QAbstractSocket::readyRead, m_context, [this] { readAnswer(); });
+        QObject::connect(m_socket, &QAbstractSocket::errorOccurred, m_context, [this](QAbstractSocket::SocketError e) {
+            if (e == QAbstractSocket::RemoteHostClosedError) {
+                readAnswer();
+                if (m_done)
+                    return;
+                if (m_headersRead && m_length < 0 && !m_chunked) {
+                    complete(); // a body that ends with the connection
+                    return;
+                }
+            }
+            finish(transportFailure(e, m_url));
+        });
+    }
+
+    void onConnected()
+    {
+        m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        m_socket->write(m_head + m_body.prefix);
+        pump();
+    }
+
+    void pump()
+    {
+        if (m_done || m_sentAll)
+            return;
+        QByteArray &piece = m_piece;
+        FileRangeDevice *file = m_body.file.get();
+        while (file && !file->atEnd() && m_socket->bytesToWrite() < queuedLimit) {
+            piece.resize(std::min(pieceSize, file->bytesAvailable()));
+            const qint64 got = file->read(piece.data(), piece.size());
+            if (got <= 0) {
+                finish(std::make_exception_ptr(ApiTransportError(
+                    ApiTransportError::Kind::ClientFailure,
+                    QStringLiteral("The upload's file could not be read (") + hostLabel(m_url) + QLatin1Char(')'))));
+                return;
+            }
+            m_socket->write(piece.constData(), got);
+        }
+        if (!file || file->atEnd()) {
+            m_socket->write(m_body.suffix);
+            m_sentAll = true;
+            piece = QByteArray();
+        }
+    }
+
+    void readAnswer()
+    {
+        if (m_done)
+            return;
+        m_in += m_socket->readAll();
+        if (!m_in.isEmpty())
+            m_anyAnswer = true;
+        for (;;) {
+            if (!m_headersRead) {
+                const qsizetype end = m_in.indexOf("\r\n\r\n");
+                if (end < 0)
+                    return;
+                const QList<QByteArray> lines = m_in.left(end).split('\n');
+                m_in.remove(0, end + 4);
+                const QList<QByteArray> statusLine = lines.value(0).trimmed().split(' ');
+                bool ok = false;
+                const int code = statusLine.value(1).toInt(&ok);
+                if (!statusLine.value(0).startsWith("HTTP/") || !ok) {
+                    finish(transportFailure(QAbstractSocket::UnknownSocketError, m_url));
+                    return;
+                }
+                if (code >= 100 && code < 200)
+                    continue; // an interim answer
+                m_response.status = code;
+                m_response.headers.clear();
+                for (qsizetype i = 1; i < lines.size(); ++i) {
+                    const QByteArray line = lines[i].trimmed();
+                    const qsizetype colon = line.indexOf(':');
+                    if (colon > 0)
+                        m_response.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+                }
+                m_headersRead = true;
+                m_chunked = m_response.header("Transfer-Encoding").toLower().contains("chunked");
+                const QByteArray length = m_response.header("Content-Length");
+                m_length = m_chunked || length.isEmpty() ? -1 : length.toLongLong();
+                if (code == 204 || code == 304)
+                    m_length = 0;
+                m_lengthKnown = m_chunked || m_length >= 0;
+            }
+            if (m_chunked) {
+                while (true) {
+                    const qsizetype lineEnd = m_in.indexOf("\r\n");
+                    if (lineEnd < 0)
+                        return;
+                    bool ok = false;
+                    const qint64 size = m_in.left(lineEnd).split(';').value(0).trimmed().toLongLong(&ok, 16);
+                    if (!ok || size < 0) {
+                        finish(transportFailure(QAbstractSocket::UnknownSocketError, m_url));
+                        return;
+                    }
+                    if (size == 0) {
+                        if (m_in.indexOf("\r\n\r\n", lineEnd) < 0 && m_in.mid(lineEnd, 4) != "\r\n\r\n")
+                            return;
+                        m_in.remove(0, m_in.indexOf("\r\n\r\n", lineEnd) + 4);
+                        complete();
+                        return;
+                    }
+                    if (m_in.size() < lineEnd + 2 + size + 2)
+                        return;
+                    m_response.body += m_in.mid(lineEnd + 2, size);
+                    m_in.remove(0, lineEnd + 2 + size + 2);
+                }
+            }
+            if (m_length >= 0) {
+                if (m_in.size() < m_length)
+                    return;
+                m_response.body = m_in.left(m_length);
+                m_in.remove(0, m_length);
+                complete();
+                return;
+            }
+            m_response.body += m_in; // read until the connection closes
+            m_in.clear();
+            return;
+        }
+    }
+
+    void complete() { finish({}); }
+
+    void finish(std::exception_ptr failure)
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        m_failure = std::move(failure);
+        m_timer.stop();
+        if (m_socket) {
+            m_socket->disconnect(m_context);
+            // The connection serves the next request only after a whole exchange: everything sent,
+            // an answer of known length read to its end and nothing more, no close announced.
+            const bool keep = !m_failure && m_sentAll && m_socket->bytesToWrite() == 0 && m_in.isEmpty()
+                              && m_lengthKnown && !m_response.header("Connection").toLower().contains("close");
+            if (!keep)
+                m_connection->close();
+        }
+        if (m_waiting) {
+            const auto waiting = m_waiting;
+            QTimer::singleShot(0, m_context, [waiting] { waiting.resume(); });
+        }
+    }
+
+    QUrl m_url;
+    Body m_body;
+    QByteArray m_head;
+    QByteArray m_piece;
+    std::shared_ptr<Connection> m_connection;
+    QTcpSocket *m_socket = nullptr; // the connection's socket
+    bool m_reused = false;
+    bool m_anyAnswer = false;
+    bool m_timedOut = false;
+    bool m_lengthKnown = false;
+    QObject *m_context = nullptr; // receiver of every connection; deleted when the result is taken
+    QTimer m_timer;
+    bool m_sentAll = false;
+    bool m_headersRead = false;
+    bool m_chunked = false;
+    qint64 m_length = -1;
+    QByteArray m_in;
+    ApiResponse m_response;
+    std::exception_ptr m_failure;
+    bool m_done = false;
+    std::coroutine_handle<> m_waiting;
+};
+
+struct Finished {
+    Exchange *exchange;
+    bool await_ready() const noexcept { return exchange->done(); }
+    void await_suspend(std::coroutine_handle<> waiting) { exchange->setWaiting(waiting); }
+    void await_resume() const noexcept {}
+};
+
+} // namespace
+
+void Connection::close()
+{
+    if (socket) {
+        socket->disconnect();
+        socket->abort();
+        socket->deleteLater();
+        socket = nullptr;
+    }
+}
+
+QCoro::Task<ApiResponse> post(std::shared_ptr<Connection> connection, QUrl url, HttpHeaderList headers, Body body,
+                              std::chrono::milliseconds timeout)
+{
+    auto exchange = std::make_unique<Exchange>(connection, url, headers, body);
+    exchange->start(ApiTimeouts::scaled(timeout), timeout);
+    co_await Finished{exchange.get()};
+    if (exchange->staleConnection()) {
+        exchange->rewind();
+        exchange = std::make_unique<Exchange>(connection, url, headers, body);
+        exchange->start(ApiTimeouts::scaled(timeout), timeout);
+        co_await Finished{exchange.get()};
+    }
+    co_return exchange->result();
+}
+
+} // namespace upload
