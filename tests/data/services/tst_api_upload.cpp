@@ -490,15 +490,15 @@ private slots:
         QFETCH(qint64, size);
         QFETCH(int, requests);
         const QString path = makeFile(dir, QStringLiteral("transport.bin"), size);
-        const QString host = QStringLiteral("127.0.0.1:") + QString::number(server->port());
+        const QString host = QStringLiteral("127.0.0.1:") + QString::number(fx.server->port());
         QString expected;
         if (failure == QLatin1String("refused")) {
-            server->close();
+            fx.server->close();
             expected = QStringLiteral("Connection refused (") + host + QLatin1Char(')');
         } else {
             ApiTimeouts::setScale(0.003); // 300 s -> 900 ms, 180 s -> 540 ms: time to send a chunk
-            server->on("POST", "/api/instructor/upload-media").reply(201, okAnswer("late")).delay(3000);
-            server->on("POST", "/api/instructor/upload-chunk").reply(200, Json::object()).delay(3000);
+            fx.server->on("POST", "/api/instructor/upload-media").reply(201, okAnswer("late")).delay(3000);
+            fx.server->on("POST", "/api/instructor/upload-chunk").reply(200, Json::object()).delay(3000);
             expected = QStringLiteral("The request to ") + host + QStringLiteral(" timed out after ")
                        + (size > ApiService::directUploadLimit ? QStringLiteral("180 s.") : QStringLiteral("300 s."));
         }
@@ -508,7 +508,7 @@ private slots:
         const QString route = size > ApiService::directUploadLimit ? QStringLiteral("/api/instructor/upload-chunk")
                                                                    : QStringLiteral("/api/instructor/upload-media");
         if (failure != QLatin1String("refused"))
-            QCOMPARE(server->requestsTo("POST", route).size(), requests);
+            QCOMPARE(fx.server->requestsTo("POST", route).size(), requests);
     }
 
     void droppedKeptConnectionIsReplacedWithoutUsingAnAttempt()
