@@ -2,29 +2,6 @@
 
 using namespace jsonread;
 
-namespace {
-
-// The first present, non-null value of the chain, which must be a text.
-std::optional<QString> strictTextOfChain(const Json &object, std::initializer_list<const char *> keys)
-{
-    for (const char *key : keys) {
-        if (pick(object, key))
-            return strictText(object, key);
-    }
-    return std::nullopt;
-}
-
-std::optional<double> strictNumberOfChain(const Json &object, std::initializer_list<const char *> keys)
-{
-    for (const char *key : keys) {
-        if (pick(object, key))
-            return strictNumber(object, key);
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
 UserModel UserModel::fromJson(const Json &json)
 {
     if (!json.is_object())
@@ -40,8 +17,8 @@ UserModel UserModel::fromJson(const Json &json)
     user.m_role = strictText(json, "role").value_or(QStringLiteral("student"));
     user.m_isSuperadmin = strictBool(json, "is_superadmin").value_or(user.m_role == QLatin1String("superadmin"));
     user.m_isSuspended = strictBool(json, "is_suspended").value_or(false);
-    user.m_referralCode = strictTextOfChain(json, {"referral_code", "referralCode"}).value_or(QString());
-    user.m_walletBalance = strictNumberOfChain(json, {"wallet_balance", "walletBalance"}).value_or(0.0);
+    user.m_referralCode = strictText(json, {"referral_code", "referralCode"}).value_or(QString());
+    user.m_walletBalance = strictNumber(json, {"wallet_balance", "walletBalance"}).value_or(0.0);
     return user;
 }
 
