@@ -555,17 +555,17 @@ FakeReply FakeAcademyServer::serve(FakeRoute &route, const RecordedRequest &requ
         reply.headers.append(qMakePair(QByteArray("Accept-Ranges"), QByteArray("bytes")));
     const QByteArray range = request.header("Range").trimmed();
     if (!route.m_ignoreRanges && lower(range).startsWith("bytes=")) {
-        const QByteArray spec = range.mid(6).trimmed();
-        const qsizetype dash = spec.indexOf('-');
+        const QByteArray byteRange = range.mid(6).trimmed();
+        const qsizetype dash = byteRange.indexOf('-');
         qint64 start = -1;
         qint64 end = size - 1;
         if (dash == 0) {
-            const qint64 suffix = spec.mid(1).toLongLong();
+            const qint64 suffix = byteRange.mid(1).toLongLong();
             start = std::max<qint64>(0, size - suffix);
         } else if (dash > 0) {
-            start = spec.left(dash).toLongLong();
-            if (dash + 1 < spec.size())
-                end = std::min<qint64>(spec.mid(dash + 1).toLongLong(), size - 1);
+            start = byteRange.left(dash).toLongLong();
+            if (dash + 1 < byteRange.size())
+                end = std::min<qint64>(byteRange.mid(dash + 1).toLongLong(), size - 1);
         }
         if (start < 0 || start >= size || end < start) {
             reply.status = 416;
