@@ -461,6 +461,12 @@ QCoro::Task<ApiResponse> ApiService::_request(ApiRequest request)
     co_return _accept(std::move(response), request);
 }
 
+QCoro::Task<Json> ApiService::_requestObject(ApiRequest request)
+{
+    const ApiResponse response = co_await _request(std::move(request));
+    co_return response.jsonObject();
+}
+
 QCoro::Task<ApiResponse> ApiService::_sendVia(StartRequest start, std::chrono::milliseconds timeout)
 {
     auto exchange = _exchange(m_instance->network, std::move(start), timeout);

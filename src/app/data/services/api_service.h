@@ -530,6 +530,8 @@ protected:
     // Sends the request and applies its status rules: returns the response of an accepted status,
     // throws ApiException(refusal) otherwise; decode-first and success-true as the request says.
     QCoro::Task<ApiResponse> _request(ApiRequest request);
+    // _request for the many operations whose result is the answer as a JSON object.
+    QCoro::Task<Json> _requestObject(ApiRequest request);
     // Sends the request and returns whatever status comes back (transport errors and the
     // time-out still throw).
     QCoro::Task<ApiResponse> _send(ApiRequest request);

@@ -183,15 +183,13 @@ CourseModel flipped(const CourseModel &course, CourseFlag flag)
 QCoro::Task<Json> ApiService::getAdminOverview()
 {
     ApiRequest request = admin(row::adminOverview, QStringLiteral("/api/admin/overview"));
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::getAdminSystemHealth()
 {
     ApiRequest request = admin(row::adminSystemHealth, QStringLiteral("/api/admin/system-health"));
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::getAdminUsers(QString role, QString search)
@@ -200,24 +198,21 @@ QCoro::Task<Json> ApiService::getAdminUsers(QString role, QString search)
     addTrimmed(request, QStringLiteral("search"), search);
     if (role != QLatin1String("all"))
         addTrimmed(request, QStringLiteral("role"), role);
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::getAdminUserProfile(qint64 userId)
 {
     const QString id = positiveId(userId, "user id");
     ApiRequest request = admin(row::adminUserProfile, QStringLiteral("/api/admin/users/") + id + QStringLiteral("/profile"));
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::toggleAdminSuspendUser(qint64 userId)
 {
     const QString id = positiveId(userId, "user id");
     ApiRequest request = admin(row::toggleSuspendUser, QStringLiteral("/api/admin/users/") + id + QStringLiteral("/toggle-suspend"));
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::updateAdminUserRole(QString role, qint64 userId)
@@ -226,8 +221,7 @@ QCoro::Task<Json> ApiService::updateAdminUserRole(QString role, qint64 userId)
     Json body = Json::object();
     body["role"] = jsonread::ss(role);
     ApiRequest request = admin(row::updateUserRole, QStringLiteral("/api/admin/users/") + id + QStringLiteral("/role")) .withJson(std::move(body));
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::createDepartmentUser(QString email, QString name, QString password, QString role)
@@ -238,8 +232,7 @@ QCoro::Task<Json> ApiService::createDepartmentUser(QString email, QString name, 
     body["password"] = jsonread::ss(password);
     body["role"] = jsonread::ss(role);
     ApiRequest request = admin(row::createDepartmentUser, QStringLiteral("/api/admin/users")).withJson(std::move(body));
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 // ----- Courses -------------------------------------------------------------------------------
@@ -358,8 +351,7 @@ QCoro::Task<Json> ApiService::updateAdminSettings(QList<QPair<QString, QString>>
     Json body = Json::object();
     body["settings"] = std::move(values);
     ApiRequest request = admin(row::updateSettings, QStringLiteral("/api/admin/settings")).withJson(std::move(body));
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<ApiService::VideoSettings> ApiService::getVideoSettings()
@@ -390,8 +382,7 @@ QCoro::Task<Json> ApiService::updateVideoSettings(VideoSettings settings)
     body["video_height"] = settings.videoHeight;
     body["audio_bitrate"] = settings.audioBitrate;
     ApiRequest request = admin(row::updateVideoSettings, QStringLiteral("/api/admin/video-settings")).withJson(std::move(body));
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 // ----- Team mail -------------------------------------------------------------------------------
@@ -417,8 +408,7 @@ QCoro::Task<Json> ApiService::createAdminMailbox(QString localPart, std::optiona
     if (!secret.isEmpty())
         body["password"] = jsonread::ss(secret);
     ApiRequest request = admin(row::createMailbox, QStringLiteral("/api/admin/mail/mailboxes")).withJson(std::move(body));
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::resetAdminMailboxPassword(QString localPart, std::optional<QString> password)
@@ -429,16 +419,14 @@ QCoro::Task<Json> ApiService::resetAdminMailboxPassword(QString localPart, std::
     if (!secret.isEmpty())
         body["password"] = jsonread::ss(secret);
     ApiRequest request = admin(row::resetMailboxPassword, QStringLiteral("/api/admin/mail/mailboxes/") + pathSegment(localPart) + QStringLiteral("/password")) .withJson(std::move(body));
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::deleteAdminMailbox(QString localPart)
 {
     requireText(localPart, "mailbox name");
     ApiRequest request = admin(row::deleteMailbox, QStringLiteral("/api/admin/mail/mailboxes/") + pathSegment(localPart));
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::updateAdminMailRelay(MailRelaySettings relay)
@@ -449,8 +437,7 @@ QCoro::Task<Json> ApiService::updateAdminMailRelay(MailRelaySettings relay)
     body["username"] = jsonread::ss(relay.username.trimmed());
     body["password"] = jsonread::ss(relay.password);
     ApiRequest request = admin(row::mailRelay, QStringLiteral("/api/admin/mail/relay")).withJson(std::move(body));
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 // ----- Inquiries and certificates --------------------------------------------------------------
@@ -496,8 +483,7 @@ QCoro::Task<std::vector<Json>> ApiService::getAdminCertificates()
 QCoro::Task<Json> ApiService::getAdminSiteSettings()
 {
     ApiRequest request = admin(row::siteSettings, QStringLiteral("/api/admin/site-settings"));
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::updateAdminSiteSettings(Json settings)
@@ -507,32 +493,28 @@ QCoro::Task<Json> ApiService::updateAdminSiteSettings(Json settings)
     Json body = Json::object();
     body["settings"] = std::move(settings);
     ApiRequest request = admin(row::saveSiteSettings, QStringLiteral("/api/admin/site-settings")).withJson(std::move(body));
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::deleteAdminSiteSetting(QString key)
 {
     requireText(key, "setting key");
     ApiRequest request = admin(row::deleteSiteSetting, QStringLiteral("/api/admin/site-settings/") + pathSegment(key));
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::getCmsContent(QString division)
 {
     requireText(division, "division");
     ApiRequest request = admin( row::cmsContent, QStringLiteral("/api/cms/") + pathSegment(division) + QStringLiteral("/content"), division);
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::saveCmsContent(QString division, Json content)
 {
     requireText(division, "division");
     ApiRequest request = admin(row::saveCmsContent, QStringLiteral("/api/cms/") + pathSegment(division) + QStringLiteral("/save"), division) .withJson(std::move(content));
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 // ----- Coupons and referral economy ------------------------------------------------------------
@@ -571,23 +553,20 @@ QCoro::Task<Json> ApiService::createAdminCoupon(AdminCouponDraft coupon)
         body["max_uses"] = *coupon.maxUses;
     body["is_active"] = true;
     ApiRequest request = admin(row::createCoupon, QStringLiteral("/api/admin/coupons")).withJson(std::move(body));
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::deleteAdminCoupon(qint64 couponId)
 {
     const QString id = positiveId(couponId, "coupon id");
     ApiRequest request = admin(row::deleteCoupon, QStringLiteral("/api/admin/coupons/") + id);
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::getAdminReferralConfigs()
 {
     ApiRequest request = admin(row::referralConfigs, QStringLiteral("/api/admin/referral-configs"));
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::saveReferralTier(ReferralTierDraft tier)
@@ -602,24 +581,21 @@ QCoro::Task<Json> ApiService::saveReferralTier(ReferralTierDraft tier)
     body["percentage"] = tier.percentage;
     body["is_active"] = tier.isActive;
     request.json = std::move(body);
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::deleteReferralTier(qint64 level)
 {
     const QString segment = positiveId(level, "referral level");
     ApiRequest request = admin(row::deleteReferralTier, QStringLiteral("/api/admin/referral-configs/") + segment);
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::getAdminReferralTree(QString search)
 {
     ApiRequest request = admin(row::referralTree, QStringLiteral("/api/admin/referral-tree"));
     addTrimmed(request, QStringLiteral("search"), search);
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 // ----- Super-administration --------------------------------------------------------------------
@@ -627,8 +603,7 @@ QCoro::Task<Json> ApiService::getAdminReferralTree(QString search)
 QCoro::Task<Json> ApiService::getSuperAdminOverview(std::optional<QString> token)
 {
     ApiRequest request = superAdmin(row::superOverview, QStringLiteral("/api/superadmin/overview"), token);
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::createAdminAccount(QString email, QString name, QString password,
@@ -639,24 +614,21 @@ QCoro::Task<Json> ApiService::createAdminAccount(QString email, QString name, QS
     body["email"] = jsonread::ss(email);
     body["password"] = jsonread::ss(password);
     ApiRequest request = superAdmin(row::createAdmin, QStringLiteral("/api/superadmin/admins"), token).withJson(std::move(body));
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::demoteAdminToStudent(qint64 userId, std::optional<QString> token)
 {
     const QString id = positiveId(userId, "user id");
     ApiRequest request = superAdmin(row::demoteAdmin, QStringLiteral("/api/superadmin/admins/") + id, token);
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::toggleAdminSuspend(qint64 userId, std::optional<QString> token)
 {
     const QString id = positiveId(userId, "user id");
     ApiRequest request = superAdmin( row::toggleAdminSuspend, QStringLiteral("/api/superadmin/admins/") + id + QStringLiteral("/toggle-suspend"), token);
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::toggleEmergencyLockdown(bool lockdown, std::optional<QString> token)
@@ -664,6 +636,5 @@ QCoro::Task<Json> ApiService::toggleEmergencyLockdown(bool lockdown, std::option
     Json body = Json::object();
     body["lockdown"] = lockdown;
     ApiRequest request = superAdmin(row::lockdown, QStringLiteral("/api/superadmin/emergency-lockdown"), token).withJson(std::move(body));
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }

@@ -71,32 +71,28 @@ QCoro::Task<Json> ApiService::getAuditorCourses(AuditorCourseQuery query, std::o
     ApiRequest request = staff(row::auditorCourses, QStringLiteral("/api/auditor/courses"), token);
     request.query.append({QStringLiteral("status"), query.status});
     addTrimmed(request, QStringLiteral("search"), query.search);
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::getAuditorCourseDetail(qint64 courseId, std::optional<QString> token)
 {
     const QString id = positiveId(courseId, "course id");
     ApiRequest request = staff(row::auditorCourseDetail, QStringLiteral("/api/auditor/courses/") + id, token);
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::approveAuditorCourse(qint64 courseId, QString reviewNotes, std::optional<QString> token)
 {
     const QString id = positiveId(courseId, "course id");
     ApiRequest request = staff(row::approveCourse, QStringLiteral("/api/auditor/courses/") + id + QStringLiteral("/approve"), token) .withJson(reviewBody(reviewNotes));
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::declineAuditorCourse(qint64 courseId, QString reviewNotes, std::optional<QString> token)
 {
     const QString id = positiveId(courseId, "course id");
     ApiRequest request = staff(row::declineCourse, QStringLiteral("/api/auditor/courses/") + id + QStringLiteral("/decline"), token) .withJson(reviewBody(reviewNotes));
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<std::vector<Json>> ApiService::getAuditorActivityLogs(QString action, QString search,
@@ -122,8 +118,7 @@ QCoro::Task<Json> ApiService::getAccountantSummary(QString period, std::optional
 {
     ApiRequest request = staff(row::summary, QStringLiteral("/api/accountant/summary"), token);
     request.query.append({QStringLiteral("period"), period});
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<std::vector<Json>> ApiService::getAccountantLedger(QString period, QString search,
@@ -179,8 +174,7 @@ QCoro::Task<Json> ApiService::adjustAccountantWallet(qint64 userId, QString type
     body["amount"] = amount;
     body["reason"] = jsonread::ss(reason);
     ApiRequest request = staff(row::adjustWallet, QStringLiteral("/api/accountant/wallets/") + id + QStringLiteral("/adjust"), token) .withJson(std::move(body));
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::updateAccountantPayout(qint64 payoutId, QString status, std::optional<QString> token)
@@ -189,8 +183,7 @@ QCoro::Task<Json> ApiService::updateAccountantPayout(qint64 payoutId, QString st
     Json body = Json::object();
     body["status"] = jsonread::ss(status);
     ApiRequest request = staff(row::updatePayout, QStringLiteral("/api/accountant/payouts/") + id, token).withJson(std::move(body));
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::createAccountantCoupon(QString code, qint64 discountPercent, std::optional<qint64> maxUses,
@@ -202,8 +195,7 @@ QCoro::Task<Json> ApiService::createAccountantCoupon(QString code, qint64 discou
     if (maxUses)
         body["max_uses"] = *maxUses;
     ApiRequest request = staff(row::createCoupon, QStringLiteral("/api/accountant/coupons"), token).withJson(std::move(body));
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<void> ApiService::deleteAccountantCoupon(qint64 couponId, std::optional<QString> token)
@@ -218,8 +210,7 @@ QCoro::Task<Json> ApiService::updateAccountantTaxSettings(Json taxSettings, std:
     if (!taxSettings.is_object())
         throw ApiException(QStringLiteral("Tax settings must be a JSON object."));
     ApiRequest request = staff(row::taxSettings, QStringLiteral("/api/accountant/tax-settings"), token).withJson(std::move(taxSettings));
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<QString> ApiService::exportAccountantCsv(QString period, std::optional<QString> token)

@@ -171,8 +171,7 @@ QCoro::Task<Json> ApiService::getInstructorAnalytics()
                              .withHeaders(_headers(false))
                              .withTimeout(ApiTimeouts::instructorAnalytics)
                              .refusedAs(messageOr(QStringLiteral("Failed to load instructor analytics.")));
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::getInstructorStats(std::optional<QString> token)
@@ -181,8 +180,7 @@ QCoro::Task<Json> ApiService::getInstructorStats(std::optional<QString> token)
                              .withHeaders(_headers(false, token))
                              .withTimeout(ApiTimeouts::instructorStats)
                              .refusedAs(messageOr(QStringLiteral("Failed to load instructor statistics.")));
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::getInstructorCourseDetail(QString courseId)
@@ -194,8 +192,7 @@ QCoro::Task<Json> ApiService::getInstructorCourseDetail(QString courseId)
                                  return QStringLiteral("Failed to load course details for editing (HTTP ") + status(code)
                                         + QStringLiteral(").");
                              }));
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::resubmitInstructorCourse(qint64 courseId)
@@ -205,8 +202,7 @@ QCoro::Task<Json> ApiService::resubmitInstructorCourse(qint64 courseId)
             .withHeaders(_headers(true))
             .withTimeout(ApiTimeouts::resubmitInstructorCourse)
             .refusedAs(messageOr(QStringLiteral("Failed to resubmit course for review.")));
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::requestPayout(QString paymentDetails, QString payoutMethod, double amount,
@@ -225,8 +221,7 @@ QCoro::Task<Json> ApiService::requestPayout(QString paymentDetails, QString payo
                              .refusedAs(messageOr([](int code) -> QString {
                                  return QStringLiteral("Payout request failed (HTTP ") + status(code) + QStringLiteral(").");
                              }));
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<std::vector<Json>> ApiService::getChatConversations(std::optional<QString> token)
@@ -294,8 +289,7 @@ QCoro::Task<Json> ApiService::validateCourseBeforeUpload(CourseDraft draft)
                              .refusedAs(publicationRefusal([](int code) -> QString {
                                  return QStringLiteral("Validation failed (HTTP ") + status(code) + QLatin1Char(')');
                              }));
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::createCourse(CourseDraft draft)

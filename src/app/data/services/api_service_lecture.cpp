@@ -106,8 +106,7 @@ QCoro::Task<Json> ApiService::answerLectureQuestion(QString questionId, QString 
         .decodingFirst()
         .requiringSuccessTrue()
         .refusedAs(messageOr(QStringLiteral("Failed to post answer.")));
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<std::vector<LectureNoteModel>> ApiService::getCourseNotes(QString courseId, std::optional<QString> token)
@@ -214,8 +213,7 @@ QCoro::Task<Json> ApiService::getStreamToken(QString courseId, QString lessonId,
         .withJson(std::move(body))
         .withTimeout(ApiTimeouts::streamToken)
         .refusedAs(messageOr(QStringLiteral("Failed to obtain stream token.")));
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<void> ApiService::updateLessonProgress(QString courseId, QString lessonId, double progressSeconds,

@@ -64,8 +64,7 @@ QCoro::Task<Json> ApiService::validateCoupon(QString couponCode, QString courseI
         .decodingFirst()
         .requiringSuccessTrue()
         .refusedAs(messageOr(QStringLiteral("Invalid or expired coupon code.")));
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::checkoutWithWallet(QString courseId, std::optional<QString> couponCode,
@@ -108,8 +107,7 @@ QCoro::Task<Json> ApiService::initiateMepsCheckout(QString courseId, std::option
         .decodingFirst()
         .requiringSuccessTrue()
         .refusedAs(messageOr(QStringLiteral("Failed to initiate MEPS checkout session.")));
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::verifyMepsPayment(QString courseId, QString orderId, bool simulateSuccess,
@@ -180,8 +178,7 @@ QCoro::Task<Json> ApiService::submitCourseExam(QString courseId, ExamAnswers ans
         .refusedAs(messageOr([](int code) -> QString {
             return QStringLiteral("Failed to submit exam (HTTP ") + status(code) + QStringLiteral(").");
         }));
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<std::vector<VerifiedCertificateModel>> ApiService::getMyCertificates(std::optional<QString> token)

@@ -294,6 +294,5 @@ QCoro::Task<Json> ApiService::checkAppVersion()
                                                      .refusedAs(fixedText([](int code) -> QString {
             return QStringLiteral("Server version check failed (") + status(code) + QLatin1Char(')');
         }));
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return response.jsonObject();
+    co_return co_await _requestObject(std::move(request));
 }
