@@ -22,8 +22,8 @@ namespace {
 std::string words(int seed, int count)
 {
     static const char *const vocabulary[] = {"compositing", "lighting", "render", "shader", "camera", "tracking",
-                                             "simulation", "pipeline", "texture", "rigging", "keyframe", "volume",
-                                             "houdini-style", "matte", "grading", "layout", "review", "studio"};
+        "simulation", "pipeline", "texture", "rigging", "keyframe", "volume", "houdini-style", "matte", "grading",
+        "layout", "review", "studio"};
     std::string text;
     for (int i = 0; i < count; ++i) {
         if (i)
@@ -41,12 +41,10 @@ QByteArray makeCatalogue(int courses, int lessonsPerCourse)
     for (int c = 0; c < courses; ++c) {
         Json lessons = Json::array();
         for (int l = 0; l < lessonsPerCourse; ++l) {
-            Json lesson = {{"id", c * 100 + l},
-                           {"title", "Lesson " + std::to_string(l + 1) + ": " + words(c + l, 2)},
-                           {"duration_seconds", 240 + (c * 31 + l * 17) % 3000},
-                           {"video_url", "/media/" + std::to_string(c) + "/" + std::to_string(l) + ".mp4"},
-                           {"is_preview", l == 0},
-                           {"can_access", l < 2 ? "true" : "false"}};
+            Json lesson = {{"id", c * 100 + l}, {"title", "Lesson " + std::to_string(l + 1) + ": " + words(c + l, 2)},
+                {"duration_seconds", 240 + (c * 31 + l * 17) % 3000},
+                {"video_url", "/media/" + std::to_string(c) + "/" + std::to_string(l) + ".mp4"}, {"is_preview", l == 0},
+                {"can_access", l < 2 ? "true" : "false"}};
             if (l % 3 == 0)
                 lesson["titleAr"] = "الدرس " + std::to_string(l + 1);
             lessons.push_back(std::move(lesson));
@@ -55,10 +53,12 @@ QByteArray makeCatalogue(int courses, int lessonsPerCourse)
             {"id", c},
             {"title", "Course " + std::to_string(c) + " " + words(c, 5)},
             {"titleAr", "دورة " + std::to_string(c) + " في المؤثرات البصرية"},
-            {"instructor", {{"id", 1000 + c % 40}, {"name", "Instructor " + std::to_string(c % 40)},
-                            {"avatar_url", "/storage/avatars/" + std::to_string(c % 40) + ".png"},
-                            {"bio", words(c, 4)}}},
-            {"category", {{"id", c % 9}, {"name", "Category " + std::to_string(c % 9)}, {"slug", "cat-" + std::to_string(c % 9)}}},
+            {"instructor",
+                {{"id", 1000 + c % 40}, {"name", "Instructor " + std::to_string(c % 40)},
+                    {"avatar_url", "/storage/avatars/" + std::to_string(c % 40) + ".png"}, {"bio", words(c, 4)}}},
+            {"category",
+                {{"id", c % 9}, {"name", "Category " + std::to_string(c % 9)},
+                    {"slug", "cat-" + std::to_string(c % 9)}}},
             {"duration_minutes", std::to_string(60 + c % 600)},
             {"rating_average", 4.0 + (c % 10) / 10.0},
             {"thumbnail_url", "/storage/thumbnails/" + std::to_string(c) + ".jpg"},
@@ -85,7 +85,8 @@ QByteArray makeCatalogue(int courses, int lessonsPerCourse)
                 Json part = Json::array();
                 for (int l = s * 4; l < std::min(lessonsPerCourse, s * 4 + 4); ++l)
                     part.push_back(lessons[size_t(l)]);
-                sections.push_back({{"id", s}, {"title", "Module " + std::to_string(s + 1)}, {"lessons", std::move(part)}});
+                sections.push_back(
+                    {{"id", s}, {"title", "Module " + std::to_string(s + 1)}, {"lessons", std::move(part)}});
             }
             course["lessons"] = Json::array();
             course["sections"] = std::move(sections);
@@ -210,12 +211,12 @@ int main(int argc, char **argv)
         t.restart();
         const auto records = courseListFromJson(*doc);
         std::printf("  of which: JSON parse %.1f ms, records from the parsed document %.1f ms\n", parseMs,
-                    double(t.nsecsElapsed()) / 1e6);
+            double(t.nsecsElapsed()) / 1e6);
     }
 
     const Run inlineRun = measure(body, std::numeric_limits<qsizetype>::max());
     std::printf("inline on the UI thread:    longest UI stall %.1f ms (decode done in %.1f ms)\n", inlineRun.stallMs,
-                inlineRun.totalMs);
+        inlineRun.totalMs);
     Run asyncRun;
     for (int i = 0; i < 3; ++i) {
         Run r = measure(body, kCourseListInlineDecodeLimit);
@@ -223,7 +224,7 @@ int main(int argc, char **argv)
             asyncRun = std::move(r);
     }
     std::printf("decodeCourseListAsync:      longest UI stall %.1f ms (records back after %.1f ms; worst of 3)\n",
-                asyncRun.stallMs, asyncRun.totalMs);
+        asyncRun.stallMs, asyncRun.totalMs);
     std::printf("freeing the decoded records on the UI thread: %.1f ms\n", freeMs(std::move(asyncRun.records)));
     return asyncRun.courses == size_t(courses) && inlineRun.courses == size_t(courses) ? 0 : 1;
 }

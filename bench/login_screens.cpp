@@ -120,8 +120,8 @@ int main(int argc, char **argv)
         }
 
         {
-            ForgotPasswordResetDialog reset(AppLocalizations::current(), QStringLiteral("ada@example.com"),
-                                            std::make_shared<ApiService>());
+            ForgotPasswordResetDialog reset(
+                AppLocalizations::current(), QStringLiteral("ada@example.com"), std::make_shared<ApiService>());
             reset.show();
             QString path = out + QStringLiteral("/reset_step1_%1.png").arg(lang);
             if (save(&reset, path))

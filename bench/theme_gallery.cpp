@@ -34,24 +34,24 @@ Texts textsFor(bool ar)
 {
     if (ar)
         return {QStringLiteral("أكاديمية التدريب 2025"), QStringLiteral("دوراتي"), QStringLiteral("مقدمة في البرمجة"),
-                QStringLiteral("الوحدة الأولى: الأساسيات"),
-                QStringLiteral("تعلّم بناء تطبيقات سطح المكتب خطوة بخطوة مع Qt."),
-                QStringLiteral("١٢ درساً · ٣ ساعات و٢٠ دقيقة"), QStringLiteral("رمز الشهادة: CERT-2025-0042"),
-                QStringLiteral("سجّل الآن"), QStringLiteral("معاينة"), QStringLiteral("لاحقاً"), QStringLiteral("غير متاح"),
-                QStringLiteral("البريد الإلكتروني"), QStringLiteral("name@example.com"), QStringLiteral("كلمة المرور"),
-                QStringLiteral("كلمة المرور قصيرة جداً"), QStringLiteral("تصميم الواجهات"),
-                QStringLiteral("بطاقة على السطح مع حد رفيع فاتح."), QStringLiteral("تم حفظ الملاحظة"),
-                QStringLiteral("تراجع"), QStringLiteral("تم الدفع بنجاح"), QStringLiteral("بانتظار المراجعة"),
-                QStringLiteral("تعذّر الاتصال بالخادم")};
-    return {QStringLiteral("Training Academy 2025"), QStringLiteral("My courses"), QStringLiteral("Introduction to programming"),
-            QStringLiteral("Module 1: The basics"), QStringLiteral("Learn to build desktop apps step by step with Qt."),
-            QStringLiteral("12 lessons · 3 h 20 min"), QStringLiteral("CERTIFICATE ID: CERT-2025-0042"),
-            QStringLiteral("Enrol now"), QStringLiteral("Preview"), QStringLiteral("Later"), QStringLiteral("Unavailable"),
-            QStringLiteral("Email"), QStringLiteral("name@example.com"), QStringLiteral("Password"),
-            QStringLiteral("The password is too short"), QStringLiteral("Interface design"),
-            QStringLiteral("A card on the surface with a thin light border."), QStringLiteral("Note saved"),
-            QStringLiteral("Undo"), QStringLiteral("Payment completed"), QStringLiteral("Waiting for review"),
-            QStringLiteral("The server could not be reached")};
+            QStringLiteral("الوحدة الأولى: الأساسيات"),
+            QStringLiteral("تعلّم بناء تطبيقات سطح المكتب خطوة بخطوة مع Qt."),
+            QStringLiteral("١٢ درساً · ٣ ساعات و٢٠ دقيقة"), QStringLiteral("رمز الشهادة: CERT-2025-0042"),
+            QStringLiteral("سجّل الآن"), QStringLiteral("معاينة"), QStringLiteral("لاحقاً"), QStringLiteral("غير متاح"),
+            QStringLiteral("البريد الإلكتروني"), QStringLiteral("name@example.com"), QStringLiteral("كلمة المرور"),
+            QStringLiteral("كلمة المرور قصيرة جداً"), QStringLiteral("تصميم الواجهات"),
+            QStringLiteral("بطاقة على السطح مع حد رفيع فاتح."), QStringLiteral("تم حفظ الملاحظة"),
+            QStringLiteral("تراجع"), QStringLiteral("تم الدفع بنجاح"), QStringLiteral("بانتظار المراجعة"),
+            QStringLiteral("تعذّر الاتصال بالخادم")};
+    return {QStringLiteral("Training Academy 2025"), QStringLiteral("My courses"),
+        QStringLiteral("Introduction to programming"), QStringLiteral("Module 1: The basics"),
+        QStringLiteral("Learn to build desktop apps step by step with Qt."), QStringLiteral("12 lessons · 3 h 20 min"),
+        QStringLiteral("CERTIFICATE ID: CERT-2025-0042"), QStringLiteral("Enrol now"), QStringLiteral("Preview"),
+        QStringLiteral("Later"), QStringLiteral("Unavailable"), QStringLiteral("Email"),
+        QStringLiteral("name@example.com"), QStringLiteral("Password"), QStringLiteral("The password is too short"),
+        QStringLiteral("Interface design"), QStringLiteral("A card on the surface with a thin light border."),
+        QStringLiteral("Note saved"), QStringLiteral("Undo"), QStringLiteral("Payment completed"),
+        QStringLiteral("Waiting for review"), QStringLiteral("The server could not be reached")};
 }
 
 QLabel *text(const QString &s, TextRole role)
@@ -176,7 +176,7 @@ QWidget *controls(bool ar)
 
     auto *glyphs = new QHBoxLayout;
     const char16_t *names[] = {u"home", u"explore", u"manage_accounts", u"school", u"play_arrow",
-                               u"account_balance_wallet", u"verified", u"settings", u"logout"};
+        u"account_balance_wallet", u"verified", u"settings", u"logout"};
     for (const char16_t *name : names) {
         auto *filled = new QLabel;
         MaterialIcons::setOn(filled, QStringView(name), 28, AppColors::textPrimary);
@@ -191,7 +191,7 @@ QWidget *controls(bool ar)
 
     auto *swatches = new QHBoxLayout;
     for (const QColor &c : {AppColors::primary, AppColors::accent, AppColors::highlight, AppColors::success,
-                            AppColors::warning, AppColors::gold, AppColors::danger, AppColors::textSubtle}) {
+             AppColors::warning, AppColors::gold, AppColors::danger, AppColors::textSubtle}) {
         auto *s = new QLabel(QStringLiteral("Aa"));
         s->setAlignment(Qt::AlignCenter);
         s->setFixedSize(44, 32);

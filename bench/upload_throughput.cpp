@@ -93,8 +93,8 @@ private:
             }
             if (c.remaining == 0) {
                 static const QByteArray answer = "{\"url\":\"https://cdn.example/x.mp4\",\"storage_path\":\"x.mp4\"}";
-                c.socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
-                                + QByteArray::number(answer.size()) + "\r\n\r\n" + answer);
+                c.socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                    QByteArray::number(answer.size()) + "\r\n\r\n" + answer);
                 c.remaining = -1;
             }
         }
@@ -129,14 +129,17 @@ struct Measure {
     qint64 peakKiB = 0;
 };
 
-double mibPerSecond(qint64 bytes, double seconds) { return seconds > 0 ? double(bytes) / (1 << 20) / seconds : 0; }
+double mibPerSecond(qint64 bytes, double seconds)
+{
+    return seconds > 0 ? double(bytes) / (1 << 20) / seconds : 0;
+}
 
 void print(const char *name, qint64 bytes, const Measure &m, bool memory)
 {
     std::printf("%-34s %8.2f s  %9.1f MiB/s", name, m.seconds, mibPerSecond(bytes, m.seconds));
     if (memory)
         std::printf("   idle %7.1f MiB  peak %7.1f MiB  growth %6.1f MiB", m.idleKiB / 1024.0, m.peakKiB / 1024.0,
-                    (m.peakKiB - m.idleKiB) / 1024.0);
+            (m.peakKiB - m.idleKiB) / 1024.0);
     std::printf("\n");
 }
 
@@ -164,8 +167,7 @@ int main(int argc, char **argv)
         QFile file(path);
         if (file.open(QIODevice::ReadOnly)) {
             QByteArray buffer(1 << 20, Qt::Uninitialized);
-            while (file.read(buffer.data(), buffer.size()) > 0) {
-            }
+            while (file.read(buffer.data(), buffer.size()) > 0) { }
         }
     }
 
@@ -173,7 +175,8 @@ int main(int argc, char **argv)
     auto *sink = new DiscardSink();
     sink->moveToThread(&sinkThread);
     sinkThread.start();
-    QMetaObject::invokeMethod(sink, [sink] { sink->start(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        sink, [sink] { sink->start(); }, Qt::BlockingQueuedConnection);
     const QString base = QStringLiteral("http://127.0.0.1:") + QString::number(sink->port);
 
     ApiConstants::setPreferenceStore(std::make_shared<MemoryPreferenceStore>());
@@ -195,31 +198,35 @@ int main(int argc, char **argv)
     };
     const std::chrono::minutes limit(10);
 
-    std::printf("file: %lld MiB (sparse), server: discarding sink on its own thread at %s\n", sizeMiB, qPrintable(base));
+    std::printf(
+        "file: %lld MiB (sparse), server: discarding sink on its own thread at %s\n", sizeMiB, qPrintable(base));
 
     QList<qint64> chunkNs;
     QElapsedTimer chunkClock;
     chunkClock.start();
     const Measure chunked = measure([&] {
-        testsupport::await(api.uploadMediaFile(path, [&](qint64, qint64) { chunkNs.append(chunkClock.nsecsElapsed()); }), limit);
+        testsupport::await(
+            api.uploadMediaFile(path, [&](qint64, qint64) { chunkNs.append(chunkClock.nsecsElapsed()); }), limit);
     });
     if (qEnvironmentVariableIsSet("BENCH_CHUNK_TIMES")) {
         for (int i = 1; i < chunkNs.size() && i < 12; ++i)
             std::printf("chunk %d: %.1f ms\n", i, (chunkNs[i] - chunkNs[i - 1]) / 1e6);
     }
-    const Measure direct = measure([&] { testsupport::await(api._uploadMediaFileDirect(path, QStringLiteral("bench")), limit); });
+    const Measure direct =
+        measure([&] { testsupport::await(api._uploadMediaFileDirect(path, QStringLiteral("bench")), limit); });
 
     Measure curl;
     {
         QProcess process;
         curl = measure([&] {
-            process.start(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
-                                                   QStringLiteral("-F"), QStringLiteral("file=@") + path,
-                                                   base + QStringLiteral("/api/instructor/upload-media")});
+            process.start(QStringLiteral("curl"),
+                {QStringLiteral("-s"), QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-F"),
+                    QStringLiteral("file=@") + path, base + QStringLiteral("/api/instructor/upload-media")});
             process.waitForFinished(-1);
         });
         if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-            std::fprintf(stderr, "curl failed (exit %d): %s\n", process.exitCode(), process.readAllStandardError().constData());
+            std::fprintf(
+                stderr, "curl failed (exit %d): %s\n", process.exitCode(), process.readAllStandardError().constData());
             return 1;
         }
     }
@@ -228,9 +235,10 @@ int main(int argc, char **argv)
     print("direct multipart (one request)", size, direct, true);
     print("curl -F (one request)", size, curl, false);
     std::printf("chunked / curl: %.0f %%   direct / curl: %.0f %%\n", 100.0 * curl.seconds / chunked.seconds,
-                100.0 * curl.seconds / direct.seconds);
+        100.0 * curl.seconds / direct.seconds);
 
-    QMetaObject::invokeMethod(sink, [sink] { delete sink; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        sink, [sink] { delete sink; }, Qt::BlockingQueuedConnection);
     sinkThread.quit();
     sinkThread.wait();
     return 0;

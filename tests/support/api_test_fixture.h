@@ -54,7 +54,7 @@ inline QString errorText(const std::exception_ptr &error)
 }
 
 // Whether the operation failed with an error of type E.
-template<typename E>
+template <typename E>
 bool isA(const std::exception_ptr &error)
 {
     try {

@@ -2,8 +2,8 @@
 // Runs a coroutine to completion from a test, spinning the event loop, and hands back its
 // result. Unlike QCoro::waitFor, an exception thrown by the task is rethrown here.
 
-#include <QCoroTask>
 #include <QCoreApplication>
+#include <QCoroTask>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 
@@ -18,17 +18,17 @@ namespace testsupport {
 
 class AwaitTimeout : public std::runtime_error {
 public:
-    AwaitTimeout() : std::runtime_error("the awaited task did not finish in time") {}
+    AwaitTimeout() : std::runtime_error("the awaited task did not finish in time") { }
 };
 
 namespace detail {
-template<typename T>
+template <typename T>
 struct AwaitState {
     std::optional<T> value;
     std::exception_ptr error;
     bool done = false;
 };
-template<>
+template <>
 struct AwaitState<void> {
     std::exception_ptr error;
     bool done = false;
@@ -36,7 +36,7 @@ struct AwaitState<void> {
 
 // The state is a parameter (copied into the coroutine frame), so a task that outlives a
 // timed-out wait writes into memory that is still alive.
-template<typename T>
+template <typename T>
 QCoro::Task<void> drive(QCoro::Task<T> task, std::shared_ptr<AwaitState<T>> state)
 {
     try {
@@ -53,7 +53,7 @@ QCoro::Task<void> drive(QCoro::Task<T> task, std::shared_ptr<AwaitState<T>> stat
 } // namespace detail
 
 // Waits for the task; throws AwaitTimeout when it has not finished within the limit.
-template<typename T>
+template <typename T>
 T await(QCoro::Task<T> task, std::chrono::milliseconds limit = std::chrono::seconds(30))
 {
     auto state = std::make_shared<detail::AwaitState<T>>();
@@ -70,7 +70,7 @@ T await(QCoro::Task<T> task, std::chrono::milliseconds limit = std::chrono::seco
 }
 
 // Runs the task and returns the exception it threw, or nullptr when it succeeded.
-template<typename T>
+template <typename T>
 std::exception_ptr awaitError(QCoro::Task<T> task, std::chrono::milliseconds limit = std::chrono::seconds(30))
 {
     try {

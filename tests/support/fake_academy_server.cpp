@@ -15,7 +15,10 @@ namespace testsupport {
 
 namespace {
 
-QByteArray lower(const QByteArray &value) { return value.toLower(); }
+QByteArray lower(const QByteArray &value)
+{
+    return value.toLower();
+}
 
 QByteArray findHeader(const HeaderPairs &headers, const QByteArray &name)
 {
@@ -40,26 +43,46 @@ bool hasHeaderNamed(const HeaderPairs &headers, const QByteArray &name)
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 202: return "Accepted";
-    case 204: return "No Content";
-    case 206: return "Partial Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 304: return "Not Modified";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 416: return "Range Not Satisfiable";
-    case 422: return "Unprocessable Content";
-    case 429: return "Too Many Requests";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 202:
+        return "Accepted";
+    case 204:
+        return "No Content";
+    case 206:
+        return "Partial Content";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 304:
+        return "Not Modified";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 416:
+        return "Range Not Satisfiable";
+    case 422:
+        return "Unprocessable Content";
+    case 429:
+        return "Too Many Requests";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
     }
 }
 
@@ -146,9 +169,15 @@ QList<MultipartPart> parseMultipart(const QByteArray &body, const QByteArray &bo
 
 // ----- RecordedRequest ------------------------------------------------------------------------
 
-QByteArray RecordedRequest::header(const QByteArray &name) const { return findHeader(headers, name); }
+QByteArray RecordedRequest::header(const QByteArray &name) const
+{
+    return findHeader(headers, name);
+}
 
-bool RecordedRequest::hasHeader(const QByteArray &name) const { return hasHeaderNamed(headers, name); }
+bool RecordedRequest::hasHeader(const QByteArray &name) const
+{
+    return hasHeaderNamed(headers, name);
+}
 
 QList<QByteArray> RecordedRequest::headerNames() const
 {
@@ -158,7 +187,10 @@ QList<QByteArray> RecordedRequest::headerNames() const
     return names;
 }
 
-std::optional<Json> RecordedRequest::json() const { return jsonread::parse(body); }
+std::optional<Json> RecordedRequest::json() const
+{
+    return jsonread::parse(body);
+}
 
 QStringList RecordedRequest::jsonKeys() const
 {
@@ -225,14 +257,20 @@ FakeReply FakeReply::stallMidBody(int status, QByteArray body, QByteArray conten
 
 // ----- FakeRoute ----------------------------------------------------------------------------
 
-FakeRoute &FakeRoute::reply(int status, const Json &body) { return reply(FakeReply::json(status, body)); }
+FakeRoute &FakeRoute::reply(int status, const Json &body)
+{
+    return reply(FakeReply::json(status, body));
+}
 
 FakeRoute &FakeRoute::reply(int status, QByteArray body, QByteArray contentType)
 {
     return reply(FakeReply::bytes(status, std::move(body), std::move(contentType)));
 }
 
-FakeRoute &FakeRoute::reply(int status) { return reply(FakeReply::empty(status)); }
+FakeRoute &FakeRoute::reply(int status)
+{
+    return reply(FakeReply::empty(status));
+}
 
 FakeRoute &FakeRoute::reply(FakeReply answer)
 {
@@ -240,9 +278,15 @@ FakeRoute &FakeRoute::reply(FakeReply answer)
     return *this;
 }
 
-FakeRoute &FakeRoute::stall() { return reply(FakeReply::stall()); }
+FakeRoute &FakeRoute::stall()
+{
+    return reply(FakeReply::stall());
+}
 
-FakeRoute &FakeRoute::cut() { return reply(FakeReply::cut()); }
+FakeRoute &FakeRoute::cut()
+{
+    return reply(FakeReply::cut());
+}
 
 FakeRoute &FakeRoute::header(QByteArray name, QByteArray value)
 {
@@ -283,11 +327,11 @@ FakeRoute &FakeRoute::refuseHead(bool refuse)
 struct FakeAcademyServer::Connection {
     QPointer<QTcpSocket> socket;
     QByteArray buffer;
-    qsizetype scanFrom = 0;      // where to continue looking for the end of the headers
-    qsizetype headerEnd = -1;    // >= 0 once the head of the request was read and its body is coming
+    qsizetype scanFrom = 0;   // where to continue looking for the end of the headers
+    qsizetype headerEnd = -1; // >= 0 once the head of the request was read and its body is coming
     qsizetype contentLength = 0;
     RecordedRequest pending;
-    bool busy = false;           // a request is being answered (or stalled)
+    bool busy = false; // a request is being answered (or stalled)
 };
 
 FakeAcademyServer::FakeAcademyServer(QObject *parent) : QObject(parent), m_server(new QTcpServer(this))
@@ -302,9 +346,15 @@ FakeAcademyServer::~FakeAcademyServer()
     close();
 }
 
-quint16 FakeAcademyServer::port() const { return m_server->serverPort(); }
+quint16 FakeAcademyServer::port() const
+{
+    return m_server->serverPort();
+}
 
-QString FakeAcademyServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:") + QString::number(port()); }
+QString FakeAcademyServer::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:") + QString::number(port());
+}
 
 FakeRoute &FakeAcademyServer::on(const QByteArray &method, const QString &pattern)
 {
@@ -334,7 +384,10 @@ FakeRoute &FakeAcademyServer::serveFile(const QString &path, QByteArray content,
     return route;
 }
 
-void FakeAcademyServer::clearRoutes() { m_routes.clear(); }
+void FakeAcademyServer::clearRoutes()
+{
+    m_routes.clear();
+}
 
 QList<RecordedRequest> FakeAcademyServer::requestsTo(const QByteArray &method, const QString &path) const
 {
@@ -455,7 +508,8 @@ void FakeAcademyServer::onReadyRead(Connection *connection)
     }
 
     QByteArray &body = connection->pending.body;
-    const qint64 wanted = std::min<qint64>(connection->contentLength - body.size(), connection->socket->bytesAvailable());
+    const qint64 wanted =
+        std::min<qint64>(connection->contentLength - body.size(), connection->socket->bytesAvailable());
     if (wanted > 0) {
         const qsizetype before = body.size();
         body.resize(before + wanted);
@@ -484,8 +538,8 @@ FakeRoute *FakeAcademyServer::match(RecordedRequest &request)
         for (auto &route : m_routes) {
             if (route->m_hasParams != (pass == 1))
                 continue;
-            const bool methodMatches = route->m_method == "*" || route->m_method == request.method
-                                       || (route->m_file && request.method == "HEAD");
+            const bool methodMatches = route->m_method == "*" || route->m_method == request.method ||
+                (route->m_file && request.method == "HEAD");
             if (!methodMatches || route->m_segments.size() != segments.size())
                 continue;
             QHash<QString, QString> params;
@@ -497,8 +551,8 @@ FakeRoute *FakeAcademyServer::match(RecordedRequest &request)
                     ok = !segments[i].isEmpty();
                     params.insert(QString::fromUtf8(pattern.mid(1, pattern.size() - 2)), decoded);
                 } else {
-                    ok = QString::fromUtf8(pattern) == decoded && !segments[i].contains("%2F")
-                         && !segments[i].contains("%2f");
+                    ok = QString::fromUtf8(pattern) == decoded && !segments[i].contains("%2F") &&
+                        !segments[i].contains("%2f");
                 }
             }
             if (ok) {
@@ -569,12 +623,14 @@ FakeReply FakeAcademyServer::serve(FakeRoute &route, const RecordedRequest &requ
         }
         if (start < 0 || start >= size || end < start) {
             reply.status = 416;
-            reply.headers.append(qMakePair(QByteArray("Content-Range"), QByteArray("bytes */" + QByteArray::number(size))));
+            reply.headers.append(
+                qMakePair(QByteArray("Content-Range"), QByteArray("bytes */" + QByteArray::number(size))));
             return reply;
         }
         reply.status = 206;
-        reply.headers.append(qMakePair(QByteArray("Content-Range"), QByteArray("bytes " + QByteArray::number(start) + '-' + QByteArray::number(end) + '/'
-                                                   + QByteArray::number(size))));
+        reply.headers.append(qMakePair(QByteArray("Content-Range"),
+            QByteArray("bytes " + QByteArray::number(start) + '-' + QByteArray::number(end) + '/' +
+                QByteArray::number(size))));
         reply.body = content.mid(start, end - start + 1);
         return reply;
     }

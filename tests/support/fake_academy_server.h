@@ -40,22 +40,22 @@ namespace testsupport {
 using HeaderPairs = QList<QPair<QByteArray, QByteArray>>;
 
 struct MultipartPart {
-    QByteArray name;          // form field name
-    QByteArray fileName;      // empty for text fields
-    QByteArray contentType;   // empty when not given
+    QByteArray name;        // form field name
+    QByteArray fileName;    // empty for text fields
+    QByteArray contentType; // empty when not given
     HeaderPairs headers;
     QByteArray body;
 };
 
 struct RecordedRequest {
     QByteArray method;
-    QByteArray target;          // the request target as sent ("/api/x%2Fy?a=1")
-    QByteArray rawPath;         // the path part, still percent-encoded
-    QString path;               // the path, percent-decoded
-    QUrlQuery query;            // the query, as sent
-    HeaderPairs headers;        // in the order sent
-    QByteArray body;            // raw body
-    QList<MultipartPart> parts; // parsed when the body is multipart/form-data
+    QByteArray target;              // the request target as sent ("/api/x%2Fy?a=1")
+    QByteArray rawPath;             // the path part, still percent-encoded
+    QString path;                   // the path, percent-decoded
+    QUrlQuery query;                // the query, as sent
+    HeaderPairs headers;            // in the order sent
+    QByteArray body;                // raw body
+    QList<MultipartPart> parts;     // parsed when the body is multipart/form-data
     QHash<QString, QString> params; // values of {name} segments of the matched route (decoded)
 
     // The first header of that name (case-insensitive); empty when absent.
@@ -94,7 +94,7 @@ public:
     // Appends an answer to the route's sequence (each request takes the next; the last repeats).
     FakeRoute &reply(int status, const Json &body);
     FakeRoute &reply(int status, QByteArray body, QByteArray contentType = "text/plain");
-    FakeRoute &reply(int status);               // empty body
+    FakeRoute &reply(int status); // empty body
     FakeRoute &reply(FakeReply answer);
     FakeRoute &stall();
     FakeRoute &cut();

@@ -21,7 +21,7 @@ struct Result {
 };
 
 Result fetch(QNetworkAccessManager &nam, const QByteArray &method, const QString &url, const QByteArray &body = {},
-             const QList<QPair<QByteArray, QByteArray>> &headers = {}, int abortAfterMs = 5000)
+    const QList<QPair<QByteArray, QByteArray>> &headers = {}, int abortAfterMs = 5000)
 {
     QNetworkRequest request{QUrl(url)};
     for (const auto &h : headers)
@@ -68,9 +68,9 @@ private slots:
         QNetworkAccessManager nam;
         server.on("POST", "/api/x").reply(503).reply(503).reply(200, Json{{"ok", true}}).header("X-Extra", "1");
         QCOMPARE(fetch(nam, "POST", server.baseUrl() + "/api/x?a=1&b=two", "{\"k\":1}",
-                       {{"Content-Type", "application/json"}, {"X-First", "f"}})
+                     {{"Content-Type", "application/json"}, {"X-First", "f"}})
                      .status,
-                 503);
+            503);
         QCOMPARE(fetch(nam, "POST", server.baseUrl() + "/api/x").status, 503);
         const Result third = fetch(nam, "POST", server.baseUrl() + "/api/x");
         QCOMPARE(third.status, 200);
@@ -95,7 +95,7 @@ private slots:
         server.on("GET", "/api/hang").stall();
         server.on("GET", "/api/cut").cut();
         QCOMPARE(fetch(nam, "GET", server.baseUrl() + "/api/hang", {}, {}, 200).error,
-                 QNetworkReply::OperationCanceledError);
+            QNetworkReply::OperationCanceledError);
         QCOMPARE(fetch(nam, "GET", server.baseUrl() + "/api/cut").error, QNetworkReply::RemoteHostClosedError);
         server.close();
         QCOMPARE(fetch(nam, "GET", server.baseUrl() + "/api/hang").error, QNetworkReply::ConnectionRefusedError);
@@ -132,10 +132,10 @@ private slots:
         server.on("POST", "/api/upload").reply(200, big, "application/octet-stream");
         const QByteArray multipart = "--XX\r\nContent-Disposition: form-data; name=\"title\"\r\n\r\nHello\r\n"
                                      "--XX\r\nContent-Disposition: form-data; name=\"file\"; filename=\"a.mp4\"\r\n"
-                                     "Content-Type: video/mp4\r\n\r\n"
-                                     + big + "\r\n--XX--\r\n";
+                                     "Content-Type: video/mp4\r\n\r\n" +
+            big + "\r\n--XX--\r\n";
         const Result result = fetch(nam, "POST", server.baseUrl() + "/api/upload", multipart,
-                                    {{"Content-Type", "multipart/form-data; boundary=XX"}}, 20000);
+            {{"Content-Type", "multipart/form-data; boundary=XX"}}, 20000);
         QCOMPARE(result.status, 200);
         QCOMPARE(result.body.size(), big.size());
         const RecordedRequest &r = server.last();

@@ -54,18 +54,30 @@ private slots:
     {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("blanks") << "   " << "";
-        QTest::newRow("192.168 with /api/ and blanks") << "  192.168.1.20:8000/api/  " << "http://192.168.1.20:8000";
-        QTest::newRow("host name gets https") << "academy.example.com" << "https://academy.example.com";
-        QTest::newRow("/API removed") << "https://x.io/API" << "https://x.io";
-        QTest::newRow("several slashes") << "https://x.io///" << "https://x.io";
-        QTest::newRow("localhost gets http") << "localhost:8000" << "http://localhost:8000";
-        QTest::newRow("127.0.0.1 gets http") << "127.0.0.1" << "http://127.0.0.1";
-        QTest::newRow("10. gets http") << "10.0.0.5/" << "http://10.0.0.5";
-        QTest::newRow("capital scheme not recognised") << "HTTP://x.io" << "https://HTTP://x.io";
-        QTest::newRow("/api removed once") << "https://x.io/api/api" << "https://x.io/api";
-        QTest::newRow("slash after /api removal kept") << "https://x.io//api" << "https://x.io/";
-        QTest::newRow("http kept") << "http://x.io/base" << "http://x.io/base";
+        QTest::newRow("blanks") << "   "
+                                << "";
+        QTest::newRow("192.168 with /api/ and blanks") << "  192.168.1.20:8000/api/  "
+                                                       << "http://192.168.1.20:8000";
+        QTest::newRow("host name gets https") << "academy.example.com"
+                                              << "https://academy.example.com";
+        QTest::newRow("/API removed") << "https://x.io/API"
+                                      << "https://x.io";
+        QTest::newRow("several slashes") << "https://x.io///"
+                                         << "https://x.io";
+        QTest::newRow("localhost gets http") << "localhost:8000"
+                                             << "http://localhost:8000";
+        QTest::newRow("127.0.0.1 gets http") << "127.0.0.1"
+                                             << "http://127.0.0.1";
+        QTest::newRow("10. gets http") << "10.0.0.5/"
+                                       << "http://10.0.0.5";
+        QTest::newRow("capital scheme not recognised") << "HTTP://x.io"
+                                                       << "https://HTTP://x.io";
+        QTest::newRow("/api removed once") << "https://x.io/api/api"
+                                           << "https://x.io/api";
+        QTest::newRow("slash after /api removal kept") << "https://x.io//api"
+                                                       << "https://x.io/";
+        QTest::newRow("http kept") << "http://x.io/base"
+                                   << "http://x.io/base";
     }
     void normalizeBaseUrl()
     {
@@ -85,25 +97,24 @@ private slots:
     {
         QTest::addColumn<QByteArray>("programFile"); // empty: no file
         QTest::addColumn<QByteArray>("workingFile");
-        QTest::addColumn<QString>("expected");       // empty: none
-        QTest::newRow("base_url without scheme, 10.") << QByteArray(R"({"base_url":"10.1.2.3:8000/"})") << QByteArray()
-                                                      << "http://10.1.2.3:8000";
+        QTest::addColumn<QString>("expected"); // empty: none
+        QTest::newRow("base_url without scheme, 10.")
+            << QByteArray(R"({"base_url":"10.1.2.3:8000/"})") << QByteArray() << "http://10.1.2.3:8000";
         QTest::newRow("key order") << QByteArray(R"({"server_url":"c.io","base_url":"b.io","api_base_url":"a.io"})")
                                    << QByteArray() << "https://a.io";
-        QTest::newRow("null falls through") << QByteArray(R"({"api_base_url":null,"server_url":"s.io"})") << QByteArray()
-                                            << "https://s.io";
-        QTest::newRow("empty chosen key ends that file")
-            << QByteArray(R"({"api_base_url":"","base_url":"b.io"})") << QByteArray(R"({"base_url":"w.io"})")
-            << "https://w.io";
+        QTest::newRow("null falls through")
+            << QByteArray(R"({"api_base_url":null,"server_url":"s.io"})") << QByteArray() << "https://s.io";
+        QTest::newRow("empty chosen key ends that file") << QByteArray(R"({"api_base_url":"","base_url":"b.io"})")
+                                                         << QByteArray(R"({"base_url":"w.io"})") << "https://w.io";
         QTest::newRow("number") << QByteArray(R"({"base_url":8080})") << QByteArray() << "https://8080";
-        QTest::newRow("program folder first") << QByteArray(R"({"base_url":"p.io"})")
-                                              << QByteArray(R"({"base_url":"w.io"})") << "https://p.io";
-        QTest::newRow("invalid JSON skipped") << QByteArray("{base_url:") << QByteArray(R"({"base_url":"w.io"})")
-                                              << "https://w.io";
-        QTest::newRow("not an object skipped") << QByteArray(R"(["p.io"])") << QByteArray(R"({"base_url":"w.io"})")
-                                               << "https://w.io";
-        QTest::newRow("invalid UTF-8 skipped") << QByteArray("{\"base_url\":\"\xff\xfe\"}")
-                                               << QByteArray(R"({"base_url":"w.io"})") << "https://w.io";
+        QTest::newRow("program folder first")
+            << QByteArray(R"({"base_url":"p.io"})") << QByteArray(R"({"base_url":"w.io"})") << "https://p.io";
+        QTest::newRow("invalid JSON skipped")
+            << QByteArray("{base_url:") << QByteArray(R"({"base_url":"w.io"})") << "https://w.io";
+        QTest::newRow("not an object skipped")
+            << QByteArray(R"(["p.io"])") << QByteArray(R"({"base_url":"w.io"})") << "https://w.io";
+        QTest::newRow("invalid UTF-8 skipped")
+            << QByteArray("{\"base_url\":\"\xff\xfe\"}") << QByteArray(R"({"base_url":"w.io"})") << "https://w.io";
         QTest::newRow("no keys") << QByteArray(R"({"other":"x"})") << QByteArray() << "";
         QTest::newRow("no files") << QByteArray() << QByteArray() << "";
         QTest::newRow("blank value") << QByteArray(R"({"base_url":"   "})") << QByteArray() << "";
@@ -121,7 +132,8 @@ private slots:
         QCOMPARE(found.value_or(QString()), expected);
         QCOMPARE(found.has_value(), !expected.isEmpty());
         testsupport::await(ApiConstants::initialize());
-        QCOMPARE(ApiConstants::defaultBaseUrl(), expected.isEmpty() ? QStringLiteral("http://127.0.0.1:8000") : expected);
+        QCOMPARE(
+            ApiConstants::defaultBaseUrl(), expected.isEmpty() ? QStringLiteral("http://127.0.0.1:8000") : expected);
     }
 
     void overrideWinsAndIsStored()
@@ -134,11 +146,13 @@ private slots:
         QCOMPARE(ApiConstants::bundledDefaultBaseUrl(), QStringLiteral("https://config.io"));
 
         QCOMPARE(testsupport::await(ApiConstants::setRuntimeOverride(QStringLiteral("192.168.0.9:8000"))),
-                 QStringLiteral("http://192.168.0.9:8000"));
-        QCOMPARE(prefs->values.value(QStringLiteral("vq_api_base_url_override")), QStringLiteral("http://192.168.0.9:8000"));
+            QStringLiteral("http://192.168.0.9:8000"));
+        QCOMPARE(
+            prefs->values.value(QStringLiteral("vq_api_base_url_override")), QStringLiteral("http://192.168.0.9:8000"));
 
         // Blanks clear the override and give the address then in force.
-        QCOMPARE(testsupport::await(ApiConstants::setRuntimeOverride(QStringLiteral("   "))), QStringLiteral("https://config.io"));
+        QCOMPARE(testsupport::await(ApiConstants::setRuntimeOverride(QStringLiteral("   "))),
+            QStringLiteral("https://config.io"));
         QVERIFY(!ApiConstants::hasCustomOverride());
         QVERIFY(!prefs->values.contains(QStringLiteral("vq_api_base_url_override")));
     }
@@ -151,7 +165,8 @@ private slots:
         testsupport::await(ApiConstants::initialize());
         QCOMPARE(ApiConstants::defaultBaseUrl(), QStringLiteral("https://a.io"));
         // Unwritable store: the override still applies for this run.
-        QCOMPARE(testsupport::await(ApiConstants::setRuntimeOverride(QStringLiteral("b.io"))), QStringLiteral("https://b.io"));
+        QCOMPARE(testsupport::await(ApiConstants::setRuntimeOverride(QStringLiteral("b.io"))),
+            QStringLiteral("https://b.io"));
         QCOMPARE(ApiConstants::defaultBaseUrl(), QStringLiteral("https://b.io"));
         testsupport::await(ApiConstants::clearRuntimeOverride());
         QVERIFY(!ApiConstants::hasCustomOverride());
@@ -168,12 +183,18 @@ private slots:
     {
         QTest::addColumn<QString>("base");
         QTest::addColumn<QString>("host");
-        QTest::newRow("https 443") << "https://academy.example.com:443" << "academy.example.com";
-        QTest::newRow("http 8000") << "http://10.0.0.2:8000" << "10.0.0.2:8000";
-        QTest::newRow("http 80") << "http://x.io:80" << "x.io";
-        QTest::newRow("https 8443") << "https://x.io:8443/base" << "x.io:8443";
-        QTest::newRow("no port") << "https://x.io" << "x.io";
-        QTest::newRow("empty host") << "https:///x" << "https:///x";
+        QTest::newRow("https 443") << "https://academy.example.com:443"
+                                   << "academy.example.com";
+        QTest::newRow("http 8000") << "http://10.0.0.2:8000"
+                                   << "10.0.0.2:8000";
+        QTest::newRow("http 80") << "http://x.io:80"
+                                 << "x.io";
+        QTest::newRow("https 8443") << "https://x.io:8443/base"
+                                    << "x.io:8443";
+        QTest::newRow("no port") << "https://x.io"
+                                 << "x.io";
+        QTest::newRow("empty host") << "https:///x"
+                                    << "https:///x";
     }
     void activeServerHost()
     {
@@ -186,21 +207,36 @@ private slots:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("expected"); // "BASE" stands for the base address
-        QTest::newRow("localhost with port") << "http://localhost:8000/storage/v.mp4" << "BASE/storage/v.mp4";
-        QTest::newRow("capital scheme 127.0.0.1") << "HTTP://127.0.0.1/uploads/a.png" << "BASE/uploads/a.png";
-        QTest::newRow("emulator host") << "https://10.0.2.2:9000/x" << "BASE/x";
-        QTest::newRow("uploads path") << "/uploads/a.png" << "BASE/uploads/a.png";
-        QTest::newRow("several slashes, api path") << "///api/courses/1/promo-video" << "BASE/api/courses/1/promo-video";
-        QTest::newRow("storage without slash") << "storage/t.jpg" << "BASE/storage/t.jpg";
-        QTest::newRow("assets unchanged") << "assets/images/logo.png" << "assets/images/logo.png";
-        QTest::newRow("other folder loses slash") << "/media/a.png" << "media/a.png";
-        QTest::newRow("other https unchanged") << "https://cdn.example.com/a.png" << "https://cdn.example.com/a.png";
-        QTest::newRow("blanks") << "   " << "";
-        QTest::newRow("trimmed") << "  /images/x.png " << "BASE/images/x.png";
-        QTest::newRow("localhost lookalike host kept") << "http://localhost.evil.io/a" << "http://localhost.evil.io/a";
-        QTest::newRow("port digits run on into a name") << "http://127.0.0.1:80.evil.io/a" << "http://127.0.0.1:80.evil.io/a";
-        QTest::newRow("local name alone") << "http://localhost" << "BASE";
-        QTest::newRow("local name with query") << "http://127.0.0.1:8000?x=1" << "BASE?x=1";
+        QTest::newRow("localhost with port") << "http://localhost:8000/storage/v.mp4"
+                                             << "BASE/storage/v.mp4";
+        QTest::newRow("capital scheme 127.0.0.1") << "HTTP://127.0.0.1/uploads/a.png"
+                                                  << "BASE/uploads/a.png";
+        QTest::newRow("emulator host") << "https://10.0.2.2:9000/x"
+                                       << "BASE/x";
+        QTest::newRow("uploads path") << "/uploads/a.png"
+                                      << "BASE/uploads/a.png";
+        QTest::newRow("several slashes, api path") << "///api/courses/1/promo-video"
+                                                   << "BASE/api/courses/1/promo-video";
+        QTest::newRow("storage without slash") << "storage/t.jpg"
+                                               << "BASE/storage/t.jpg";
+        QTest::newRow("assets unchanged") << "assets/images/logo.png"
+                                          << "assets/images/logo.png";
+        QTest::newRow("other folder loses slash") << "/media/a.png"
+                                                  << "media/a.png";
+        QTest::newRow("other https unchanged") << "https://cdn.example.com/a.png"
+                                               << "https://cdn.example.com/a.png";
+        QTest::newRow("blanks") << "   "
+                                << "";
+        QTest::newRow("trimmed") << "  /images/x.png "
+                                 << "BASE/images/x.png";
+        QTest::newRow("localhost lookalike host kept") << "http://localhost.evil.io/a"
+                                                       << "http://localhost.evil.io/a";
+        QTest::newRow("port digits run on into a name") << "http://127.0.0.1:80.evil.io/a"
+                                                        << "http://127.0.0.1:80.evil.io/a";
+        QTest::newRow("local name alone") << "http://localhost"
+                                          << "BASE";
+        QTest::newRow("local name with query") << "http://127.0.0.1:8000?x=1"
+                                               << "BASE?x=1";
     }
     void resolveMediaUrl()
     {
@@ -273,7 +309,12 @@ private slots:
         QCOMPARE(local.requests().size(), 0);
         QCOMPARE(ApiConstants::defaultBaseUrl(), QStringLiteral("https://academy.example.com"));
         ApiConstants::setLoopbackProbeUrlForTesting(std::nullopt);
-        const QString dead = [] { FakeAcademyServer s; QString b = s.baseUrl(); s.close(); return b; }();
+        const QString dead = [] {
+            FakeAcademyServer s;
+            QString b = s.baseUrl();
+            s.close();
+            return b;
+        }();
         QVERIFY(!testsupport::await(ApiConstants::_probeLocalLoopback(dead)));
     }
 };

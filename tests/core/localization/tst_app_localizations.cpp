@@ -88,9 +88,8 @@ private slots:
         QTest::newRow("unknown key ar") << u"ar"_s << u"no_such_key"_s << u"no_such_key"_s;
         QTest::newRow("dash en") << u"en"_s << u"pagination_to"_s << u"\u2013"_s;
         QTest::newRow("dash ar") << u"ar"_s << u"pagination_to"_s << u"\u2013"_s;
-        QTest::newRow("mail domain")
-            << u"en"_s << u"nav_admin_mail"_s
-            << (u"Team Mail (@"_s + AppLocalizations::teamMailDomain() + u')');
+        QTest::newRow("mail domain") << u"en"_s << u"nav_admin_mail"_s
+                                     << (u"Team Mail (@"_s + AppLocalizations::teamMailDomain() + u')');
     }
 
     void translate()

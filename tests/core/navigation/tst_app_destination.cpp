@@ -12,7 +12,10 @@ using namespace testusers;
 Q_DECLARE_METATYPE(Access)
 
 namespace {
-QString memberName(int index) { return AppDestination::fromIndex(index).name(); }
+QString memberName(int index)
+{
+    return AppDestination::fromIndex(index).name();
+}
 } // namespace
 
 class AppDestinationTest : public QObject {
@@ -146,44 +149,80 @@ private slots:
         QTest::addColumn<int>("landing");
 
         // By role alone.
-        QTest::newRow("guest") << guest << "" << "guest" << 0;
-        QTest::newRow("student") << student << "" << "student" << 0;
-        QTest::newRow("instructor") << instructor << "" << "instructor" << 10;
-        QTest::newRow("auditor") << auditor << "" << "auditor" << 27;
-        QTest::newRow("accountant") << accountant << "" << "accountant" << 29;
-        QTest::newRow("admin") << admin << "" << "admin" << 11;
-        QTest::newRow("superadmin role") << superadminRole << "" << "superadmin" << 24;
-        QTest::newRow("superadmin flag") << superadminFlag << "" << "superadmin" << 24;
-        QTest::newRow("capitalised role") << capitalisedAdmin << "" << "student" << 0;
-        QTest::newRow("unknown role") << unknownRole << "" << "student" << 0;
+        QTest::newRow("guest") << guest << ""
+                               << "guest" << 0;
+        QTest::newRow("student") << student << ""
+                                 << "student" << 0;
+        QTest::newRow("instructor") << instructor << ""
+                                    << "instructor" << 10;
+        QTest::newRow("auditor") << auditor << ""
+                                 << "auditor" << 27;
+        QTest::newRow("accountant") << accountant << ""
+                                    << "accountant" << 29;
+        QTest::newRow("admin") << admin << ""
+                               << "admin" << 11;
+        QTest::newRow("superadmin role") << superadminRole << ""
+                                         << "superadmin" << 24;
+        QTest::newRow("superadmin flag") << superadminFlag << ""
+                                         << "superadmin" << 24;
+        QTest::newRow("capitalised role") << capitalisedAdmin << ""
+                                          << "student" << 0;
+        QTest::newRow("unknown role") << unknownRole << ""
+                                      << "student" << 0;
         // Suspended users.
-        QTest::newRow("suspended student") << suspendedStudent << "" << "student" << 0;
-        QTest::newRow("suspended instructor") << suspendedInstructor << "" << "instructor" << 10;
-        QTest::newRow("suspended auditor") << suspendedAuditor << "" << "auditor" << 27;
-        QTest::newRow("suspended accountant") << suspendedAccountant << "" << "accountant" << 29;
-        QTest::newRow("suspended admin") << suspendedAdmin << "" << "student" << 0;
-        QTest::newRow("suspended superadmin role") << suspendedSuperadmin << "" << "superadmin" << 24;
-        QTest::newRow("suspended superadmin flag") << suspendedSuperadminFlag << "" << "superadmin" << 24;
+        QTest::newRow("suspended student") << suspendedStudent << ""
+                                           << "student" << 0;
+        QTest::newRow("suspended instructor") << suspendedInstructor << ""
+                                              << "instructor" << 10;
+        QTest::newRow("suspended auditor") << suspendedAuditor << ""
+                                           << "auditor" << 27;
+        QTest::newRow("suspended accountant") << suspendedAccountant << ""
+                                              << "accountant" << 29;
+        QTest::newRow("suspended admin") << suspendedAdmin << ""
+                                         << "student" << 0;
+        QTest::newRow("suspended superadmin role") << suspendedSuperadmin << ""
+                                                   << "superadmin" << 24;
+        QTest::newRow("suspended superadmin flag") << suspendedSuperadminFlag << ""
+                                                   << "superadmin" << 24;
         // Overrides.
-        QTest::newRow("guest ignores override") << guest << "admin" << "guest" << 0;
-        QTest::newRow("superadmin as auditor") << superadminRole << "auditor" << "auditor" << 27;
-        QTest::newRow("superadmin as accountant") << superadminFlag << "accountant" << "accountant" << 29;
-        QTest::newRow("superadmin as admin") << superadminFlag << "admin" << "admin" << 11;
-        QTest::newRow("superadmin as student") << superadminRole << "student" << "student" << 0;
-        QTest::newRow("admin as superadmin") << admin << "superadmin" << "admin" << 11;
-        QTest::newRow("admin as auditor") << admin << "auditor" << "auditor" << 27;
-        QTest::newRow("admin as instructor") << admin << "instructor" << "instructor" << 10;
-        QTest::newRow("student as admin") << student << "admin" << "student" << 0;
-        QTest::newRow("student as instructor") << student << "instructor" << "instructor" << 10;
-        QTest::newRow("instructor as student") << instructor << "student" << "student" << 0;
-        QTest::newRow("auditor as accountant") << auditor << "accountant" << "auditor" << 27;
-        QTest::newRow("accountant as auditor") << accountant << "auditor" << "accountant" << 29;
-        QTest::newRow("suspended admin as admin") << suspendedAdmin << "admin" << "student" << 0;
-        QTest::newRow("suspended auditor as auditor") << suspendedAuditor << "auditor" << "auditor" << 27;
-        QTest::newRow("suspended auditor as student") << suspendedAuditor << "student" << "student" << 0;
-        QTest::newRow("override guest") << admin << "guest" << "admin" << 11;
-        QTest::newRow("override unknown") << instructor << "teacher" << "instructor" << 10;
-        QTest::newRow("override wrong case") << superadminRole << "Auditor" << "superadmin" << 24;
+        QTest::newRow("guest ignores override") << guest << "admin"
+                                                << "guest" << 0;
+        QTest::newRow("superadmin as auditor") << superadminRole << "auditor"
+                                               << "auditor" << 27;
+        QTest::newRow("superadmin as accountant") << superadminFlag << "accountant"
+                                                  << "accountant" << 29;
+        QTest::newRow("superadmin as admin") << superadminFlag << "admin"
+                                             << "admin" << 11;
+        QTest::newRow("superadmin as student") << superadminRole << "student"
+                                               << "student" << 0;
+        QTest::newRow("admin as superadmin") << admin << "superadmin"
+                                             << "admin" << 11;
+        QTest::newRow("admin as auditor") << admin << "auditor"
+                                          << "auditor" << 27;
+        QTest::newRow("admin as instructor") << admin << "instructor"
+                                             << "instructor" << 10;
+        QTest::newRow("student as admin") << student << "admin"
+                                          << "student" << 0;
+        QTest::newRow("student as instructor") << student << "instructor"
+                                               << "instructor" << 10;
+        QTest::newRow("instructor as student") << instructor << "student"
+                                               << "student" << 0;
+        QTest::newRow("auditor as accountant") << auditor << "accountant"
+                                               << "auditor" << 27;
+        QTest::newRow("accountant as auditor") << accountant << "auditor"
+                                               << "accountant" << 29;
+        QTest::newRow("suspended admin as admin") << suspendedAdmin << "admin"
+                                                  << "student" << 0;
+        QTest::newRow("suspended auditor as auditor") << suspendedAuditor << "auditor"
+                                                      << "auditor" << 27;
+        QTest::newRow("suspended auditor as student") << suspendedAuditor << "student"
+                                                      << "student" << 0;
+        QTest::newRow("override guest") << admin << "guest"
+                                        << "admin" << 11;
+        QTest::newRow("override unknown") << instructor << "teacher"
+                                          << "instructor" << 10;
+        QTest::newRow("override wrong case") << superadminRole << "Auditor"
+                                             << "superadmin" << 24;
     }
     void resolveWorkspaceMode()
     {
@@ -272,7 +311,7 @@ private slots:
     {
         QTest::addColumn<QString>("user");
         for (const QString &u : {student, instructor, auditor, accountant, admin, superadminRole, superadminFlag,
-                                 suspendedStudent, suspendedInstructor, suspendedAdmin, suspendedSuperadminFlag})
+                 suspendedStudent, suspendedInstructor, suspendedAdmin, suspendedSuperadminFlag})
             QTest::newRow(qPrintable(u)) << u;
     }
     void landingIsAlwaysOpenToItsUser()

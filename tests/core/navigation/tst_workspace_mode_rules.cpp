@@ -11,9 +11,15 @@ using namespace testusers;
 
 namespace {
 
-QString bracketKey(const QString &key) { return QLatin1Char('<') + key + QLatin1Char('>'); }
+QString bracketKey(const QString &key)
+{
+    return QLatin1Char('<') + key + QLatin1Char('>');
+}
 
-QString hex(const QColor &color) { return color.name(QColor::HexRgb).mid(1).toUpper(); }
+QString hex(const QColor &color)
+{
+    return color.name(QColor::HexRgb).mid(1).toUpper();
+}
 
 // "label>index glyph#COLOUR" per item, items joined by ", ", a group as "header: items", groups
 // joined by " | ".
@@ -23,8 +29,8 @@ QString describe(const QList<NavigationGroup> &groups)
     for (const NavigationGroup &group : groups) {
         QStringList items;
         for (const NavigationItem &item : group.items) {
-            QString text = item.labelKey + QLatin1Char('>') + QString::number(item.navigationIndex) + QLatin1Char(' ')
-                + item.selectedGlyph.name;
+            QString text = item.labelKey + QLatin1Char('>') + QString::number(item.navigationIndex) + QLatin1Char(' ') +
+                item.selectedGlyph.name;
             if (item.badgeColor)
                 text += QLatin1Char('#') + hex(*item.badgeColor);
             items << text;
@@ -34,9 +40,9 @@ QString describe(const QList<NavigationGroup> &groups)
     return parts.join(QStringLiteral(" | "));
 }
 
-const QStringList allModes = {QStringLiteral("guest"),   QStringLiteral("student"), QStringLiteral("instructor"),
-                              QStringLiteral("auditor"), QStringLiteral("accountant"), QStringLiteral("admin"),
-                              QStringLiteral("superadmin"), QStringLiteral("other"), QString()};
+const QStringList allModes = {QStringLiteral("guest"), QStringLiteral("student"), QStringLiteral("instructor"),
+    QStringLiteral("auditor"), QStringLiteral("accountant"), QStringLiteral("admin"), QStringLiteral("superadmin"),
+    QStringLiteral("other"), QString()};
 
 } // namespace
 
@@ -49,28 +55,50 @@ private slots:
         QTest::addColumn<QString>("workspaceMode");
         QTest::addColumn<QString>("effective");
         QTest::addColumn<bool>("search");
-        QTest::newRow("guest") << guest << "" << "guest" << true;
-        QTest::newRow("guest handed student") << guest << "student" << "guest" << true;
-        QTest::newRow("student") << student << "student" << "student" << true;
-        QTest::newRow("student handed admin") << student << "admin" << "student" << true;
-        QTest::newRow("student handed guest") << student << "guest" << "student" << true;
-        QTest::newRow("student handed instructor") << student << "instructor" << "instructor" << false;
-        QTest::newRow("instructor") << instructor << "instructor" << "instructor" << false;
-        QTest::newRow("instructor empty") << instructor << "" << "instructor" << false;
-        QTest::newRow("auditor as student") << auditor << "student" << "student" << true;
-        QTest::newRow("auditor handed accountant") << auditor << "accountant" << "auditor" << false;
-        QTest::newRow("accountant") << accountant << "" << "accountant" << false;
-        QTest::newRow("admin empty") << admin << "" << "admin" << false;
-        QTest::newRow("admin handed superadmin") << admin << "superadmin" << "admin" << false;
-        QTest::newRow("superadmin as auditor") << superadminRole << "auditor" << "auditor" << false;
-        QTest::newRow("superadmin flag empty") << superadminFlag << "" << "superadmin" << false;
-        QTest::newRow("superadmin as student") << superadminFlag << "student" << "student" << true;
-        QTest::newRow("suspended admin") << suspendedAdmin << "" << "student" << true;
-        QTest::newRow("suspended admin handed admin") << suspendedAdmin << "admin" << "student" << true;
-        QTest::newRow("suspended auditor") << suspendedAuditor << "auditor" << "auditor" << false;
-        QTest::newRow("suspended accountant") << suspendedAccountant << "" << "accountant" << false;
-        QTest::newRow("suspended superadmin") << suspendedSuperadminFlag << "admin" << "admin" << false;
-        QTest::newRow("capitalised role") << capitalisedAdmin << "" << "student" << true;
+        QTest::newRow("guest") << guest << ""
+                               << "guest" << true;
+        QTest::newRow("guest handed student") << guest << "student"
+                                              << "guest" << true;
+        QTest::newRow("student") << student << "student"
+                                 << "student" << true;
+        QTest::newRow("student handed admin") << student << "admin"
+                                              << "student" << true;
+        QTest::newRow("student handed guest") << student << "guest"
+                                              << "student" << true;
+        QTest::newRow("student handed instructor") << student << "instructor"
+                                                   << "instructor" << false;
+        QTest::newRow("instructor") << instructor << "instructor"
+                                    << "instructor" << false;
+        QTest::newRow("instructor empty") << instructor << ""
+                                          << "instructor" << false;
+        QTest::newRow("auditor as student") << auditor << "student"
+                                            << "student" << true;
+        QTest::newRow("auditor handed accountant") << auditor << "accountant"
+                                                   << "auditor" << false;
+        QTest::newRow("accountant") << accountant << ""
+                                    << "accountant" << false;
+        QTest::newRow("admin empty") << admin << ""
+                                     << "admin" << false;
+        QTest::newRow("admin handed superadmin") << admin << "superadmin"
+                                                 << "admin" << false;
+        QTest::newRow("superadmin as auditor") << superadminRole << "auditor"
+                                               << "auditor" << false;
+        QTest::newRow("superadmin flag empty") << superadminFlag << ""
+                                               << "superadmin" << false;
+        QTest::newRow("superadmin as student") << superadminFlag << "student"
+                                               << "student" << true;
+        QTest::newRow("suspended admin") << suspendedAdmin << ""
+                                         << "student" << true;
+        QTest::newRow("suspended admin handed admin") << suspendedAdmin << "admin"
+                                                      << "student" << true;
+        QTest::newRow("suspended auditor") << suspendedAuditor << "auditor"
+                                           << "auditor" << false;
+        QTest::newRow("suspended accountant") << suspendedAccountant << ""
+                                              << "accountant" << false;
+        QTest::newRow("suspended superadmin") << suspendedSuperadminFlag << "admin"
+                                              << "admin" << false;
+        QTest::newRow("capitalised role") << capitalisedAdmin << ""
+                                          << "student" << true;
     }
     void effectiveMode()
     {
@@ -96,24 +124,78 @@ private slots:
         QTest::addColumn<QString>("switchLabel");
         QTest::addColumn<QString>("switchColour");
         QTest::addColumn<QString>("switchGlyph");
-        QTest::newRow("superadmin") << "superadmin" << "SUPERADMIN" << "السيادة" << "FF2A4B" << "D41838"
-                                    << "<switch_to_superadmin_mode>" << "FF4D6D" << "shield";
-        QTest::newRow("admin") << "admin" << "<role_admin>" << "<role_admin>" << "FF2A4B" << "D41838"
-                               << "<switch_to_admin_mode>" << "FF4D6D" << "admin_panel_settings";
-        QTest::newRow("auditor") << "auditor" << "<role_auditor>" << "<role_auditor>" << "FFC107" << "FFC107"
-                                 << "<switch_to_auditor_mode>" << "FFC107" << "fact_check";
-        QTest::newRow("accountant") << "accountant" << "<role_accountant>" << "<role_accountant>" << "10B981"
-                                    << "10B981" << "<switch_to_accountant_mode>" << "10B981" << "account_balance";
-        QTest::newRow("instructor") << "instructor" << "<role_instructor>" << "<role_instructor>" << "00D2FF"
-                                    << "00D2FF" << "<switch_to_instructor_mode>" << "00D2FF" << "movie_creation";
-        QTest::newRow("guest") << "guest" << "<role_guest>" << "<role_guest>" << "10B981" << "10B981"
-                               << "<switch_to_student_mode>" << "10B981" << "school";
-        QTest::newRow("student") << "student" << "<role_student>" << "<role_student>" << "10B981" << "10B981"
-                                 << "<switch_to_student_mode>" << "10B981" << "school";
-        QTest::newRow("other") << "SuperAdmin" << "<role_student>" << "<role_student>" << "10B981" << "10B981"
-                               << "<switch_to_student_mode>" << "10B981" << "school";
-        QTest::newRow("empty") << "" << "<role_student>" << "<role_student>" << "10B981" << "10B981"
-                               << "<switch_to_student_mode>" << "10B981" << "school";
+        QTest::newRow("superadmin") << "superadmin"
+                                    << "SUPERADMIN"
+                                    << "السيادة"
+                                    << "FF2A4B"
+                                    << "D41838"
+                                    << "<switch_to_superadmin_mode>"
+                                    << "FF4D6D"
+                                    << "shield";
+        QTest::newRow("admin") << "admin"
+                               << "<role_admin>"
+                               << "<role_admin>"
+                               << "FF2A4B"
+                               << "D41838"
+                               << "<switch_to_admin_mode>"
+                               << "FF4D6D"
+                               << "admin_panel_settings";
+        QTest::newRow("auditor") << "auditor"
+                                 << "<role_auditor>"
+                                 << "<role_auditor>"
+                                 << "FFC107"
+                                 << "FFC107"
+                                 << "<switch_to_auditor_mode>"
+                                 << "FFC107"
+                                 << "fact_check";
+        QTest::newRow("accountant") << "accountant"
+                                    << "<role_accountant>"
+                                    << "<role_accountant>"
+                                    << "10B981"
+                                    << "10B981"
+                                    << "<switch_to_accountant_mode>"
+                                    << "10B981"
+                                    << "account_balance";
+        QTest::newRow("instructor") << "instructor"
+                                    << "<role_instructor>"
+                                    << "<role_instructor>"
+                                    << "00D2FF"
+                                    << "00D2FF"
+                                    << "<switch_to_instructor_mode>"
+                                    << "00D2FF"
+                                    << "movie_creation";
+        QTest::newRow("guest") << "guest"
+                               << "<role_guest>"
+                               << "<role_guest>"
+                               << "10B981"
+                               << "10B981"
+                               << "<switch_to_student_mode>"
+                               << "10B981"
+                               << "school";
+        QTest::newRow("student") << "student"
+                                 << "<role_student>"
+                                 << "<role_student>"
+                                 << "10B981"
+                                 << "10B981"
+                                 << "<switch_to_student_mode>"
+                                 << "10B981"
+                                 << "school";
+        QTest::newRow("other") << "SuperAdmin"
+                               << "<role_student>"
+                               << "<role_student>"
+                               << "10B981"
+                               << "10B981"
+                               << "<switch_to_student_mode>"
+                               << "10B981"
+                               << "school";
+        QTest::newRow("empty") << ""
+                               << "<role_student>"
+                               << "<role_student>"
+                               << "10B981"
+                               << "10B981"
+                               << "<switch_to_student_mode>"
+                               << "10B981"
+                               << "school";
     }
     void presentation()
     {
@@ -143,7 +225,7 @@ private slots:
         QCOMPARE(modeRules::modeBadgeLabel(QStringLiteral("superadmin"), english), QStringLiteral("SUPERADMIN"));
         QCOMPARE(modeRules::modeBadgeLabel(QStringLiteral("admin"), arabic), arabic.translate(u"role_admin"));
         QCOMPARE(modeRules::switchTargetLabel(QStringLiteral("auditor"), english),
-                 english.translate(u"switch_to_auditor_mode"));
+            english.translate(u"switch_to_auditor_mode"));
 
         // Every key the rules name is in the table (a missing key would show as itself).
         QStringList keys;
@@ -171,38 +253,78 @@ private slots:
         QTest::addColumn<QString>("drawer");
         QTest::addColumn<QString>("accountMenu");
         QTest::addColumn<QString>("persona");
-        QTest::newRow("guest") << guest << "" << "" << "" << "";
-        QTest::newRow("superadmin") << superadminRole << "" << "admin,auditor,accountant,instructor,student"
-                                    << "admin,auditor,accountant,instructor,student" << "";
+        QTest::newRow("guest") << guest << ""
+                               << ""
+                               << ""
+                               << "";
+        QTest::newRow("superadmin") << superadminRole << ""
+                                    << "admin,auditor,accountant,instructor,student"
+                                    << "admin,auditor,accountant,instructor,student"
+                                    << "";
         QTest::newRow("superadmin as auditor") << superadminFlag << "auditor"
                                                << "superadmin,admin,accountant,instructor,student"
-                                               << "superadmin,admin,accountant,instructor,student" << "";
+                                               << "superadmin,admin,accountant,instructor,student"
+                                               << "";
         QTest::newRow("suspended superadmin as student") << suspendedSuperadminFlag << "student"
                                                          << "superadmin,admin,auditor,accountant,instructor"
-                                                         << "superadmin,admin,auditor,accountant,instructor" << "";
-        QTest::newRow("admin") << admin << "" << "auditor,accountant,instructor,student"
-                               << "auditor,accountant,instructor,student" << "";
-        QTest::newRow("admin as instructor") << admin << "instructor" << "admin,auditor,accountant,student"
-                                             << "admin,auditor,accountant,student" << "";
-        QTest::newRow("auditor") << auditor << "" << "student,instructor" << "" << "student,instructor,auditor";
-        QTest::newRow("auditor as student") << auditor << "student" << "instructor,auditor" << ""
+                                                         << "superadmin,admin,auditor,accountant,instructor"
+                                                         << "";
+        QTest::newRow("admin") << admin << ""
+                               << "auditor,accountant,instructor,student"
+                               << "auditor,accountant,instructor,student"
+                               << "";
+        QTest::newRow("admin as instructor") << admin << "instructor"
+                                             << "admin,auditor,accountant,student"
+                                             << "admin,auditor,accountant,student"
+                                             << "";
+        QTest::newRow("auditor") << auditor << ""
+                                 << "student,instructor"
+                                 << ""
+                                 << "student,instructor,auditor";
+        QTest::newRow("auditor as student") << auditor << "student"
+                                            << "instructor,auditor"
+                                            << ""
                                             << "student,instructor,auditor";
-        QTest::newRow("suspended auditor") << suspendedAuditor << "" << "student,instructor" << ""
+        QTest::newRow("suspended auditor") << suspendedAuditor << ""
+                                           << "student,instructor"
+                                           << ""
                                            << "student,instructor,auditor";
-        QTest::newRow("accountant as instructor") << accountant << "instructor" << "student,accountant" << ""
+        QTest::newRow("accountant as instructor") << accountant << "instructor"
+                                                  << "student,accountant"
+                                                  << ""
                                                   << "student,instructor,accountant";
-        QTest::newRow("suspended accountant") << suspendedAccountant << "" << "student,instructor" << ""
+        QTest::newRow("suspended accountant") << suspendedAccountant << ""
+                                              << "student,instructor"
+                                              << ""
                                               << "student,instructor,accountant";
-        QTest::newRow("instructor") << instructor << "instructor" << "student" << "" << "student,instructor";
-        QTest::newRow("instructor as student") << instructor << "student" << "instructor" << ""
+        QTest::newRow("instructor") << instructor << "instructor"
+                                    << "student"
+                                    << ""
+                                    << "student,instructor";
+        QTest::newRow("instructor as student") << instructor << "student"
+                                               << "instructor"
+                                               << ""
                                                << "student,instructor";
-        QTest::newRow("student") << student << "" << "instructor" << "" << "student,instructor";
-        QTest::newRow("student as instructor") << student << "instructor" << "student" << ""
+        QTest::newRow("student") << student << ""
+                                 << "instructor"
+                                 << ""
+                                 << "student,instructor";
+        QTest::newRow("student as instructor") << student << "instructor"
+                                               << "student"
+                                               << ""
                                                << "student,instructor";
-        QTest::newRow("suspended admin") << suspendedAdmin << "" << "instructor" << "" << "student,instructor";
-        QTest::newRow("suspended instructor") << suspendedInstructor << "" << "student" << ""
+        QTest::newRow("suspended admin") << suspendedAdmin << ""
+                                         << "instructor"
+                                         << ""
+                                         << "student,instructor";
+        QTest::newRow("suspended instructor") << suspendedInstructor << ""
+                                              << "student"
+                                              << ""
                                               << "student,instructor";
-        QTest::newRow("unknown role") << unknownRole << "" << "instructor" << "" << "student,instructor";
+        QTest::newRow("unknown role") << unknownRole << ""
+                                      << "instructor"
+                                      << ""
+                                      << "student,instructor";
     }
     void switchTargets()
     {
@@ -230,12 +352,12 @@ private slots:
     {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("list");
-        const QString discovery = QStringLiteral(
-            "cat_discovery: nav_home>0 home, nav_catalog>1 explore, nav_certs>2 workspace_premium, "
-            "nav_about>3 info, nav_support>4 support_agent");
-        const QString student = discovery
-            + QStringLiteral(" | cat_student: nav_my_courses>5 play_lesson, nav_assets>6 download_for_offline, "
-                             "nav_wallet>8 account_balance_wallet, nav_account_security>9 manage_accounts");
+        const QString discovery =
+            QStringLiteral("cat_discovery: nav_home>0 home, nav_catalog>1 explore, nav_certs>2 workspace_premium, "
+                           "nav_about>3 info, nav_support>4 support_agent");
+        const QString student = discovery +
+            QStringLiteral(" | cat_student: nav_my_courses>5 play_lesson, nav_assets>6 download_for_offline, "
+                           "nav_wallet>8 account_balance_wallet, nav_account_security>9 manage_accounts");
         QTest::newRow("guest") << "guest" << discovery;
         QTest::newRow("student") << "student" << student;
         QTest::newRow("other text") << "Admin" << student;

@@ -43,8 +43,8 @@ private slots:
         KeychainSecretStore store(QStringLiteral("OrvanaTest"), std::chrono::seconds(5));
         const QString name = QStringLiteral("vq_auth_token");
 
-        QCOMPARE(await(store.write(name, QStringLiteral("secret-token")), std::chrono::seconds(15)),
-                 Status::unavailable);
+        QCOMPARE(
+            await(store.write(name, QStringLiteral("secret-token")), std::chrono::seconds(15)), Status::unavailable);
         QCOMPARE(await(store.read(name), std::chrono::seconds(15)).status, Status::unavailable);
         QCOMPARE(await(store.remove(name), std::chrono::seconds(15)), Status::unavailable);
 
@@ -71,15 +71,15 @@ private slots:
         qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArrayLiteral("unix:path=") + QFile::encodeName(socketPath));
 
         KeychainSecretStore store(QStringLiteral("OrvanaTest"), std::chrono::seconds(2));
-        QCOMPARE(await(store.read(QStringLiteral("vq_auth_token")), std::chrono::seconds(15)).status,
-                 Status::unavailable);
+        QCOMPARE(
+            await(store.read(QStringLiteral("vq_auth_token")), std::chrono::seconds(15)).status, Status::unavailable);
         QVERIFY(store.knownUnavailable());
 
         // Once known, the store answers at once and does not queue behind the silent job.
         QElapsedTimer clock;
         clock.start();
         QCOMPARE(await(store.write(QStringLiteral("vq_auth_token"), QStringLiteral("t")), std::chrono::seconds(15)),
-                 Status::unavailable);
+            Status::unavailable);
         QCOMPARE(await(store.remove(QStringLiteral("vq_auth_token")), std::chrono::seconds(15)), Status::unavailable);
         QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");

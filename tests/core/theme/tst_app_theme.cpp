@@ -9,8 +9,7 @@
 #include <QRawFont>
 #include <QTest>
 
-class TestAppTheme : public QObject
-{
+class TestAppTheme : public QObject {
     Q_OBJECT
 
 private slots:
@@ -51,7 +50,7 @@ void TestAppTheme::foregroundForFill()
     QFETCH(double, luminance);
     QFETCH(QColor, expected);
     QVERIFY2(qAbs(AppColors::relativeLuminance(fill) - luminance) < 0.01,
-             qPrintable(QString::number(AppColors::relativeLuminance(fill))));
+        qPrintable(QString::number(AppColors::relativeLuminance(fill))));
     QCOMPARE(AppColors::accessibleForegroundFor(fill).rgba(), expected.rgba());
 }
 
@@ -79,7 +78,7 @@ void TestAppTheme::arabicSwitchesHeadingAndBodyFaces()
     QVERIFY(latin.bodyFamilies().contains(AppFonts::arabicBodyFamily()));
 
     for (TextRole role : {TextRole::DisplayLarge, TextRole::DisplayMedium, TextRole::TitleLarge, TextRole::TitleMedium,
-                          TextRole::BodyLarge, TextRole::BodyMedium, TextRole::LabelSmall}) {
+             TextRole::BodyLarge, TextRole::BodyMedium, TextRole::LabelSmall}) {
         const TextStyle l = latin.textStyle(role);
         const TextStyle a = arabic.textStyle(role);
         QCOMPARE(a.font.pointSizeF(), l.font.pointSizeF());

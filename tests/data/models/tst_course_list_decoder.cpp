@@ -17,9 +17,10 @@ QByteArray catalogue(int n)
     for (int i = 0; i < n; ++i) {
         Json lessons = Json::array();
         for (int k = 0; k < 4; ++k)
-            lessons.push_back({{"id", i * 10 + k}, {"title", "Lesson " + std::to_string(k)}, {"duration_seconds", 300 + k}});
+            lessons.push_back(
+                {{"id", i * 10 + k}, {"title", "Lesson " + std::to_string(k)}, {"duration_seconds", 300 + k}});
         data.push_back({{"id", i}, {"title", "Course " + std::to_string(i)}, {"instructor", {{"name", "Lina"}}},
-                        {"price", "49.5"}, {"description", std::string(200, 'd')}, {"lessons", std::move(lessons)}});
+            {"price", "49.5"}, {"description", std::string(200, 'd')}, {"lessons", std::move(lessons)}});
     }
     return jsonread::dump(Json{{"data", std::move(data)}});
 }

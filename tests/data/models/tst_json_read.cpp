@@ -8,7 +8,10 @@
 using namespace jsonread;
 
 namespace {
-Json j(const char *text) { return Json::parse(text); }
+Json j(const char *text)
+{
+    return Json::parse(text);
+}
 } // namespace
 
 class JsonReadTest : public QObject {
@@ -26,16 +29,26 @@ private slots:
     {
         QTest::addColumn<QString>("json");
         QTest::addColumn<QString>("text");
-        QTest::newRow("text") << R"("abc")" << "abc";
-        QTest::newRow("integer") << "42" << "42";
-        QTest::newRow("negative") << "-7" << "-7";
-        QTest::newRow("big unsigned") << "18446744073709551615" << "18446744073709551615";
-        QTest::newRow("real whole") << "4.0" << "4.0";
-        QTest::newRow("real") << "4.85" << "4.85";
-        QTest::newRow("real round trip") << "0.1" << "0.1";
-        QTest::newRow("true") << "true" << "true";
-        QTest::newRow("false") << "false" << "false";
-        QTest::newRow("null") << "null" << "";
+        QTest::newRow("text") << R"("abc")"
+                              << "abc";
+        QTest::newRow("integer") << "42"
+                                 << "42";
+        QTest::newRow("negative") << "-7"
+                                  << "-7";
+        QTest::newRow("big unsigned") << "18446744073709551615"
+                                      << "18446744073709551615";
+        QTest::newRow("real whole") << "4.0"
+                                    << "4.0";
+        QTest::newRow("real") << "4.85"
+                              << "4.85";
+        QTest::newRow("real round trip") << "0.1"
+                                         << "0.1";
+        QTest::newRow("true") << "true"
+                              << "true";
+        QTest::newRow("false") << "false"
+                               << "false";
+        QTest::newRow("null") << "null"
+                              << "";
     }
     void textForms()
     {

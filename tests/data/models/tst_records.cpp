@@ -12,9 +12,15 @@ using namespace jsonread;
 
 namespace {
 
-Json j(const QString &text) { return Json::parse(text.toStdString()); }
+Json j(const QString &text)
+{
+    return Json::parse(text.toStdString());
+}
 
-QString opt(const std::optional<QString> &value) { return value ? *value : QStringLiteral("<none>"); }
+QString opt(const std::optional<QString> &value)
+{
+    return value ? *value : QStringLiteral("<none>");
+}
 
 } // namespace
 
@@ -97,15 +103,16 @@ private slots:
         QTest::addColumn<QString>("question");
         QTest::addColumn<QStringList>("options");
         QTest::newRow("fewer arabic options")
-            << R"({"question":"Q","question_text_ar":"س","options":["a","b","c"],"options_ar":["أ","ب"]})" << "س"
-            << QStringList({"a", "b", "c"});
+            << R"({"question":"Q","question_text_ar":"س","options":["a","b","c"],"options_ar":["أ","ب"]})"
+            << "س" << QStringList({"a", "b", "c"});
         QTest::newRow("as many arabic options")
-            << R"({"question":"Q","question_text_ar":"س","options":["a","b","c"],"options_ar":["أ","ب","ج"]})" << "س"
-            << QStringList({"أ", "ب", "ج"});
-        QTest::newRow("blank arabic question") << R"({"question":"Q","question_text_ar":"  ","options":[],"options_ar":[]})"
-                                               << "Q" << QStringList();
-        QTest::newRow("options not lists") << R"({"question":"Q","options":"a,b","options_ar":{"0":"x"}})" << "Q"
-                                           << QStringList();
+            << R"({"question":"Q","question_text_ar":"س","options":["a","b","c"],"options_ar":["أ","ب","ج"]})"
+            << "س" << QStringList({"أ", "ب", "ج"});
+        QTest::newRow("blank arabic question")
+            << R"({"question":"Q","question_text_ar":"  ","options":[],"options_ar":[]})"
+            << "Q" << QStringList();
+        QTest::newRow("options not lists") << R"({"question":"Q","options":"a,b","options_ar":{"0":"x"}})"
+                                           << "Q" << QStringList();
     }
     void localizedQuestion()
     {
@@ -128,21 +135,54 @@ private slots:
         QTest::addColumn<QString>("verifyUrl");
         QTest::addColumn<QString>("status");
         QTest::addColumn<bool>("verified");
-        QTest::newRow("score") << R"({"certificate_code":"C1","score_percentage":87.5,"grade":"A"})" << "C1" << "87.5%"
-                               << "C1" << "C1" << "valid" << true;
-        QTest::newRow("whole score") << R"({"certificateId":"C2","score_percentage":90})" << "C2" << "90%" << "C2" << "C2"
+        QTest::newRow("score") << R"({"certificate_code":"C1","score_percentage":87.5,"grade":"A"})"
+                               << "C1"
+                               << "87.5%"
+                               << "C1"
+                               << "C1"
+                               << "valid" << true;
+        QTest::newRow("whole score") << R"({"certificateId":"C2","score_percentage":90})"
+                                     << "C2"
+                                     << "90%"
+                                     << "C2"
+                                     << "C2"
                                      << "valid" << true;
-        QTest::newRow("grade only") << R"({"grade":"A+","verify_url":"https://v/1"})" << "VQ-CERT" << "A+" << "VQ-CERT"
-                                    << "https://v/1" << "valid" << true;
-        QTest::newRow("nothing") << "{}" << "VQ-CERT" << "100%" << "VQ-CERT" << "VQ-CERT" << "valid" << true;
-        QTest::newRow("revoked status") << R"({"status":"revoked"})" << "VQ-CERT" << "100%" << "VQ-CERT" << "VQ-CERT"
+        QTest::newRow("grade only") << R"({"grade":"A+","verify_url":"https://v/1"})"
+                                    << "VQ-CERT"
+                                    << "A+"
+                                    << "VQ-CERT"
+                                    << "https://v/1"
+                                    << "valid" << true;
+        QTest::newRow("nothing") << "{}"
+                                 << "VQ-CERT"
+                                 << "100%"
+                                 << "VQ-CERT"
+                                 << "VQ-CERT"
+                                 << "valid" << true;
+        QTest::newRow("revoked status") << R"({"status":"revoked"})"
+                                        << "VQ-CERT"
+                                        << "100%"
+                                        << "VQ-CERT"
+                                        << "VQ-CERT"
                                         << "revoked" << false;
-        QTest::newRow("not verified, no status") << R"({"is_verified":false,"verification_hash":"h"})" << "VQ-CERT"
-                                                 << "100%" << "h" << "VQ-CERT" << "revoked" << false;
-        QTest::newRow("other status") << R"({"status":"expired","verify_url":""})" << "VQ-CERT" << "100%" << "VQ-CERT"
-                                      << "VQ-CERT" << "expired" << true;
-        QTest::newRow("flag and status disagree") << R"({"status":"revoked","is_verified":true})" << "VQ-CERT" << "100%"
-                                                  << "VQ-CERT" << "VQ-CERT" << "revoked" << true;
+        QTest::newRow("not verified, no status") << R"({"is_verified":false,"verification_hash":"h"})"
+                                                 << "VQ-CERT"
+                                                 << "100%"
+                                                 << "h"
+                                                 << "VQ-CERT"
+                                                 << "revoked" << false;
+        QTest::newRow("other status") << R"({"status":"expired","verify_url":""})"
+                                      << "VQ-CERT"
+                                      << "100%"
+                                      << "VQ-CERT"
+                                      << "VQ-CERT"
+                                      << "expired" << true;
+        QTest::newRow("flag and status disagree") << R"({"status":"revoked","is_verified":true})"
+                                                  << "VQ-CERT"
+                                                  << "100%"
+                                                  << "VQ-CERT"
+                                                  << "VQ-CERT"
+                                                  << "revoked" << true;
     }
     void readsCertificate()
     {
@@ -185,32 +225,85 @@ private slots:
         QTest::addColumn<QString>("answerAuthor");
         QTest::addColumn<QString>("answerCreatedAt");
 
-        QTest::newRow("flagged second answer")
-            << R"({"user":{"name":"maya"},"authorName":"X","timestamp_seconds":75,
+        QTest::newRow("flagged second answer") << R"({"user":{"name":"maya"},"authorName":"X","timestamp_seconds":75,
                   "answers":[{"body":"first"},{"body":"second","is_instructor_answer":"1","user":{"name":"Dr K"},"created_at":"now"}]})"
-            << "maya" << "M" << "01:15" << "second" << "Dr K" << "now";
+                                               << "maya"
+                                               << "M"
+                                               << "01:15"
+                                               << "second"
+                                               << "Dr K"
+                                               << "now";
         QTest::newRow("no flagged answer")
             << R"({"authorName":"","seconds":"3725","answers":[7,{"body":"first","user":{"id":1}},{"body":"b"}]})"
-            << "" << "S" << "1:02:05" << "first" << "Instructor" << "<none>";
-        QTest::newRow("answer user not an object")
-            << R"({"answers":[{"user":"Dr K"}]})" << "Student" << "S" << "General" << "<none>" << "Instructor" << "<none>";
-        QTest::newRow("answers only numbers")
-            << R"({"answers":[1,2],"timestamp_seconds":-5,"timestampTag":"Intro"})" << "Student" << "S" << "Intro"
-            << "<none>" << "<none>" << "<none>";
-        QTest::newRow("answers empty") << R"({"answers":[],"timestamp_seconds":-5})" << "Student" << "S" << "General"
-                                       << "<none>" << "<none>" << "<none>";
-        QTest::newRow("answers an object") << R"({"answers":{"body":"x"},"seconds":"soon"})" << "Student" << "S"
-                                           << "General" << "<none>" << "<none>" << "<none>";
-        QTest::newRow("user text ignored") << R"({"user":"bob","authorName":"amal"})" << "amal" << "A" << "General"
-                                           << "<none>" << "<none>" << "<none>";
-        QTest::newRow("user without name") << R"({"user":{"id":3},"authorName":"amal"})" << "amal" << "A" << "General"
-                                           << "<none>" << "<none>" << "<none>";
-        QTest::newRow("initial of a wide character") << R"({"authorName":"𝒜lex"})" << "𝒜lex" << "𝒜" << "General"
-                                                     << "<none>" << "<none>" << "<none>";
-        QTest::newRow("arabic initial") << R"({"authorName":"سارة"})" << "سارة" << "س" << "General" << "<none>"
-                                        << "<none>" << "<none>";
-        QTest::newRow("huge seconds") << R"({"timestamp_seconds":1e300,"timestampTag":"T"})" << "Student" << "S" << "T"
-                                      << "<none>" << "<none>" << "<none>";
+            << ""
+            << "S"
+            << "1:02:05"
+            << "first"
+            << "Instructor"
+            << "<none>";
+        QTest::newRow("answer user not an object") << R"({"answers":[{"user":"Dr K"}]})"
+                                                   << "Student"
+                                                   << "S"
+                                                   << "General"
+                                                   << "<none>"
+                                                   << "Instructor"
+                                                   << "<none>";
+        QTest::newRow("answers only numbers") << R"({"answers":[1,2],"timestamp_seconds":-5,"timestampTag":"Intro"})"
+                                              << "Student"
+                                              << "S"
+                                              << "Intro"
+                                              << "<none>"
+                                              << "<none>"
+                                              << "<none>";
+        QTest::newRow("answers empty") << R"({"answers":[],"timestamp_seconds":-5})"
+                                       << "Student"
+                                       << "S"
+                                       << "General"
+                                       << "<none>"
+                                       << "<none>"
+                                       << "<none>";
+        QTest::newRow("answers an object") << R"({"answers":{"body":"x"},"seconds":"soon"})"
+                                           << "Student"
+                                           << "S"
+                                           << "General"
+                                           << "<none>"
+                                           << "<none>"
+                                           << "<none>";
+        QTest::newRow("user text ignored") << R"({"user":"bob","authorName":"amal"})"
+                                           << "amal"
+                                           << "A"
+                                           << "General"
+                                           << "<none>"
+                                           << "<none>"
+                                           << "<none>";
+        QTest::newRow("user without name") << R"({"user":{"id":3},"authorName":"amal"})"
+                                           << "amal"
+                                           << "A"
+                                           << "General"
+                                           << "<none>"
+                                           << "<none>"
+                                           << "<none>";
+        QTest::newRow("initial of a wide character") << R"({"authorName":"𝒜lex"})"
+                                                     << "𝒜lex"
+                                                     << "𝒜"
+                                                     << "General"
+                                                     << "<none>"
+                                                     << "<none>"
+                                                     << "<none>";
+        QTest::newRow("arabic initial") << R"({"authorName":"سارة"})"
+                                        << "سارة"
+                                        << "س"
+                                        << "General"
+                                        << "<none>"
+                                        << "<none>"
+                                        << "<none>";
+        QTest::newRow("huge seconds") << R"({"timestamp_seconds":1e300,"timestampTag":"T"})"
+                                      << "Student"
+                                      << "S"
+                                      << "T"
+                                      << "<none>"
+                                      << "<none>"
+                                      << "<none>";
     }
     void readsDiscussion()
     {
@@ -247,22 +340,32 @@ private slots:
         QTest::addColumn<bool>("fromInstructor");
         QTest::addColumn<QString>("seconds");
         QTest::addColumn<QString>("label");
-        QTest::newRow("no flags") << "{}" << true << "<none>" << "<none>";
-        QTest::newRow("is me") << R"({"is_me":true})" << false << "<none>" << "<none>";
-        QTest::newRow("not me") << R"({"is_me":false})" << true << "<none>" << "<none>";
-        QTest::newRow("unreadable flag, is me") << R"({"is_from_instructor":"perhaps","is_me":true})" << false << "<none>"
-                                                << "<none>";
-        QTest::newRow("flag wins over is me") << R"({"isFromInstructor":"yes","is_me":true})" << true << "<none>" << "<none>";
-        QTest::newRow("camel flag before snake") << R"({"isFromInstructor":0,"is_from_instructor":1})" << false << "<none>"
-                                                 << "<none>";
-        QTest::newRow("seconds give label") << R"({"video_timestamp_seconds":90})" << true << "90" << "01:30";
+        QTest::newRow("no flags") << "{}" << true << "<none>"
+                                  << "<none>";
+        QTest::newRow("is me") << R"({"is_me":true})" << false << "<none>"
+                               << "<none>";
+        QTest::newRow("not me") << R"({"is_me":false})" << true << "<none>"
+                                << "<none>";
+        QTest::newRow("unreadable flag, is me")
+            << R"({"is_from_instructor":"perhaps","is_me":true})" << false << "<none>"
+            << "<none>";
+        QTest::newRow("flag wins over is me") << R"({"isFromInstructor":"yes","is_me":true})" << true << "<none>"
+                                              << "<none>";
+        QTest::newRow("camel flag before snake")
+            << R"({"isFromInstructor":0,"is_from_instructor":1})" << false << "<none>"
+            << "<none>";
+        QTest::newRow("seconds give label") << R"({"video_timestamp_seconds":90})" << true << "90"
+                                            << "01:30";
         QTest::newRow("blank label replaced") << R"({"videoTimestampLabel":"  ","seconds":"3725"})" << true << "3725"
                                               << "1:02:05";
         QTest::newRow("label trimmed") << R"({"video_timestamp_label":" Intro ","timestamp_seconds":5})" << true << "5"
                                        << "Intro";
-        QTest::newRow("negative seconds") << R"({"videoTimestampSeconds":-1})" << true << "-1" << "<none>";
-        QTest::newRow("unreadable seconds") << R"({"videoTimestampSeconds":"later"})" << true << "<none>" << "<none>";
-        QTest::newRow("huge seconds") << R"({"videoTimestampSeconds":-1e300})" << true << "<none>" << "<none>";
+        QTest::newRow("negative seconds") << R"({"videoTimestampSeconds":-1})" << true << "-1"
+                                          << "<none>";
+        QTest::newRow("unreadable seconds") << R"({"videoTimestampSeconds":"later"})" << true << "<none>"
+                                            << "<none>";
+        QTest::newRow("huge seconds") << R"({"videoTimestampSeconds":-1e300})" << true << "<none>"
+                                      << "<none>";
     }
     void readsChatMessage()
     {
@@ -270,7 +373,7 @@ private slots:
         const ChatMessageModel m = ChatMessageModel::fromJson(j(json));
         QTEST(m.isFromInstructor(), "fromInstructor");
         QTEST(m.videoTimestampSeconds() ? QString::number(*m.videoTimestampSeconds()) : QStringLiteral("<none>"),
-              "seconds");
+            "seconds");
         QTEST(opt(m.videoTimestampLabel()), "label");
     }
 
@@ -292,11 +395,16 @@ private slots:
         QTest::addColumn<QString>("courseId");
         QTest::addColumn<bool>("canDownload");
         QTest::addColumn<QString>("fileUrl");
-        QTest::newRow("address, no flag") << R"({"file_url":"/f.zip"})" << "given" << true << "/f.zip";
-        QTest::newRow("no address") << R"({"course_id":7})" << "7" << false << "<none>";
-        QTest::newRow("null address") << R"({"file_url":null,"courseId":"c"})" << "c" << false << "<none>";
-        QTest::newRow("empty address counts") << R"({"file_url":""})" << "given" << true << "";
-        QTest::newRow("flag wins") << R"({"file_url":"/f.zip","can_download":false})" << "given" << false << "/f.zip";
+        QTest::newRow("address, no flag") << R"({"file_url":"/f.zip"})"
+                                          << "given" << true << "/f.zip";
+        QTest::newRow("no address") << R"({"course_id":7})"
+                                    << "7" << false << "<none>";
+        QTest::newRow("null address") << R"({"file_url":null,"courseId":"c"})"
+                                      << "c" << false << "<none>";
+        QTest::newRow("empty address counts") << R"({"file_url":""})"
+                                              << "given" << true << "";
+        QTest::newRow("flag wins") << R"({"file_url":"/f.zip","can_download":false})"
+                                   << "given" << false << "/f.zip";
     }
     void readsResource()
     {
@@ -330,8 +438,9 @@ private slots:
         QStringList keys;
         for (const auto &item : written.items())
             keys << QString::fromStdString(item.key());
-        QCOMPARE(keys, QStringList({"id", "courseId", "title", "description", "fileSize", "fileType", "fileName",
-                                    "isDownloaded", "file_url", "can_download", "is_free_sample"}));
+        QCOMPARE(keys,
+            QStringList({"id", "courseId", "title", "description", "fileSize", "fileType", "fileName", "isDownloaded",
+                "file_url", "can_download", "is_free_sample"}));
         QCOMPARE(ProjectAssetModel::fromJson(written, QStringLiteral("other")), a);
         const ProjectAssetModel plain = ProjectAssetModel::fromJson(Json::object(), QString());
         QCOMPARE(plain, ProjectAssetModel());
@@ -385,16 +494,15 @@ private slots:
             {"resource", [](const Json &d) { ProjectAssetModel::fromJson(d, QStringLiteral("c")).toJson(); }},
         };
         const QStringList keys = {"id", "title", "course_title", "passing_percentage", "questions", "question_text",
-                                  "options", "options_ar", "points", "score_percentage", "status", "is_verified",
-                                  "verify_url", "user", "answers", "timestamp_seconds", "seconds", "upvotes",
-                                  "authorName", "is_me", "isFromInstructor", "videoTimestampSeconds",
-                                  "video_timestamp_label", "file_url", "can_download", "timeCode"};
+            "options", "options_ar", "points", "score_percentage", "status", "is_verified", "verify_url", "user",
+            "answers", "timestamp_seconds", "seconds", "upvotes", "authorName", "is_me", "isFromInstructor",
+            "videoTimestampSeconds", "video_timestamp_label", "file_url", "can_download", "timeCode"};
         std::string deep(250, '[');
         deep += std::string(250, ']');
-        const std::vector<Json> hostile = {
-            Json::parse(deep), Json::parse("1e308"), Json(std::numeric_limits<std::uint64_t>::max()),
-            Json(std::numeric_limits<std::int64_t>::min()), Json(std::numeric_limits<double>::quiet_NaN()),
-            Json(-std::numeric_limits<double>::infinity()), Json("\xc3\x28\xff"), Json("9e9999"),
+        const std::vector<Json> hostile = {Json::parse(deep), Json::parse("1e308"),
+            Json(std::numeric_limits<std::uint64_t>::max()), Json(std::numeric_limits<std::int64_t>::min()),
+            Json(std::numeric_limits<double>::quiet_NaN()), Json(-std::numeric_limits<double>::infinity()),
+            Json("\xc3\x28\xff"), Json("9e9999"),
             Json::parse(R"([{"user":[],"is_instructor_answer":{"a":1}},null,{"user":{"name":[1]}}])"), Json(false),
             Json(""), Json::object()};
         for (const QString &key : keys) {

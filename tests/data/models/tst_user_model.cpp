@@ -3,7 +3,10 @@
 #include <QTest>
 
 namespace {
-Json j(const QString &text) { return Json::parse(text.toStdString()); }
+Json j(const QString &text)
+{
+    return Json::parse(text.toStdString());
+}
 } // namespace
 
 class UserModelTest : public QObject {
@@ -19,20 +22,44 @@ private slots:
         QTest::addColumn<QString>("referralCode");
         QTest::addColumn<double>("walletBalance");
 
-        QTest::newRow("empty object") << "{}" << "" << "User" << "#VQ-0000" << "student" << "" << 0.0;
-        QTest::newRow("numeric id") << R"({"id":42})" << "42" << "User" << "#VQ-42" << "student" << "" << 0.0;
+        QTest::newRow("empty object") << "{}"
+                                      << ""
+                                      << "User"
+                                      << "#VQ-0000"
+                                      << "student"
+                                      << "" << 0.0;
+        QTest::newRow("numeric id") << R"({"id":42})"
+                                    << "42"
+                                    << "User"
+                                    << "#VQ-42"
+                                    << "student"
+                                    << "" << 0.0;
         QTest::newRow("nulls are absent")
             << R"({"id":null,"name":null,"studentNumber":null,"role":null,"referral_code":null,"wallet_balance":null})"
-            << "" << "User" << "#VQ-0000" << "student" << "" << 0.0;
-        QTest::newRow("camel case fallbacks")
-            << R"({"id":"u1","referralCode":"REF","walletBalance":7})" << "u1" << "User" << "#VQ-u1" << "student"
-            << "REF" << 7.0;
+            << ""
+            << "User"
+            << "#VQ-0000"
+            << "student"
+            << "" << 0.0;
+        QTest::newRow("camel case fallbacks") << R"({"id":"u1","referralCode":"REF","walletBalance":7})"
+                                              << "u1"
+                                              << "User"
+                                              << "#VQ-u1"
+                                              << "student"
+                                              << "REF" << 7.0;
         QTest::newRow("snake case wins")
-            << R"({"referral_code":"A","referralCode":"B","wallet_balance":1.5,"walletBalance":9})" << "" << "User"
-            << "#VQ-0000" << "student" << "A" << 1.5;
-        QTest::newRow("given values")
-            << R"({"id":"7","name":"Mona","studentNumber":"S-1","role":"instructor"})" << "7" << "Mona" << "S-1"
-            << "instructor" << "" << 0.0;
+            << R"({"referral_code":"A","referralCode":"B","wallet_balance":1.5,"walletBalance":9})"
+            << ""
+            << "User"
+            << "#VQ-0000"
+            << "student"
+            << "A" << 1.5;
+        QTest::newRow("given values") << R"({"id":"7","name":"Mona","studentNumber":"S-1","role":"instructor"})"
+                                      << "7"
+                                      << "Mona"
+                                      << "S-1"
+                                      << "instructor"
+                                      << "" << 0.0;
     }
     void reading()
     {
@@ -73,30 +100,41 @@ private slots:
         QTest::addColumn<QString>("json");
         // superAdminUser, admin, instructor, accountant, auditor, canAdmin, canAccountant, canAuditor, canStudio
         QTest::addColumn<QString>("flags");
-        QTest::newRow("student") << R"({"role":"student"})" << "000000000";
-        QTest::newRow("superadmin role") << R"({"role":"superadmin"})" << "110001111";
+        QTest::newRow("student") << R"({"role":"student"})"
+                                 << "000000000";
+        QTest::newRow("superadmin role") << R"({"role":"superadmin"})"
+                                         << "110001111";
         QTest::newRow("superadmin flag on student, suspended")
-            << R"({"role":"student","is_superadmin":true,"is_suspended":true})" << "110001111";
+            << R"({"role":"student","is_superadmin":true,"is_suspended":true})"
+            << "110001111";
         QTest::newRow("superadmin role, flag false") << R"({"role":"superadmin","is_superadmin":false})"
                                                      << "110001111";
-        QTest::newRow("admin") << R"({"role":"admin"})" << "010001111";
-        QTest::newRow("suspended admin") << R"({"role":"admin","is_suspended":true})" << "010000000";
-        QTest::newRow("instructor") << R"({"role":"instructor"})" << "001000001";
-        QTest::newRow("suspended instructor") << R"({"role":"instructor","is_suspended":true})" << "001000001";
-        QTest::newRow("accountant") << R"({"role":"accountant"})" << "000100101";
-        QTest::newRow("suspended accountant") << R"({"role":"accountant","is_suspended":true})" << "000100000";
-        QTest::newRow("auditor") << R"({"role":"auditor"})" << "000010011";
-        QTest::newRow("role case matters") << R"({"role":"Admin"})" << "000000000";
-        QTest::newRow("role not trimmed") << R"({"role":" admin"})" << "000000000";
+        QTest::newRow("admin") << R"({"role":"admin"})"
+                               << "010001111";
+        QTest::newRow("suspended admin") << R"({"role":"admin","is_suspended":true})"
+                                         << "010000000";
+        QTest::newRow("instructor") << R"({"role":"instructor"})"
+                                    << "001000001";
+        QTest::newRow("suspended instructor") << R"({"role":"instructor","is_suspended":true})"
+                                              << "001000001";
+        QTest::newRow("accountant") << R"({"role":"accountant"})"
+                                    << "000100101";
+        QTest::newRow("suspended accountant") << R"({"role":"accountant","is_suspended":true})"
+                                              << "000100000";
+        QTest::newRow("auditor") << R"({"role":"auditor"})"
+                                 << "000010011";
+        QTest::newRow("role case matters") << R"({"role":"Admin"})"
+                                           << "000000000";
+        QTest::newRow("role not trimmed") << R"({"role":" admin"})"
+                                          << "000000000";
     }
     void roles()
     {
         QFETCH(QString, json);
         QFETCH(QString, flags);
         const UserModel u = UserModel::fromJson(j(json));
-        const bool actual[] = {u.isSuperAdminUser(),  u.isAdmin(),         u.isInstructor(),
-                               u.isAccountant(),      u.isAuditor(),       u.canAccessAdmin(),
-                               u.canAccessAccountant(), u.canAccessAuditor(), u.canAccessInstructorStudio()};
+        const bool actual[] = {u.isSuperAdminUser(), u.isAdmin(), u.isInstructor(), u.isAccountant(), u.isAuditor(),
+            u.canAccessAdmin(), u.canAccessAccountant(), u.canAccessAuditor(), u.canAccessInstructorStudio()};
         QString got;
         for (bool b : actual)
             got += b ? QLatin1Char('1') : QLatin1Char('0');
@@ -111,8 +149,9 @@ private slots:
         QStringList keys;
         for (const auto &item : out.items())
             keys << QString::fromStdString(item.key());
-        QCOMPARE(keys, (QStringList{"id", "name", "email", "studentNumber", "token", "role", "is_superadmin",
-                                    "is_suspended", "referral_code", "wallet_balance"}));
+        QCOMPARE(keys,
+            (QStringList{"id", "name", "email", "studentNumber", "token", "role", "is_superadmin", "is_suspended",
+                "referral_code", "wallet_balance"}));
         QVERIFY(out["wallet_balance"].is_number_float());
         QCOMPARE(out["studentNumber"].get<std::string>(), std::string("#VQ-9"));
         QCOMPARE(UserModel::fromJson(out), user);

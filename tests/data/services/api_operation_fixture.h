@@ -19,7 +19,7 @@ namespace optest {
 // Runs an operation to its end and hands back what it threw (nullptr on success).
 using Call = std::function<std::exception_ptr(ApiService &)>;
 
-template<typename T>
+template <typename T>
 std::exception_ptr run(QCoro::Task<T> task)
 {
     return testsupport::awaitError(std::move(task));
@@ -66,7 +66,10 @@ inline QString outcome(const std::exception_ptr &error)
 }
 
 // The text of a failure (for checking the limit named by a time-out).
-inline QString failureText(const std::exception_ptr &error) { return apiErrorText(error); }
+inline QString failureText(const std::exception_ptr &error)
+{
+    return apiErrorText(error);
+}
 
 } // namespace optest
 
@@ -168,7 +171,7 @@ inline void checkTimeOutAndTransportFailure(Fixture &fx)
     const std::exception_ptr timedOut = call(api);
     QCOMPARE(outcome(timedOut), QStringLiteral("timeout"));
     QVERIFY2(failureText(timedOut).endsWith(QStringLiteral("after ") + limit + QLatin1Char('.')),
-             qPrintable(failureText(timedOut)));
+        qPrintable(failureText(timedOut)));
 
     fx.server->close();
     QCOMPARE(outcome(call(api)), QStringLiteral("transport"));

@@ -27,10 +27,11 @@ Q_DECLARE_METATYPE(std::vector<CourseModel>)
 
 namespace {
 
-Json course(const QString &id, const QString &category = QStringLiteral("Cinema"), const QString &rating = QStringLiteral("4.5"))
+Json course(const QString &id, const QString &category = QStringLiteral("Cinema"),
+    const QString &rating = QStringLiteral("4.5"))
 {
     return Json{{"id", id.toStdString()}, {"title", QString(QStringLiteral("Course ") + id).toStdString()},
-                {"categoryEn", category.toStdString()}, {"rating", rating.toStdString()}};
+        {"categoryEn", category.toStdString()}, {"rating", rating.toStdString()}};
 }
 
 Json catalogueOf(std::initializer_list<Json> courses)
@@ -57,8 +58,8 @@ QCoro::Task<Json> ticket(ApiService &api)
 // The headers the client chose, lower-cased and in order (without those the HTTP layer adds).
 QList<QByteArray> appHeaders(const RecordedRequest &request)
 {
-    static const QList<QByteArray> transport = {"host", "connection", "accept-encoding", "accept-language",
-                                                "user-agent", "content-length"};
+    static const QList<QByteArray> transport = {
+        "host", "connection", "accept-encoding", "accept-language", "user-agent", "content-length"};
     QList<QByteArray> names;
     for (const QByteArray &name : request.headerNames()) {
         if (!transport.contains(name))
@@ -69,7 +70,7 @@ QList<QByteArray> appHeaders(const RecordedRequest &request)
 
 // A course record built directly, for the ranking table.
 CourseModel ranked(const QString &id, const QString &category, const QString &rating, bool trending = false,
-                   bool recommended = false, bool enrolled = false, double progress = 0.0)
+    bool recommended = false, bool enrolled = false, double progress = 0.0)
 {
     CourseModel::Fields f;
     f.id = id;
@@ -128,18 +129,19 @@ private slots:
         ApiService::sessionToken = QStringLiteral("session-token");
         ApiService::activeWorkspaceMode = QStringLiteral("  Student ");
         fx.server->on("GET", "/api/courses")
-            .reply(200, catalogueOf({course("1"), course("2"), course("3"), course("4"), course("5"), course("6"),
-                                     course("7")}));
+            .reply(200,
+                catalogueOf(
+                    {course("1"), course("2"), course("3"), course("4"), course("5"), course("6"), course("7")}));
         Json enrolled = Json::array({
             Json{{"id", "1"}, {"progress_percent", 250}},
             Json{{"id", "2"}, {"progress_percent", -5}},
-            Json{{"id", 3}},                                     // numeric id, no progress
+            Json{{"id", 3}}, // numeric id, no progress
             Json{{"id", "4"}, {"progress_percent", nullptr}},
             Json{{"id", "5"}, {"progress_percent", 10}},
-            Json{{"id", "5"}, {"progress_percent", 42.5}},       // a later entry wins
-            Json{{"id", ""}, {"progress_percent", 50}},          // skipped
-            Json{{"progress_percent", 50}},                      // no id: skipped
-            Json{{"id", "99"}, {"progress_percent", 50}},        // matches nothing
+            Json{{"id", "5"}, {"progress_percent", 42.5}}, // a later entry wins
+            Json{{"id", ""}, {"progress_percent", 50}},    // skipped
+            Json{{"progress_percent", 50}},                // no id: skipped
+            Json{{"id", "99"}, {"progress_percent", 50}},  // matches nothing
             Json("not an object"),
         });
         fx.server->on("GET", "/api/student/enrolled").reply(200, Json{{"data", enrolled}});
@@ -149,8 +151,8 @@ private slots:
 
         const auto catalogueRequest = fx.server->requestsTo("GET", "/api/courses");
         QCOMPARE(catalogueRequest.size(), 1);
-        QCOMPARE(appHeaders(catalogueRequest[0]),
-                 (QList<QByteArray>{"accept", "authorization", "x-active-workspace-mode"}));
+        QCOMPARE(
+            appHeaders(catalogueRequest[0]), (QList<QByteArray>{"accept", "authorization", "x-active-workspace-mode"}));
         QCOMPARE(catalogueRequest[0].header("Accept"), QByteArray("application/json"));
         QCOMPARE(catalogueRequest[0].header("Authorization"), QByteArray("Bearer session-token"));
         QCOMPARE(catalogueRequest[0].header("X-Active-Workspace-Mode"), QByteArray("student"));
@@ -172,9 +174,10 @@ private slots:
     void overlayDroppedOnFailure_data()
     {
         QTest::addColumn<FakeReply>("enrolled");
-        QTest::newRow("progress as text")
-            << FakeReply::json(200, Json{{"data", Json::array({Json{{"id", "1"}, {"progress_percent", 90}},
-                                                              Json{{"id", "2"}, {"progress_percent", "50"}}})}});
+        QTest::newRow("progress as text") << FakeReply::json(200,
+            Json{{"data",
+                Json::array(
+                    {Json{{"id", "1"}, {"progress_percent", 90}}, Json{{"id", "2"}, {"progress_percent", "50"}}})}});
         QTest::newRow("progress as boolean")
             << FakeReply::json(200, Json{{"data", Json::array({Json{{"id", "1"}, {"progress_percent", true}}})}});
         QTest::newRow("status 500") << FakeReply::json(500, Json{{"data", Json::array({Json{{"id", "1"}}})}});
@@ -356,7 +359,7 @@ private slots:
         await(api.getEnrolledCourses());
         QCOMPARE(await(api.getCourseDetails(QStringLiteral("7"))).titleEn(), QStringLiteral("From the catalogue"));
         QCOMPARE(errorText(awaitError(api.getCourseDetails(QStringLiteral("8")))),
-                 QStringLiteral("Exception: Failed to load course details for course 8"));
+            QStringLiteral("Exception: Failed to load course details for course 8"));
     }
 
     // ----- Interest ranking and filtered lists ---------------------------------------------
@@ -369,23 +372,22 @@ private slots:
         QTest::addColumn<QStringList>("reasons");
 
         const QString high = QStringLiteral("High rated in VA Vedoruz curriculum");
-        QTest::newRow("no enrolment")
-            << std::vector<CourseModel>{ranked("low", "Cinema", "4.0"), ranked("top", "Cinema", "5.0", true, true),
-                                        ranked("odd", "Cinema", "n/a"), ranked("nan", "Cinema", "NaN"),
-                                        ranked("trend", "Cinema", "4.5", true)}
-            << QStringList{"top", "trend", "odd", "nan", "low"} << QList<double>{45, 25, 21, 21, 5}
-            << QStringList{high, high, high, high, high};
+        QTest::newRow("no enrolment") << std::vector<CourseModel>{ranked("low", "Cinema", "4.0"),
+                                             ranked("top", "Cinema", "5.0", true, true), ranked("odd", "Cinema", "n/a"),
+                                             ranked("nan", "Cinema", "NaN"), ranked("trend", "Cinema", "4.5", true)}
+                                      << QStringList{"top", "trend", "odd", "nan", "low"}
+                                      << QList<double>{45, 25, 21, 21, 5} << QStringList{high, high, high, high, high};
 
         const QString diy = QStringLiteral("DIY Hardware & Robotics");
         const QString based = QStringLiteral("Based on your enrolled track in ") + diy;
         const QString complements = QStringLiteral("Complements your study in ") + diy;
         QTest::newRow("enrolled in DIY Hardware & Robotics")
             << std::vector<CourseModel>{ranked("other", "Cinema", "4.5"),
-                                        ranked("ai", "Artificial Intelligence & Agents", "4.5"),
-                                        ranked("mine", diy, "4.5", false, false, true, 0.4),
-                                        ranked("vp", "Virtual Production & Cinema VFX", "4.5"),
-                                        ranked("done", diy, "5.0", true, false, true, 1.0),
-                                        ranked("case", "artificial intelligence & agents", "4.5")}
+                   ranked("ai", "Artificial Intelligence & Agents", "4.5"),
+                   ranked("mine", diy, "4.5", false, false, true, 0.4),
+                   ranked("vp", "Virtual Production & Cinema VFX", "4.5"),
+                   ranked("done", diy, "5.0", true, false, true, 1.0),
+                   ranked("case", "artificial intelligence & agents", "4.5")}
             << QStringList{"mine", "ai", "vp", "done", "other", "case"}
             << QList<double>{55, 35, 35, 55 + 10 + 10 - 40, 15, 15}
             << QStringList{based, complements, complements, based, high, high};
@@ -394,12 +396,12 @@ private slots:
         // names the reason.
         QTest::newRow("first neighbour wins")
             << std::vector<CourseModel>{ranked("fin", "Financial Markets & Trading", "4.5", false, false, true),
-                                        ranked("car", "Career & Executive Leadership", "4.5", false, false, true),
-                                        ranked("ai", "Artificial Intelligence & Agents", "4.5")}
+                   ranked("car", "Career & Executive Leadership", "4.5", false, false, true),
+                   ranked("ai", "Artificial Intelligence & Agents", "4.5")}
             << QStringList{"fin", "car", "ai"} << QList<double>{55, 55, 35}
             << QStringList{"Based on your enrolled track in Financial Markets & Trading",
-                           "Based on your enrolled track in Career & Executive Leadership",
-                           "Complements your study in Financial Markets & Trading"};
+                   "Based on your enrolled track in Career & Executive Leadership",
+                   "Complements your study in Financial Markets & Trading"};
     }
 
     void rankingTable()
@@ -413,13 +415,13 @@ private slots:
         for (qsizetype i = 0; i < order.size(); ++i) {
             QCOMPARE(result[i].course.id(), order[i]);
             QVERIFY2(qAbs(result[i].score - scores[i]) < 1e-9,
-                     qPrintable(order[i] + QStringLiteral(": ") + QString::number(result[i].score)));
+                qPrintable(order[i] + QStringLiteral(": ") + QString::number(result[i].score)));
             QCOMPARE(result[i].course.matchReason().value_or(QString()), reasons[i]);
         }
         // Apart from the reason, the records are the catalogue's.
         for (const auto &match : result) {
-            const auto original = std::find_if(catalogue.begin(), catalogue.end(),
-                                               [&](const CourseModel &c) { return c.id() == match.course.id(); });
+            const auto original = std::find_if(
+                catalogue.begin(), catalogue.end(), [&](const CourseModel &c) { return c.id() == match.course.id(); });
             QCOMPARE(match.course.copyWith({.matchReason = QString()}), original->copyWith({.matchReason = QString()}));
         }
     }
@@ -434,8 +436,9 @@ private slots:
         c["isTrending"] = true;
         c["isRecommended"] = true;
         fx.server->on("GET", "/api/courses")
-            .reply(200, catalogueOf({a, b, c, course("d", "Cinema", "4.9"), course("e", "Cinema", "4.1"),
-                                     course("f", "Cinema", "4.7")}));
+            .reply(200,
+                catalogueOf({a, b, c, course("d", "Cinema", "4.9"), course("e", "Cinema", "4.1"),
+                    course("f", "Cinema", "4.7")}));
         ApiService api;
         const auto best = await(api.getCoursesForUserInterests());
         QCOMPARE(idsOf(best), (QStringList{"c", "a", "d", "f"}));
@@ -462,7 +465,7 @@ private slots:
     {
         ApiService::sessionToken = QStringLiteral("s");
         const Json resources = Json::array({Json{{"id", 1}, {"title", "Scenes"}, {"file_url", "/f"}}, Json(3),
-                                            Json("x"), Json{{"id", "2"}, {"course_id", "other"}}});
+            Json("x"), Json{{"id", "2"}, {"course_id", "other"}}});
         fx.server->on("GET", "/api/courses/{id}/resources").reply(200, Json{{"resources", resources}});
         ApiService api;
         QVERIFY(await(api.getProjectAssets(QString())).empty());
@@ -515,8 +518,8 @@ private slots:
         const QString folder = root.filePath(QStringLiteral("a/b/c"));
 
         ApiService api;
-        const QString written =
-            await(api.downloadProjectAsset(QStringLiteral("7"), QStringLiteral("r/1"), folder, QStringLiteral("pack.zip")));
+        const QString written = await(
+            api.downloadProjectAsset(QStringLiteral("7"), QStringLiteral("r/1"), folder, QStringLiteral("pack.zip")));
         QCOMPARE(written, QDir(folder).filePath(QStringLiteral("pack.zip")));
         QCOMPARE(readFile(written), content);
         QCOMPARE(entriesOf(folder), QStringList{"pack.zip"});
@@ -539,8 +542,8 @@ private slots:
             .reply(FakeReply::cutMidBody(200, patterned(8 * 1024 * 1024)));
 
         ApiService api;
-        const auto error = awaitError(
-            api.downloadProjectAsset(QStringLiteral("7"), QStringLiteral("1"), root.path(), QStringLiteral("pack.zip")));
+        const auto error = awaitError(api.downloadProjectAsset(
+            QStringLiteral("7"), QStringLiteral("1"), root.path(), QStringLiteral("pack.zip")));
         QVERIFY(error);
         QVERIFY2(isA<ApiTransportError>(error), qPrintable(errorText(error)));
         QCOMPARE(readFile(earlier), QByteArray("the earlier file"));
@@ -557,13 +560,14 @@ private slots:
     {
         QTest::addColumn<FakeReply>("answer");
         QTest::addColumn<QString>("text");
-        QTest::newRow("403 with message") << FakeReply::json(403, Json{{"message", "Enrol first."}})
-                                          << QStringLiteral("Exception: Enrol first.");
+        QTest::newRow("403 with message")
+            << FakeReply::json(403, Json{{"message", "Enrol first."}}) << QStringLiteral("Exception: Enrol first.");
         QTest::newRow("404 without message")
             << FakeReply::bytes(404, "Not Found")
             << QStringLiteral("Exception: Download unauthorized or file missing (HTTP 404).");
-        QTest::newRow("206 is a refusal") << FakeReply::bytes(206, "part", "application/zip")
-                                          << QStringLiteral("Exception: Download unauthorized or file missing (HTTP 206).");
+        QTest::newRow("206 is a refusal")
+            << FakeReply::bytes(206, "part", "application/zip")
+            << QStringLiteral("Exception: Download unauthorized or file missing (HTTP 206).");
     }
 
     void downloadRefused()
@@ -574,8 +578,8 @@ private slots:
         const QString folder = root.filePath(QStringLiteral("sub"));
         fx.server->on("GET", "/api/courses/{course}/resources/{resource}/download").reply(answer);
         ApiService api;
-        const auto error =
-            awaitError(api.downloadProjectAsset(QStringLiteral("7"), QStringLiteral("1"), folder, QStringLiteral("f.zip")));
+        const auto error = awaitError(
+            api.downloadProjectAsset(QStringLiteral("7"), QStringLiteral("1"), folder, QStringLiteral("f.zip")));
         QVERIFY(isA<ApiException>(error));
         QCOMPARE(errorText(error), text);
         QVERIFY(!QFile::exists(QDir(folder).filePath(QStringLiteral("f.zip"))));
@@ -617,9 +621,9 @@ private slots:
 
     void downloadAcceptsPlainNames()
     {
-        for (const QString &name : {QStringLiteral("pack.zip"), QStringLiteral("Scène 2 (final).tar.gz"),
-                                    QStringLiteral(".hidden"), QStringLiteral("console.log"), QStringLiteral("COM10"),
-                                    QStringLiteral("a..b")})
+        for (const QString &name :
+            {QStringLiteral("pack.zip"), QStringLiteral("Scène 2 (final).tar.gz"), QStringLiteral(".hidden"),
+                QStringLiteral("console.log"), QStringLiteral("COM10"), QStringLiteral("a..b")})
             QVERIFY2(ApiService::isSafeDownloadFileName(name), qPrintable(name));
     }
 
@@ -634,8 +638,8 @@ private slots:
         // Cancelled while waiting for the answer.
         auto cancel = std::make_shared<ApiService::DownloadCancel>();
         QTimer::singleShot(100, [cancel] { cancel->cancel(); });
-        const auto cancelled = awaitError(
-            api.downloadProjectAsset(QStringLiteral("7"), QStringLiteral("1"), root.path(), QStringLiteral("pack.zip"), cancel));
+        const auto cancelled = awaitError(api.downloadProjectAsset(
+            QStringLiteral("7"), QStringLiteral("1"), root.path(), QStringLiteral("pack.zip"), cancel));
         QCOMPARE(errorText(cancelled), QStringLiteral("Exception: Download cancelled."));
 
         // Cancelled while the body streams in.
@@ -643,8 +647,8 @@ private slots:
             .reply(FakeReply::stallMidBody(200, patterned(4 * 1024 * 1024)));
         auto midway = std::make_shared<ApiService::DownloadCancel>();
         const int before = fx.server->requests().size();
-        auto task = api.downloadProjectAsset(QStringLiteral("7"), QStringLiteral("2"), root.path(),
-                                             QStringLiteral("pack.zip"), midway);
+        auto task = api.downloadProjectAsset(
+            QStringLiteral("7"), QStringLiteral("2"), root.path(), QStringLiteral("pack.zip"), midway);
         QVERIFY(fx.server->waitForRequests(before + 1));
         QTest::qWait(200); // the head and half of the body arrive; the rest never comes
         midway->cancel();
@@ -654,8 +658,8 @@ private slots:
         // No answer within the limit.
         ApiTimeouts::setScale(0.001); // 300 ms
         fx.server->on("GET", "/api/courses/{course}/resources/{resource}/download").stall();
-        const auto timedOut = awaitError(
-            api.downloadProjectAsset(QStringLiteral("7"), QStringLiteral("3"), root.path(), QStringLiteral("pack.zip")));
+        const auto timedOut = awaitError(api.downloadProjectAsset(
+            QStringLiteral("7"), QStringLiteral("3"), root.path(), QStringLiteral("pack.zip")));
         QVERIFY(isA<ApiTimeoutError>(timedOut));
 
         QCOMPARE(readFile(earlier), QByteArray("kept"));
@@ -670,7 +674,7 @@ private slots:
         fx.server->on("POST", "/api/inquiries").reply(201, Json{{"success", true}, {"id", 12}});
         ApiService api;
         const Json answer = await(api.submitSupportTicket(QStringLiteral("Billing"), QStringLiteral("  a@b.c "),
-                                                          QStringLiteral("\n Help me \n"), QStringLiteral(" Sam ")));
+            QStringLiteral("\n Help me \n"), QStringLiteral(" Sam ")));
         QCOMPARE(answer.at("id").get<int>(), 12);
         const RecordedRequest &request = fx.server->last();
         QCOMPARE(appHeaders(request), (QList<QByteArray>{"accept", "content-type", "authorization"}));
@@ -692,7 +696,8 @@ private slots:
         QTest::newRow("message number") << FakeReply::json(422, Json{{"message", 5}}) << QStringLiteral("Exception: 5");
         QTest::newRow("message text") << FakeReply::json(500, Json{{"message", "Queue full"}})
                                       << QStringLiteral("Exception: Queue full");
-        QTest::newRow("error ignored") << FakeReply::json(422, Json{{"error", "bad"}, {"errors", Json{{"a", Json::array({"x"})}}}})
+        QTest::newRow("error ignored") << FakeReply::json(
+                                              422, Json{{"error", "bad"}, {"errors", Json{{"a", Json::array({"x"})}}}})
                                        << QStringLiteral("Exception: Unable to submit support ticket (422).");
         QTest::newRow("accepted status 202") << FakeReply::json(202, Json{{"success", true}})
                                              << QStringLiteral("Exception: Unable to submit support ticket (202).");
@@ -741,7 +746,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("403 message") << FakeReply::json(403, Json{{"message", "Students only."}})
                                      << QStringLiteral("Exception: Students only.");
-        QTest::newRow("422 errors") << FakeReply::json(422, Json{{"errors", Json{{"user", Json::array({"Suspended."})}}}})
+        QTest::newRow("422 errors") << FakeReply::json(
+                                           422, Json{{"errors", Json{{"user", Json::array({"Suspended."})}}}})
                                     << QStringLiteral("Exception: Suspended.");
         QTest::newRow("500 plain") << FakeReply::bytes(500, "boom")
                                    << QStringLiteral("Exception: Failed to load wallet ledger (HTTP 500).");

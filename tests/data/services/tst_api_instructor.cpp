@@ -20,7 +20,7 @@ namespace {
 // Every operation's result as JSON, so one table can drive them all.
 using Call = std::function<QCoro::Task<Json>(ApiService &)>;
 
-template<typename T>
+template <typename T>
 QCoro::Task<Json> asJson(QCoro::Task<std::vector<T>> task)
 {
     const auto items = co_await std::move(task);
@@ -48,16 +48,19 @@ const std::map<QString, Call> &calls()
         {"courseDetail", [](ApiService &api) { return api.getInstructorCourseDetail(QStringLiteral("c/1")); }},
         {"resubmit", [](ApiService &api) { return api.resubmitInstructorCourse(42); }},
         {"payout",
-         [](ApiService &api) {
-             return api.requestPayout(QStringLiteral("IBAN 1"), QStringLiteral("bank"), 12.5, QStringLiteral("page"));
-         }},
+            [](ApiService &api) {
+                return api.requestPayout(
+                    QStringLiteral("IBAN 1"), QStringLiteral("bank"), 12.5, QStringLiteral("page"));
+            }},
         {"conversations", [](ApiService &api) { return asJson(api.getChatConversations(QStringLiteral("page"))); }},
         {"messages",
-         [](ApiService &api) { return asJson(api.getConversationMessages(QStringLiteral("7"), QStringLiteral("page"))); }},
+            [](ApiService &api) {
+                return asJson(api.getConversationMessages(QStringLiteral("7"), QStringLiteral("page")));
+            }},
         {"send",
-         [](ApiService &api) {
-             return asJson(api.sendConversationMessage(7, QStringLiteral("Hello"), QStringLiteral("page")));
-         }},
+            [](ApiService &api) {
+                return asJson(api.sendConversationMessage(7, QStringLiteral("Hello"), QStringLiteral("page")));
+            }},
     };
     return table;
 }
@@ -123,8 +126,8 @@ private slots:
         QTest::addColumn<QString>("op");
         QTest::addColumn<QByteArray>("method");
         QTest::addColumn<QByteArray>("rawPath");
-        QTest::addColumn<QByteArray>("token");          // the bearer token sent
-        QTest::addColumn<QStringList>("bodyKeys");       // empty: no JSON body
+        QTest::addColumn<QByteArray>("token");     // the bearer token sent
+        QTest::addColumn<QStringList>("bodyKeys"); // empty: no JSON body
         QTest::addColumn<QList<int>>("accepted");
         QTest::addColumn<int>("refusedStatus");
         QTest::addColumn<QByteArray>("refusedBody");
@@ -135,13 +138,16 @@ private slots:
         QTest::newRow("analytics") << "analytics" << QByteArray("GET") << QByteArray("/api/instructor/analytics")
                                    << QByteArray("sess") << QStringList{} << QList<int>{200} << 500 << empty
                                    << "Failed to load instructor analytics.";
-        QTest::newRow("stats") << "stats" << QByteArray("GET") << QByteArray("/api/instructor/stats") << QByteArray("page")
-                               << QStringList{} << QList<int>{200} << 403 << withMessage << "Not yours";
-        QTest::newRow("course detail") << "courseDetail" << QByteArray("GET") << QByteArray("/api/instructor/courses/c%2F1")
-                                       << QByteArray("sess") << QStringList{} << QList<int>{200} << 404 << empty
+        QTest::newRow("stats") << "stats" << QByteArray("GET") << QByteArray("/api/instructor/stats")
+                               << QByteArray("page") << QStringList{} << QList<int>{200} << 403 << withMessage
+                               << "Not yours";
+        QTest::newRow("course detail") << "courseDetail" << QByteArray("GET")
+                                       << QByteArray("/api/instructor/courses/c%2F1") << QByteArray("sess")
+                                       << QStringList{} << QList<int>{200} << 404 << empty
                                        << "Failed to load course details for editing (HTTP 404).";
-        QTest::newRow("resubmit") << "resubmit" << QByteArray("POST") << QByteArray("/api/instructor/courses/42/resubmit")
-                                  << QByteArray("sess") << QStringList{} << QList<int>{200} << 201 << empty
+        QTest::newRow("resubmit") << "resubmit" << QByteArray("POST")
+                                  << QByteArray("/api/instructor/courses/42/resubmit") << QByteArray("sess")
+                                  << QStringList{} << QList<int>{200} << 201 << empty
                                   << "Failed to resubmit course for review.";
         QTest::newRow("payout") << "payout" << QByteArray("POST") << QByteArray("/api/instructor/payout-request")
                                 << QByteArray("page") << QStringList{"amount", "payout_method", "payment_details"}
@@ -190,7 +196,8 @@ private slots:
                 QCOMPARE(r.header("Content-Type"), QByteArray("application/json"));
         }
 
-        fx.server->on("*", QStringLiteral("/api/instructor/courses/{id}")).reply(refusedStatus, refusedBody, "application/json");
+        fx.server->on("*", QStringLiteral("/api/instructor/courses/{id}"))
+            .reply(refusedStatus, refusedBody, "application/json");
         fx.server->on("*", QString::fromLatin1(rawPath)).reply(refusedStatus, refusedBody, "application/json");
         QCOMPARE(errorText(awaitError(call(api))), QStringLiteral("Exception: ") + refusal);
     }
@@ -273,26 +280,26 @@ private slots:
         QTest::addColumn<bool>("full");
         QTest::addColumn<QStringList>("keys");
         QTest::newRow("validate full") << 0 << true
-                                       << QStringList{"title", "price", "category_id", "custom_category", "level", "description",
-                                                      "program_type", "has_certificate", "exam_questions_count"};
+                                       << QStringList{"title", "price", "category_id", "custom_category", "level",
+                                              "description", "program_type", "has_certificate", "exam_questions_count"};
         QTest::newRow("create full") << 1 << true
-                                     << QStringList{"title", "price", "category_id", "custom_category", "level", "description",
-                                                    "thumbnail", "preview_video", "status", "program_type", "curriculum",
-                                                    "resources", "has_certificate", "exam"};
+                                     << QStringList{"title", "price", "category_id", "custom_category", "level",
+                                            "description", "thumbnail", "preview_video", "status", "program_type",
+                                            "curriculum", "resources", "has_certificate", "exam"};
         QTest::newRow("update full") << 2 << true
-                                     << QStringList{"title", "price", "category_id", "custom_category", "level", "description",
-                                                    "thumbnail", "preview_video", "program_type", "curriculum", "resources",
-                                                    "has_certificate", "exam"};
+                                     << QStringList{"title", "price", "category_id", "custom_category", "level",
+                                            "description", "thumbnail", "preview_video", "program_type", "curriculum",
+                                            "resources", "has_certificate", "exam"};
         QTest::newRow("validate minimal") << 0 << false
                                           << QStringList{"title", "price", "category_id", "level", "description",
-                                                         "program_type", "has_certificate", "exam_questions_count"};
+                                                 "program_type", "has_certificate", "exam_questions_count"};
         QTest::newRow("create minimal") << 1 << false
-                                        << QStringList{"title", "price", "category_id", "level", "description", "status",
-                                                       "program_type", "curriculum", "has_certificate"};
+                                        << QStringList{"title", "price", "category_id", "level", "description",
+                                               "status", "program_type", "curriculum", "has_certificate"};
         QTest::newRow("update minimal") << 2 << false
                                         << QStringList{"title", "price", "category_id", "level", "description",
-                                                       "preview_video", "program_type", "curriculum", "resources",
-                                                       "has_certificate"};
+                                               "preview_video", "program_type", "curriculum", "resources",
+                                               "has_certificate"};
     }
 
     void publicationBodies()
@@ -359,16 +366,16 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("text"); // empty: accepted
-        QTest::newRow("create 422 errors") << 1 << 422 << QByteArray("{\"errors\":{\"title\":[\"Required\"]}}")
-                                           << "{\"title\":[\"Required\"]}";
+        QTest::newRow("create 422 errors")
+            << 1 << 422 << QByteArray("{\"errors\":{\"title\":[\"Required\"]}}") << "{\"title\":[\"Required\"]}";
         QTest::newRow("create 500 empty") << 1 << 500 << QByteArray("{}") << "Failed to publish course (500)";
         QTest::newRow("create numeric message") << 1 << 400 << QByteArray("{\"message\":7,\"errors\":[1]}") << "7";
         QTest::newRow("create 201") << 1 << 201 << QByteArray("{}") << QString();
         QTest::newRow("update 201") << 2 << 201 << QByteArray("{\"success\":true}") << "Failed to update course (201)";
-        QTest::newRow("update success false") << 2 << 200 << QByteArray("{\"success\":false,\"message\":\"Locked\"}")
-                                              << "Locked";
-        QTest::newRow("validate success false") << 0 << 200 << QByteArray("{\"success\":false}")
-                                                << "Validation failed (HTTP 200)";
+        QTest::newRow("update success false")
+            << 2 << 200 << QByteArray("{\"success\":false,\"message\":\"Locked\"}") << "Locked";
+        QTest::newRow("validate success false")
+            << 0 << 200 << QByteArray("{\"success\":false}") << "Validation failed (HTTP 200)";
         QTest::newRow("validate errors list") << 0 << 422 << QByteArray("{\"errors\":[\"a\"]}") << "[\"a\"]";
     }
 
@@ -413,7 +420,7 @@ private slots:
             QCOMPARE(errorText(awaitError(api.validateCourseBeforeUpload({}))), publish);
             QCOMPARE(errorText(awaitError(api.createCourse({}))), publish);
             QCOMPARE(errorText(awaitError(api.updateInstructorCourse("1", {}))),
-                     QStringLiteral("Exception: Please sign in with an Instructor or Admin account to edit this course."));
+                QStringLiteral("Exception: Please sign in with an Instructor or Admin account to edit this course."));
         }
         QVERIFY(fx.server->requests().isEmpty());
     }

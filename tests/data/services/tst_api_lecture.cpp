@@ -17,13 +17,9 @@ namespace {
 // An answer that every lecture operation accepts.
 Json acceptingBody()
 {
-    return Json{{"success", true},
-                {"questions", Json::array()},
-                {"question", Json{{"id", 1}, {"title", "T"}}},
-                {"notes", Json::array()},
-                {"note", Json{{"id", 2}, {"note_text", "n"}}},
-                {"messages", Json::array()},
-                {"upvotes", 3}};
+    return Json{{"success", true}, {"questions", Json::array()}, {"question", Json{{"id", 1}, {"title", "T"}}},
+        {"notes", Json::array()}, {"note", Json{{"id", 2}, {"note_text", "n"}}}, {"messages", Json::array()},
+        {"upvotes", 3}};
 }
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -53,46 +49,45 @@ private slots:
         const QString pageTok = QStringLiteral("page-tok");
 
         QTest::newRow("questions: session token, id as one segment")
-            << Call([](ApiService &a) { return run(a.getLectureDiscussions(QStringLiteral("12/a"))); }) << QByteArray("GET")
-            << QStringLiteral("/api/courses/{id}/questions") << QByteArray("/api/courses/12%2Fa/questions") << QByteArray()
-            << bare << session;
-        QTest::newRow("ask with numeric lesson")
-            << Call([pageTok](ApiService &a) {
-                   return run(a.postLectureQuestion(QStringLiteral("12"), QStringLiteral("Why?"), QStringLiteral("Exposure"),
-                                                    pageTok, QStringLiteral("34")));
-               })
-            << QByteArray("POST") << QStringLiteral("/api/courses/{id}/questions") << QByteArray("/api/courses/12/questions")
-            << QByteArray(R"({"title":"Exposure","body":"Why?","lesson_id":34})") << post << page;
-        QTest::newRow("ask with text lesson leaves it out")
-            << Call([](ApiService &a) {
-                   return run(a.postLectureQuestion(QStringLiteral("12"), QStringLiteral("B"), QStringLiteral("T"), QString(),
-                                                    QStringLiteral("intro")));
-               })
-            << QByteArray("POST") << QStringLiteral("/api/courses/{id}/questions") << QByteArray("/api/courses/12/questions")
-            << QByteArray(R"({"title":"T","body":"B"})") << post << session;
-        QTest::newRow("ask without lesson")
-            << Call([](ApiService &a) {
-                   return run(a.postLectureQuestion(QStringLiteral("12"), QStringLiteral("B"), QStringLiteral("T")));
-               })
-            << QByteArray("POST") << QStringLiteral("/api/courses/{id}/questions") << QByteArray("/api/courses/12/questions")
-            << QByteArray(R"({"title":"T","body":"B"})") << post << session;
+            << Call([](ApiService &a) { return run(a.getLectureDiscussions(QStringLiteral("12/a"))); })
+            << QByteArray("GET") << QStringLiteral("/api/courses/{id}/questions")
+            << QByteArray("/api/courses/12%2Fa/questions") << QByteArray() << bare << session;
+        QTest::newRow("ask with numeric lesson") << Call([pageTok](ApiService &a) {
+            return run(a.postLectureQuestion(QStringLiteral("12"), QStringLiteral("Why?"), QStringLiteral("Exposure"),
+                pageTok, QStringLiteral("34")));
+        }) << QByteArray("POST") << QStringLiteral("/api/courses/{id}/questions")
+                                                 << QByteArray("/api/courses/12/questions")
+                                                 << QByteArray(R"({"title":"Exposure","body":"Why?","lesson_id":34})")
+                                                 << post << page;
+        QTest::newRow("ask with text lesson leaves it out") << Call([](ApiService &a) {
+            return run(a.postLectureQuestion(
+                QStringLiteral("12"), QStringLiteral("B"), QStringLiteral("T"), QString(), QStringLiteral("intro")));
+        }) << QByteArray("POST") << QStringLiteral("/api/courses/{id}/questions")
+                                                            << QByteArray("/api/courses/12/questions")
+                                                            << QByteArray(R"({"title":"T","body":"B"})") << post
+                                                            << session;
+        QTest::newRow("ask without lesson") << Call([](ApiService &a) {
+            return run(a.postLectureQuestion(QStringLiteral("12"), QStringLiteral("B"), QStringLiteral("T")));
+        }) << QByteArray("POST") << QStringLiteral("/api/courses/{id}/questions")
+                                            << QByteArray("/api/courses/12/questions")
+                                            << QByteArray(R"({"title":"T","body":"B"})") << post << session;
         QTest::newRow("upvote: no body, no content type")
             << Call([pageTok](ApiService &a) { return run(a.upvoteLectureQuestion(QStringLiteral("q 1"), pageTok)); })
-            << QByteArray("POST") << QStringLiteral("/api/questions/{id}/upvote") << QByteArray("/api/questions/q%201/upvote")
-            << QByteArray() << bare << page;
-        QTest::newRow("answer")
-            << Call([pageTok](ApiService &a) {
-                   return run(a.answerLectureQuestion(QStringLiteral("9"), QStringLiteral("Use a tripod."), pageTok));
-               })
-            << QByteArray("POST") << QStringLiteral("/api/questions/{id}/answers") << QByteArray("/api/questions/9/answers")
-            << QByteArray(R"({"body":"Use a tripod."})") << post << page;
-        QTest::newRow("notes read")
-            << Call([pageTok](ApiService &a) { return run(a.getCourseNotes(QStringLiteral("12"), pageTok)); })
-            << QByteArray("GET") << QStringLiteral("/api/courses/{id}/notes") << QByteArray("/api/courses/12/notes")
-            << QByteArray() << bare << page;
+            << QByteArray("POST") << QStringLiteral("/api/questions/{id}/upvote")
+            << QByteArray("/api/questions/q%201/upvote") << QByteArray() << bare << page;
+        QTest::newRow("answer") << Call([pageTok](ApiService &a) {
+            return run(a.answerLectureQuestion(QStringLiteral("9"), QStringLiteral("Use a tripod."), pageTok));
+        }) << QByteArray("POST") << QStringLiteral("/api/questions/{id}/answers")
+                                << QByteArray("/api/questions/9/answers") << QByteArray(R"({"body":"Use a tripod."})")
+                                << post << page;
+        QTest::newRow("notes read") << Call([pageTok](ApiService &a) {
+            return run(a.getCourseNotes(QStringLiteral("12"), pageTok));
+        }) << QByteArray("GET") << QStringLiteral("/api/courses/{id}/notes")
+                                    << QByteArray("/api/courses/12/notes") << QByteArray() << bare << page;
         QTest::newRow("note with numeric lesson, fraction cut")
             << Call([pageTok](ApiService &a) {
-                   return run(a.saveCourseNote(QStringLiteral("12"), QStringLiteral("34"), 75.9, QStringLiteral("Key light"), pageTok));
+                   return run(a.saveCourseNote(
+                       QStringLiteral("12"), QStringLiteral("34"), 75.9, QStringLiteral("Key light"), pageTok));
                })
             << QByteArray("POST") << QStringLiteral("/api/courses/{id}/notes") << QByteArray("/api/courses/12/notes")
             << QByteArray(R"({"lesson_id":34,"timestamp_seconds":75,"note_text":"Key light"})") << post << page;
@@ -108,48 +103,51 @@ private slots:
                })
             << QByteArray("POST") << QStringLiteral("/api/courses/{id}/notes") << QByteArray("/api/courses/12/notes")
             << QByteArray(R"({"lesson_id":3,"timestamp_seconds":0,"note_text":"n"})") << post << session;
-        QTest::newRow("chat read")
-            << Call([pageTok](ApiService &a) { return run(a.getCreatorChat(QStringLiteral("12"), pageTok)); })
-            << QByteArray("GET") << QStringLiteral("/api/courses/{id}/creator-chat") << QByteArray("/api/courses/12/creator-chat")
-            << QByteArray() << bare << page;
-        QTest::newRow("chat message at a second")
-            << Call([pageTok](ApiService &a) {
-                   return run(a.sendCreatorChatMessage(QStringLiteral("12"), QStringLiteral("Hi"), pageTok, 42.7));
-               })
-            << QByteArray("POST") << QStringLiteral("/api/courses/{id}/creator-chat") << QByteArray("/api/courses/12/creator-chat")
-            << QByteArray(R"({"message":"Hi","timestamp_seconds":42})") << post << page;
-        QTest::newRow("chat message without a second")
-            << Call([](ApiService &a) { return run(a.sendCreatorChatMessage(QStringLiteral("12"), QStringLiteral("Hi"))); })
-            << QByteArray("POST") << QStringLiteral("/api/courses/{id}/creator-chat") << QByteArray("/api/courses/12/creator-chat")
-            << QByteArray(R"({"message":"Hi"})") << post << session;
-        QTest::newRow("chat message at an infinite second sends 0")
-            << Call([](ApiService &a) {
-                   return run(a.sendCreatorChatMessage(QStringLiteral("12"), QStringLiteral("Hi"), std::nullopt, -kInfinity));
-               })
-            << QByteArray("POST") << QStringLiteral("/api/courses/{id}/creator-chat") << QByteArray("/api/courses/12/creator-chat")
-            << QByteArray(R"({"message":"Hi","timestamp_seconds":0})") << post << session;
-        QTest::newRow("stream token, numeric ids")
-            << Call([pageTok](ApiService &a) {
-                   return run(a.getStreamToken(QStringLiteral("12"), QStringLiteral(" 34 "), pageTok));
-               })
-            << QByteArray("POST") << QStringLiteral("/api/video/stream-token") << QByteArray("/api/video/stream-token")
-            << QByteArray(R"({"course_id":12,"lesson_id":34})") << post << page;
+        QTest::newRow("chat read") << Call([pageTok](ApiService &a) {
+            return run(a.getCreatorChat(QStringLiteral("12"), pageTok));
+        }) << QByteArray("GET") << QStringLiteral("/api/courses/{id}/creator-chat")
+                                   << QByteArray("/api/courses/12/creator-chat") << QByteArray() << bare << page;
+        QTest::newRow("chat message at a second") << Call([pageTok](ApiService &a) {
+            return run(a.sendCreatorChatMessage(QStringLiteral("12"), QStringLiteral("Hi"), pageTok, 42.7));
+        }) << QByteArray("POST") << QStringLiteral("/api/courses/{id}/creator-chat")
+                                                  << QByteArray("/api/courses/12/creator-chat")
+                                                  << QByteArray(R"({"message":"Hi","timestamp_seconds":42})") << post
+                                                  << page;
+        QTest::newRow("chat message without a second") << Call([](ApiService &a) {
+            return run(a.sendCreatorChatMessage(QStringLiteral("12"), QStringLiteral("Hi")));
+        }) << QByteArray("POST") << QStringLiteral("/api/courses/{id}/creator-chat")
+                                                       << QByteArray("/api/courses/12/creator-chat")
+                                                       << QByteArray(R"({"message":"Hi"})") << post << session;
+        QTest::newRow("chat message at an infinite second sends 0") << Call([](ApiService &a) {
+            return run(a.sendCreatorChatMessage(QStringLiteral("12"), QStringLiteral("Hi"), std::nullopt, -kInfinity));
+        }) << QByteArray("POST") << QStringLiteral("/api/courses/{id}/creator-chat")
+                                                                    << QByteArray("/api/courses/12/creator-chat")
+                                                                    << QByteArray(
+                                                                           R"({"message":"Hi","timestamp_seconds":0})")
+                                                                    << post << session;
+        QTest::newRow("stream token, numeric ids") << Call([pageTok](ApiService &a) {
+            return run(a.getStreamToken(QStringLiteral("12"), QStringLiteral(" 34 "), pageTok));
+        }) << QByteArray("POST") << QStringLiteral("/api/video/stream-token")
+                                                   << QByteArray("/api/video/stream-token")
+                                                   << QByteArray(R"({"course_id":12,"lesson_id":34})") << post << page;
         QTest::newRow("stream token, text ids")
             << Call([](ApiService &a) { return run(a.getStreamToken(QStringLiteral("c-1"), QStringLiteral("l-1"))); })
             << QByteArray("POST") << QStringLiteral("/api/video/stream-token") << QByteArray("/api/video/stream-token")
             << QByteArray(R"({"course_id":"c-1","lesson_id":"l-1"})") << post << session;
-        QTest::newRow("progress")
-            << Call([pageTok](ApiService &a) {
-                   return run(a.updateLessonProgress(QStringLiteral("12"), QStringLiteral("34"), 90.5, true, pageTok));
-               })
-            << QByteArray("POST") << QStringLiteral("/api/student/progress") << QByteArray("/api/student/progress")
-            << QByteArray(R"({"course_id":12,"lesson_id":34,"progress_seconds":90,"is_completed":true})") << post << page;
+        QTest::newRow("progress") << Call([pageTok](ApiService &a) {
+            return run(a.updateLessonProgress(QStringLiteral("12"), QStringLiteral("34"), 90.5, true, pageTok));
+        }) << QByteArray("POST") << QStringLiteral("/api/student/progress")
+                                  << QByteArray("/api/student/progress")
+                                  << QByteArray(
+                                         R"({"course_id":12,"lesson_id":34,"progress_seconds":90,"is_completed":true})")
+                                  << post << page;
         QTest::newRow("progress at NaN seconds sends 0")
             << Call([](ApiService &a) {
                    return run(a.updateLessonProgress(QStringLiteral("12"), QStringLiteral("34"), kNaN, false));
                })
             << QByteArray("POST") << QStringLiteral("/api/student/progress") << QByteArray("/api/student/progress")
-            << QByteArray(R"({"course_id":12,"lesson_id":34,"progress_seconds":0,"is_completed":false})") << post << session;
+            << QByteArray(R"({"course_id":12,"lesson_id":34,"progress_seconds":0,"is_completed":false})") << post
+            << session;
     }
 
     void requestShape()
@@ -171,13 +169,19 @@ private slots:
             return run(a.postLectureQuestion(QStringLiteral("1"), QStringLiteral("b"), QStringLiteral("t")));
         };
         const Call upvote = [](ApiService &a) { return run(a.upvoteLectureQuestion(QStringLiteral("5"))); };
-        const Call answer = [](ApiService &a) { return run(a.answerLectureQuestion(QStringLiteral("5"), QStringLiteral("a"))); };
+        const Call answer = [](ApiService &a) {
+            return run(a.answerLectureQuestion(QStringLiteral("5"), QStringLiteral("a")));
+        };
         const Call note = [](ApiService &a) {
             return run(a.saveCourseNote(QStringLiteral("1"), QStringLiteral("2"), 3, QStringLiteral("n")));
         };
         const Call chat = [](ApiService &a) { return run(a.getCreatorChat(QStringLiteral("1"))); };
-        const Call send = [](ApiService &a) { return run(a.sendCreatorChatMessage(QStringLiteral("1"), QStringLiteral("m"))); };
-        const Call stream = [](ApiService &a) { return run(a.getStreamToken(QStringLiteral("1"), QStringLiteral("2"))); };
+        const Call send = [](ApiService &a) {
+            return run(a.sendCreatorChatMessage(QStringLiteral("1"), QStringLiteral("m")));
+        };
+        const Call stream = [](ApiService &a) {
+            return run(a.getStreamToken(QStringLiteral("1"), QStringLiteral("2")));
+        };
         const QString askPath = QStringLiteral("/api/courses/1/questions");
         const QString upvotePath = QStringLiteral("/api/questions/5/upvote");
         const QString answerPath = QStringLiteral("/api/questions/5/answers");
@@ -200,44 +204,54 @@ private slots:
                                          << QByteArray(R"({"question":{"id":3}})")
                                          << QStringLiteral("Exception: Failed to post question.");
         QTest::newRow("ask refusal not JSON: body error")
-            << ask << QByteArray("POST") << askPath << 500 << QByteArray("Internal Server Error") << QStringLiteral("json-syntax");
+            << ask << QByteArray("POST") << askPath << 500 << QByteArray("Internal Server Error")
+            << QStringLiteral("json-syntax");
         QTest::newRow("upvote success false with message")
-            << upvote << QByteArray("POST") << upvotePath << 200 << QByteArray(R"({"success":false,"message":"Already upvoted"})")
+            << upvote << QByteArray("POST") << upvotePath << 200
+            << QByteArray(R"({"success":false,"message":"Already upvoted"})")
             << QStringLiteral("Exception: Already upvoted");
-        QTest::newRow("upvote 201 refused") << upvote << QByteArray("POST") << upvotePath << 201
-                                            << QByteArray(R"({"success":true,"upvotes":1})")
-                                            << QStringLiteral("Exception: Failed to upvote question.");
-        QTest::newRow("upvotes as text: body error") << upvote << QByteArray("POST") << upvotePath << 200
-                                                     << QByteArray(R"({"success":true,"upvotes":"12"})") << QStringLiteral("json-shape");
+        QTest::newRow("upvote 201 refused")
+            << upvote << QByteArray("POST") << upvotePath << 201 << QByteArray(R"({"success":true,"upvotes":1})")
+            << QStringLiteral("Exception: Failed to upvote question.");
+        QTest::newRow("upvotes as text: body error")
+            << upvote << QByteArray("POST") << upvotePath << 200 << QByteArray(R"({"success":true,"upvotes":"12"})")
+            << QStringLiteral("json-shape");
         QTest::newRow("answer 201 accepted") << answer << QByteArray("POST") << answerPath << 201
                                              << QByteArray(R"({"success":true})") << QStringLiteral("ok");
-        QTest::newRow("answer success false") << answer << QByteArray("POST") << answerPath << 200
-                                              << QByteArray(R"({"success":false})") << QStringLiteral("Exception: Failed to post answer.");
+        QTest::newRow("answer success false")
+            << answer << QByteArray("POST") << answerPath << 200 << QByteArray(R"({"success":false})")
+            << QStringLiteral("Exception: Failed to post answer.");
         QTest::newRow("note 201 with note") << note << QByteArray("POST") << notePath << 201
                                             << QByteArray(R"({"note":{"id":1}})") << QStringLiteral("ok");
-        QTest::newRow("note without note") << note << QByteArray("POST") << notePath << 200 << QByteArray(R"({"success":true})")
-                                           << QStringLiteral("Exception: Failed to save lecture note.");
-        QTest::newRow("note refused") << note << QByteArray("POST") << notePath << 403 << QByteArray(R"({"error":"Not enrolled"})")
+        QTest::newRow("note without note")
+            << note << QByteArray("POST") << notePath << 200 << QByteArray(R"({"success":true})")
+            << QStringLiteral("Exception: Failed to save lecture note.");
+        QTest::newRow("note refused") << note << QByteArray("POST") << notePath << 403
+                                      << QByteArray(R"({"error":"Not enrolled"})")
                                       << QStringLiteral("Exception: Not enrolled");
-        QTest::newRow("note success list: body error") << note << QByteArray("POST") << notePath << 200 << QByteArray("[]")
-                                                       << QStringLiteral("json-shape");
+        QTest::newRow("note success list: body error")
+            << note << QByteArray("POST") << notePath << 200 << QByteArray("[]") << QStringLiteral("json-shape");
         QTest::newRow("chat 403 message") << chat << QByteArray("GET") << chatPath << 403
                                           << QByteArray(R"({"message":"Enrol to chat with the instructor"})")
                                           << QStringLiteral("Exception: Enrol to chat with the instructor");
         QTest::newRow("chat 500 without message") << chat << QByteArray("GET") << chatPath << 500 << QByteArray("oops")
                                                   << QStringLiteral("Exception: Failed to load creator chat.");
-        QTest::newRow("chat messages not a list: body error") << chat << QByteArray("GET") << chatPath << 200
-                                                              << QByteArray(R"({"messages":"none"})") << QStringLiteral("json-shape");
-        QTest::newRow("chat answer a list: body error") << chat << QByteArray("GET") << chatPath << 200 << QByteArray("[]")
-                                                        << QStringLiteral("json-shape");
-        QTest::newRow("chat answer not JSON: body error") << chat << QByteArray("GET") << chatPath << 200 << QByteArray("<p>")
-                                                          << QStringLiteral("json-syntax");
-        QTest::newRow("send success false") << send << QByteArray("POST") << chatPath << 200 << QByteArray(R"({"success":false})")
-                                            << QStringLiteral("Exception: Failed to send message.");
-        QTest::newRow("send 201 refused") << send << QByteArray("POST") << chatPath << 201 << QByteArray(R"({"success":true})")
-                                          << QStringLiteral("Exception: Failed to send message.");
-        QTest::newRow("stream token 200") << stream << QByteArray("POST") << streamPath << 200
-                                          << QByteArray(R"({"token":"s","watermark_text":"w"})") << QStringLiteral("ok");
+        QTest::newRow("chat messages not a list: body error")
+            << chat << QByteArray("GET") << chatPath << 200 << QByteArray(R"({"messages":"none"})")
+            << QStringLiteral("json-shape");
+        QTest::newRow("chat answer a list: body error")
+            << chat << QByteArray("GET") << chatPath << 200 << QByteArray("[]") << QStringLiteral("json-shape");
+        QTest::newRow("chat answer not JSON: body error")
+            << chat << QByteArray("GET") << chatPath << 200 << QByteArray("<p>") << QStringLiteral("json-syntax");
+        QTest::newRow("send success false")
+            << send << QByteArray("POST") << chatPath << 200 << QByteArray(R"({"success":false})")
+            << QStringLiteral("Exception: Failed to send message.");
+        QTest::newRow("send 201 refused")
+            << send << QByteArray("POST") << chatPath << 201 << QByteArray(R"({"success":true})")
+            << QStringLiteral("Exception: Failed to send message.");
+        QTest::newRow("stream token 200")
+            << stream << QByteArray("POST") << streamPath << 200 << QByteArray(R"({"token":"s","watermark_text":"w"})")
+            << QStringLiteral("ok");
         QTest::newRow("stream token refused") << stream << QByteArray("POST") << streamPath << 401 << QByteArray()
                                               << QStringLiteral("Exception: Failed to obtain stream token.");
         QTest::newRow("stream token 201 refused with message")
@@ -255,28 +269,37 @@ private slots:
 
         QTest::newRow("ask 6 s") << Call([](ApiService &a) {
             return run(a.postLectureQuestion(QStringLiteral("1"), QStringLiteral("b"), QStringLiteral("t")));
-        }) << QByteArray("POST") << QStringLiteral("/api/courses/1/questions") << QStringLiteral("6 s");
-        QTest::newRow("upvote 4 s") << Call([](ApiService &a) { return run(a.upvoteLectureQuestion(QStringLiteral("5"))); })
-                                    << QByteArray("POST") << QStringLiteral("/api/questions/5/upvote") << QStringLiteral("4 s");
+        }) << QByteArray("POST") << QStringLiteral("/api/courses/1/questions")
+                                 << QStringLiteral("6 s");
+        QTest::newRow("upvote 4 s") << Call([](ApiService &a) {
+            return run(a.upvoteLectureQuestion(QStringLiteral("5")));
+        }) << QByteArray("POST") << QStringLiteral("/api/questions/5/upvote")
+                                    << QStringLiteral("4 s");
         QTest::newRow("answer 6 s") << Call([](ApiService &a) {
             return run(a.answerLectureQuestion(QStringLiteral("5"), QStringLiteral("a")));
-        }) << QByteArray("POST") << QStringLiteral("/api/questions/5/answers") << QStringLiteral("6 s");
+        }) << QByteArray("POST") << QStringLiteral("/api/questions/5/answers")
+                                    << QStringLiteral("6 s");
         QTest::newRow("notes 5 s") << Call([](ApiService &a) { return run(a.getCourseNotes(QStringLiteral("1"))); })
-                                   << QByteArray("GET") << QStringLiteral("/api/courses/1/notes") << QStringLiteral("5 s");
+                                   << QByteArray("GET") << QStringLiteral("/api/courses/1/notes")
+                                   << QStringLiteral("5 s");
         QTest::newRow("note 5 s") << Call([](ApiService &a) {
             return run(a.saveCourseNote(QStringLiteral("1"), QStringLiteral("2"), 3, QStringLiteral("n")));
-        }) << QByteArray("POST") << QStringLiteral("/api/courses/1/notes") << QStringLiteral("5 s");
+        }) << QByteArray("POST") << QStringLiteral("/api/courses/1/notes")
+                                  << QStringLiteral("5 s");
         QTest::newRow("chat 5 s") << Call([](ApiService &a) { return run(a.getCreatorChat(QStringLiteral("1"))); })
-                                  << QByteArray("GET") << QStringLiteral("/api/courses/1/creator-chat") << QStringLiteral("5 s");
+                                  << QByteArray("GET") << QStringLiteral("/api/courses/1/creator-chat")
+                                  << QStringLiteral("5 s");
         QTest::newRow("send 6 s") << Call([](ApiService &a) {
             return run(a.sendCreatorChatMessage(QStringLiteral("1"), QStringLiteral("m")));
-        }) << QByteArray("POST") << QStringLiteral("/api/courses/1/creator-chat") << QStringLiteral("6 s");
-        QTest::newRow("stream token 5 s") << Call([](ApiService &a) {
-            return run(a.getStreamToken(QStringLiteral("1"), QStringLiteral("2")));
-        }) << QByteArray("POST") << QStringLiteral("/api/video/stream-token") << QStringLiteral("5 s");
+        }) << QByteArray("POST") << QStringLiteral("/api/courses/1/creator-chat")
+                                  << QStringLiteral("6 s");
+        QTest::newRow("stream token 5 s")
+            << Call([](ApiService &a) { return run(a.getStreamToken(QStringLiteral("1"), QStringLiteral("2"))); })
+            << QByteArray("POST") << QStringLiteral("/api/video/stream-token") << QStringLiteral("5 s");
         QTest::newRow("progress 5 s") << Call([](ApiService &a) {
             return run(a.updateLessonProgress(QStringLiteral("1"), QStringLiteral("2"), 10, false));
-        }) << QByteArray("POST") << QStringLiteral("/api/student/progress") << QStringLiteral("5 s");
+        }) << QByteArray("POST") << QStringLiteral("/api/student/progress")
+                                      << QStringLiteral("5 s");
     }
 
     void transportFailuresAndTimeOutsReachTheCaller() { optest::checkTimeOutAndTransportFailure(fx); }
@@ -305,7 +328,8 @@ private slots:
     void postedQuestionAndNoteAreRead()
     {
         fx.server->on("POST", "/api/courses/{id}/questions")
-            .reply(201, Json{{"question", Json{{"id", 31}, {"title", "Lens?"}, {"body", "Which lens?"}, {"upvotes", 0}}}});
+            .reply(
+                201, Json{{"question", Json{{"id", 31}, {"title", "Lens?"}, {"body", "Which lens?"}, {"upvotes", 0}}}});
         fx.server->on("POST", "/api/courses/{id}/notes")
             .reply(200, Json{{"note", Json{{"id", 8}, {"timestamp_seconds", 75}, {"note_text", "Rim light"}}}});
         ApiService api;
@@ -329,8 +353,9 @@ private slots:
         QTest::newRow("both, student first")
             << QByteArray(R"({"success":true,"instructor_reply":{"message":"A"},"student_message":{"message":"Q"}})")
             << QStringList{QStringLiteral("Q"), QStringLiteral("A")};
-        QTest::newRow("reply only") << QByteArray(R"({"success":true,"student_message":"Q","instructor_reply":{"message":"A"}})")
-                                    << QStringList{QStringLiteral("A")};
+        QTest::newRow("reply only")
+            << QByteArray(R"({"success":true,"student_message":"Q","instructor_reply":{"message":"A"}})")
+            << QStringList{QStringLiteral("A")};
         QTest::newRow("none") << QByteArray(R"({"success":true})") << QStringList{};
     }
 
@@ -356,10 +381,10 @@ private slots:
         QTest::newRow("instructor and messages")
             << QByteArray(R"({"instructor":{"name":"Rami"},"messages":[{"message":"Hi"},3,{"text":"Yes"}]})")
             << QByteArray(R"({"name":"Rami"})") << QStringList{QStringLiteral("Hi"), QStringLiteral("Yes")};
-        QTest::newRow("no messages keeps instructor") << QByteArray(R"({"instructor":"Rami"})") << QByteArray("\"Rami\"")
-                                                      << QStringList{};
-        QTest::newRow("null messages and instructor") << QByteArray(R"({"instructor":null,"messages":null})") << QByteArray()
-                                                      << QStringList{};
+        QTest::newRow("no messages keeps instructor")
+            << QByteArray(R"({"instructor":"Rami"})") << QByteArray("\"Rami\"") << QStringList{};
+        QTest::newRow("null messages and instructor")
+            << QByteArray(R"({"instructor":null,"messages":null})") << QByteArray() << QStringList{};
     }
 
     void creatorChat()
@@ -383,7 +408,8 @@ private slots:
             .reply(200, Json{{"token", "s-1"}, {"watermark_text", "Lina #VQ-7"}, {"expires_in", 300}});
         ApiService api;
         const Json answer = testsupport::await(api.getStreamToken(QStringLiteral("1"), QStringLiteral("2")));
-        QCOMPARE(jsonread::dump(answer), QByteArray(R"({"token":"s-1","watermark_text":"Lina #VQ-7","expires_in":300})"));
+        QCOMPARE(
+            jsonread::dump(answer), QByteArray(R"({"token":"s-1","watermark_text":"Lina #VQ-7","expires_in":300})"));
     }
 
     // ----- Fallbacks ---------------------------------------------------------------------------
@@ -402,7 +428,9 @@ private slots:
     void questionsAreRead()
     {
         fx.server->on("GET", "/api/courses/{id}/questions")
-            .reply(200, Json{{"questions", Json::array({Json{{"id", 2}, {"title", "B"}}, "x", Json{{"id", 1}, {"title", "A"}}})}});
+            .reply(200,
+                Json{{"questions",
+                    Json::array({Json{{"id", 2}, {"title", "B"}}, "x", Json{{"id", 1}, {"title", "A"}}})}});
         ApiService api;
         const auto questions = testsupport::await(api.getLectureDiscussions(QStringLiteral("1")));
         QCOMPARE(questions.size(), size_t(2));
@@ -445,12 +473,15 @@ private slots:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("expected"); // outcome
         QTest::addColumn<int>("count");
-        QTest::newRow("read") << 200 << QByteArray(R"({"notes":[{"id":1,"note_text":"a"},null,{"id":2}]})") << QStringLiteral("ok") << 2;
+        QTest::newRow("read") << 200 << QByteArray(R"({"notes":[{"id":1,"note_text":"a"},null,{"id":2}]})")
+                              << QStringLiteral("ok") << 2;
         QTest::newRow("404 gives empty") << 404 << QByteArray(R"({"message":"no"})") << QStringLiteral("ok") << 0;
         QTest::newRow("refusal not JSON gives empty") << 500 << QByteArray("<html>") << QStringLiteral("ok") << 0;
-        QTest::newRow("notes not a list gives empty") << 200 << QByteArray(R"({"notes":"x"})") << QStringLiteral("ok") << 0;
+        QTest::newRow("notes not a list gives empty")
+            << 200 << QByteArray(R"({"notes":"x"})") << QStringLiteral("ok") << 0;
         QTest::newRow("answer a list gives empty") << 200 << QByteArray("[]") << QStringLiteral("ok") << 0;
-        QTest::newRow("success not JSON is thrown") << 200 << QByteArray("<html>") << QStringLiteral("json-syntax") << 0;
+        QTest::newRow("success not JSON is thrown")
+            << 200 << QByteArray("<html>") << QStringLiteral("json-syntax") << 0;
     }
 
     void notes()
@@ -506,7 +537,8 @@ private slots:
         QFETCH(QByteArray, reply);
         fx.server->on("POST", "/api/student/progress").reply(status, reply, "text/html");
         ApiService api;
-        QCOMPARE(outcome(run(api.updateLessonProgress(QStringLiteral("1"), QStringLiteral("2"), 30, true))), QStringLiteral("ok"));
+        QCOMPARE(outcome(run(api.updateLessonProgress(QStringLiteral("1"), QStringLiteral("2"), 30, true))),
+            QStringLiteral("ok"));
         QCOMPARE(fx.server->requests().size(), 1);
     }
 };

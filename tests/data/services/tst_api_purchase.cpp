@@ -22,12 +22,9 @@ public:
 // An answer that every purchase operation accepts.
 Json acceptingBody()
 {
-    return Json{{"success", true},
-                {"checkout_url", "https://pay.example/x"},
-                {"exam", Json{{"title", "Final"}, {"questions", Json::array()}}},
-                {"certificates", Json::array()},
-                {"verified", true},
-                {"status", "valid"}};
+    return Json{{"success", true}, {"checkout_url", "https://pay.example/x"},
+        {"exam", Json{{"title", "Final"}, {"questions", Json::array()}}}, {"certificates", Json::array()},
+        {"verified", true}, {"status", "valid"}};
 }
 
 const QString kStandByTitle = QStringLiteral("Official Studio Certification Exam");
@@ -53,7 +50,9 @@ private slots:
         const QByteArray commonGet = "accept,authorization,x-active-workspace-mode";
 
         QTest::newRow("coupon, numeric course id, session token")
-            << Call([](ApiService &a) { return run(a.validateCoupon(QStringLiteral("  SAVE10 "), QStringLiteral("42"))); })
+            << Call([](ApiService &a) {
+                   return run(a.validateCoupon(QStringLiteral("  SAVE10 "), QStringLiteral("42")));
+               })
             << QByteArray("POST") << QStringLiteral("/api/coupons/validate") << QByteArray("/api/coupons/validate")
             << QByteArray(R"({"code":"SAVE10","course_id":42})") << common << QByteArray("Bearer session-tok");
         QTest::newRow("coupon, text course id")
@@ -61,12 +60,16 @@ private slots:
             << QByteArray("POST") << QStringLiteral("/api/coupons/validate") << QByteArray("/api/coupons/validate")
             << QByteArray(R"({"code":"A","course_id":"web-101"})") << common << QByteArray("Bearer session-tok");
         QTest::newRow("coupon, id beyond 64 bits stays text")
-            << Call([](ApiService &a) { return run(a.validateCoupon(QStringLiteral("A"), QStringLiteral("99999999999999999999"))); })
+            << Call([](ApiService &a) {
+                   return run(a.validateCoupon(QStringLiteral("A"), QStringLiteral("99999999999999999999")));
+               })
             << QByteArray("POST") << QStringLiteral("/api/coupons/validate") << QByteArray("/api/coupons/validate")
-            << QByteArray(R"({"code":"A","course_id":"99999999999999999999"})") << common << QByteArray("Bearer session-tok");
+            << QByteArray(R"({"code":"A","course_id":"99999999999999999999"})") << common
+            << QByteArray("Bearer session-tok");
         QTest::newRow("wallet checkout with coupon and page token")
             << Call([](ApiService &a) {
-                   return run(a.checkoutWithWallet(QStringLiteral("42"), QStringLiteral(" C1 "), QStringLiteral("page-tok")));
+                   return run(
+                       a.checkoutWithWallet(QStringLiteral("42"), QStringLiteral(" C1 "), QStringLiteral("page-tok")));
                })
             << QByteArray("POST") << QStringLiteral("/api/checkout") << QByteArray("/api/checkout")
             << QByteArray(R"({"course_id":42,"payment_method":"wallet","coupon_code":"C1"})") << common
@@ -76,60 +79,71 @@ private slots:
                    return run(a.checkoutWithWallet(QStringLiteral("abc"), QStringLiteral("   "), QString()));
                })
             << QByteArray("POST") << QStringLiteral("/api/checkout") << QByteArray("/api/checkout")
-            << QByteArray(R"({"course_id":"abc","payment_method":"wallet"})") << common << QByteArray("Bearer session-tok");
+            << QByteArray(R"({"course_id":"abc","payment_method":"wallet"})") << common
+            << QByteArray("Bearer session-tok");
         QTest::newRow("card payment start, every field")
             << Call([](ApiService &a) {
                    return run(a.initiateMepsCheckout(QStringLiteral("7"), QStringLiteral(" X "),
-                                                     QStringLiteral("https://academy/return"), QStringLiteral("page-tok")));
+                       QStringLiteral("https://academy/return"), QStringLiteral("page-tok")));
                })
-            << QByteArray("POST") << QStringLiteral("/api/payments/meps/initiate") << QByteArray("/api/payments/meps/initiate")
+            << QByteArray("POST") << QStringLiteral("/api/payments/meps/initiate")
+            << QByteArray("/api/payments/meps/initiate")
             << QByteArray("{\"course_id\":7,\"coupon_code\":\"X\",\"return_url\":\"https://academy/return\"}") << common
             << QByteArray("Bearer page-tok");
         QTest::newRow("card payment start, no coupon, no return address")
             << Call([](ApiService &a) { return run(a.initiateMepsCheckout(QStringLiteral("7"))); })
-            << QByteArray("POST") << QStringLiteral("/api/payments/meps/initiate") << QByteArray("/api/payments/meps/initiate")
-            << QByteArray(R"({"course_id":7})") << common << QByteArray("Bearer session-tok");
+            << QByteArray("POST") << QStringLiteral("/api/payments/meps/initiate")
+            << QByteArray("/api/payments/meps/initiate") << QByteArray(R"({"course_id":7})") << common
+            << QByteArray("Bearer session-tok");
         QTest::newRow("card payment verify, simulated")
             << Call([](ApiService &a) {
-                   return run(a.verifyMepsPayment(QStringLiteral("7"), QStringLiteral("ord-1"), true, QStringLiteral("page-tok")));
+                   return run(a.verifyMepsPayment(
+                       QStringLiteral("7"), QStringLiteral("ord-1"), true, QStringLiteral("page-tok")));
                })
-            << QByteArray("POST") << QStringLiteral("/api/payments/meps/verify") << QByteArray("/api/payments/meps/verify")
+            << QByteArray("POST") << QStringLiteral("/api/payments/meps/verify")
+            << QByteArray("/api/payments/meps/verify")
             << QByteArray(R"({"course_id":7,"order_id":"ord-1","simulate_success":true})") << common
             << QByteArray("Bearer page-tok");
-        QTest::newRow("card payment verify, not simulated")
-            << Call([](ApiService &a) { return run(a.verifyMepsPayment(QStringLiteral("c-7"), QStringLiteral("55"), false)); })
-            << QByteArray("POST") << QStringLiteral("/api/payments/meps/verify") << QByteArray("/api/payments/meps/verify")
-            << QByteArray(R"({"course_id":"c-7","order_id":"55"})") << common << QByteArray("Bearer session-tok");
-        QTest::newRow("exam read, id as one segment")
-            << Call([](ApiService &a) { return run(a.getCourseExam(QStringLiteral("c/1 x"), QStringLiteral("page-tok"))); })
-            << QByteArray("GET") << QStringLiteral("/api/courses/{id}/exam") << QByteArray("/api/courses/c%2F1%20x/exam")
-            << QByteArray() << commonGet << QByteArray("Bearer page-tok");
+        QTest::newRow("card payment verify, not simulated") << Call([](ApiService &a) {
+            return run(a.verifyMepsPayment(QStringLiteral("c-7"), QStringLiteral("55"), false));
+        }) << QByteArray("POST") << QStringLiteral("/api/payments/meps/verify")
+                                                            << QByteArray("/api/payments/meps/verify")
+                                                            << QByteArray(R"({"course_id":"c-7","order_id":"55"})")
+                                                            << common << QByteArray("Bearer session-tok");
+        QTest::newRow("exam read, id as one segment") << Call([](ApiService &a) {
+            return run(a.getCourseExam(QStringLiteral("c/1 x"), QStringLiteral("page-tok")));
+        }) << QByteArray("GET") << QStringLiteral("/api/courses/{id}/exam")
+                                                      << QByteArray("/api/courses/c%2F1%20x/exam") << QByteArray()
+                                                      << commonGet << QByteArray("Bearer page-tok");
         QTest::newRow("exam submit with university")
             << Call([](ApiService &a) {
-                   return run(a.submitCourseExam(QStringLiteral("5"), {{QStringLiteral("q2"), 1}, {QStringLiteral("q1"), 0}},
-                                                 QStringLiteral("page-tok"), QStringLiteral("  North College ")));
+                   return run(
+                       a.submitCourseExam(QStringLiteral("5"), {{QStringLiteral("q2"), 1}, {QStringLiteral("q1"), 0}},
+                           QStringLiteral("page-tok"), QStringLiteral("  North College ")));
                })
-            << QByteArray("POST") << QStringLiteral("/api/courses/{id}/exam-submit") << QByteArray("/api/courses/5/exam-submit")
+            << QByteArray("POST") << QStringLiteral("/api/courses/{id}/exam-submit")
+            << QByteArray("/api/courses/5/exam-submit")
             << QByteArray(R"({"answers":{"q1":0,"q2":1},"university":"North College"})") << common
             << QByteArray("Bearer page-tok");
-        QTest::newRow("exam submit, blank university")
-            << Call([](ApiService &a) {
-                   return run(a.submitCourseExam(QStringLiteral("5"), {}, std::nullopt, QStringLiteral("  ")));
-               })
-            << QByteArray("POST") << QStringLiteral("/api/courses/{id}/exam-submit") << QByteArray("/api/courses/5/exam-submit")
-            << QByteArray(R"({"answers":{}})") << common << QByteArray("Bearer session-tok");
+        QTest::newRow("exam submit, blank university") << Call([](ApiService &a) {
+            return run(a.submitCourseExam(QStringLiteral("5"), {}, std::nullopt, QStringLiteral("  ")));
+        }) << QByteArray("POST") << QStringLiteral("/api/courses/{id}/exam-submit")
+                                                       << QByteArray("/api/courses/5/exam-submit")
+                                                       << QByteArray(R"({"answers":{}})") << common
+                                                       << QByteArray("Bearer session-tok");
         QTest::newRow("own certificates, own headers")
             << Call([](ApiService &a) { return run(a.getMyCertificates(QStringLiteral("page-tok"))); })
             << QByteArray("GET") << QStringLiteral("/api/user/certificates") << QByteArray("/api/user/certificates")
             << QByteArray() << QByteArray("accept,authorization") << QByteArray("Bearer page-tok");
         QTest::newRow("own certificates, session token")
-            << Call([](ApiService &a) { return run(a.getMyCertificates()); })
-            << QByteArray("GET") << QStringLiteral("/api/user/certificates") << QByteArray("/api/user/certificates")
-            << QByteArray() << QByteArray("accept,authorization") << QByteArray("Bearer session-tok");
+            << Call([](ApiService &a) { return run(a.getMyCertificates()); }) << QByteArray("GET")
+            << QStringLiteral("/api/user/certificates") << QByteArray("/api/user/certificates") << QByteArray()
+            << QByteArray("accept,authorization") << QByteArray("Bearer session-tok");
         QTest::newRow("registry with search")
             << Call([](ApiService &a) { return run(a.getPublicCertificateRegistry(QStringLiteral("  jane & co "))); })
-            << QByteArray("GET") << QStringLiteral("/api/certificates") << QByteArray("/api/certificates?search=jane%20%26%20co")
-            << QByteArray() << QByteArray("accept") << QByteArray();
+            << QByteArray("GET") << QStringLiteral("/api/certificates")
+            << QByteArray("/api/certificates?search=jane%20%26%20co") << QByteArray() << QByteArray("accept")
+            << QByteArray();
         QTest::newRow("registry, blank search sends no query")
             << Call([](ApiService &a) { return run(a.getPublicCertificateRegistry(QStringLiteral("   "))); })
             << QByteArray("GET") << QStringLiteral("/api/certificates") << QByteArray("/api/certificates")
@@ -167,10 +181,14 @@ private slots:
     {
         optest::statusColumns();
 
-        const Call coupon = [](ApiService &a) { return run(a.validateCoupon(QStringLiteral("C"), QStringLiteral("1"))); };
+        const Call coupon = [](ApiService &a) {
+            return run(a.validateCoupon(QStringLiteral("C"), QStringLiteral("1")));
+        };
         const Call wallet = [](ApiService &a) { return run(a.checkoutWithWallet(QStringLiteral("1"))); };
         const Call start = [](ApiService &a) { return run(a.initiateMepsCheckout(QStringLiteral("1"))); };
-        const Call verify = [](ApiService &a) { return run(a.verifyMepsPayment(QStringLiteral("1"), QStringLiteral("o"))); };
+        const Call verify = [](ApiService &a) {
+            return run(a.verifyMepsPayment(QStringLiteral("1"), QStringLiteral("o")));
+        };
         const Call submit = [](ApiService &a) { return run(a.submitCourseExam(QStringLiteral("1"), {})); };
         const QString couponPath = QStringLiteral("/api/coupons/validate");
         const QString walletPath = QStringLiteral("/api/checkout");
@@ -179,9 +197,11 @@ private slots:
         const QString submitPath = QStringLiteral("/api/courses/1/exam-submit");
 
         QTest::newRow("coupon accepted") << coupon << QByteArray("POST") << couponPath << 200
-                                         << QByteArray(R"({"success":true,"discount_amount":5})") << QStringLiteral("ok");
+                                         << QByteArray(R"({"success":true,"discount_amount":5})")
+                                         << QStringLiteral("ok");
         QTest::newRow("coupon success false with message")
-            << coupon << QByteArray("POST") << couponPath << 200 << QByteArray(R"({"success":false,"message":"Coupon expired"})")
+            << coupon << QByteArray("POST") << couponPath << 200
+            << QByteArray(R"({"success":false,"message":"Coupon expired"})")
             << QStringLiteral("Exception: Coupon expired");
         QTest::newRow("coupon success false, no message")
             << coupon << QByteArray("POST") << couponPath << 200 << QByteArray(R"({"success":false})")
@@ -190,23 +210,26 @@ private slots:
             << coupon << QByteArray("POST") << couponPath << 200 << QByteArray(R"({"success":"true"})")
             << QStringLiteral("Exception: Invalid or expired coupon code.");
         QTest::newRow("coupon 422 with errors list")
-            << coupon << QByteArray("POST") << couponPath << 422 << QByteArray(R"({"errors":{"code":[],"course_id":["Unknown course"]}})")
+            << coupon << QByteArray("POST") << couponPath << 422
+            << QByteArray(R"({"errors":{"code":[],"course_id":["Unknown course"]}})")
             << QStringLiteral("Exception: Unknown course");
-        QTest::newRow("coupon 201 is refused") << coupon << QByteArray("POST") << couponPath << 201
-                                               << QByteArray(R"({"success":true})")
-                                               << QStringLiteral("Exception: Invalid or expired coupon code.");
+        QTest::newRow("coupon 201 is refused")
+            << coupon << QByteArray("POST") << couponPath << 201 << QByteArray(R"({"success":true})")
+            << QStringLiteral("Exception: Invalid or expired coupon code.");
         QTest::newRow("wallet refused with status in fallback")
             << wallet << QByteArray("POST") << walletPath << 402 << QByteArray("{}")
             << QStringLiteral("Exception: Wallet checkout failed (HTTP 402).");
-        QTest::newRow("wallet 201 is refused") << wallet << QByteArray("POST") << walletPath << 201
-                                               << QByteArray(R"({"success":true})")
-                                               << QStringLiteral("Exception: Wallet checkout failed (HTTP 201).");
+        QTest::newRow("wallet 201 is refused")
+            << wallet << QByteArray("POST") << walletPath << 201 << QByteArray(R"({"success":true})")
+            << QStringLiteral("Exception: Wallet checkout failed (HTTP 201).");
         QTest::newRow("wallet refusal that is not JSON: body error")
-            << wallet << QByteArray("POST") << walletPath << 500 << QByteArray("<html>oops</html>") << QStringLiteral("json-syntax");
+            << wallet << QByteArray("POST") << walletPath << 500 << QByteArray("<html>oops</html>")
+            << QStringLiteral("json-syntax");
         QTest::newRow("wallet success that is a list: body error")
             << wallet << QByteArray("POST") << walletPath << 200 << QByteArray("[1]") << QStringLiteral("json-shape");
-        QTest::newRow("card start 202 accepted") << start << QByteArray("POST") << startPath << 202
-                                                 << QByteArray(R"({"success":true,"checkout_url":"u"})") << QStringLiteral("ok");
+        QTest::newRow("card start 202 accepted")
+            << start << QByteArray("POST") << startPath << 202 << QByteArray(R"({"success":true,"checkout_url":"u"})")
+            << QStringLiteral("ok");
         QTest::newRow("card start 201 accepted") << start << QByteArray("POST") << startPath << 201
                                                  << QByteArray(R"({"success":true})") << QStringLiteral("ok");
         QTest::newRow("card start 201 success false")
@@ -215,9 +238,9 @@ private slots:
         QTest::newRow("card start 203 refused")
             << start << QByteArray("POST") << startPath << 203 << QByteArray(R"({"success":true})")
             << QStringLiteral("Exception: Failed to initiate MEPS checkout session.");
-        QTest::newRow("card verify error text") << verify << QByteArray("POST") << verifyPath << 500
-                                                << QByteArray(R"({"message":"","error":"Gateway down"})")
-                                                << QStringLiteral("Exception: Gateway down");
+        QTest::newRow("card verify error text")
+            << verify << QByteArray("POST") << verifyPath << 500
+            << QByteArray(R"({"message":"","error":"Gateway down"})") << QStringLiteral("Exception: Gateway down");
         QTest::newRow("card verify success false")
             << verify << QByteArray("POST") << verifyPath << 200 << QByteArray(R"({"success":false,"message":7})")
             << QStringLiteral("Exception: MEPS payment verification failed.");
@@ -237,7 +260,8 @@ private slots:
     void decodedAnswerIsReturned()
     {
         fx.server->on("POST", "/api/payments/meps/initiate")
-            .reply(200, Json{{"success", true}, {"checkout_url", "https://pay/x"}, {"order_id", 91}, {"mode", "sandbox"}});
+            .reply(
+                200, Json{{"success", true}, {"checkout_url", "https://pay/x"}, {"order_id", 91}, {"mode", "sandbox"}});
         ApiService api;
         const Json session = testsupport::await(api.initiateMepsCheckout(QStringLiteral("3")));
         QCOMPARE(session.at("checkout_url").get<std::string>(), std::string("https://pay/x"));
@@ -249,18 +273,24 @@ private slots:
     {
         optest::timeOutColumns();
 
-        QTest::newRow("coupon 5 s") << Call([](ApiService &a) { return run(a.validateCoupon(QStringLiteral("C"), QStringLiteral("1"))); })
-                                    << QByteArray("POST") << QStringLiteral("/api/coupons/validate") << QStringLiteral("5 s");
-        QTest::newRow("wallet 8 s") << Call([](ApiService &a) { return run(a.checkoutWithWallet(QStringLiteral("1"))); })
+        QTest::newRow("coupon 5 s") << Call([](ApiService &a) {
+            return run(a.validateCoupon(QStringLiteral("C"), QStringLiteral("1")));
+        }) << QByteArray("POST") << QStringLiteral("/api/coupons/validate")
+                                    << QStringLiteral("5 s");
+        QTest::newRow("wallet 8 s") << Call(
+                                           [](ApiService &a) { return run(a.checkoutWithWallet(QStringLiteral("1"))); })
                                     << QByteArray("POST") << QStringLiteral("/api/checkout") << QStringLiteral("8 s");
-        QTest::newRow("card start 10 s") << Call([](ApiService &a) { return run(a.initiateMepsCheckout(QStringLiteral("1"))); })
-                                         << QByteArray("POST") << QStringLiteral("/api/payments/meps/initiate")
+        QTest::newRow("card start 10 s") << Call([](ApiService &a) {
+            return run(a.initiateMepsCheckout(QStringLiteral("1")));
+        }) << QByteArray("POST") << QStringLiteral("/api/payments/meps/initiate")
                                          << QStringLiteral("10 s");
         QTest::newRow("card verify 10 s")
             << Call([](ApiService &a) { return run(a.verifyMepsPayment(QStringLiteral("1"), QStringLiteral("o"))); })
             << QByteArray("POST") << QStringLiteral("/api/payments/meps/verify") << QStringLiteral("10 s");
-        QTest::newRow("submit 8 s") << Call([](ApiService &a) { return run(a.submitCourseExam(QStringLiteral("1"), {})); })
-                                    << QByteArray("POST") << QStringLiteral("/api/courses/1/exam-submit") << QStringLiteral("8 s");
+        QTest::newRow("submit 8 s") << Call([](ApiService &a) {
+            return run(a.submitCourseExam(QStringLiteral("1"), {}));
+        }) << QByteArray("POST") << QStringLiteral("/api/courses/1/exam-submit")
+                                    << QStringLiteral("8 s");
     }
 
     void transportFailuresAndTimeOutsReachTheCaller() { optest::checkTimeOutAndTransportFailure(fx); }
@@ -275,7 +305,9 @@ private slots:
         QTest::addColumn<bool>("cleared");
 
         const Call wallet = [](ApiService &a) { return run(a.checkoutWithWallet(QStringLiteral("42"))); };
-        const Call verify = [](ApiService &a) { return run(a.verifyMepsPayment(QStringLiteral("42"), QStringLiteral("o"))); };
+        const Call verify = [](ApiService &a) {
+            return run(a.verifyMepsPayment(QStringLiteral("42"), QStringLiteral("o")));
+        };
         QTest::newRow("wallet accepted") << wallet << QStringLiteral("/api/checkout") << 200 << true;
         QTest::newRow("wallet refused") << wallet << QStringLiteral("/api/checkout") << 402 << false;
         QTest::newRow("card verify accepted") << verify << QStringLiteral("/api/payments/meps/verify") << 200 << true;
@@ -306,13 +338,12 @@ private slots:
     void examIsRead()
     {
         fx.server->on("GET", "/api/courses/{id}/exam")
-            .reply(200, Json{{"exam",
-                              Json{{"id", 9},
-                                   {"course_id", 12},
-                                   {"title", "Lighting Final"},
-                                   {"time_limit_minutes", 45},
-                                   {"passing_percentage", 70.6},
-                                   {"questions", Json::array({Json{{"id", 1}, {"question_text", "Q?"}, {"options", {"a", "b"}}}})}}}});
+            .reply(200,
+                Json{{"exam",
+                    Json{{"id", 9}, {"course_id", 12}, {"title", "Lighting Final"}, {"time_limit_minutes", 45},
+                        {"passing_percentage", 70.6},
+                        {"questions",
+                            Json::array({Json{{"id", 1}, {"question_text", "Q?"}, {"options", {"a", "b"}}}})}}}});
         ApiService api;
         const ExamModel exam = testsupport::await(api.getCourseExam(QStringLiteral("12")));
         QCOMPARE(exam.title(), QStringLiteral("Lighting Final"));
@@ -388,12 +419,14 @@ private slots:
     {
         QFETCH(QString, route);
         fx.server->on("GET", route)
-            .reply(200, Json{{"certificates", Json::array({Json{{"certificate_code", "VQ-1"}, {"student_name", "Lina"}}, 5,
-                                                           "x", Json{{"certificate_code", "VQ-2"}, {"status", "revoked"}}})}});
+            .reply(200,
+                Json{{"certificates",
+                    Json::array({Json{{"certificate_code", "VQ-1"}, {"student_name", "Lina"}}, 5, "x",
+                        Json{{"certificate_code", "VQ-2"}, {"status", "revoked"}}})}});
         ApiService api;
         const auto list = route.contains(QLatin1String("user"))
-                              ? testsupport::await(api.getMyCertificates(QStringLiteral("t")))
-                              : testsupport::await(api.getPublicCertificateRegistry());
+            ? testsupport::await(api.getMyCertificates(QStringLiteral("t")))
+            : testsupport::await(api.getPublicCertificateRegistry());
         QCOMPARE(list.size(), size_t(2));
         QCOMPARE(list[0].certificateId(), QStringLiteral("VQ-1"));
         QCOMPARE(list[0].studentName(), QStringLiteral("Lina"));
@@ -409,14 +442,17 @@ private slots:
 
         for (const QString &route : {QStringLiteral("/api/user/certificates"), QStringLiteral("/api/certificates")}) {
             const QByteArray tag = route.toUtf8();
-            QTest::addRow("%s refused", tag.constData()) << route << 500 << QByteArray(R"({"certificates":[{}]})") << QString();
-            QTest::addRow("%s not a list", tag.constData()) << route << 200 << QByteArray(R"({"certificates":{}})") << QString();
+            QTest::addRow("%s refused", tag.constData())
+                << route << 500 << QByteArray(R"({"certificates":[{}]})") << QString();
+            QTest::addRow("%s not a list", tag.constData())
+                << route << 200 << QByteArray(R"({"certificates":{}})") << QString();
             QTest::addRow("%s answer is a list", tag.constData()) << route << 200 << QByteArray("[{}]") << QString();
             QTest::addRow("%s not JSON", tag.constData()) << route << 200 << QByteArray("nope") << QString();
             QTest::addRow("%s wrongly typed entry", tag.constData())
                 << route << 200 << QByteArray(R"({"certificates":[{"is_verified":"yes"}]})") << QString();
             QTest::addRow("%s stalled", tag.constData()) << route << 200 << QByteArray() << QStringLiteral("stall");
-            QTest::addRow("%s unreachable", tag.constData()) << route << 200 << QByteArray() << QStringLiteral("closed");
+            QTest::addRow("%s unreachable", tag.constData())
+                << route << 200 << QByteArray() << QStringLiteral("closed");
         }
     }
 
@@ -436,14 +472,15 @@ private slots:
             fx.server->close();
         ApiService api;
         const auto list = route.contains(QLatin1String("user"))
-                              ? testsupport::await(api.getMyCertificates(QStringLiteral("t")))
-                              : testsupport::await(api.getPublicCertificateRegistry(QStringLiteral("q")));
+            ? testsupport::await(api.getMyCertificates(QStringLiteral("t")))
+            : testsupport::await(api.getPublicCertificateRegistry(QStringLiteral("q")));
         QVERIFY(list.empty());
     }
 
     void ownCertificatesWithoutTokenSendNothing()
     {
-        fx.server->on("GET", "/api/user/certificates").reply(200, Json{{"certificates", Json::array({Json::object()})}});
+        fx.server->on("GET", "/api/user/certificates")
+            .reply(200, Json{{"certificates", Json::array({Json::object()})}});
         ApiService api;
         // No token at all.
         QVERIFY(testsupport::await(api.getMyCertificates()).empty());
@@ -469,40 +506,52 @@ private slots:
         QTest::addColumn<QString>("certificateCode"); // empty: no certificate
 
         const QString completed = QStringLiteral("Verification check completed.");
-        const QString offline = QStringLiteral("Unable to reach verification server. Please check your connection and try again.");
+        const QString offline =
+            QStringLiteral("Unable to reach verification server. Please check your connection and try again.");
         const QString noMatch = QStringLiteral("No matching credential found in the RO Roded Registry.");
 
         QTest::newRow("valid with certificate")
-            << 200 << QByteArray(R"({"verified":true,"status":"valid","message":"Authentic","certificate":{"certificate_code":"VQ-77"}})")
+            << 200
+            << QByteArray(
+                   R"({"verified":true,"status":"valid","message":"Authentic","certificate":{"certificate_code":"VQ-77"}})")
             << true << QStringLiteral("valid") << QStringLiteral("Authentic") << QStringLiteral("VQ-77");
         QTest::newRow("404 with only verified false") << 404 << QByteArray(R"({"verified":false})") << false
                                                       << QStringLiteral("not_found") << completed << QString();
         QTest::newRow("no status on 200 means revoked") << 200 << QByteArray(R"({"verified":false})") << false
                                                         << QStringLiteral("revoked") << completed << QString();
-        QTest::newRow("server error without status: offline") << 503 << QByteArray(R"({"message":"maintenance"})") << false
-                                                              << QStringLiteral("offline") << offline << QString();
-        QTest::newRow("server error naming a status keeps it") << 500 << QByteArray(R"({"status":"valid","verified":true})")
-                                                               << true << QStringLiteral("valid") << completed << QString();
-        QTest::newRow("null status and verified on 404") << 404 << QByteArray(R"({"verified":null,"status":null,"message":null})")
-                                                         << false << QStringLiteral("not_found") << completed << QString();
+        QTest::newRow("server error without status: offline")
+            << 503 << QByteArray(R"({"message":"maintenance"})") << false << QStringLiteral("offline") << offline
+            << QString();
+        QTest::newRow("server error naming a status keeps it")
+            << 500 << QByteArray(R"({"status":"valid","verified":true})") << true << QStringLiteral("valid")
+            << completed << QString();
+        QTest::newRow("null status and verified on 404")
+            << 404 << QByteArray(R"({"verified":null,"status":null,"message":null})") << false
+            << QStringLiteral("not_found") << completed << QString();
         QTest::newRow("revoked with message on 410")
-            << 410 << QByteArray(R"({"status":"revoked","message":"Revoked by the academy","certificate":{"certificate_code":"VQ-3","status":"revoked"}})")
+            << 410
+            << QByteArray(
+                   R"({"status":"revoked","message":"Revoked by the academy","certificate":{"certificate_code":"VQ-3","status":"revoked"}})")
             << false << QStringLiteral("revoked") << QStringLiteral("Revoked by the academy") << QStringLiteral("VQ-3");
-        QTest::newRow("other status passed on as text") << 200 << QByteArray(R"({"verified":false,"status":3,"message":["m"]})")
-                                                        << false << QStringLiteral("3") << QStringLiteral("[\"m\"]") << QString();
-        QTest::newRow("certificate not an object is none") << 200 << QByteArray(R"({"verified":true,"status":"valid","certificate":"VQ-1"})")
-                                                           << true << QStringLiteral("valid") << completed << QString();
-        QTest::newRow("verified as text: offline") << 200 << QByteArray(R"({"verified":"true","status":"valid"})") << false
-                                                   << QStringLiteral("offline") << offline << QString();
+        QTest::newRow("other status passed on as text")
+            << 200 << QByteArray(R"({"verified":false,"status":3,"message":["m"]})") << false << QStringLiteral("3")
+            << QStringLiteral("[\"m\"]") << QString();
+        QTest::newRow("certificate not an object is none")
+            << 200 << QByteArray(R"({"verified":true,"status":"valid","certificate":"VQ-1"})") << true
+            << QStringLiteral("valid") << completed << QString();
+        QTest::newRow("verified as text: offline") << 200 << QByteArray(R"({"verified":"true","status":"valid"})")
+                                                   << false << QStringLiteral("offline") << offline << QString();
         QTest::newRow("wrongly typed certificate: offline")
-            << 200 << QByteArray(R"({"verified":true,"certificate":{"is_verified":"yes"}})") << false << QStringLiteral("offline")
-            << offline << QString();
-        QTest::newRow("list answer: not found") << 200 << QByteArray("[]") << false << QStringLiteral("not_found") << noMatch << QString();
-        QTest::newRow("text answer: not found") << 404 << QByteArray("\"gone\"") << false << QStringLiteral("not_found") << noMatch
-                                                << QString();
-        QTest::newRow("not JSON: offline") << 404 << QByteArray("<h1>Not Found</h1>") << false << QStringLiteral("offline") << offline
-                                           << QString();
-        QTest::newRow("empty body: offline") << 500 << QByteArray() << false << QStringLiteral("offline") << offline << QString();
+            << 200 << QByteArray(R"({"verified":true,"certificate":{"is_verified":"yes"}})") << false
+            << QStringLiteral("offline") << offline << QString();
+        QTest::newRow("list answer: not found")
+            << 200 << QByteArray("[]") << false << QStringLiteral("not_found") << noMatch << QString();
+        QTest::newRow("text answer: not found")
+            << 404 << QByteArray("\"gone\"") << false << QStringLiteral("not_found") << noMatch << QString();
+        QTest::newRow("not JSON: offline")
+            << 404 << QByteArray("<h1>Not Found</h1>") << false << QStringLiteral("offline") << offline << QString();
+        QTest::newRow("empty body: offline")
+            << 500 << QByteArray() << false << QStringLiteral("offline") << offline << QString();
     }
 
     void verification()
@@ -516,7 +565,8 @@ private slots:
 
         fx.server->on("GET", "/api/certificates/verify/{code}").reply(status, reply, "application/json");
         ApiService api;
-        const CertificateVerificationResult result = testsupport::await(api.verifyCertificateByCode(QStringLiteral("VQ-77")));
+        const CertificateVerificationResult result =
+            testsupport::await(api.verifyCertificateByCode(QStringLiteral("VQ-77")));
         QCOMPARE(result.verified(), verified);
         QCOMPARE(result.status(), resultStatus);
         QCOMPARE(result.message(), message);
@@ -533,7 +583,8 @@ private slots:
         ApiService api;
         QCOMPARE(testsupport::await(api.verifyCertificateByCode(QStringLiteral("A"))).status(), offline);
         fx.server->close();
-        const CertificateVerificationResult result = testsupport::await(api.verifyCertificateByCode(QStringLiteral("A")));
+        const CertificateVerificationResult result =
+            testsupport::await(api.verifyCertificateByCode(QStringLiteral("A")));
         QCOMPARE(result.status(), offline);
         QVERIFY(!result.verified());
         QVERIFY(!result.certificate());
@@ -542,7 +593,8 @@ private slots:
     void emptyCertificateIdIsNotFoundWithoutRequest()
     {
         ApiService api;
-        const CertificateVerificationResult result = testsupport::await(api.verifyCertificateByCode(QStringLiteral("   ")));
+        const CertificateVerificationResult result =
+            testsupport::await(api.verifyCertificateByCode(QStringLiteral("   ")));
         QCOMPARE(result.status(), QStringLiteral("not_found"));
         QCOMPARE(result.message(), QStringLiteral("Please enter a Certificate ID to verify."));
         QVERIFY(!result.verified());
@@ -573,7 +625,7 @@ private slots:
         fx.server->on("*", "/api/courses/{id}").reply(200, Json{{"success", true}});
         ApiService api;
         QCOMPARE(outcome(run(api.submitCourseExam(QStringLiteral(".."), {}))),
-                 QStringLiteral("Exception: Invalid identifier in the request address."));
+            QStringLiteral("Exception: Invalid identifier in the request address."));
         QCOMPARE(testsupport::await(api.getCourseExam(QStringLiteral("."))).title(), kStandByTitle);
         QVERIFY(fx.server->requests().isEmpty());
     }
@@ -590,11 +642,13 @@ private slots:
         QTest::newRow("signed") << QStringLiteral("-7") << QByteArray("-7");
         QTest::newRow("plus sign") << QStringLiteral("+7") << QByteArray("7");
         QTest::newRow("largest") << QStringLiteral("9223372036854775807") << QByteArray("9223372036854775807");
-        QTest::newRow("too large stays text") << QStringLiteral("9223372036854775808") << QByteArray("\"9223372036854775808\"");
+        QTest::newRow("too large stays text")
+            << QStringLiteral("9223372036854775808") << QByteArray("\"9223372036854775808\"");
         QTest::newRow("fraction stays text") << QStringLiteral("4.0") << QByteArray("\"4.0\"");
         QTest::newRow("hex stays text") << QStringLiteral("0x1F") << QByteArray("\"0x1F\"");
         QTest::newRow("exponent stays text") << QStringLiteral("1e3") << QByteArray("\"1e3\"");
-        QTest::newRow("Arabic-Indic digits stay text") << QStringLiteral("\u0664\u0662") << QByteArray("\"\u0664\u0662\"");
+        QTest::newRow("Arabic-Indic digits stay text")
+            << QStringLiteral("\u0664\u0662") << QByteArray("\"\u0664\u0662\"");
         QTest::newRow("sign alone stays text") << QStringLiteral("-") << QByteArray("\"-\"");
         QTest::newRow("empty stays text") << QString() << QByteArray("\"\"");
         QTest::newRow("text") << QStringLiteral("web-101") << QByteArray("\"web-101\"");

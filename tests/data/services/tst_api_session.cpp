@@ -16,14 +16,17 @@ using namespace std::chrono_literals;
 
 namespace {
 
-Json j(const char *text) { return Json::parse(text); }
+Json j(const char *text)
+{
+    return Json::parse(text);
+}
 
 // A non-empty catalogue marker (its contents are never read here).
 std::shared_ptr<const std::vector<CourseModel>> someCatalog()
 {
     static int marker = 0;
-    return std::shared_ptr<const std::vector<CourseModel>>(std::make_shared<int>(0),
-                                                           reinterpret_cast<const std::vector<CourseModel> *>(&marker));
+    return std::shared_ptr<const std::vector<CourseModel>>(
+        std::make_shared<int>(0), reinterpret_cast<const std::vector<CourseModel> *>(&marker));
 }
 
 // Exposes the request path to the tests.
@@ -45,7 +48,7 @@ QList<QByteArray> ourHeaders(const RecordedRequest &request)
     return names;
 }
 
-template<typename E, typename T>
+template <typename E, typename T>
 QString failureOf(QCoro::Task<T> task)
 {
     const std::exception_ptr error = awaitError(std::move(task));
@@ -62,8 +65,8 @@ QString failureOf(QCoro::Task<T> task)
 
 QString connectionText(const QString &base, const QString &word)
 {
-    return QStringLiteral("Exception: Cannot connect to server (") + base + QStringLiteral(") during ") + word
-           + QStringLiteral(". Verify your internet connection or open Server Settings to update the server URL.");
+    return QStringLiteral("Exception: Cannot connect to server (") + base + QStringLiteral(") during ") + word +
+        QStringLiteral(". Verify your internet connection or open Server Settings to update the server URL.");
 }
 
 } // namespace
@@ -98,13 +101,18 @@ private slots:
         QTest::addColumn<QByteArray>("authorization");
         QTest::addColumn<QByteArray>("modeHeader");
         QTest::newRow("nothing") << QString() << QString() << QString() << QByteArray() << QByteArray();
-        QTest::newRow("session token") << "s1" << "" << QString() << QByteArray("Bearer s1") << QByteArray();
-        QTest::newRow("argument wins") << "s1" << "" << "p1" << QByteArray("Bearer p1") << QByteArray();
-        QTest::newRow("empty argument falls back") << "s1" << "" << "" << QByteArray("Bearer s1") << QByteArray();
-        QTest::newRow("mode trimmed and lower-cased") << QString() << "  AdMin " << QString() << QByteArray()
-                                                      << QByteArray("admin");
-        QTest::newRow("blank mode sent as nothing") << "s" << "   " << QString() << QByteArray("Bearer s")
-                                                    << QByteArray();
+        QTest::newRow("session token") << "s1"
+                                       << "" << QString() << QByteArray("Bearer s1") << QByteArray();
+        QTest::newRow("argument wins") << "s1"
+                                       << ""
+                                       << "p1" << QByteArray("Bearer p1") << QByteArray();
+        QTest::newRow("empty argument falls back") << "s1"
+                                                   << ""
+                                                   << "" << QByteArray("Bearer s1") << QByteArray();
+        QTest::newRow("mode trimmed and lower-cased")
+            << QString() << "  AdMin " << QString() << QByteArray() << QByteArray("admin");
+        QTest::newRow("blank mode sent as nothing") << "s"
+                                                    << "   " << QString() << QByteArray("Bearer s") << QByteArray();
     }
     void commonHeaders()
     {
@@ -144,25 +152,35 @@ private slots:
         ApiService api;
         await(api.switchRole(QStringLiteral("instructor")));
         QCOMPARE(ourHeaders(fx.server->last()),
-                 (QList<QByteArray>{"accept", "content-type", "authorization", "x-active-workspace-mode"}));
+            (QList<QByteArray>{"accept", "content-type", "authorization", "x-active-workspace-mode"}));
     }
 
     void extractErrorMessage_data()
     {
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("message") << R"({"message":"M","error":"E"})" << "M";
-        QTest::newRow("empty message, error") << R"({"message":"","error":"E"})" << "E";
-        QTest::newRow("errors: first non-empty list")
-            << R"({"errors":{"a":[],"b":["first","second"],"c":["x"]}})" << "first";
-        QTest::newRow("errors: number element") << R"({"errors":{"a":[42]}})" << "42";
-        QTest::newRow("errors: nothing usable") << R"({"errors":{"a":[],"b":"text"}})" << "fallback";
-        QTest::newRow("errors not an object") << R"({"errors":["x"]})" << "fallback";
-        QTest::newRow("message a number") << R"({"message":5})" << "fallback";
-        QTest::newRow("message an object, error text") << R"({"message":{},"error":"E"})" << "E";
-        QTest::newRow("not JSON") << "<html>oops</html>" << "fallback";
-        QTest::newRow("JSON list") << R"(["message"])" << "fallback";
-        QTest::newRow("empty") << "" << "fallback";
+        QTest::newRow("message") << R"({"message":"M","error":"E"})"
+                                 << "M";
+        QTest::newRow("empty message, error") << R"({"message":"","error":"E"})"
+                                              << "E";
+        QTest::newRow("errors: first non-empty list") << R"({"errors":{"a":[],"b":["first","second"],"c":["x"]}})"
+                                                      << "first";
+        QTest::newRow("errors: number element") << R"({"errors":{"a":[42]}})"
+                                                << "42";
+        QTest::newRow("errors: nothing usable") << R"({"errors":{"a":[],"b":"text"}})"
+                                                << "fallback";
+        QTest::newRow("errors not an object") << R"({"errors":["x"]})"
+                                              << "fallback";
+        QTest::newRow("message a number") << R"({"message":5})"
+                                          << "fallback";
+        QTest::newRow("message an object, error text") << R"({"message":{},"error":"E"})"
+                                                       << "E";
+        QTest::newRow("not JSON") << "<html>oops</html>"
+                                  << "fallback";
+        QTest::newRow("JSON list") << R"(["message"])"
+                                   << "fallback";
+        QTest::newRow("empty") << ""
+                               << "fallback";
     }
     void extractErrorMessage()
     {
@@ -200,9 +218,10 @@ private slots:
         fx.server->on("GET", "/api/items/detail").reply(200, j("{}"));
         FrameApi api;
         for (const QString &id : {QStringLiteral("."), QStringLiteral("..")}) {
-            const QString path = QStringLiteral("/api/items/") + ApiService::pathSegment(id) + QStringLiteral("/detail");
+            const QString path =
+                QStringLiteral("/api/items/") + ApiService::pathSegment(id) + QStringLiteral("/detail");
             QCOMPARE(failureOf<ApiException>(api._request(ApiRequest::get(path))),
-                     QStringLiteral("Exception: Invalid identifier in the request address."));
+                QStringLiteral("Exception: Invalid identifier in the request address."));
         }
         QCOMPARE(fx.server->requests().size(), 0);
         QCOMPARE(ApiService::pathSegment(QStringLiteral("...")), QStringLiteral("..."));
@@ -224,14 +243,14 @@ private slots:
         QTest::addColumn<QByteArray>("contentType");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("text");
-        QTest::newRow("json without charset is UTF-8") << QByteArray("application/json") << QByteArray("\"\xC3\xA9\"")
-                                                       << QStringLiteral("\"é\"");
-        QTest::newRow("text without charset is Latin-1") << QByteArray("text/plain") << QByteArray("\xC3\xA9")
-                                                         << QStringLiteral("Ã©");
+        QTest::newRow("json without charset is UTF-8")
+            << QByteArray("application/json") << QByteArray("\"\xC3\xA9\"") << QStringLiteral("\"é\"");
+        QTest::newRow("text without charset is Latin-1")
+            << QByteArray("text/plain") << QByteArray("\xC3\xA9") << QStringLiteral("Ã©");
         QTest::newRow("named charset") << QByteArray("application/json; charset=ISO-8859-1") << QByteArray("\"\xE9\"")
                                        << QStringLiteral("\"é\"");
-        QTest::newRow("quoted utf-8 on text") << QByteArray("text/html; charset=\"utf-8\"") << QByteArray("\xC3\xA9")
-                                              << QStringLiteral("é");
+        QTest::newRow("quoted utf-8 on text")
+            << QByteArray("text/html; charset=\"utf-8\"") << QByteArray("\xC3\xA9") << QStringLiteral("é");
     }
     void charsets()
     {
@@ -245,8 +264,8 @@ private slots:
 
     void refusalMessageReadInItsCharset()
     {
-        fx.server->on("GET", "/api/ping").reply(500, QByteArray("{\"message\":\"caf\xE9\"}"),
-                                             "application/json; charset=iso-8859-1");
+        fx.server->on("GET", "/api/ping")
+            .reply(500, QByteArray("{\"message\":\"caf\xE9\"}"), "application/json; charset=iso-8859-1");
         ApiService::sessionToken = QStringLiteral("t");
         fx.server->on("POST", "/api/user/switch-role")
             .reply(403, QByteArray("{\"message\":\"caf\xE9\"}"), "application/json; charset=iso-8859-1");
@@ -281,8 +300,8 @@ private slots:
     {
         useBase(deadBase());
         FrameApi api;
-        const QString text = failureOf<ApiTransportError>(
-            api._send(ApiRequest::get(QStringLiteral("/media/v")).withQuery(QStringLiteral("token"), QStringLiteral("SECRET"))));
+        const QString text = failureOf<ApiTransportError>(api._send(
+            ApiRequest::get(QStringLiteral("/media/v")).withQuery(QStringLiteral("token"), QStringLiteral("SECRET"))));
         QVERIFY(!text.contains(QLatin1String("SECRET")));
         QVERIFY(text.contains(QLatin1String("Connection refused")));
     }
@@ -344,8 +363,8 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("text");
-        QTest::newRow("422 with message") << 422 << QByteArray(R"({"message":"The email field is required."})")
-                                          << "The email field is required.";
+        QTest::newRow("422 with message")
+            << 422 << QByteArray(R"({"message":"The email field is required."})") << "The email field is required.";
         QTest::newRow("401 empty") << 401 << QByteArray() << "Invalid email or password.";
         QTest::newRow("403 errors list") << 403 << QByteArray(R"({"errors":{"email":["Suspended."]}})") << "Suspended.";
         QTest::newRow("429 empty") << 429 << QByteArray() << "Too many sign-in attempts. Please wait and try again.";
@@ -365,7 +384,7 @@ private slots:
         ApiService::sessionToken = QStringLiteral("kept");
         ApiService api;
         QCOMPARE(failureOf<ApiException>(api.login(QStringLiteral("a@b"), QStringLiteral("secret-pw"))),
-                 QStringLiteral("Exception: ") + text);
+            QStringLiteral("Exception: ") + text);
         QCOMPARE(ApiService::sessionToken, std::optional<QString>(QStringLiteral("kept")));
     }
 
@@ -373,11 +392,16 @@ private slots:
     {
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QString>("word");
-        QTest::newRow("login") << "login" << "sign in";
-        QTest::newRow("register") << "register" << "registration";
-        QTest::newRow("changePassword") << "changePassword" << "updating password";
-        QTest::newRow("requestPasswordResetCode") << "requestPasswordResetCode" << "requesting password reset code";
-        QTest::newRow("resetPasswordWithCode") << "resetPasswordWithCode" << "resetting password";
+        QTest::newRow("login") << "login"
+                               << "sign in";
+        QTest::newRow("register") << "register"
+                                  << "registration";
+        QTest::newRow("changePassword") << "changePassword"
+                                        << "updating password";
+        QTest::newRow("requestPasswordResetCode") << "requestPasswordResetCode"
+                                                  << "requesting password reset code";
+        QTest::newRow("resetPasswordWithCode") << "resetPasswordWithCode"
+                                               << "resetting password";
     }
     void connectionFailures()
     {
@@ -444,8 +468,8 @@ private slots:
         ApiService::sessionToken = QStringLiteral("old");
         fx.server->on("POST", "/api/register").reply(201, j(R"({"user":{"id":8},"token":"new"})"));
         ApiService api;
-        const UserModel user = await(api.registerUser(QStringLiteral(" New@X.io "), QStringLiteral("Nour"),
-                                                      QStringLiteral("pw"), QStringLiteral("  REF1 ")));
+        const UserModel user = await(api.registerUser(
+            QStringLiteral(" New@X.io "), QStringLiteral("Nour"), QStringLiteral("pw"), QStringLiteral("  REF1 ")));
         QCOMPARE(user.token(), QStringLiteral("new"));
         QCOMPARE(ApiService::sessionToken, std::optional<QString>(QStringLiteral("new")));
         const RecordedRequest &r = fx.server->last();
@@ -455,7 +479,8 @@ private slots:
         QCOMPARE(r.json()->at("role").get<std::string>(), std::string("student"));
         QCOMPARE(r.json()->at("referral_code").get<std::string>(), std::string("REF1"));
 
-        await(api.registerUser(QStringLiteral("b@x"), QStringLiteral("B"), QStringLiteral("pw"), QStringLiteral("   ")));
+        await(
+            api.registerUser(QStringLiteral("b@x"), QStringLiteral("B"), QStringLiteral("pw"), QStringLiteral("   ")));
         QCOMPARE(fx.server->last().jsonKeys(), (QStringList{"name", "email", "password", "role"}));
     }
 
@@ -464,13 +489,12 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("text");
-        QTest::newRow("refusal without message") << 400 << QByteArray("{}") << "Exception: Registration failed (HTTP 400).";
+        QTest::newRow("refusal without message")
+            << 400 << QByteArray("{}") << "Exception: Registration failed (HTTP 400).";
         QTest::newRow("refusal with errors")
             << 422 << QByteArray(R"({"errors":{"email":["Taken."]}})") << "Exception: Taken.";
-        QTest::newRow("success body not an object")
-            << 200 << QByteArray("[1]") << "connection";
-        QTest::newRow("user record of the wrong type")
-            << 201 << QByteArray(R"({"user":{"email":3}})") << "connection";
+        QTest::newRow("success body not an object") << 200 << QByteArray("[1]") << "connection";
+        QTest::newRow("user record of the wrong type") << 201 << QByteArray(R"({"user":{"email":3}})") << "connection";
     }
     void registerFailures()
     {
@@ -479,16 +503,20 @@ private slots:
         QFETCH(QString, text);
         fx.server->on("POST", "/api/register").reply(status, body, "application/json");
         ApiService api;
-        const QString expected = text == QLatin1String("connection") ? connectionText(fx.server->baseUrl(), QStringLiteral("registration")) : text;
-        QCOMPARE(failureOf<ApiException>(api.registerUser(QStringLiteral("a@b"), QStringLiteral("A"), QStringLiteral("p"))),
-                 expected);
+        const QString expected = text == QLatin1String("connection")
+            ? connectionText(fx.server->baseUrl(), QStringLiteral("registration"))
+            : text;
+        QCOMPARE(
+            failureOf<ApiException>(api.registerUser(QStringLiteral("a@b"), QStringLiteral("A"), QStringLiteral("p"))),
+            expected);
     }
 
     void registerPassesJsonReaderErrors()
     {
         fx.server->on("POST", "/api/register").reply(200, QByteArray("<html>"), "text/html");
         ApiService api;
-        QVERIFY(!failureOf<ApiJsonSyntaxError>(api.registerUser(QStringLiteral("a@b"), QStringLiteral("A"), QStringLiteral("p")))
+        QVERIFY(!failureOf<ApiJsonSyntaxError>(
+            api.registerUser(QStringLiteral("a@b"), QStringLiteral("A"), QStringLiteral("p")))
                      .startsWith(QLatin1String("<")));
     }
 
@@ -497,7 +525,8 @@ private slots:
     void currentUser()
     {
         ApiService::sessionToken = QStringLiteral("sess");
-        fx.server->on("GET", "/api/user").reply(200, j(R"({"user":{"id":2,"token":"ignored"},"token":"also ignored"})"));
+        fx.server->on("GET", "/api/user")
+            .reply(200, j(R"({"user":{"id":2,"token":"ignored"},"token":"also ignored"})"));
         ApiService api;
         QCOMPARE(await(api.getCurrentUser()).token(), QStringLiteral("sess"));
         QCOMPARE(await(api.getCurrentUser(QStringLiteral("page"))).token(), QStringLiteral("page"));
@@ -509,7 +538,8 @@ private slots:
     void currentUserFailures()
     {
         ApiService api;
-        QCOMPARE(failureOf<UnauthorizedException>(api.getCurrentUser()), QStringLiteral("Missing authentication token."));
+        QCOMPARE(
+            failureOf<UnauthorizedException>(api.getCurrentUser()), QStringLiteral("Missing authentication token."));
         QCOMPARE(fx.server->requests().size(), 0);
 
         ApiService::sessionToken = QStringLiteral("sess");
@@ -517,7 +547,7 @@ private slots:
         QCOMPARE(failureOf<UnauthorizedException>(api.getCurrentUser()), QStringLiteral("Session expired or revoked."));
         fx.server->on("GET", "/api/user").reply(500, QByteArray());
         QCOMPARE(failureOf<ApiException>(api.getCurrentUser()),
-                 QStringLiteral("Exception: Failed to restore user session (HTTP 500)."));
+            QStringLiteral("Exception: Failed to restore user session (HTTP 500)."));
         fx.server->on("GET", "/api/user").reply(403, j(R"({"message":"Suspended"})"));
         QCOMPARE(failureOf<ApiException>(api.getCurrentUser()), QStringLiteral("Exception: Suspended"));
 
@@ -579,7 +609,8 @@ private slots:
 
     void switchRole()
     {
-        fx.server->on("POST", "/api/user/switch-role").reply(200, j(R"({"user":{"id":1,"role":"auditor","token":"x"}})"));
+        fx.server->on("POST", "/api/user/switch-role")
+            .reply(200, j(R"({"user":{"id":1,"role":"auditor","token":"x"}})"));
         ApiService api;
         const UserModel user = await(api.switchRole(QStringLiteral("auditor")));
         QCOMPARE(user.role(), QStringLiteral("auditor"));
@@ -589,7 +620,7 @@ private slots:
 
         fx.server->on("POST", "/api/user/switch-role").reply(403, QByteArray());
         QCOMPARE(failureOf<ApiException>(api.switchRole(QStringLiteral("admin"), QStringLiteral("t"))),
-                 QStringLiteral("Exception: Role switch denied (HTTP 403)."));
+            QStringLiteral("Exception: Role switch denied (HTTP 403)."));
     }
 
     // ----- Password change and reset ---------------------------------------------------------
@@ -598,8 +629,8 @@ private slots:
     {
         fx.server->on("PUT", "/api/user/password").reply(200, j(R"({"success":true,"message":"Updated"})"));
         ApiService api;
-        const Json result = await(api.changePassword(QStringLiteral("old"), QStringLiteral("new"),
-                                                     QStringLiteral("new"), QStringLiteral("tok")));
+        const Json result = await(api.changePassword(
+            QStringLiteral("old"), QStringLiteral("new"), QStringLiteral("new"), QStringLiteral("tok")));
         QCOMPARE(result["message"].get<std::string>(), std::string("Updated"));
         const RecordedRequest &r = fx.server->last();
         QCOMPARE(r.method, QByteArray("PUT"));
@@ -627,8 +658,8 @@ private slots:
         QTest::newRow("change: refusal without message")
             << change << 500 << QByteArray("{}") << "Exception: Failed to update password.";
         QTest::newRow("forgot: ok") << forgot << 200 << QByteArray(R"({"success":true})") << "ok";
-        QTest::newRow("forgot: refusal")
-            << forgot << 404 << QByteArray("{}") << "Exception: Unable to send reset verification code.";
+        QTest::newRow("forgot: refusal") << forgot << 404 << QByteArray("{}")
+                                         << "Exception: Unable to send reset verification code.";
         QTest::newRow("forgot: refusal not JSON") << forgot << 404 << QByteArray("nope") << "body error";
         QTest::newRow("reset: refusal with message")
             << reset << 422 << QByteArray(R"({"message":"Invalid code"})") << "Exception: Invalid code";
@@ -650,8 +681,8 @@ private slots:
                 return api.changePassword(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("b"));
             if (operation == QLatin1String("forgot"))
                 return api.requestPasswordResetCode(QStringLiteral("a@b"));
-            return api.resetPasswordWithCode(QStringLiteral("a@b"), QStringLiteral("1"), QStringLiteral("p"),
-                                             QStringLiteral("p"));
+            return api.resetPasswordWithCode(
+                QStringLiteral("a@b"), QStringLiteral("1"), QStringLiteral("p"), QStringLiteral("p"));
         };
         if (expected == QLatin1String("ok")) {
             QVERIFY(await(task())["success"].get<bool>());
@@ -671,8 +702,8 @@ private slots:
         await(api.requestPasswordResetCode(QStringLiteral("  Mixed@Case.io ")));
         QCOMPARE(fx.server->last().json()->at("email").get<std::string>(), std::string("Mixed@Case.io"));
         QCOMPARE(fx.server->last().header("Authorization"), QByteArray("Bearer s"));
-        await(api.resetPasswordWithCode(QStringLiteral(" a@b "), QStringLiteral(" 123 "), QStringLiteral(" p "),
-                                        QStringLiteral(" p ")));
+        await(api.resetPasswordWithCode(
+            QStringLiteral(" a@b "), QStringLiteral(" 123 "), QStringLiteral(" p "), QStringLiteral(" p ")));
         const RecordedRequest &r = fx.server->last();
         QCOMPARE(r.jsonKeys(), (QStringList{"email", "code", "password", "password_confirmation"}));
         QCOMPARE(r.json()->at("code").get<std::string>(), std::string("123"));
@@ -712,7 +743,7 @@ private slots:
         for (int status : {400, 401, 403, 404, 405, 407, 409, 410, 418, 500, 503}) {
             fx.server->on("GET", "/api/ping").reply(status, j(R"({"message":"down"})"));
             QCOMPARE(failureOf<ApiException>(api.checkAppVersion()),
-                     QStringLiteral("Exception: Server version check failed (%1)").arg(status));
+                QStringLiteral("Exception: Server version check failed (%1)").arg(status));
         }
         useBase(deadBase());
         QVERIFY(!failureOf<ApiTransportError>(api.checkAppVersion()).startsWith(QLatin1Char('<')));

@@ -25,24 +25,25 @@ using Call = std::function<QCoro::Task<void>(ApiService &, std::optional<QString
 
 // Runs one operation and drops its result.
 // (The task is started outside the co_await expression: GCC 12 miscompiles braced lists there.)
-#define OP(expr) [](ApiService &api, std::optional<QString> token) -> QCoro::Task<void> { \
-    Q_UNUSED(token);                                                                       \
-    auto task = (expr);                                                                    \
-    co_await std::move(task);                                                              \
-}
+#define OP(expr)                                                                                                       \
+    [](ApiService &api, std::optional<QString> token) -> QCoro::Task<void> {                                           \
+        Q_UNUSED(token);                                                                                               \
+        auto task = (expr);                                                                                            \
+        co_await std::move(task);                                                                                      \
+    }
 
 struct Op {
     const char *name;
     Call call;
     QByteArray method;
-    QByteArray target;              // path and query as sent
-    QStringList bodyKeys;           // keys of the JSON body in order; empty: no body
+    QByteArray target;    // path and query as sent
+    QStringList bodyKeys; // keys of the JSON body in order; empty: no body
     TokenRule token = TokenRule::Session;
     bool jsonHeader = false;
     int timeoutSeconds = 0;
-    QString failure;                // fixed text of a refusal with status 500 ("%1": the status)
+    QString failure; // fixed text of a refusal with status 500 ("%1": the status)
     bool readsMessage = true;
-    bool created = false;           // 201 is accepted too
+    bool created = false; // 201 is accepted too
     bool decodeFirst = false;
     QByteArray okBody = R"({"ok":true})";
 };
@@ -62,152 +63,163 @@ const std::vector<Op> &operations()
     static const std::vector<Op> ops = {
         // ----- Administration (session token) -----
         {"getAdminOverview", OP(api.getAdminOverview()), "GET", "/api/admin/overview", {}, TokenRule::Session, false, 5,
-         "Failed to load admin overview."},
+            "Failed to load admin overview."},
         {"getAdminSystemHealth", OP(api.getAdminSystemHealth()), "GET", "/api/admin/system-health", {},
-         TokenRule::Session, false, 5, "Failed to load system health telemetry."},
+            TokenRule::Session, false, 5, "Failed to load system health telemetry."},
         {"getAdminUsers", OP(api.getAdminUsers(QStringLiteral(" instructor "), QStringLiteral("  ann "))), "GET",
-         "/api/admin/users?search=ann&role=instructor", {}, TokenRule::Session, false, 8, "Failed to load users."},
+            "/api/admin/users?search=ann&role=instructor", {}, TokenRule::Session, false, 8, "Failed to load users."},
         {"getAdminUserProfile", OP(api.getAdminUserProfile(42)), "GET", "/api/admin/users/42/profile", {},
-         TokenRule::Session, false, 12, "Failed to load user profile."},
+            TokenRule::Session, false, 12, "Failed to load user profile."},
         {"toggleAdminSuspendUser", OP(api.toggleAdminSuspendUser(42)), "POST", "/api/admin/users/42/toggle-suspend", {},
-         TokenRule::Session, true, 8, "Failed to toggle account suspension."},
+            TokenRule::Session, true, 8, "Failed to toggle account suspension."},
         {"updateAdminUserRole", OP(api.updateAdminUserRole(QStringLiteral("auditor"), 42)), "PUT",
-         "/api/admin/users/42/role", {"role"}, TokenRule::Session, true, 8, "Failed to update user role."},
+            "/api/admin/users/42/role", {"role"}, TokenRule::Session, true, 8, "Failed to update user role."},
         {"createDepartmentUser",
-         OP(api.createDepartmentUser(QStringLiteral("a@b.c"), QStringLiteral("Ann"), QStringLiteral("pw"),
-                                     QStringLiteral("accountant"))),
-         "POST", "/api/admin/users", {"name", "email", "password", "role"}, TokenRule::Session, true, 8,
-         "Failed to create user account.", true, true},
+            OP(api.createDepartmentUser(
+                QStringLiteral("a@b.c"), QStringLiteral("Ann"), QStringLiteral("pw"), QStringLiteral("accountant"))),
+            "POST", "/api/admin/users", {"name", "email", "password", "role"}, TokenRule::Session, true, 8,
+            "Failed to create user account.", true, true},
         {"deleteAdminCourse", OP(api.deleteAdminCourse(QStringLiteral("c 1"))), "DELETE", "/api/admin/courses/c%201",
-         {}, TokenRule::Session, false, 20, "Failed to delete course (HTTP %1)."},
+            {}, TokenRule::Session, false, 20, "Failed to delete course (HTTP %1)."},
         {"toggleCourseTrending", OP(api.toggleCourseTrending(QStringLiteral("7"))), "PUT",
-         "/api/admin/courses/7/toggle-trending", {}, TokenRule::Session, false, 4, "Failed to update trending status."},
+            "/api/admin/courses/7/toggle-trending", {}, TokenRule::Session, false, 4,
+            "Failed to update trending status."},
         {"toggleCourseRecommended", OP(api.toggleCourseRecommended(QStringLiteral("7"))), "PUT",
-         "/api/admin/courses/7/toggle-recommended", {}, TokenRule::Session, false, 4,
-         "Failed to update recommended status."},
+            "/api/admin/courses/7/toggle-recommended", {}, TokenRule::Session, false, 4,
+            "Failed to update recommended status."},
         {"updateCourseProgramType", OP(api.updateCourseProgramType(QStringLiteral("7"), QStringLiteral("bootcamp"))),
-         "PUT", "/api/admin/courses/7/program-type", {"program_type"}, TokenRule::Session, true, 4,
-         "Failed to update course tier."},
+            "PUT", "/api/admin/courses/7/program-type", {"program_type"}, TokenRule::Session, true, 4,
+            "Failed to update course tier."},
         {"getAdminSettings", OP(api.getAdminSettings()), "GET", "/api/admin/settings", {}, TokenRule::Session, false, 5,
-         "Failed to load platform settings."},
+            "Failed to load platform settings."},
         {"updateAdminSettings", OP(api.updateAdminSettings({{QStringLiteral("site_name"), QStringLiteral("X")}})),
-         "PUT", "/api/admin/settings", {"settings"}, TokenRule::Session, true, 5, "Failed to update platform settings.",
-         true, false, true, R"({"success":true})"},
+            "PUT", "/api/admin/settings", {"settings"}, TokenRule::Session, true, 5,
+            "Failed to update platform settings.", true, false, true, R"({"success":true})"},
         {"getVideoSettings", OP(api.getVideoSettings()), "GET", "/api/admin/video-settings", {}, TokenRule::Session,
-         false, 5, "Failed to load video transcoding settings."},
+            false, 5, "Failed to load video transcoding settings."},
         {"updateVideoSettings", OP(api.updateVideoSettings({})), "PUT", "/api/admin/video-settings",
-         {"video_bitrate", "video_width", "video_height", "audio_bitrate"}, TokenRule::Session, true, 5,
-         "Failed to update video transcoding settings.", true, false, true, R"({"success":true})"},
+            {"video_bitrate", "video_width", "video_height", "audio_bitrate"}, TokenRule::Session, true, 5,
+            "Failed to update video transcoding settings.", true, false, true, R"({"success":true})"},
         {"getAdminMailboxes", OP(api.getAdminMailboxes()), "GET", "/api/admin/mail/mailboxes", {}, TokenRule::Session,
-         false, 10, "Failed to load team mailboxes."},
+            false, 10, "Failed to load team mailboxes."},
         {"createAdminMailbox", OP(api.createAdminMailbox(QStringLiteral("Team"), QStringLiteral("pw"))), "POST",
-         "/api/admin/mail/mailboxes", {"local_part", "password"}, TokenRule::Session, true, 12,
-         "Failed to create mailbox.", true, true},
-        {"resetAdminMailboxPassword", OP(api.resetAdminMailboxPassword(QStringLiteral("team+ops"), QStringLiteral("pw"))),
-         "PUT", "/api/admin/mail/mailboxes/team%2Bops/password", {"password"}, TokenRule::Session, true, 12,
-         "Failed to reset mailbox password."},
+            "/api/admin/mail/mailboxes", {"local_part", "password"}, TokenRule::Session, true, 12,
+            "Failed to create mailbox.", true, true},
+        {"resetAdminMailboxPassword",
+            OP(api.resetAdminMailboxPassword(QStringLiteral("team+ops"), QStringLiteral("pw"))), "PUT",
+            "/api/admin/mail/mailboxes/team%2Bops/password", {"password"}, TokenRule::Session, true, 12,
+            "Failed to reset mailbox password."},
         {"deleteAdminMailbox", OP(api.deleteAdminMailbox(QStringLiteral("team+ops"))), "DELETE",
-         "/api/admin/mail/mailboxes/team%2Bops", {}, TokenRule::Session, false, 12, "Failed to remove mailbox."},
+            "/api/admin/mail/mailboxes/team%2Bops", {}, TokenRule::Session, false, 12, "Failed to remove mailbox."},
         {"updateAdminMailRelay",
-         OP(api.updateAdminMailRelay({.host = QStringLiteral("smtp.x"), .port = 587, .username = QStringLiteral("u"),
-                                      .password = QStringLiteral("p")})),
-         "PUT", "/api/admin/mail/relay", {"host", "port", "username", "password"}, TokenRule::Session, true, 15,
-         "Failed to save SMTP relay settings."},
+            OP(api.updateAdminMailRelay({.host = QStringLiteral("smtp.x"),
+                .port = 587,
+                .username = QStringLiteral("u"),
+                .password = QStringLiteral("p")})),
+            "PUT", "/api/admin/mail/relay", {"host", "port", "username", "password"}, TokenRule::Session, true, 15,
+            "Failed to save SMTP relay settings."},
         {"getAdminInquiries", OP(api.getAdminInquiries()), "GET", "/api/admin/inquiries", {}, TokenRule::Session, false,
-         6, "Failed to load support inquiries."},
+            6, "Failed to load support inquiries."},
         {"getAdminCertificates", OP(api.getAdminCertificates()), "GET", "/api/admin/certificates", {},
-         TokenRule::Session, false, 6, "Failed to load certificates audit."},
+            TokenRule::Session, false, 6, "Failed to load certificates audit."},
         {"getAdminSiteSettings", OP(api.getAdminSiteSettings()), "GET", "/api/admin/site-settings", {},
-         TokenRule::Session, false, 6, "Failed to load website settings."},
+            TokenRule::Session, false, 6, "Failed to load website settings."},
         {"updateAdminSiteSettings", OP(api.updateAdminSiteSettings(Json{{"hero", "x"}})), "PUT",
-         "/api/admin/site-settings", {"settings"}, TokenRule::Session, true, 8, "Failed to save website settings."},
+            "/api/admin/site-settings", {"settings"}, TokenRule::Session, true, 8, "Failed to save website settings."},
         {"deleteAdminSiteSetting", OP(api.deleteAdminSiteSetting(QStringLiteral("hero/title"))), "DELETE",
-         "/api/admin/site-settings/hero%2Ftitle", {}, TokenRule::Session, false, 6, "Failed to delete setting."},
+            "/api/admin/site-settings/hero%2Ftitle", {}, TokenRule::Session, false, 6, "Failed to delete setting."},
         {"getCmsContent", OP(api.getCmsContent(QStringLiteral("news"))), "GET", "/api/cms/news/content", {},
-         TokenRule::Session, false, 6, "Failed to load CMS content for news."},
-        {"saveCmsContent", OP(api.saveCmsContent(QStringLiteral("news"), Json{{"title", "t"}, {"blocks", Json::array()}})),
-         "POST", "/api/cms/news/save", {"title", "blocks"}, TokenRule::Session, true, 8,
-         "Failed to publish CMS content for news."},
+            TokenRule::Session, false, 6, "Failed to load CMS content for news."},
+        {"saveCmsContent",
+            OP(api.saveCmsContent(QStringLiteral("news"), Json{{"title", "t"}, {"blocks", Json::array()}})), "POST",
+            "/api/cms/news/save", {"title", "blocks"}, TokenRule::Session, true, 8,
+            "Failed to publish CMS content for news."},
         {"getAdminCoupons", OP(api.getAdminCoupons()), "GET", "/api/admin/coupons", {}, TokenRule::Session, false, 6,
-         "Failed to load promo coupons.", true, false, false, R"({"data":[]})"},
-        {"createAdminCoupon", OP(api.createAdminCoupon({.code = QStringLiteral("x"), .discountPercent = 10, .maxUses = 3})),
-         "POST", "/api/admin/coupons", {"code", "discount_percent", "max_uses", "is_active"}, TokenRule::Session, true, 6,
-         "Failed to create promo coupon.", true, true},
+            "Failed to load promo coupons.", true, false, false, R"({"data":[]})"},
+        {"createAdminCoupon",
+            OP(api.createAdminCoupon({.code = QStringLiteral("x"), .discountPercent = 10, .maxUses = 3})), "POST",
+            "/api/admin/coupons", {"code", "discount_percent", "max_uses", "is_active"}, TokenRule::Session, true, 6,
+            "Failed to create promo coupon.", true, true},
         {"deleteAdminCoupon", OP(api.deleteAdminCoupon(9)), "DELETE", "/api/admin/coupons/9", {}, TokenRule::Session,
-         false, 6, "Failed to delete promo coupon."},
+            false, 6, "Failed to delete promo coupon."},
         {"getAdminReferralConfigs", OP(api.getAdminReferralConfigs()), "GET", "/api/admin/referral-configs", {},
-         TokenRule::Session, false, 6, "Failed to load referral tiers."},
+            TokenRule::Session, false, 6, "Failed to load referral tiers."},
         {"saveReferralTier",
-         OP(api.saveReferralTier({.level = 2, .percentage = 4.5, .isActive = true, .isNew = false})), "PUT",
-         "/api/admin/referral-configs/2", {"percentage", "is_active"}, TokenRule::Session, true, 6,
-         "Failed to save referral tier.", true, true},
+            OP(api.saveReferralTier({.level = 2, .percentage = 4.5, .isActive = true, .isNew = false})), "PUT",
+            "/api/admin/referral-configs/2", {"percentage", "is_active"}, TokenRule::Session, true, 6,
+            "Failed to save referral tier.", true, true},
         {"deleteReferralTier", OP(api.deleteReferralTier(3)), "DELETE", "/api/admin/referral-configs/3", {},
-         TokenRule::Session, false, 6, "Failed to delete referral tier."},
+            TokenRule::Session, false, 6, "Failed to delete referral tier."},
         {"getAdminReferralTree", OP(api.getAdminReferralTree(QStringLiteral(" root "))), "GET",
-         "/api/admin/referral-tree?search=root", {}, TokenRule::Session, false, 6, "Failed to load referral tree."},
+            "/api/admin/referral-tree?search=root", {}, TokenRule::Session, false, 6, "Failed to load referral tree."},
         // ----- Super-administration (page token, JSON headers, status in the text) -----
         {"getSuperAdminOverview", OP(api.getSuperAdminOverview(token)), "GET", "/api/superadmin/overview", {},
-         TokenRule::Caller, true, 5, "Failed to load SuperAdmin overview (HTTP %1)", false},
+            TokenRule::Caller, true, 5, "Failed to load SuperAdmin overview (HTTP %1)", false},
         {"createAdminAccount",
-         OP(api.createAdminAccount(QStringLiteral("a@b.c"), QStringLiteral("Ann"), QStringLiteral("pw"), token)),
-         "POST", "/api/superadmin/admins", {"name", "email", "password"}, TokenRule::Caller, true, 5,
-         "Failed to create admin (HTTP %1)", true, true},
+            OP(api.createAdminAccount(QStringLiteral("a@b.c"), QStringLiteral("Ann"), QStringLiteral("pw"), token)),
+            "POST", "/api/superadmin/admins", {"name", "email", "password"}, TokenRule::Caller, true, 5,
+            "Failed to create admin (HTTP %1)", true, true},
         {"demoteAdminToStudent", OP(api.demoteAdminToStudent(5, token)), "DELETE", "/api/superadmin/admins/5", {},
-         TokenRule::Caller, true, 5, "Failed to demote admin (HTTP %1)", false},
+            TokenRule::Caller, true, 5, "Failed to demote admin (HTTP %1)", false},
         {"toggleAdminSuspend", OP(api.toggleAdminSuspend(5, token)), "POST", "/api/superadmin/admins/5/toggle-suspend",
-         {}, TokenRule::Caller, true, 5, "Failed to toggle admin suspension (HTTP %1)", false},
+            {}, TokenRule::Caller, true, 5, "Failed to toggle admin suspension (HTTP %1)", false},
         {"toggleEmergencyLockdown", OP(api.toggleEmergencyLockdown(true, token)), "POST",
-         "/api/superadmin/emergency-lockdown", {"lockdown"}, TokenRule::Caller, true, 5,
-         "Failed to update emergency lockdown (HTTP %1)", false},
+            "/api/superadmin/emergency-lockdown", {"lockdown"}, TokenRule::Caller, true, 5,
+            "Failed to update emergency lockdown (HTTP %1)", false},
         // ----- Auditor -----
         {"getAuditorCourses",
-         OP(api.getAuditorCourses({.status = QStringLiteral("pending"), .search = QStringLiteral(" vfx ")}, token)),
-         "GET", "/api/auditor/courses?status=pending&search=vfx", {}, TokenRule::Caller, false, 8,
-         "Failed to load auditor review queue."},
+            OP(api.getAuditorCourses({.status = QStringLiteral("pending"), .search = QStringLiteral(" vfx ")}, token)),
+            "GET", "/api/auditor/courses?status=pending&search=vfx", {}, TokenRule::Caller, false, 8,
+            "Failed to load auditor review queue."},
         {"getAuditorCourseDetail", OP(api.getAuditorCourseDetail(12, token)), "GET", "/api/auditor/courses/12", {},
-         TokenRule::Caller, false, 8, "Failed to load course details for audit."},
+            TokenRule::Caller, false, 8, "Failed to load course details for audit."},
         {"approveAuditorCourse", OP(api.approveAuditorCourse(12, QStringLiteral("fine"), token)), "POST",
-         "/api/auditor/courses/12/approve", {"review_notes"}, TokenRule::Caller, true, 8, "Failed to approve course."},
+            "/api/auditor/courses/12/approve", {"review_notes"}, TokenRule::Caller, true, 8,
+            "Failed to approve course."},
         {"declineAuditorCourse", OP(api.declineAuditorCourse(12, QStringLiteral("no"), token)), "POST",
-         "/api/auditor/courses/12/decline", {"review_notes"}, TokenRule::Caller, true, 8, "Failed to decline course."},
-        {"getAuditorActivityLogs", OP(api.getAuditorActivityLogs(QStringLiteral(" approve "), QStringLiteral(" x "), token)),
-         "GET", "/api/auditor/activity-logs?action=approve&search=x", {}, TokenRule::Caller, false, 8,
-         "Failed to load auditor activity log."},
+            "/api/auditor/courses/12/decline", {"review_notes"}, TokenRule::Caller, true, 8,
+            "Failed to decline course."},
+        {"getAuditorActivityLogs",
+            OP(api.getAuditorActivityLogs(QStringLiteral(" approve "), QStringLiteral(" x "), token)), "GET",
+            "/api/auditor/activity-logs?action=approve&search=x", {}, TokenRule::Caller, false, 8,
+            "Failed to load auditor activity log."},
         {"getAuditorCertificates", OP(api.getAuditorCertificates(QStringLiteral(" cert "), token)), "GET",
-         "/api/auditor/certificates?q=cert", {}, TokenRule::Caller, false, 8, "Failed to load certificates."},
+            "/api/auditor/certificates?q=cert", {}, TokenRule::Caller, false, 8, "Failed to load certificates."},
         // ----- Accountant -----
         {"getAccountantSummary", OP(api.getAccountantSummary(QStringLiteral("month"), token)), "GET",
-         "/api/accountant/summary?period=month", {}, TokenRule::Caller, false, 8, "Failed to load financial summary."},
-        {"getAccountantLedger", OP(api.getAccountantLedger(QStringLiteral("year"), QStringLiteral(" pay "), token)), "GET",
-         "/api/accountant/ledger?period=year&search=pay", {}, TokenRule::Caller, false, 8,
-         "Failed to load financial ledger."},
+            "/api/accountant/summary?period=month", {}, TokenRule::Caller, false, 8,
+            "Failed to load financial summary."},
+        {"getAccountantLedger", OP(api.getAccountantLedger(QStringLiteral("year"), QStringLiteral(" pay "), token)),
+            "GET", "/api/accountant/ledger?period=year&search=pay", {}, TokenRule::Caller, false, 8,
+            "Failed to load financial ledger."},
         {"getAccountantPayouts", OP(api.getAccountantPayouts(token)), "GET", "/api/accountant/payouts?status=all", {},
-         TokenRule::Caller, false, 8, "Failed to load payout requests."},
+            TokenRule::Caller, false, 8, "Failed to load payout requests."},
         {"getAccountantWallets", OP(api.getAccountantWallets(QStringLiteral(" ann "), token)), "GET",
-         "/api/accountant/wallets?search=ann", {}, TokenRule::Caller, false, 8, "Failed to load user wallets."},
+            "/api/accountant/wallets?search=ann", {}, TokenRule::Caller, false, 8, "Failed to load user wallets."},
         {"getAccountantCoupons", OP(api.getAccountantCoupons(token)), "GET", "/api/accountant/coupons", {},
-         TokenRule::Caller, false, 8, "Failed to load promo coupons."},
+            TokenRule::Caller, false, 8, "Failed to load promo coupons."},
         {"getAccountantActivityLogs",
-         OP(api.getAccountantActivityLogs(QStringLiteral("all"), QStringLiteral(" tax "), token)), "GET",
-         "/api/accountant/activity-logs?search=tax", {}, TokenRule::Caller, false, 8,
-         "Failed to load accounting change log."},
+            OP(api.getAccountantActivityLogs(QStringLiteral("all"), QStringLiteral(" tax "), token)), "GET",
+            "/api/accountant/activity-logs?search=tax", {}, TokenRule::Caller, false, 8,
+            "Failed to load accounting change log."},
         {"adjustAccountantWallet",
-         OP(api.adjustAccountantWallet(3, QStringLiteral("credit"), 12.5, QStringLiteral("refund"), token)), "POST",
-         "/api/accountant/wallets/3/adjust", {"type", "amount", "reason"}, TokenRule::Caller, true, 8,
-         "Failed to adjust wallet balance."},
+            OP(api.adjustAccountantWallet(3, QStringLiteral("credit"), 12.5, QStringLiteral("refund"), token)), "POST",
+            "/api/accountant/wallets/3/adjust", {"type", "amount", "reason"}, TokenRule::Caller, true, 8,
+            "Failed to adjust wallet balance."},
         {"updateAccountantPayout", OP(api.updateAccountantPayout(4, QStringLiteral("paid"), token)), "PUT",
-         "/api/accountant/payouts/4", {"status"}, TokenRule::Caller, true, 8, "Failed to update payout request."},
+            "/api/accountant/payouts/4", {"status"}, TokenRule::Caller, true, 8, "Failed to update payout request."},
         {"createAccountantCoupon", OP(api.createAccountantCoupon(QStringLiteral("x"), 10, 0, token)), "POST",
-         "/api/accountant/coupons", {"code", "discount_percent", "max_uses"}, TokenRule::Caller, true, 8,
-         "Failed to create promo coupon.", true, true},
+            "/api/accountant/coupons", {"code", "discount_percent", "max_uses"}, TokenRule::Caller, true, 8,
+            "Failed to create promo coupon.", true, true},
         {"deleteAccountantCoupon", OP(api.deleteAccountantCoupon(6, token)), "DELETE", "/api/accountant/coupons/6", {},
-         TokenRule::Caller, false, 8, "Failed to delete promo coupon.", true, false, false, ""},
-        {"updateAccountantTaxSettings", OP(api.updateAccountantTaxSettings(Json{{"vat", 15}, {"enabled", true}}, token)),
-         "PUT", "/api/accountant/tax-settings", {"vat", "enabled"}, TokenRule::Caller, true, 8,
-         "Failed to save tax settings."},
+            TokenRule::Caller, false, 8, "Failed to delete promo coupon.", true, false, false, ""},
+        {"updateAccountantTaxSettings",
+            OP(api.updateAccountantTaxSettings(Json{{"vat", 15}, {"enabled", true}}, token)), "PUT",
+            "/api/accountant/tax-settings", {"vat", "enabled"}, TokenRule::Caller, true, 8,
+            "Failed to save tax settings."},
         {"exportAccountantCsv", OP(api.exportAccountantCsv(QStringLiteral("all"), token)), "GET",
-         "/api/accountant/export-csv?period=all", {}, TokenRule::Caller, false, 15,
-         "Failed to export financial CSV report.", true, false, false, "a,b\n1,2\n"},
+            "/api/accountant/export-csv?period=all", {}, TokenRule::Caller, false, 15,
+            "Failed to export financial CSV report.", true, false, false, "a,b\n1,2\n"},
     };
     return ops;
 }
@@ -341,7 +353,7 @@ private slots:
         const auto withMessage = awaitError(op.call(api, kPageToken));
         QVERIFY(isA<ApiException>(withMessage));
         QCOMPARE(errorText(withMessage),
-                 exc(op.readsMessage ? QStringLiteral("Refused by the server") : failureFor(op, 500)));
+            exc(op.readsMessage ? QStringLiteral("Refused by the server") : failureFor(op, 500)));
 
         const auto emptyBody = awaitError(op.call(api, kPageToken));
         if (op.decodeFirst) {
@@ -369,7 +381,7 @@ private slots:
         const auto error = awaitError(op.call(api, kPageToken));
         QVERIFY2(isA<ApiTimeoutError>(error), qPrintable(errorText(error)));
         QVERIFY2(errorText(error).endsWith(QStringLiteral("timed out after %1 s.").arg(op.timeoutSeconds)),
-                 qPrintable(errorText(error)));
+            qPrintable(errorText(error)));
     }
 
     // Ids that would change the address are refused before anything is sent.
@@ -379,40 +391,45 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("profile 0") << Call(OP(api.getAdminUserProfile(0))) << "Invalid user id (0).";
         QTest::newRow("suspend -1") << Call(OP(api.toggleAdminSuspendUser(-1))) << "Invalid user id (-1).";
-        QTest::newRow("role 0") << Call(OP(api.updateAdminUserRole(QStringLiteral("admin"), 0))) << "Invalid user id (0).";
+        QTest::newRow("role 0") << Call(OP(api.updateAdminUserRole(QStringLiteral("admin"), 0)))
+                                << "Invalid user id (0).";
         QTest::newRow("coupon 0") << Call(OP(api.deleteAdminCoupon(0))) << "Invalid coupon id (0).";
-        QTest::newRow("tier level 0")
-            << Call(OP(api.saveReferralTier({.level = 0, .percentage = 1, .isActive = true, .isNew = false})))
-            << "Invalid referral level (0).";
+        QTest::newRow("tier level 0") << Call(OP(api.saveReferralTier(
+                                             {.level = 0, .percentage = 1, .isActive = true, .isNew = false})))
+                                      << "Invalid referral level (0).";
         QTest::newRow("delete tier -2") << Call(OP(api.deleteReferralTier(-2))) << "Invalid referral level (-2).";
         QTest::newRow("demote 0") << Call(OP(api.demoteAdminToStudent(0, token))) << "Invalid user id (0).";
         QTest::newRow("admin suspend 0") << Call(OP(api.toggleAdminSuspend(0, token))) << "Invalid user id (0).";
         QTest::newRow("audit detail 0") << Call(OP(api.getAuditorCourseDetail(0, token))) << "Invalid course id (0).";
         QTest::newRow("approve -1") << Call(OP(api.approveAuditorCourse(-1, QString(), token)))
                                     << "Invalid course id (-1).";
-        QTest::newRow("decline 0") << Call(OP(api.declineAuditorCourse(0, QString(), token))) << "Invalid course id (0).";
-        QTest::newRow("wallet 0") << Call(OP(api.adjustAccountantWallet(0, QStringLiteral("credit"), 1, QString(), token)))
+        QTest::newRow("decline 0") << Call(OP(api.declineAuditorCourse(0, QString(), token)))
+                                   << "Invalid course id (0).";
+        QTest::newRow("wallet 0") << Call(OP(
+                                         api.adjustAccountantWallet(0, QStringLiteral("credit"), 1, QString(), token)))
                                   << "Invalid user id (0).";
         QTest::newRow("payout 0") << Call(OP(api.updateAccountantPayout(0, QStringLiteral("paid"), token)))
                                   << "Invalid payout id (0).";
-        QTest::newRow("accountant coupon 0") << Call(OP(api.deleteAccountantCoupon(0, token))) << "Invalid coupon id (0).";
+        QTest::newRow("accountant coupon 0")
+            << Call(OP(api.deleteAccountantCoupon(0, token))) << "Invalid coupon id (0).";
         QTest::newRow("empty course") << Call(OP(api.deleteAdminCourse(QString()))) << "Missing course id.";
         QTest::newRow("empty course flag") << Call(OP(api.toggleCourseTrending(QString()))) << "Missing course id.";
-        QTest::newRow("empty course tier") << Call(OP(api.updateCourseProgramType(QString(), QStringLiteral("course"))))
-                                           << "Missing course id.";
-        QTest::newRow("course dot-dot") << Call(OP(api.updateCourseProgramType(QStringLiteral(".."), QStringLiteral("x"))))
+        QTest::newRow("empty course tier")
+            << Call(OP(api.updateCourseProgramType(QString(), QStringLiteral("course")))) << "Missing course id.";
+        QTest::newRow("course dot-dot") << Call(OP(
+                                               api.updateCourseProgramType(QStringLiteral(".."), QStringLiteral("x"))))
                                         << "Invalid identifier in the request address.";
         QTest::newRow("mailbox dot") << Call(OP(api.deleteAdminMailbox(QStringLiteral("."))))
                                      << "Invalid identifier in the request address.";
         QTest::newRow("empty mailbox") << Call(OP(api.deleteAdminMailbox(QString()))) << "Missing mailbox name.";
-        QTest::newRow("empty mailbox reset") << Call(OP(api.resetAdminMailboxPassword(QString(), QStringLiteral("p"))))
-                                             << "Missing mailbox name.";
+        QTest::newRow("empty mailbox reset")
+            << Call(OP(api.resetAdminMailboxPassword(QString(), QStringLiteral("p")))) << "Missing mailbox name.";
         QTest::newRow("empty setting key") << Call(OP(api.deleteAdminSiteSetting(QString()))) << "Missing setting key.";
         QTest::newRow("empty division") << Call(OP(api.getCmsContent(QString()))) << "Missing division.";
-        QTest::newRow("site settings not an object") << Call(OP(api.updateAdminSiteSettings(Json::array())))
-                                                     << "Website settings must be a JSON object.";
-        QTest::newRow("tax settings not an object") << Call(OP(api.updateAccountantTaxSettings(Json(3), token)))
-                                                    << "Tax settings must be a JSON object.";
+        QTest::newRow("site settings not an object")
+            << Call(OP(api.updateAdminSiteSettings(Json::array()))) << "Website settings must be a JSON object.";
+        QTest::newRow("tax settings not an object")
+            << Call(OP(api.updateAccountantTaxSettings(Json(3), token))) << "Tax settings must be a JSON object.";
         QTest::newRow("coupon discount NaN")
             << Call(OP(api.createAdminCoupon({.code = QStringLiteral("x"), .discountPercent = std::nan("")})))
             << "The coupon's discount is not a number.";
@@ -465,24 +482,26 @@ private slots:
     {
         QTest::addColumn<Call>("call");
         QTest::addColumn<QByteArray>("target");
-        QTest::newRow("users: all, no search") << Call(OP(api.getAdminUsers(QStringLiteral("all"), QString())))
-                                               << QByteArray("/api/admin/users");
+        QTest::newRow("users: all, no search")
+            << Call(OP(api.getAdminUsers(QStringLiteral("all"), QString()))) << QByteArray("/api/admin/users");
         QTest::newRow("users: blank role") << Call(OP(api.getAdminUsers(QStringLiteral("  "), QStringLiteral("  "))))
                                            << QByteArray("/api/admin/users");
         QTest::newRow("users: ' all ' is a role") << Call(OP(api.getAdminUsers(QStringLiteral(" all "), QString())))
                                                   << QByteArray("/api/admin/users?role=all");
-        QTest::newRow("users: search encoded") << Call(OP(api.getAdminUsers(QStringLiteral("all"), QStringLiteral("a&b=c"))))
-                                               << QByteArray("/api/admin/users?search=a%26b%3Dc");
-        QTest::newRow("tree: blank search") << Call(OP(api.getAdminReferralTree(QStringLiteral(" "))))
-                                            << QByteArray("/api/admin/referral-tree");
+        QTest::newRow("users: search encoded")
+            << Call(OP(api.getAdminUsers(QStringLiteral("all"), QStringLiteral("a&b=c"))))
+            << QByteArray("/api/admin/users?search=a%26b%3Dc");
+        QTest::newRow("tree: blank search")
+            << Call(OP(api.getAdminReferralTree(QStringLiteral(" ")))) << QByteArray("/api/admin/referral-tree");
         QTest::newRow("auditor queue: empty status still sent")
             << Call(OP(api.getAuditorCourses({.status = QString(), .search = QStringLiteral(" ")}, token)))
             << QByteArray("/api/auditor/courses?status=");
         QTest::newRow("auditor queue: status as given")
             << Call(OP(api.getAuditorCourses({.status = QStringLiteral(" all "), .search = QString()}, token)))
             << QByteArray("/api/auditor/courses?status=%20all%20");
-        QTest::newRow("auditor log: all, no search") << Call(OP(api.getAuditorActivityLogs(QStringLiteral("all"), QString(), token)))
-                                                     << QByteArray("/api/auditor/activity-logs");
+        QTest::newRow("auditor log: all, no search")
+            << Call(OP(api.getAuditorActivityLogs(QStringLiteral("all"), QString(), token)))
+            << QByteArray("/api/auditor/activity-logs");
         QTest::newRow("auditor log: ' all ' is sent trimmed")
             << Call(OP(api.getAuditorActivityLogs(QStringLiteral(" all "), QString(), token)))
             << QByteArray("/api/auditor/activity-logs?action=all");
@@ -491,12 +510,13 @@ private slots:
             << QByteArray("/api/accountant/activity-logs?search=s");
         QTest::newRow("certificates: blank") << Call(OP(api.getAuditorCertificates(QStringLiteral(" "), token)))
                                              << QByteArray("/api/auditor/certificates");
-        QTest::newRow("summary: empty period sent") << Call(OP(api.getAccountantSummary(QString(), token)))
-                                                    << QByteArray("/api/accountant/summary?period=");
-        QTest::newRow("ledger: blank search") << Call(OP(api.getAccountantLedger(QStringLiteral("all"), QStringLiteral(" "), token)))
-                                              << QByteArray("/api/accountant/ledger?period=all");
-        QTest::newRow("wallets: blank search") << Call(OP(api.getAccountantWallets(QString(), token)))
-                                               << QByteArray("/api/accountant/wallets");
+        QTest::newRow("summary: empty period sent")
+            << Call(OP(api.getAccountantSummary(QString(), token))) << QByteArray("/api/accountant/summary?period=");
+        QTest::newRow("ledger: blank search")
+            << Call(OP(api.getAccountantLedger(QStringLiteral("all"), QStringLiteral(" "), token)))
+            << QByteArray("/api/accountant/ledger?period=all");
+        QTest::newRow("wallets: blank search")
+            << Call(OP(api.getAccountantWallets(QString(), token))) << QByteArray("/api/accountant/wallets");
     }
     void queryFilters()
     {
@@ -518,7 +538,8 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("body");
         QTest::newRow("admin coupon normalised")
-            << Call(OP(api.createAdminCoupon({.code = QStringLiteral("  spring25 "), .discountPercent = 12.5, .maxUses = 0})))
+            << Call(OP(api.createAdminCoupon(
+                   {.code = QStringLiteral("  spring25 "), .discountPercent = 12.5, .maxUses = 0})))
             << QByteArray("POST") << "/api/admin/coupons"
             << QByteArray(R"({"code":"SPRING25","discount_percent":13,"is_active":true})");
         QTest::newRow("admin coupon with a maximum")
@@ -537,30 +558,35 @@ private slots:
             << QByteArray(R"({"percentage":2.5,"is_active":false})");
         QTest::newRow("existing referral level")
             << Call(OP(api.saveReferralTier({.level = 2, .percentage = 10.0, .isActive = true, .isNew = false})))
-            << QByteArray("PUT") << "/api/admin/referral-configs/2" << QByteArray(R"({"percentage":10.0,"is_active":true})");
-        QTest::newRow("mailbox created") << Call(OP(api.createAdminMailbox(QStringLiteral(" Team.Ops "), QStringLiteral(" pw "))))
+            << QByteArray("PUT") << "/api/admin/referral-configs/2"
+            << QByteArray(R"({"percentage":10.0,"is_active":true})");
+        QTest::newRow("mailbox created") << Call(OP(api.createAdminMailbox(
+                                                QStringLiteral(" Team.Ops "), QStringLiteral(" pw "))))
                                          << QByteArray("POST") << "/api/admin/mail/mailboxes"
                                          << QByteArray(R"({"local_part":"team.ops","password":"pw"})");
-        QTest::newRow("mailbox without password") << Call(OP(api.createAdminMailbox(QStringLiteral("x"), QStringLiteral("   "))))
-                                                  << QByteArray("POST") << "/api/admin/mail/mailboxes"
-                                                  << QByteArray(R"({"local_part":"x"})");
-        QTest::newRow("mailbox password blank") << Call(OP(api.resetAdminMailboxPassword(QStringLiteral("x"), QStringLiteral("  "))))
-                                                << QByteArray("PUT") << "/api/admin/mail/mailboxes/x/password"
-                                                << QByteArray("{}");
-        QTest::newRow("mailbox password none") << Call(OP(api.resetAdminMailboxPassword(QStringLiteral("x"))))
-                                               << QByteArray("PUT") << "/api/admin/mail/mailboxes/x/password"
-                                               << QByteArray("{}");
-        QTest::newRow("mail relay")
-            << Call(OP(api.updateAdminMailRelay({.host = QStringLiteral(" smtp.x "), .port = 465,
-                                                 .username = QStringLiteral(" u "), .password = QStringLiteral(" p ")})))
-            << QByteArray("PUT") << "/api/admin/mail/relay"
-            << QByteArray(R"({"host":"smtp.x","port":465,"username":"u","password":" p "})");
+        QTest::newRow("mailbox without password")
+            << Call(OP(api.createAdminMailbox(QStringLiteral("x"), QStringLiteral("   ")))) << QByteArray("POST")
+            << "/api/admin/mail/mailboxes" << QByteArray(R"({"local_part":"x"})");
+        QTest::newRow("mailbox password blank")
+            << Call(OP(api.resetAdminMailboxPassword(QStringLiteral("x"), QStringLiteral("  ")))) << QByteArray("PUT")
+            << "/api/admin/mail/mailboxes/x/password" << QByteArray("{}");
+        QTest::newRow("mailbox password none")
+            << Call(OP(api.resetAdminMailboxPassword(QStringLiteral("x")))) << QByteArray("PUT")
+            << "/api/admin/mail/mailboxes/x/password" << QByteArray("{}");
+        QTest::newRow("mail relay") << Call(OP(api.updateAdminMailRelay({.host = QStringLiteral(" smtp.x "),
+                                           .port = 465,
+                                           .username = QStringLiteral(" u "),
+                                           .password = QStringLiteral(" p ")})))
+                                    << QByteArray("PUT") << "/api/admin/mail/relay"
+                                    << QByteArray(R"({"host":"smtp.x","port":465,"username":"u","password":" p "})");
         QTest::newRow("video profile")
-            << Call(OP(api.updateVideoSettings({.videoBitrate = 2500, .videoWidth = 1920, .videoHeight = 1080, .audioBitrate = 192})))
+            << Call(OP(api.updateVideoSettings(
+                   {.videoBitrate = 2500, .videoWidth = 1920, .videoHeight = 1080, .audioBitrate = 192})))
             << QByteArray("PUT") << "/api/admin/video-settings"
             << QByteArray(R"({"video_bitrate":2500,"video_width":1920,"video_height":1080,"audio_bitrate":192})");
         QTest::newRow("platform settings")
-            << Call(OP(api.updateAdminSettings({{QStringLiteral("b"), QStringLiteral("2")}, {QStringLiteral("a"), QStringLiteral("1")}})))
+            << Call(OP(api.updateAdminSettings(
+                   {{QStringLiteral("b"), QStringLiteral("2")}, {QStringLiteral("a"), QStringLiteral("1")}})))
             << QByteArray("PUT") << "/api/admin/settings" << QByteArray(R"({"settings":{"b":"2","a":"1"}})");
         QTest::newRow("wallet adjustment")
             << Call(OP(api.adjustAccountantWallet(3, QStringLiteral("debit"), 7.25, QStringLiteral("fee"), token)))
@@ -624,7 +650,7 @@ private slots:
         QVERIFY(await(api.getAdminInquiries()).empty());
         QCOMPARE(errorText(awaitError(api.getAdminInquiries())), QStringLiteral("Exception: Inquiries are offline"));
         QCOMPARE(errorText(awaitError(api.getAdminInquiries())),
-                 QStringLiteral("Exception: Failed to load support inquiries."));
+            QStringLiteral("Exception: Failed to load support inquiries."));
         QVERIFY(isA<ApiBodyError>(awaitError(api.getAdminInquiries())));
         QCOMPARE(await(api.getAdminCertificates()).at(0).at("id").get<int>(), 4);
     }
@@ -641,8 +667,10 @@ private slots:
         QCOMPARE(coupons.size(), std::size_t(1));
         QCOMPARE(coupons[0].at("code").get<std::string>(), std::string("A"));
         QCOMPARE(errorText(awaitError(api.getAdminCoupons())), QStringLiteral("Exception: Coupons are off"));
-        QCOMPARE(errorText(awaitError(api.getAdminCoupons())), QStringLiteral("Exception: Failed to load promo coupons."));
-        QCOMPARE(errorText(awaitError(api.getAdminCoupons())), QStringLiteral("Exception: Failed to load promo coupons."));
+        QCOMPARE(
+            errorText(awaitError(api.getAdminCoupons())), QStringLiteral("Exception: Failed to load promo coupons."));
+        QCOMPARE(
+            errorText(awaitError(api.getAdminCoupons())), QStringLiteral("Exception: Failed to load promo coupons."));
     }
 
     void settingsAndMailboxObjects()
@@ -670,7 +698,8 @@ private slots:
         fx.server->on("GET", QStringLiteral("/api/admin/video-settings"))
             .reply(200, Json{{"settings", Json::object()}})
             .reply(200, Json::object())
-            .reply(200, Json{{"settings", Json{{"video_width", 1920.7}, {"video_bitrate", nullptr}, {"audio_bitrate", -3.9}}}})
+            .reply(200,
+                Json{{"settings", Json{{"video_width", 1920.7}, {"video_bitrate", nullptr}, {"audio_bitrate", -3.9}}}})
             .reply(200, Json{{"settings", Json{{"video_width", "1920"}}}})
             .reply(200, Json{{"settings", 4}});
         ApiService api;
@@ -692,7 +721,7 @@ private slots:
         ApiService api;
         QCOMPARE(errorText(awaitError(api.updateVideoSettings({}))), QStringLiteral("Exception: Encoder busy"));
         QCOMPARE(errorText(awaitError(api.updateVideoSettings({}))),
-                 QStringLiteral("Exception: Failed to update video transcoding settings."));
+            QStringLiteral("Exception: Failed to update video transcoding settings."));
         QVERIFY(isA<ApiBodyError>(awaitError(api.updateVideoSettings({}))));
         QCOMPARE(await(api.updateVideoSettings({})).at("saved").get<int>(), 4);
     }
@@ -703,7 +732,7 @@ private slots:
             .reply(200, QByteArray("date,amount\n2024-01-01,\xc3\xa9\n"), "text/csv; charset=utf-8");
         ApiService api;
         QCOMPARE(await(api.exportAccountantCsv(QStringLiteral("month"), kPageToken)),
-                 QStringLiteral("date,amount\n2024-01-01,\u00e9\n"));
+            QStringLiteral("date,amount\n2024-01-01,\u00e9\n"));
     }
 
     // ----- The cached catalogue ---------------------------------------------------------------
@@ -781,10 +810,11 @@ private slots:
     void failedToggleKeepsAFresherCatalogue()
     {
         setCatalogue({course(QStringLiteral("7"))});
-        fx.server->on("PUT", QStringLiteral("/api/admin/courses/7/toggle-trending")).handle([](const RecordedRequest &) {
-            setCatalogue({course(QStringLiteral("7"), true, true)});
-            return FakeReply::json(500, Json::object());
-        });
+        fx.server->on("PUT", QStringLiteral("/api/admin/courses/7/toggle-trending"))
+            .handle([](const RecordedRequest &) {
+                setCatalogue({course(QStringLiteral("7"), true, true)});
+                return FakeReply::json(500, Json::object());
+            });
         ApiService api;
         QVERIFY(awaitError(api.toggleCourseTrending(QStringLiteral("7"))));
         QVERIFY(cached(QStringLiteral("7"))->isRecommended());
@@ -799,7 +829,7 @@ private slots:
         setCatalogue({course(QStringLiteral("7"))});
         ApiService api;
         QCOMPARE(errorText(awaitError(api.updateCourseProgramType(QStringLiteral("7"), QStringLiteral("bootcamp")))),
-                 QStringLiteral("Exception: Tier locked"));
+            QStringLiteral("Exception: Tier locked"));
         QCOMPARE(cached(QStringLiteral("7"))->programType(), QStringLiteral("masterclass"));
         await(api.updateCourseProgramType(QStringLiteral("7"), QStringLiteral("bootcamp")));
         QCOMPARE(cached(QStringLiteral("7"))->programType(), QStringLiteral("bootcamp"));
@@ -821,9 +851,9 @@ private slots:
         setCatalogue({course(QStringLiteral("7"))});
         ApiService api;
         QCOMPARE(errorText(awaitError(api.deleteAdminCourse(QStringLiteral("7")))),
-                 QStringLiteral("Exception: No such course"));
+            QStringLiteral("Exception: No such course"));
         QCOMPARE(errorText(awaitError(api.deleteAdminCourse(QStringLiteral("7")))),
-                 QStringLiteral("Exception: Failed to delete course (HTTP 404)."));
+            QStringLiteral("Exception: Failed to delete course (HTTP 404)."));
         QVERIFY(ApiService::cachedCatalog);
         // The caches go before the answer is read, so even a broken answer clears them.
         QVERIFY(isA<ApiBodyError>(awaitError(api.deleteAdminCourse(QStringLiteral("7")))));

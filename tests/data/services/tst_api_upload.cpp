@@ -11,9 +11,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -316,11 +316,13 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("text"); // empty: accepted
         const QByteArray message = "{\"message\":\"Server says no\"}";
-        QTest::newRow("413 whatever the body") << 413 << message << "File or chunk exceeded server upload size limit (HTTP 413).";
+        QTest::newRow("413 whatever the body")
+            << 413 << message << "File or chunk exceeded server upload size limit (HTTP 413).";
         QTest::newRow("429") << 429 << message << "Server rate limit hit while uploading (HTTP 429). Retrying...";
         QTest::newRow("502") << 502 << message << "Upload server temporarily unavailable or timed out (HTTP 502).";
         QTest::newRow("503") << 503 << QByteArray() << "Upload server temporarily unavailable or timed out (HTTP 503).";
-        QTest::newRow("504") << 504 << QByteArray("x") << "Upload server temporarily unavailable or timed out (HTTP 504).";
+        QTest::newRow("504") << 504 << QByteArray("x")
+                             << "Upload server temporarily unavailable or timed out (HTTP 504).";
         QTest::newRow("500 with message") << 500 << message << "Server says no";
         QTest::newRow("422 numeric message") << 422 << QByteArray("{\"message\":7}") << "7";
         QTest::newRow("500 not JSON") << 500 << QByteArray("oops") << "Failed to upload media file (HTTP 500)";
@@ -357,7 +359,7 @@ private slots:
         fx.server->on("POST", "/api/instructor/upload-complete").reply(500, QByteArray(), "text/plain");
         ApiService api;
         QCOMPARE(errorText(awaitError(api.uploadMediaFile(path))),
-                 QStringLiteral("Exception: Failed to finalize uploaded file (HTTP 500)"));
+            QStringLiteral("Exception: Failed to finalize uploaded file (HTTP 500)"));
         QCOMPARE(fx.server->requestsTo("POST", QStringLiteral("/api/instructor/upload-complete")).size(), 1);
     }
 
@@ -367,16 +369,16 @@ private slots:
         ApiService api;
         ApiService::sessionToken = QString();
         QCOMPARE(errorText(awaitError(api.uploadMediaFile(path))),
-                 QStringLiteral("Exception: Authentication required before uploading course media."));
+            QStringLiteral("Exception: Authentication required before uploading course media."));
         ApiService::sessionToken.reset();
         QCOMPARE(errorText(awaitError(api.uploadMediaFile(QStringLiteral("/no/such/file.mp4")))),
-                 QStringLiteral("Exception: Authentication required before uploading course media."));
+            QStringLiteral("Exception: Authentication required before uploading course media."));
         ApiService::sessionToken = QStringLiteral("sess");
         const QString missing = dir.filePath(QStringLiteral("missing.mp4"));
         QCOMPARE(errorText(awaitError(api.uploadMediaFile(missing))),
-                 QStringLiteral("Exception: Local media file not found: ") + missing);
+            QStringLiteral("Exception: Local media file not found: ") + missing);
         QCOMPARE(errorText(awaitError(api.uploadMediaFile(dir.path()))),
-                 QStringLiteral("Exception: Local media file not found: ") + dir.path());
+            QStringLiteral("Exception: Local media file not found: ") + dir.path());
         QVERIFY(fx.server->requests().isEmpty());
     }
 
@@ -401,8 +403,9 @@ private slots:
                 file.write("more");
             }
         }));
-        QCOMPARE(errorText(error), remove ? QStringLiteral("Exception: Local media file disappeared during upload: ") + path
-                                          : QStringLiteral("Exception: Local media file changed during upload: ") + path);
+        QCOMPARE(errorText(error),
+            remove ? QStringLiteral("Exception: Local media file disappeared during upload: ") + path
+                   : QStringLiteral("Exception: Local media file changed during upload: ") + path);
         QCOMPARE(fx.server->requestsTo("POST", QStringLiteral("/api/instructor/upload-chunk")).size(), 1);
         QVERIFY(fx.server->requestsTo("POST", QStringLiteral("/api/instructor/upload-complete")).isEmpty());
     }
@@ -469,7 +472,8 @@ private slots:
         const QString b = ApiService::_makeUploadId();
         QVERIFY(a != b);
         QVERIFY(QRegularExpression(QStringLiteral("^up_\\d+_[0-9a-f]{8}$")).match(a).hasMatch());
-        QCOMPARE(ApiService::_uploadFileName(QStringLiteral("C:\\Users\\me\\Videos\\intro.mp4")), QStringLiteral("intro.mp4"));
+        QCOMPARE(ApiService::_uploadFileName(QStringLiteral("C:\\Users\\me\\Videos\\intro.mp4")),
+            QStringLiteral("intro.mp4"));
         QCOMPARE(ApiService::_uploadFileName(QStringLiteral("/home/me/a b.mp4")), QStringLiteral("a b.mp4"));
     }
 
@@ -499,8 +503,8 @@ private slots:
             ApiTimeouts::setScale(0.003); // 300 s -> 900 ms, 180 s -> 540 ms: time to send a chunk
             fx.server->on("POST", "/api/instructor/upload-media").reply(201, okAnswer("late")).delay(3000);
             fx.server->on("POST", "/api/instructor/upload-chunk").reply(200, Json::object()).delay(3000);
-            expected = QStringLiteral("The request to ") + host + QStringLiteral(" timed out after ")
-                       + (size > ApiService::directUploadLimit ? QStringLiteral("180 s.") : QStringLiteral("300 s."));
+            expected = QStringLiteral("The request to ") + host + QStringLiteral(" timed out after ") +
+                (size > ApiService::directUploadLimit ? QStringLiteral("180 s.") : QStringLiteral("300 s."));
         }
         ApiService api;
         const auto error = awaitError(api.uploadMediaFile(path));
@@ -523,8 +527,8 @@ private slots:
         Progress progress;
         QElapsedTimer clock;
         clock.start();
-        await(api._uploadMediaFileChunked(path, QStringLiteral("sess"), progress.callback(),
-                                          2 * ApiService::uploadChunkSize + 5));
+        await(api._uploadMediaFileChunked(
+            path, QStringLiteral("sess"), progress.callback(), 2 * ApiService::uploadChunkSize + 5));
         QVERIFY2(clock.elapsed() < 1500, "a chunk was retried after a wait");
         QCOMPARE(progress.calls.size(), 3);
         QCOMPARE(oneShot.answered, 4); // three chunks and the completion
@@ -544,7 +548,7 @@ private slots:
             std::rethrow_exception(error);
         } catch (const ApiTransportError &e) {
             QVERIFY2(e.kind() == ApiTransportError::Kind::Tls || e.kind() == ApiTransportError::Kind::ConnectionReset,
-                     qPrintable(errorText(error)));
+                qPrintable(errorText(error)));
         } catch (...) {
             QFAIL(qPrintable(errorText(error)));
         }

@@ -44,7 +44,10 @@ inline Json sessionAnswer(const char *token, Json record)
     return json;
 }
 
-inline QString text(const Json &json) { return QString::fromUtf8(jsonread::dump(json)); }
+inline QString text(const Json &json)
+{
+    return QString::fromUtf8(jsonread::dump(json));
+}
 
 // What listeners could read at one notification.
 struct Snapshot {

@@ -153,7 +153,9 @@ private slots:
         QFETCH(QString, operation);
         secrets->setEntry(AuthViewModel::tokenEntryName, QStringLiteral("tok-s"));
         fx.server->on("GET", QStringLiteral("/api/user")).reply(200, user(3, "student")).delay(200);
-        fx.server->on("POST", QStringLiteral("/api/login")).reply(200, sessionAnswer("tok-l", user(4, "student"))).delay(200);
+        fx.server->on("POST", QStringLiteral("/api/login"))
+            .reply(200, sessionAnswer("tok-l", user(4, "student")))
+            .delay(200);
         fx.server->on("POST", QStringLiteral("/api/user/switch-role"))
             .reply(200, Json{{"user", user(3, "instructor")}})
             .delay(200);

@@ -53,8 +53,8 @@ private slots:
     {
         fx.startServer();
         // A fresh service per test, so entries of one test never leak into the next.
-        secrets = std::make_shared<KeychainSecretStore>(QStringLiteral("OrvanaAuthTest-")
-                                                        + QUuid::createUuid().toString(QUuid::WithoutBraces));
+        secrets = std::make_shared<KeychainSecretStore>(
+            QStringLiteral("OrvanaAuthTest-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
         preferences = std::make_shared<MemoryPreferenceStore>();
     }
 
@@ -92,11 +92,11 @@ private slots:
         QTest::newRow("rejected") << 401 << cached << QStringList({"-", "5", "-"}) << false;
         QTest::newRow("server error keeps the session") << 500 << cached << QStringList({"-", "5", "5"}) << true;
         QTest::newRow("unreachable keeps the session") << 0 << cached << QStringList({"-", "5", "5"}) << true;
-        QTest::newRow("unreachable, broken cached user") << 0 << QStringLiteral("{not json")
-                                                         << QStringList({"-", "-"}) << true;
+        QTest::newRow("unreachable, broken cached user")
+            << 0 << QStringLiteral("{not json") << QStringList({"-", "-"}) << true;
         QTest::newRow("unreachable, cached list") << 0 << QStringLiteral("[1,2]") << QStringList({"-", "-"}) << true;
-        QTest::newRow("unreachable, wrongly typed record") << 0 << QStringLiteral(R"({"id":5,"name":7})")
-                                                           << QStringList({"-", "-"}) << true;
+        QTest::newRow("unreachable, wrongly typed record")
+            << 0 << QStringLiteral(R"({"id":5,"name":7})") << QStringList({"-", "-"}) << true;
     }
 
     void restoreWithStoredToken()
@@ -202,10 +202,10 @@ private slots:
         QTest::newRow("accepted") << 200 << QByteArray(R"({"token":"tok-new","user":{"id":9,"role":"student"}})")
                                   << QString();
         QTest::newRow("invalid credentials") << 401 << QByteArray("{}") << QStringLiteral("Invalid email or password.");
-        QTest::newRow("server's message") << 422 << QByteArray(R"({"message":"Account locked."})")
-                                          << QStringLiteral("Account locked.");
-        QTest::newRow("too many attempts") << 429 << QByteArray("{}")
-                                           << QStringLiteral("Too many sign-in attempts. Please wait and try again.");
+        QTest::newRow("server's message")
+            << 422 << QByteArray(R"({"message":"Account locked."})") << QStringLiteral("Account locked.");
+        QTest::newRow("too many attempts")
+            << 429 << QByteArray("{}") << QStringLiteral("Too many sign-in attempts. Please wait and try again.");
         QTest::newRow("unreachable") << 0 << QByteArray() << QStringLiteral("<connection>");
     }
 
@@ -220,9 +220,9 @@ private slots:
         else
             fx.server->on("POST", QStringLiteral("/api/login")).reply(status, body, "application/json");
         if (error == QLatin1String("<connection>"))
-            error = QStringLiteral("Cannot connect to server (") + base
-                    + QStringLiteral(") during sign in. Verify your internet connection or open Server Settings "
-                                     "to update the server URL.");
+            error = QStringLiteral("Cannot connect to server (") + base +
+                QStringLiteral(") during sign in. Verify your internet connection or open Server Settings "
+                               "to update the server URL.");
 
         auto holder = makeHolder();
         Recorder recorder(*holder);
@@ -248,8 +248,8 @@ private slots:
         QCOMPARE(storedToken(), std::optional<QString>(QStringLiteral("tok-new")));
         // The record is stored in its own key order, without the token.
         QCOMPARE(preferences->values.value(AuthViewModel::userEntryName),
-                 QStringLiteral(R"({"id":"9","name":"User","email":"","studentNumber":"#VQ-9","role":"student",)"
-                                R"("is_superadmin":false,"is_suspended":false,"referral_code":"","wallet_balance":0.0})"));
+            QStringLiteral(R"({"id":"9","name":"User","email":"","studentNumber":"#VQ-9","role":"student",)"
+                           R"("is_superadmin":false,"is_suspended":false,"referral_code":"","wallet_balance":0.0})"));
         QVERIFY(!preferences->values.value(AuthViewModel::userEntryName).contains(QLatin1String("tok-new")));
     }
 
@@ -286,13 +286,14 @@ private slots:
     {
         QFETCH(QString, referral);
         QFETCH(bool, sent);
-        fx.server->on("POST", QStringLiteral("/api/register")).reply(201, sessionAnswer("tok-reg", user(30, "student")));
+        fx.server->on("POST", QStringLiteral("/api/register"))
+            .reply(201, sessionAnswer("tok-reg", user(30, "student")));
 
         auto holder = makeHolder();
         Recorder recorder(*holder);
         const std::optional<QString> code = referral.isNull() ? std::nullopt : std::optional<QString>(referral);
-        QVERIFY(await(holder->registerUser(QStringLiteral("New@Academy.test "), QStringLiteral("New One"),
-                                           QStringLiteral("pw123456"), code)));
+        QVERIFY(await(holder->registerUser(
+            QStringLiteral("New@Academy.test "), QStringLiteral("New One"), QStringLiteral("pw123456"), code)));
 
         const Json body = *fx.server->last().json();
         QCOMPARE(body.contains("referral_code"), sent);
@@ -364,10 +365,14 @@ private slots:
         QTest::addColumn<QString>("error");
         const QString sovereign = QStringLiteral("Permission Denied: Sovereign SuperAdmin status is non-transferable.");
         const QString noAdmin = QStringLiteral("Permission Denied: Instructors and students cannot switch to Admin.");
-        QTest::newRow("superadmin for an admin") << "superadmin" << "admin" << sovereign;
-        QTest::newRow("superadmin for a student") << "superadmin" << "student" << sovereign;
-        QTest::newRow("admin for an instructor") << "admin" << "instructor" << noAdmin;
-        QTest::newRow("admin for a student") << "admin" << "student" << noAdmin;
+        QTest::newRow("superadmin for an admin") << "superadmin"
+                                                 << "admin" << sovereign;
+        QTest::newRow("superadmin for a student") << "superadmin"
+                                                  << "student" << sovereign;
+        QTest::newRow("admin for an instructor") << "admin"
+                                                 << "instructor" << noAdmin;
+        QTest::newRow("admin for a student") << "admin"
+                                             << "student" << noAdmin;
     }
 
     void switchRoleRefusedLocally()
@@ -398,12 +403,14 @@ private slots:
     void switchRoleThroughServer()
     {
         auto holder = signedInHolder("student");
-        fx.server->on("POST", QStringLiteral("/api/user/switch-role")).reply(403, Json{{"message", "Not approved yet."}});
+        fx.server->on("POST", QStringLiteral("/api/user/switch-role"))
+            .reply(403, Json{{"message", "Not approved yet."}});
         QVERIFY(!await(holder->switchRole(QStringLiteral("instructor"))));
         QCOMPARE(holder->errorMessage(), std::optional<QString>(QStringLiteral("Not approved yet.")));
         QCOMPARE(holder->currentUser()->role(), QStringLiteral("student"));
 
-        fx.server->on("POST", QStringLiteral("/api/user/switch-role")).reply(200, Json{{"user", user(21, "instructor")}});
+        fx.server->on("POST", QStringLiteral("/api/user/switch-role"))
+            .reply(200, Json{{"user", user(21, "instructor")}});
         Recorder recorder(*holder);
         QVERIFY(await(holder->switchRole(QStringLiteral("instructor"))));
         QCOMPARE(text(*fx.server->last().json()), QStringLiteral(R"({"role":"instructor"})"));
@@ -438,8 +445,10 @@ private slots:
             fx.server->on("GET", QStringLiteral("/api/user")).reply(200, user(5, "student")).delay(800);
         else
             fx.server->on("GET", QStringLiteral("/api/user")).reply(restoreStatus, Json::object()).delay(800);
-        fx.server->on("POST", QStringLiteral("/api/login")).reply(200, sessionAnswer("tok-new", user(40, "instructor")));
-        fx.server->on("POST", QStringLiteral("/api/register")).reply(201, sessionAnswer("tok-new", user(40, "student")));
+        fx.server->on("POST", QStringLiteral("/api/login"))
+            .reply(200, sessionAnswer("tok-new", user(40, "instructor")));
+        fx.server->on("POST", QStringLiteral("/api/register"))
+            .reply(201, sessionAnswer("tok-new", user(40, "student")));
 
         auto holder = makeHolder();
         auto restore = holder->restoreSession(); // started the way the app root starts it
@@ -451,8 +460,8 @@ private slots:
         else if (action == QLatin1String("login"))
             QVERIFY(await(holder->login(QStringLiteral("new@academy.test"), QStringLiteral("pw"))));
         else
-            QVERIFY(await(holder->registerUser(QStringLiteral("new@academy.test"), QStringLiteral("N"),
-                                               QStringLiteral("pw"))));
+            QVERIFY(await(
+                holder->registerUser(QStringLiteral("new@academy.test"), QStringLiteral("N"), QStringLiteral("pw"))));
         Recorder recorder(*holder);
         await(std::move(restore));
         QCOMPARE(recorder.count(), 0); // the late answer changes nothing

@@ -5,8 +5,7 @@
 #include <QApplication>
 #include <QTest>
 
-class TestSkeletons : public QObject
-{
+class TestSkeletons : public QObject {
     Q_OBJECT
 
 private slots:
@@ -53,7 +52,8 @@ void TestSkeletons::gridPlacesCardsInFlow()
     QCOMPARE(cards.size(), 3);
     QCOMPARE(cards[0]->geometry(), QRect(0, 0, 342, CourseCardSkeletonGrid::cardHeight));
     QCOMPARE(cards[1]->geometry(), QRect(358, 0, 342, CourseCardSkeletonGrid::cardHeight));
-    QCOMPARE(cards[2]->geometry(), QRect(0, CourseCardSkeletonGrid::cardHeight + 16, 342, CourseCardSkeletonGrid::cardHeight));
+    QCOMPARE(cards[2]->geometry(),
+        QRect(0, CourseCardSkeletonGrid::cardHeight + 16, 342, CourseCardSkeletonGrid::cardHeight));
     QCOMPARE(grid.heightForWidth(700), 2 * CourseCardSkeletonGrid::cardHeight + 16);
 
     // Right to left the flow starts at the right edge.

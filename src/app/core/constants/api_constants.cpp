@@ -35,9 +35,15 @@ QStringList g_tunnelDomains = {
     QStringLiteral(".loca.lt"),
 };
 
-bool isSet(const std::optional<QString> &value) { return value && !value->isEmpty(); }
+bool isSet(const std::optional<QString> &value)
+{
+    return value && !value->isEmpty();
+}
 
-QString loopbackCandidate() { return g_loopbackProbeUrl.value_or(ApiConstants::builtInDefaultUrl); }
+QString loopbackCandidate()
+{
+    return g_loopbackProbeUrl.value_or(ApiConstants::builtInDefaultUrl);
+}
 
 } // namespace
 
@@ -57,7 +63,10 @@ QString ApiConstants::bundledDefaultBaseUrl()
     return builtInDefaultUrl;
 }
 
-bool ApiConstants::hasCustomOverride() { return isSet(g_runtimeOverrideUrl); }
+bool ApiConstants::hasCustomOverride()
+{
+    return isSet(g_runtimeOverrideUrl);
+}
 
 QString ApiConstants::activeServerHost()
 {
@@ -67,7 +76,7 @@ QString ApiConstants::activeServerHost()
         return base;
     const int port = url.port();
     const int schemeDefault = url.scheme() == QLatin1String("https") ? 443
-                              : url.scheme() == QLatin1String("http") ? 80
+        : url.scheme() == QLatin1String("http")                      ? 80
                                                                      : -1;
     if (port >= 0 && port != schemeDefault)
         return url.host() + QLatin1Char(':') + QString::number(port);
@@ -82,8 +91,8 @@ QString ApiConstants::normalizeBaseUrl(const QString &address)
     if (text.isEmpty())
         return {};
     if (!text.startsWith(QLatin1String("http://")) && !text.startsWith(QLatin1String("https://"))) {
-        const bool local = text.startsWith(QLatin1String("localhost")) || text.startsWith(QLatin1String("127.0.0.1"))
-                           || text.startsWith(QLatin1String("10.")) || text.startsWith(QLatin1String("192.168."));
+        const bool local = text.startsWith(QLatin1String("localhost")) || text.startsWith(QLatin1String("127.0.0.1")) ||
+            text.startsWith(QLatin1String("10.")) || text.startsWith(QLatin1String("192.168."));
         text.prepend(local ? QStringLiteral("http://") : QStringLiteral("https://"));
     }
     while (text.endsWith(QLatin1Char('/')))
@@ -137,9 +146,15 @@ bool ApiConstants::isTemporaryTunnelUrl(const std::optional<QString> &address)
     return false;
 }
 
-QStringList ApiConstants::temporaryTunnelDomains() { return g_tunnelDomains; }
+QStringList ApiConstants::temporaryTunnelDomains()
+{
+    return g_tunnelDomains;
+}
 
-void ApiConstants::setTemporaryTunnelDomains(QStringList domains) { g_tunnelDomains = std::move(domains); }
+void ApiConstants::setTemporaryTunnelDomains(QStringList domains)
+{
+    g_tunnelDomains = std::move(domains);
+}
 
 // ----- Configuration file -------------------------------------------------------------------
 
@@ -176,8 +191,8 @@ std::optional<QString> ApiConstants::_readSidecarConfigUrl()
 QCoro::Task<bool> ApiConstants::_probeLocalLoopback(QString baseUrl)
 {
     // A client of its own, closed (with its connections) when the probe ends.
-    auto network = std::shared_ptr<QNetworkAccessManager>(new QNetworkAccessManager(),
-                                                          [](QNetworkAccessManager *n) { n->deleteLater(); });
+    auto network = std::shared_ptr<QNetworkAccessManager>(
+        new QNetworkAccessManager(), [](QNetworkAccessManager *n) { n->deleteLater(); });
     network->setAutoDeleteReplies(false);
     QNetworkRequest request(QUrl(baseUrl + QStringLiteral("/up")));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -193,15 +208,14 @@ QCoro::Task<bool> ApiConstants::_probeLocalLoopback(QString baseUrl)
     QTimer timer;
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, reply, [reply] { reply->abort(); });
-    QObject::connect(reply, &QNetworkReply::requestSent, &timer, [&timer] {
-        timer.start(ApiTimeouts::scaled(ApiTimeouts::loopbackResponse));
-    });
+    QObject::connect(reply, &QNetworkReply::requestSent, &timer,
+        [&timer] { timer.start(ApiTimeouts::scaled(ApiTimeouts::loopbackResponse)); });
     timer.start(ApiTimeouts::scaled(ApiTimeouts::loopbackConnect + ApiTimeouts::loopbackOpen));
     if (reply->isRunning())
         co_await reply;
     timer.stop();
-    const bool ok = reply->error() == QNetworkReply::NoError
-                    && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
+    const bool ok = reply->error() == QNetworkReply::NoError &&
+        reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
     reply->readAll();
     co_return ok;
 }
@@ -258,7 +272,10 @@ QCoro::Task<void> ApiConstants::clearRuntimeOverride()
 
 // ----- Hooks --------------------------------------------------------------------------------
 
-void ApiConstants::setPreferenceStore(std::shared_ptr<PreferenceStore> store) { g_preferences = std::move(store); }
+void ApiConstants::setPreferenceStore(std::shared_ptr<PreferenceStore> store)
+{
+    g_preferences = std::move(store);
+}
 
 std::shared_ptr<PreferenceStore> ApiConstants::preferenceStore()
 {
@@ -267,9 +284,15 @@ std::shared_ptr<PreferenceStore> ApiConstants::preferenceStore()
     return g_preferences;
 }
 
-void ApiConstants::setSidecarFoldersForTesting(std::optional<QStringList> folders) { g_sidecarFolders = std::move(folders); }
+void ApiConstants::setSidecarFoldersForTesting(std::optional<QStringList> folders)
+{
+    g_sidecarFolders = std::move(folders);
+}
 
-void ApiConstants::setLoopbackProbeUrlForTesting(std::optional<QString> url) { g_loopbackProbeUrl = std::move(url); }
+void ApiConstants::setLoopbackProbeUrlForTesting(std::optional<QString> url)
+{
+    g_loopbackProbeUrl = std::move(url);
+}
 
 void ApiConstants::resetForTesting()
 {

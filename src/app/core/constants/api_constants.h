@@ -19,9 +19,9 @@ class ApiConstants {
 public:
     ApiConstants() = delete;
 
-    static const QString builtInDefaultUrl;        // "http://127.0.0.1:8000"
-    static const QString overridePreferenceKey;    // "vq_api_base_url_override"
-    static const QString sidecarFileName;          // "server_config.json"
+    static const QString builtInDefaultUrl;     // "http://127.0.0.1:8000"
+    static const QString overridePreferenceKey; // "vq_api_base_url_override"
+    static const QString sidecarFileName;       // "server_config.json"
 
     // Fills the class-level addresses. Awaited once by the entry point; never fails.
     static QCoro::Task<void> initialize();

@@ -23,12 +23,15 @@ QString AppLanguage::menuLabel() const
     return nativeName + u" ("_s + code.toUpper() + u')';
 }
 
-AppLocalizations::AppLocalizations() : m_code(u"en"_s) {}
+AppLocalizations::AppLocalizations() : m_code(u"en"_s)
+{
+}
 
-AppLocalizations::AppLocalizations(const QLocale &locale) : m_code(normaliseLanguageCode(locale)) {}
+AppLocalizations::AppLocalizations(const QLocale &locale) : m_code(normaliseLanguageCode(locale))
+{
+}
 
-AppLocalizations::AppLocalizations(QStringView languageCode)
-    : m_code(normaliseLanguageCode(languageCode))
+AppLocalizations::AppLocalizations(QStringView languageCode) : m_code(normaliseLanguageCode(languageCode))
 {
 }
 
@@ -129,8 +132,7 @@ const QStringList &AppLocalizations::keys()
     return list;
 }
 
-QString AppLocalizations::translateIn(const TextTable &table, QStringView languageCode,
-                                      QStringView key)
+QString AppLocalizations::translateIn(const TextTable &table, QStringView languageCode, QStringView key)
 {
     const QString keyText = key.toString();
     const auto language = table.constFind(languageCode.toString());

@@ -23,19 +23,19 @@
 // All of it happens even when `code` already is the current language (a re-selection rebuilds).
 // Only the UI thread may switch or read the current language.
 
+#include <QHash>
 #include <QList>
 #include <QLocale>
 #include <QObject>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
 // One interface language.
 struct AppLanguage {
-    QString code;          // ISO 639-1 code: "en", "ar"
-    QString nativeName;    // the name in its own script
-    QString englishName;   // the name in English
+    QString code;        // ISO 639-1 code: "en", "ar"
+    QString nativeName;  // the name in its own script
+    QString englishName; // the name in English
     Qt::LayoutDirection textDirection = Qt::LeftToRight;
 
     // The label of a language choice: native name, a blank, the code in capitals in parentheses,

@@ -54,15 +54,33 @@ const DestinationRow &rowOf(AppDestination destination)
 bool isAdminIndex(int index)
 {
     switch (index) {
-    case 11: case 12: case 16: case 17: case 18: case 19: case 20: case 22: case 25: case 26:
+    case 11:
+    case 12:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 22:
+    case 25:
+    case 26:
         return true;
     default:
         return false;
     }
 }
-bool isAuditorIndex(int index) { return index == 27 || index == 28 || index == 33; }
-bool isAccountantIndex(int index) { return (index >= 29 && index <= 32) || index == 34; }
-bool isStudioIndex(int index) { return index == 10 || index == 13 || index == 15 || index == 35; }
+bool isAuditorIndex(int index)
+{
+    return index == 27 || index == 28 || index == 33;
+}
+bool isAccountantIndex(int index)
+{
+    return (index >= 29 && index <= 32) || index == 34;
+}
+bool isStudioIndex(int index)
+{
+    return index == 10 || index == 13 || index == 15 || index == 35;
+}
 
 } // namespace
 
@@ -86,10 +104,22 @@ AppDestination AppDestination::fromIndex(int index)
     return home;
 }
 
-int AppDestination::navigationIndex() const { return rowOf(*this).navigationIndex; }
-QString AppDestination::titleKey() const { return QString::fromLatin1(rowOf(*this).titleKey); }
-QString AppDestination::name() const { return QString::fromLatin1(rowOf(*this).name); }
-QString AppDestination::toString() const { return QStringLiteral("AppDestination.") + name(); }
+int AppDestination::navigationIndex() const
+{
+    return rowOf(*this).navigationIndex;
+}
+QString AppDestination::titleKey() const
+{
+    return QString::fromLatin1(rowOf(*this).titleKey);
+}
+QString AppDestination::name() const
+{
+    return QString::fromLatin1(rowOf(*this).name);
+}
+QString AppDestination::toString() const
+{
+    return QStringLiteral("AppDestination.") + name();
+}
 
 namespace navigation {
 
@@ -110,9 +140,9 @@ QString resolveWorkspaceMode(const std::optional<RoleFacts> &user, const QString
 {
     if (!user)
         return WorkspaceMode::guest;
-    const bool holdableMode = modeOverride == WorkspaceMode::superadmin || modeOverride == WorkspaceMode::admin
-        || modeOverride == WorkspaceMode::auditor || modeOverride == WorkspaceMode::accountant
-        || modeOverride == WorkspaceMode::instructor || modeOverride == WorkspaceMode::student;
+    const bool holdableMode = modeOverride == WorkspaceMode::superadmin || modeOverride == WorkspaceMode::admin ||
+        modeOverride == WorkspaceMode::auditor || modeOverride == WorkspaceMode::accountant ||
+        modeOverride == WorkspaceMode::instructor || modeOverride == WorkspaceMode::student;
     if (holdableMode && !staffModeRefused(*user, modeOverride))
         return modeOverride;
     if (user->isSuperAdminUser)
@@ -192,46 +222,68 @@ Access accessFor(const UserModel *user, int index)
 int studioSectionForIndex(int index)
 {
     switch (index) {
-    case 13: return 1;
-    case 15: return 2;
-    case 35: return 3;
-    default: return 0;
+    case 13:
+        return 1;
+    case 15:
+        return 2;
+    case 35:
+        return 3;
+    default:
+        return 0;
     }
 }
 
 int adminTabForIndex(int index)
 {
     switch (index) {
-    case 16: return 1;
-    case 17: return 2;
-    case 18: return 3;
-    case 19: return 4;
-    case 26: return 5;
-    case 25: return 6;
-    case 12: return 7;
-    case 20: return 8;
-    case 22: return 9;
-    default: return 0;
+    case 16:
+        return 1;
+    case 17:
+        return 2;
+    case 18:
+        return 3;
+    case 19:
+        return 4;
+    case 26:
+        return 5;
+    case 25:
+        return 6;
+    case 12:
+        return 7;
+    case 20:
+        return 8;
+    case 22:
+        return 9;
+    default:
+        return 0;
     }
 }
 
 int auditorTabForIndex(int index)
 {
     switch (index) {
-    case 28: return 1;
-    case 33: return 2;
-    default: return 0;
+    case 28:
+        return 1;
+    case 33:
+        return 2;
+    default:
+        return 0;
     }
 }
 
 int accountantTabForIndex(int index)
 {
     switch (index) {
-    case 30: return 1;
-    case 31: return 2;
-    case 32: return 3;
-    case 34: return 4;
-    default: return 0;
+    case 30:
+        return 1;
+    case 31:
+        return 2;
+    case 32:
+        return 3;
+    case 34:
+        return 4;
+    default:
+        return 0;
     }
 }
 

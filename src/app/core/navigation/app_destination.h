@@ -66,7 +66,7 @@ public:
     };
     static constexpr int count = 34;
 
-    constexpr AppDestination(Member member = home) : m_member(member) {}
+    constexpr AppDestination(Member member = home) : m_member(member) { }
 
     // Every member in declaration order.
     static const std::array<AppDestination, count> &values();

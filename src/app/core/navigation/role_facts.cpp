@@ -4,12 +4,8 @@
 
 RoleFacts roleFactsOf(const UserModel &user)
 {
-    return RoleFacts{user.role(),
-                     user.isSuperAdminUser(),
-                     user.canAccessAdmin(),
-                     user.canAccessAuditor(),
-                     user.canAccessAccountant(),
-                     user.canAccessInstructorStudio()};
+    return RoleFacts{user.role(), user.isSuperAdminUser(), user.canAccessAdmin(), user.canAccessAuditor(),
+        user.canAccessAccountant(), user.canAccessInstructorStudio()};
 }
 
 std::optional<RoleFacts> roleFactsOf(const UserModel *user)

@@ -11,7 +11,7 @@
 class UserModel;
 
 struct RoleFacts {
-    QString role;                           // the user's role text, compared exactly
+    QString role; // the user's role text, compared exactly
     bool isSuperAdminUser = false;
     bool canAccessAdmin = false;
     bool canAccessAuditor = false;

@@ -24,13 +24,13 @@ QStringList staffSwitchTargets(const std::optional<RoleFacts> &user, const QStri
         return {};
     if (user->isSuperAdminUser) {
         return without({WorkspaceMode::superadmin, WorkspaceMode::admin, WorkspaceMode::auditor,
-                        WorkspaceMode::accountant, WorkspaceMode::instructor, WorkspaceMode::student},
-                       effectiveMode);
+                           WorkspaceMode::accountant, WorkspaceMode::instructor, WorkspaceMode::student},
+            effectiveMode);
     }
     if (user->canAccessAdmin) {
         return without({WorkspaceMode::admin, WorkspaceMode::auditor, WorkspaceMode::accountant,
-                        WorkspaceMode::instructor, WorkspaceMode::student},
-                       effectiveMode);
+                           WorkspaceMode::instructor, WorkspaceMode::student},
+            effectiveMode);
     }
     return {};
 }
@@ -39,16 +39,16 @@ QStringList staffSwitchTargets(const std::optional<RoleFacts> &user, const QStri
 NavigationItem item(const char *labelKey, int index, const char *glyph, std::optional<QColor> badge = std::nullopt)
 {
     const QString name = QString::fromLatin1(glyph);
-    return NavigationItem{QString::fromLatin1(labelKey), index, MaterialGlyph{name, true}, MaterialGlyph{name, false},
-                          badge};
+    return NavigationItem{
+        QString::fromLatin1(labelKey), index, MaterialGlyph{name, true}, MaterialGlyph{name, false}, badge};
 }
 
 // An item whose idle glyph is a glyph of its own.
 NavigationItem itemWithIdle(const char *labelKey, int index, const char *idleGlyph, const char *selectedGlyph,
-                            std::optional<QColor> badge = std::nullopt)
+    std::optional<QColor> badge = std::nullopt)
 {
     return NavigationItem{QString::fromLatin1(labelKey), index, MaterialGlyph{QString::fromLatin1(idleGlyph), false},
-                          MaterialGlyph{QString::fromLatin1(selectedGlyph), false}, badge};
+        MaterialGlyph{QString::fromLatin1(selectedGlyph), false}, badge};
 }
 
 QList<NavigationItem> discoveryItems()
@@ -237,55 +237,55 @@ QList<NavigationGroup> navigationGroupsForMode(const QString &mode)
     if (mode == WorkspaceMode::instructor) {
         return {
             NavigationGroup{QStringLiteral("cat_instructor"),
-                            {
-                                item("nav_inst_overview", 10, "analytics", cyan),
-                                item("nav_inst_courses", 13, "video_collection", cyan),
-                                item("nav_inst_qa", 14, "forum", cyan),
-                                item("nav_inst_earnings", 15, "payments", green),
-                                item("nav_inst_policies", 35, "gavel", amber),
-                            }},
+                {
+                    item("nav_inst_overview", 10, "analytics", cyan),
+                    item("nav_inst_courses", 13, "video_collection", cyan),
+                    item("nav_inst_qa", 14, "forum", cyan),
+                    item("nav_inst_earnings", 15, "payments", green),
+                    item("nav_inst_policies", 35, "gavel", amber),
+                }},
             accountHelp({item("nav_account_security", 9, "manage_accounts"), item("nav_support", 4, "support_agent")}),
         };
     }
     if (mode == WorkspaceMode::auditor) {
         return {
             NavigationGroup{QStringLiteral("cat_auditor"),
-                            {
-                                item("nav_auditor_queue", 27, "fact_check", amber),
-                                item("nav_auditor_certs", 28, "workspace_premium", amber),
-                                item("nav_auditor_log", 33, "history", amber),
-                            }},
+                {
+                    item("nav_auditor_queue", 27, "fact_check", amber),
+                    item("nav_auditor_certs", 28, "workspace_premium", amber),
+                    item("nav_auditor_log", 33, "history", amber),
+                }},
             accountHelp({item("nav_account_security", 9, "manage_accounts")}),
         };
     }
     if (mode == WorkspaceMode::accountant) {
         return {
             NavigationGroup{QStringLiteral("cat_accountant"),
-                            {
-                                item("nav_accountant_overview", 29, "account_balance", green),
-                                item("nav_accountant_payouts", 30, "payments", green),
-                                item("nav_accountant_taxes", 31, "receipt_long", amber),
-                                item("nav_accountant_wallets", 32, "account_balance_wallet", cyan),
-                                item("nav_accountant_log", 34, "history", green),
-                            }},
+                {
+                    item("nav_accountant_overview", 29, "account_balance", green),
+                    item("nav_accountant_payouts", 30, "payments", green),
+                    item("nav_accountant_taxes", 31, "receipt_long", amber),
+                    item("nav_accountant_wallets", 32, "account_balance_wallet", cyan),
+                    item("nav_accountant_log", 34, "history", green),
+                }},
             accountHelp({item("nav_account_security", 9, "manage_accounts")}),
         };
     }
     if (mode == WorkspaceMode::admin) {
         return {
             NavigationGroup{QStringLiteral("cat_executive"),
-                            {
-                                item("admin_tab_overview", 11, "dashboard", red),
-                                item("nav_admin_users", 16, "groups", red),
-                                item("admin_tab_policies", 17, "verified_user", red),
-                                item("admin_tab_system", 18, "monitor_heart", red),
-                                item("admin_tab_curation", 19, "view_carousel", red),
-                                item("nav_admin_certs_inquiries", 26, "assignment_turned_in", red),
-                                itemWithIdle("nav_admin_mail", 25, "mail_outline", "mail", cyan),
-                                item("nav_sa_website", 12, "public", red),
-                                item("nav_sa_cms", 20, "web", red),
-                                item("nav_sa_economy", 22, "account_tree", green),
-                            }},
+                {
+                    item("admin_tab_overview", 11, "dashboard", red),
+                    item("nav_admin_users", 16, "groups", red),
+                    item("admin_tab_policies", 17, "verified_user", red),
+                    item("admin_tab_system", 18, "monitor_heart", red),
+                    item("admin_tab_curation", 19, "view_carousel", red),
+                    item("nav_admin_certs_inquiries", 26, "assignment_turned_in", red),
+                    itemWithIdle("nav_admin_mail", 25, "mail_outline", "mail", cyan),
+                    item("nav_sa_website", 12, "public", red),
+                    item("nav_sa_cms", 20, "web", red),
+                    item("nav_sa_economy", 22, "account_tree", green),
+                }},
             accountHelp({item("nav_account_security", 9, "manage_accounts")}),
         };
     }
@@ -298,12 +298,12 @@ QList<NavigationGroup> navigationGroupsForMode(const QString &mode)
     return {
         NavigationGroup{QStringLiteral("cat_discovery"), discoveryItems()},
         NavigationGroup{QStringLiteral("cat_student"),
-                        {
-                            item("nav_my_courses", 5, "play_lesson"),
-                            item("nav_assets", 6, "download_for_offline"),
-                            item("nav_wallet", 8, "account_balance_wallet"),
-                            item("nav_account_security", 9, "manage_accounts"),
-                        }},
+            {
+                item("nav_my_courses", 5, "play_lesson"),
+                item("nav_assets", 6, "download_for_offline"),
+                item("nav_wallet", 8, "account_balance_wallet"),
+                item("nav_account_security", 9, "manage_accounts"),
+            }},
     };
 }
 

@@ -39,7 +39,7 @@ struct MaterialGlyph {
 };
 
 struct NavigationItem {
-    QString labelKey;        // text-table key
+    QString labelKey; // text-table key
     int navigationIndex = 0;
     MaterialGlyph idleGlyph;     // shown when not selected
     MaterialGlyph selectedGlyph; // shown when selected

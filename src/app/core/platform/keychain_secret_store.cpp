@@ -40,7 +40,7 @@ bool serviceMissing(QKeychain::Error error)
 
 // A job that has been started is never deleted by us: a backend may still call back into it. It
 // deletes itself once it has finished (qtkeychain's auto-delete), even after we stopped waiting.
-template<typename JobType>
+template <typename JobType>
 JobType *newJob(const QString &service, const QString &name)
 {
     auto *job = new JobType(service);
@@ -62,8 +62,8 @@ bool KeychainSecretStore::knownUnavailable() const
     return m_shared->unavailable;
 }
 
-QCoro::Task<KeychainSecretStore::Outcome> KeychainSecretStore::runJob(std::shared_ptr<Shared> shared,
-                                                                     QKeychain::Job *job)
+QCoro::Task<KeychainSecretStore::Outcome> KeychainSecretStore::runJob(
+    std::shared_ptr<Shared> shared, QKeychain::Job *job)
 {
     auto waiter = std::make_unique<KeychainJobWaiter>();
     KeychainJobWaiter *w = waiter.get();

@@ -19,8 +19,8 @@ class KeychainSecretStore : public SecretStore {
 public:
     static constexpr std::chrono::milliseconds defaultAnswerLimit{5000};
 
-    explicit KeychainSecretStore(QString service = QStringLiteral("Orvana"),
-                                 std::chrono::milliseconds answerLimit = defaultAnswerLimit);
+    explicit KeychainSecretStore(
+        QString service = QStringLiteral("Orvana"), std::chrono::milliseconds answerLimit = defaultAnswerLimit);
 
     QCoro::Task<ReadResult> read(QString name) override;
     QCoro::Task<Status> write(QString name, QString value) override;

@@ -62,9 +62,9 @@ LoadedFamilies &families()
         if (slot->isEmpty())
             *slot = names.first();
     }
-    loaded.complete = allLoaded && !loaded.latinHeading.isEmpty() && !loaded.arabicHeading.isEmpty()
-        && !loaded.latinBody.isEmpty() && !loaded.arabicBody.isEmpty() && !loaded.label.isEmpty()
-        && !loaded.iconFilled.isEmpty() && !loaded.iconOutlined.isEmpty();
+    loaded.complete = allLoaded && !loaded.latinHeading.isEmpty() && !loaded.arabicHeading.isEmpty() &&
+        !loaded.latinBody.isEmpty() && !loaded.arabicBody.isEmpty() && !loaded.label.isEmpty() &&
+        !loaded.iconFilled.isEmpty() && !loaded.iconOutlined.isEmpty();
     return loaded;
 }
 
@@ -85,11 +85,26 @@ bool AppFonts::ensureLoaded()
     return families().complete;
 }
 
-QString AppFonts::latinHeadingFamily() { return families().latinHeading; }
-QString AppFonts::arabicHeadingFamily() { return families().arabicHeading; }
-QString AppFonts::latinBodyFamily() { return families().latinBody; }
-QString AppFonts::arabicBodyFamily() { return families().arabicBody; }
-QString AppFonts::labelFamily() { return families().label; }
+QString AppFonts::latinHeadingFamily()
+{
+    return families().latinHeading;
+}
+QString AppFonts::arabicHeadingFamily()
+{
+    return families().arabicHeading;
+}
+QString AppFonts::latinBodyFamily()
+{
+    return families().latinBody;
+}
+QString AppFonts::arabicBodyFamily()
+{
+    return families().arabicBody;
+}
+QString AppFonts::labelFamily()
+{
+    return families().label;
+}
 
 QString AppFonts::iconFamily(bool outlined)
 {

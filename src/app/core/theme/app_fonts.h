@@ -6,8 +6,7 @@
 // The typefaces bundled into the app's resources (:/fonts/). Loaded once, on first use, after the
 // QGuiApplication exists. Family names are those the font files declare; a face whose file is
 // missing leaves its name empty and the text falls back to the system's faces.
-class AppFonts
-{
+class AppFonts {
 public:
     AppFonts() = delete;
 

@@ -4,8 +4,8 @@
 
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>
-#include <QStyle>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QWidget>
 
@@ -175,9 +175,18 @@ QString AppTheme::languageCode() const
     return _arabic ? QStringLiteral("ar") : QStringLiteral("en");
 }
 
-QStringList AppTheme::headingFamilies() const { return AppFonts::headingFamilies(_arabic); }
-QStringList AppTheme::bodyFamilies() const { return AppFonts::bodyFamilies(_arabic); }
-QStringList AppTheme::labelFamilies() const { return AppFonts::labelFamilies(_arabic); }
+QStringList AppTheme::headingFamilies() const
+{
+    return AppFonts::headingFamilies(_arabic);
+}
+QStringList AppTheme::bodyFamilies() const
+{
+    return AppFonts::bodyFamilies(_arabic);
+}
+QStringList AppTheme::labelFamilies() const
+{
+    return AppFonts::labelFamilies(_arabic);
+}
 
 TextStyle AppTheme::heading(qreal size, int weight, std::optional<qreal> letterSpacing, QColor color) const
 {
@@ -325,7 +334,9 @@ QString AppTheme::styleSheet() const
     put("font:fieldLabel", fontCss(body(13, 400, AppColors::textSecondary)));
     put("font:fieldError", fontCss(body(12, 500, AppColors::danger)));
     put("font:notice", fontCss(body(13.5, 600, AppColors::white)));
-    put("font:button", fontCss(heading(14, 700, 0.3, AppColors::textPrimary)).remove(QRegularExpression(QStringLiteral("color:[^;]*;"))));
+    put("font:button",
+        fontCss(heading(14, 700, 0.3, AppColors::textPrimary))
+            .remove(QRegularExpression(QStringLiteral("color:[^;]*;"))));
     put("font:input", fontCss(body(14)).remove(QRegularExpression(QStringLiteral("color:[^;]*;"))));
 
     put("background", AppColors::css(AppColors::background));

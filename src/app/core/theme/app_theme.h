@@ -43,8 +43,7 @@ struct TextStyle {
 //   QLabel       textRole = "displayLarge" … "labelSmall" (type scale), "appBarTitle",
 //                "fieldLabel", "fieldError", "notice"
 //   QLineEdit / QTextEdit / QPlainTextEdit / QComboBox / QSpinBox   error = true
-class AppTheme
-{
+class AppTheme {
 public:
     static AppTheme forLocale(const QLocale &locale);
     static AppTheme forLanguage(const QString &languageCode); // "ar" → Arabic, anything else Latin
@@ -66,10 +65,10 @@ public:
 
     // The two style makers and the monospace label maker.
     TextStyle heading(qreal size, int weight, std::optional<qreal> letterSpacing = std::nullopt,
-                      QColor color = AppColors::textPrimary) const;
+        QColor color = AppColors::textPrimary) const;
     TextStyle body(qreal size, int weight = 400, QColor color = AppColors::textPrimary) const;
-    TextStyle label(qreal size = 11, int weight = 500, qreal letterSpacing = 0.5,
-                    QColor color = AppColors::textMuted) const;
+    TextStyle label(
+        qreal size = 11, int weight = 500, qreal letterSpacing = 0.5, QColor color = AppColors::textMuted) const;
     TextStyle textStyle(TextRole role) const;
 
     QFont headingFont(qreal size, int weight, std::optional<qreal> letterSpacing = std::nullopt) const;
@@ -97,7 +96,7 @@ public:
     static qreal pointsForPixels(qreal pixels) { return pixels * 0.75; }
 
 private:
-    explicit AppTheme(bool arabic) : _arabic(arabic) {}
+    explicit AppTheme(bool arabic) : _arabic(arabic) { }
     QString fontCss(const TextStyle &style) const;
 
     bool _arabic = false;

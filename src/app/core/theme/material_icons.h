@@ -13,8 +13,7 @@ class QLabel;
 
 // Glyphs of the Material Design icon font, by name ("home", "explore", "manage_accounts", …).
 // A bare name is the filled variant; Outlined picks the outlined font.
-class MaterialIcons
-{
+class MaterialIcons {
 public:
     enum class Style { Filled, Outlined };
 
@@ -28,10 +27,9 @@ public:
     static QFont font(qreal pixelSize, Style style = Style::Filled);
 
     static QPixmap pixmap(QStringView name, int size, const QColor &color = AppColors::textPrimary,
-                          Style style = Style::Filled, qreal devicePixelRatio = 1.0);
-    static QIcon icon(QStringView name, const QColor &color = AppColors::textPrimary,
-                      Style style = Style::Filled);
+        Style style = Style::Filled, qreal devicePixelRatio = 1.0);
+    static QIcon icon(QStringView name, const QColor &color = AppColors::textPrimary, Style style = Style::Filled);
     // Shows the glyph as the label's text (font, colour and fixed square size set on the label).
-    static void setOn(QLabel *label, QStringView name, int size = 24,
-                      const QColor &color = AppColors::textPrimary, Style style = Style::Filled);
+    static void setOn(QLabel *label, QStringView name, int size = 24, const QColor &color = AppColors::textPrimary,
+        Style style = Style::Filled);
 };

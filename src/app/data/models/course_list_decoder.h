@@ -28,5 +28,5 @@ std::optional<std::vector<CourseModel>> courseListFromJson(const Json &answer);
 std::optional<std::vector<CourseModel>> decodeCourseList(const QByteArray &body);
 // Decodes on a worker thread when the body is larger than inlineLimit, inline otherwise; the
 // records are handed back on the awaiting (UI) thread. Throws CourseListDecodeError.
-QCoro::Task<std::vector<CourseModel>> decodeCourseListAsync(QByteArray body,
-                                                            qsizetype inlineLimit = kCourseListInlineDecodeLimit);
+QCoro::Task<std::vector<CourseModel>> decodeCourseListAsync(
+    QByteArray body, qsizetype inlineLimit = kCourseListInlineDecodeLimit);

@@ -50,8 +50,8 @@ std::optional<QString> promoVideoAddress(const Json &json)
     if (id.isEmpty())
         return std::nullopt;
     // The id is one path segment of a server-relative address.
-    return QStringLiteral("/api/courses/") + QString::fromLatin1(QUrl::toPercentEncoding(id))
-        + QStringLiteral("/promo-video");
+    return QStringLiteral("/api/courses/") + QString::fromLatin1(QUrl::toPercentEncoding(id)) +
+        QStringLiteral("/promo-video");
 }
 
 std::vector<LessonModel> lessonList(const Json &json)

@@ -46,16 +46,16 @@ public:
 
     // The changes copyWith can make; a field left empty keeps the old value.
     struct Changes {
-        std::optional<bool> isEnrolled {};
-        std::optional<bool> isRecommended {};
-        std::optional<bool> isTrending {};
-        std::optional<QString> matchReason {};
-        std::optional<QString> programType {};
-        std::optional<double> progress {};
+        std::optional<bool> isEnrolled{};
+        std::optional<bool> isRecommended{};
+        std::optional<bool> isTrending{};
+        std::optional<QString> matchReason{};
+        std::optional<QString> programType{};
+        std::optional<double> progress{};
     };
 
     CourseModel() = default;
-    explicit CourseModel(Fields fields) : f_(std::move(fields)) {}
+    explicit CourseModel(Fields fields) : f_(std::move(fields)) { }
 
     // Lenient: never fails on any JSON value; unexpected kinds fall back to the field's default.
     static CourseModel fromJson(const Json &json);
@@ -99,8 +99,14 @@ public:
 
     // Texts in the user's language; the flag is true for Arabic.
     const QString &localizedTitle(bool isAr) const { return isAr && !f_.titleAr.isEmpty() ? f_.titleAr : f_.titleEn; }
-    const QString &localizedInstructor(bool isAr) const { return isAr && !f_.instructorAr.isEmpty() ? f_.instructorAr : f_.instructorEn; }
-    const QString &localizedCategory(bool isAr) const { return isAr && !f_.categoryAr.isEmpty() ? f_.categoryAr : f_.categoryEn; }
+    const QString &localizedInstructor(bool isAr) const
+    {
+        return isAr && !f_.instructorAr.isEmpty() ? f_.instructorAr : f_.instructorEn;
+    }
+    const QString &localizedCategory(bool isAr) const
+    {
+        return isAr && !f_.categoryAr.isEmpty() ? f_.categoryAr : f_.categoryEn;
+    }
     QString localizedDescription(bool isAr) const;
     QString localizedWhatYouWillLearn(bool isAr) const;
     QString localizedStudentsCount(bool isAr) const;

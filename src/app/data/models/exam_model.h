@@ -28,7 +28,7 @@ public:
     };
 
     ExamQuestionModel() = default;
-    explicit ExamQuestionModel(Fields fields) : f_(std::move(fields)) {}
+    explicit ExamQuestionModel(Fields fields) : f_(std::move(fields)) { }
 
     // Throws JsonTypeError when "question_text" (else "question") is not a text or "points" is
     // not a number (or does not fit an integer).
@@ -68,7 +68,7 @@ public:
     };
 
     ExamModel() = default;
-    explicit ExamModel(Fields fields) : f_(std::move(fields)) {}
+    explicit ExamModel(Fields fields) : f_(std::move(fields)) { }
 
     // Throws JsonTypeError when "questions" is not a list of question objects (or a question fails
     // to read), when "title" (else "course_title") is not a text, or when "passing_percentage" is
@@ -115,7 +115,7 @@ public:
     };
 
     VerifiedCertificateModel() = default;
-    explicit VerifiedCertificateModel(Fields fields) : f_(std::move(fields)) {}
+    explicit VerifiedCertificateModel(Fields fields) : f_(std::move(fields)) { }
 
     // Throws JsonTypeError when "is_verified" is not a boolean.
     static VerifiedCertificateModel fromJson(const Json &json);
@@ -155,7 +155,7 @@ public:
     };
 
     CertificateVerificationResult() = default;
-    explicit CertificateVerificationResult(Fields fields) : f_(std::move(fields)) {}
+    explicit CertificateVerificationResult(Fields fields) : f_(std::move(fields)) { }
 
     bool verified() const { return f_.verified; }
     const QString &status() const { return f_.status; }

@@ -3,9 +3,9 @@
 #include <QRegularExpression>
 
 #include <charconv>
-#include <utility>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace jsonread {
 

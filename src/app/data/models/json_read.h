@@ -37,7 +37,10 @@ QByteArray dump(const Json &value);
 
 // The value of the first key of the chain that is present and not null; nullptr when none is.
 const Json *pick(const Json &object, std::initializer_list<const char *> keys);
-inline const Json *pick(const Json &object, const char *key) { return pick(object, {key}); }
+inline const Json *pick(const Json &object, const char *key)
+{
+    return pick(object, {key});
+}
 
 // True when the value is a JSON text that is not empty (no trimming).
 bool isNonEmptyText(const Json *value);
@@ -88,7 +91,13 @@ std::optional<double> strictNumber(const Json &object, std::initializer_list<con
 std::optional<qint64> strictTruncatedInt(const Json &object, const char *key);
 
 // A std::string from the server as a QString (invalid UTF-8 is replaced).
-inline QString qs(const std::string &text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-inline std::string ss(const QString &text) { return text.toStdString(); }
+inline QString qs(const std::string &text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+inline std::string ss(const QString &text)
+{
+    return text.toStdString();
+}
 
 } // namespace jsonread

@@ -27,7 +27,7 @@ public:
     };
 
     LessonModel() = default;
-    explicit LessonModel(Fields fields) : f_(std::move(fields)) {}
+    explicit LessonModel(Fields fields) : f_(std::move(fields)) { }
 
     // Lenient: never fails; unexpected kinds fall back to the field's default.
     static LessonModel fromJson(const Json &json);
@@ -53,7 +53,10 @@ public:
 
     // Arabic title when Arabic is asked for and it is not empty, else the English one.
     const QString &localizedTitle(bool isAr) const { return isAr && !f_.titleAr.isEmpty() ? f_.titleAr : f_.titleEn; }
-    const QString &localizedModule(bool isAr) const { return isAr && !f_.moduleAr.isEmpty() ? f_.moduleAr : f_.moduleEn; }
+    const QString &localizedModule(bool isAr) const
+    {
+        return isAr && !f_.moduleAr.isEmpty() ? f_.moduleAr : f_.moduleEn;
+    }
 
     const Fields &fields() const { return f_; }
     bool operator==(const LessonModel &) const = default;
@@ -75,7 +78,7 @@ public:
     };
 
     LectureNoteModel() = default;
-    explicit LectureNoteModel(Fields fields) : f_(std::move(fields)) {}
+    explicit LectureNoteModel(Fields fields) : f_(std::move(fields)) { }
 
     // Lenient: never fails.
     static LectureNoteModel fromJson(const Json &json);

@@ -26,7 +26,7 @@ public:
     };
 
     ProjectAssetModel() = default;
-    explicit ProjectAssetModel(Fields fields) : f_(std::move(fields)) {}
+    explicit ProjectAssetModel(Fields fields) : f_(std::move(fields)) { }
 
     // courseId is used when the object names no course. Throws JsonTypeError when
     // "isDownloaded", "can_download" or "is_free_sample" is not a boolean.

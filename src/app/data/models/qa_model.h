@@ -37,7 +37,7 @@ public:
     };
 
     QaDiscussionModel() = default;
-    explicit QaDiscussionModel(Fields fields) : f_(std::move(fields)) {}
+    explicit QaDiscussionModel(Fields fields) : f_(std::move(fields)) { }
 
     // Lenient: never fails.
     static QaDiscussionModel fromJson(const Json &json);
@@ -80,7 +80,7 @@ public:
     };
 
     ChatMessageModel() = default;
-    explicit ChatMessageModel(Fields fields) : f_(std::move(fields)) {}
+    explicit ChatMessageModel(Fields fields) : f_(std::move(fields)) { }
 
     // Lenient: never fails.
     static ChatMessageModel fromJson(const Json &json);

@@ -10,9 +10,9 @@ UserModel UserModel::fromJson(const Json &json)
     user.m_id = textForm(pick(json, "id"));
     user.m_name = strictText(json, "name").value_or(QStringLiteral("User"));
     user.m_email = strictText(json, "email").value_or(QString());
-    user.m_studentNumber = strictText(json, "studentNumber")
-                               .value_or(user.m_id.isEmpty() ? QStringLiteral("#VQ-0000")
-                                                             : QStringLiteral("#VQ-") + user.m_id);
+    user.m_studentNumber =
+        strictText(json, "studentNumber")
+            .value_or(user.m_id.isEmpty() ? QStringLiteral("#VQ-0000") : QStringLiteral("#VQ-") + user.m_id);
     user.m_token = strictText(json, "token").value_or(QString());
     user.m_role = strictText(json, "role").value_or(QStringLiteral("student"));
     user.m_isSuperadmin = strictBool(json, "is_superadmin").value_or(user.m_role == QLatin1String("superadmin"));
@@ -55,9 +55,18 @@ bool UserModel::isAdmin() const
     return m_role == QLatin1String("admin") || m_isSuperadmin || m_role == QLatin1String("superadmin");
 }
 
-bool UserModel::isInstructor() const { return m_role == QLatin1String("instructor"); }
-bool UserModel::isAccountant() const { return m_role == QLatin1String("accountant"); }
-bool UserModel::isAuditor() const { return m_role == QLatin1String("auditor"); }
+bool UserModel::isInstructor() const
+{
+    return m_role == QLatin1String("instructor");
+}
+bool UserModel::isAccountant() const
+{
+    return m_role == QLatin1String("accountant");
+}
+bool UserModel::isAuditor() const
+{
+    return m_role == QLatin1String("auditor");
+}
 
 bool UserModel::canAccessAdmin() const
 {

@@ -1,6 +1,8 @@
 #include "data/services/api_errors.h"
 
-ApiError::ApiError(QString message) : m_message(std::move(message)) {}
+ApiError::ApiError(QString message) : m_message(std::move(message))
+{
+}
 
 const char *ApiError::what() const noexcept
 {

@@ -45,7 +45,7 @@ public:
 class ApiTransportError : public ApiError {
 public:
     enum class Kind { ConnectionRefused, ConnectionReset, HostUnreachable, HostNotFound, Tls, ClientFailure };
-    ApiTransportError(Kind kind, QString message) : ApiError(std::move(message)), m_kind(kind) {}
+    ApiTransportError(Kind kind, QString message) : ApiError(std::move(message)), m_kind(kind) { }
     Kind kind() const { return m_kind; }
 
 private:

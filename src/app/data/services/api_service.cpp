@@ -67,8 +67,8 @@ bool isTransportFailure(QNetworkReply::NetworkError error, bool hasStatus)
     const int code = int(error);
     if (!hasStatus)
         return true;
-    return (code >= 1 && code <= 99) || error == QNetworkReply::ProtocolFailure
-           || error == QNetworkReply::ProtocolUnknownError;
+    return (code >= 1 && code <= 99) || error == QNetworkReply::ProtocolFailure ||
+        error == QNetworkReply::ProtocolUnknownError;
 }
 
 [[noreturn]] void throwTransport(QNetworkReply::NetworkError error, const QUrl &url)
@@ -91,24 +91,26 @@ bool isTransportFailure(QNetworkReply::NetworkError error, bool hasStatus)
         throw ApiTransportError(Kind::ConnectionReset, QStringLiteral("Network connection timed out") + where);
     default:
         throw ApiTransportError(Kind::ClientFailure,
-                                QStringLiteral("HTTP client failure (code ") + QString::number(int(error))
-                                    + QLatin1Char(')') + where);
+            QStringLiteral("HTTP client failure (code ") + QString::number(int(error)) + QLatin1Char(')') + where);
     }
 }
 
-QByteArray lower(QByteArray value) { return value.toLower(); }
+QByteArray lower(QByteArray value)
+{
+    return value.toLower();
+}
 
 // After the wait for a reply: throws the time-out or the transport failure it ended with, and
 // gives the HTTP status otherwise.
 int statusOrThrow(const QNetworkReply &reply, const QUrl &url, bool timedOut, std::chrono::milliseconds timeout)
 {
     if (timedOut)
-        throw ApiTimeoutError(QStringLiteral("The request to ") + hostLabel(url) + QStringLiteral(" timed out after ")
-                              + seconds(timeout) + QLatin1Char('.'));
+        throw ApiTimeoutError(QStringLiteral("The request to ") + hostLabel(url) + QStringLiteral(" timed out after ") +
+            seconds(timeout) + QLatin1Char('.'));
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (isTransportFailure(reply.error(), status.isValid()))
-        throwTransport(reply.error() == QNetworkReply::NoError ? QNetworkReply::UnknownNetworkError : reply.error(),
-                       url);
+        throwTransport(
+            reply.error() == QNetworkReply::NoError ? QNetworkReply::UnknownNetworkError : reply.error(), url);
     return status.toInt();
 }
 
@@ -129,7 +131,7 @@ struct HeadersOrEnd {
         onHeaders = QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, resume);
         onEnd = QObject::connect(reply, &QNetworkReply::finished, reply, resume);
     }
-    void await_resume() const noexcept {}
+    void await_resume() const noexcept { }
 };
 
 } // namespace
@@ -176,8 +178,8 @@ Json ApiResponse::json() const
 {
     const auto parsed = jsonread::parse(text().toUtf8());
     if (!parsed)
-        throw ApiJsonSyntaxError(QStringLiteral("FormatException: the server's answer is not valid JSON (HTTP ")
-                                 + QString::number(status) + QStringLiteral(")."));
+        throw ApiJsonSyntaxError(QStringLiteral("FormatException: the server's answer is not valid JSON (HTTP ") +
+            QString::number(status) + QStringLiteral(")."));
     return *parsed;
 }
 
@@ -187,8 +189,8 @@ Json ApiResponse::jsonObject() const
         return *decoded;
     Json value = json();
     if (!value.is_object())
-        throw ApiJsonShapeError(QStringLiteral("TypeError: the server's answer is not a JSON object (HTTP ")
-                                + QString::number(status) + QStringLiteral(")."));
+        throw ApiJsonShapeError(QStringLiteral("TypeError: the server's answer is not a JSON object (HTTP ") +
+            QString::number(status) + QStringLiteral(")."));
     return value;
 }
 
@@ -196,8 +198,8 @@ Json ApiResponse::jsonArray() const
 {
     Json value = json();
     if (!value.is_array())
-        throw ApiJsonShapeError(QStringLiteral("TypeError: the server's answer is not a JSON list (HTTP ")
-                                + QString::number(status) + QStringLiteral(")."));
+        throw ApiJsonShapeError(QStringLiteral("TypeError: the server's answer is not a JSON list (HTTP ") +
+            QString::number(status) + QStringLiteral(")."));
     return value;
 }
 
@@ -329,8 +331,8 @@ QString ApiService::_formatConnectionError(const QString &operation)
     const QUrl url(base);
     if (url.isValid() && !url.userInfo().isEmpty())
         base = url.adjusted(QUrl::RemoveUserInfo).toString();
-    return QStringLiteral("Cannot connect to server (") + base + QStringLiteral(") during ") + operation
-           + QStringLiteral(". Verify your internet connection or open Server Settings to update the server URL.");
+    return QStringLiteral("Cannot connect to server (") + base + QStringLiteral(") during ") + operation +
+        QStringLiteral(". Verify your internet connection or open Server Settings to update the server URL.");
 }
 
 ApiRefusal ApiService::messageOr(QString fallback)
@@ -371,8 +373,8 @@ QUrl ApiService::_url(const ApiRequest &request)
         for (const auto &item : request.query) {
             if (!query.isEmpty())
                 query += QLatin1Char('&');
-            query += QString::fromLatin1(QUrl::toPercentEncoding(item.first)) + QLatin1Char('=')
-                     + QString::fromLatin1(QUrl::toPercentEncoding(item.second));
+            query += QString::fromLatin1(QUrl::toPercentEncoding(item.first)) + QLatin1Char('=') +
+                QString::fromLatin1(QUrl::toPercentEncoding(item.second));
         }
         address += (address.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?')) + query;
     }
@@ -387,8 +389,8 @@ QNetworkRequest ApiService::_networkRequest(const ApiRequest &request)
     return networkRequest;
 }
 
-QCoro::Task<ApiResponse> ApiService::_exchange(std::shared_ptr<QNetworkAccessManager> network, StartRequest start,
-                                               std::chrono::milliseconds timeout)
+QCoro::Task<ApiResponse> ApiService::_exchange(
+    std::shared_ptr<QNetworkAccessManager> network, StartRequest start, std::chrono::milliseconds timeout)
 {
     auto reply = holdReply(start(*network));
     const QUrl url = reply->url();
@@ -447,9 +449,8 @@ ApiResponse ApiService::_accept(ApiResponse response, const ApiRequest &rules)
     if (!accepted) {
         if (rules.refusal)
             throw ApiException(rules.refusal(response));
-        throw ApiException(_extractErrorMessage(response.text(), QStringLiteral("Request failed (HTTP ")
-                                                                     + QString::number(response.status)
-                                                                     + QStringLiteral(").")));
+        throw ApiException(_extractErrorMessage(response.text(),
+            QStringLiteral("Request failed (HTTP ") + QString::number(response.status) + QStringLiteral(").")));
     }
     return response;
 }

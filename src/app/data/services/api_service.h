@@ -48,9 +48,9 @@ using HttpHeaderList = QList<QPair<QByteArray, QByteArray>>;
 // One answer of the server, read to its end.
 struct ApiResponse {
     int status = 0;
-    HttpHeaderList headers;           // in the order received
-    QByteArray body;                  // raw bytes
-    std::optional<Json> decoded;      // the body as a JSON object, filled for decode-first requests
+    HttpHeaderList headers;      // in the order received
+    QByteArray body;             // raw bytes
+    std::optional<Json> decoded; // the body as a JSON object, filled for decode-first requests
 
     // The value of the first header of that name (case-insensitive); empty when absent.
     QByteArray header(const QByteArray &name) const;
@@ -76,18 +76,18 @@ using ApiRefusal = std::function<QString(const ApiResponse &)>;
 // start functions in a named local first, then co_await the call with std::move(local).)
 struct ApiRequest {
     QByteArray method = "GET";
-    QString path;                                 // "/api/..."; identifiers through pathSegment()
-    QList<QPair<QString, QString>> query;          // appended in order, percent-encoded
-    HttpHeaderList headers;                       // sent in this order (usually _headers(...))
-    std::optional<Json> json;                     // a JSON body (sent as UTF-8)
-    QByteArray body;                              // a raw body, used when json is empty
-    std::chrono::milliseconds timeout{10000};     // nominal limit, scaled by ApiTimeouts
-    QList<int> accepted = {200};                  // accepted statuses
-    bool decodeFirst = false;                     // read the body as a JSON object before the status
-    bool requireSuccessTrue = false;              // accepted also needs "success": true
-    ApiRefusal refusal;                           // default: message or "Request failed (HTTP n)."
-    QString baseUrl;                              // empty: ApiConstants::defaultBaseUrl() when sent
-    QString absoluteUrl;                          // when set, used as the whole address (no base, no path)
+    QString path;                             // "/api/..."; identifiers through pathSegment()
+    QList<QPair<QString, QString>> query;     // appended in order, percent-encoded
+    HttpHeaderList headers;                   // sent in this order (usually _headers(...))
+    std::optional<Json> json;                 // a JSON body (sent as UTF-8)
+    QByteArray body;                          // a raw body, used when json is empty
+    std::chrono::milliseconds timeout{10000}; // nominal limit, scaled by ApiTimeouts
+    QList<int> accepted = {200};              // accepted statuses
+    bool decodeFirst = false;                 // read the body as a JSON object before the status
+    bool requireSuccessTrue = false;          // accepted also needs "success": true
+    ApiRefusal refusal;                       // default: message or "Request failed (HTTP n)."
+    QString baseUrl;                          // empty: ApiConstants::defaultBaseUrl() when sent
+    QString absoluteUrl;                      // when set, used as the whole address (no base, no path)
 
     static ApiRequest make(QByteArray method, QString path)
     {
@@ -102,19 +102,67 @@ struct ApiRequest {
     static ApiRequest patch(QString path) { return make("PATCH", std::move(path)); }
     static ApiRequest del(QString path) { return make("DELETE", std::move(path)); }
 
-    ApiRequest withQuery(QString key, QString value) && { query.append({std::move(key), std::move(value)}); return std::move(*this); }
-    ApiRequest withHeaders(HttpHeaderList list) && { headers = std::move(list); return std::move(*this); }
-    ApiRequest withJson(Json value) && { json = std::move(value); return std::move(*this); }
-    ApiRequest withBody(QByteArray bytes) && { body = std::move(bytes); return std::move(*this); }
-    ApiRequest withTimeout(std::chrono::milliseconds limit) && { timeout = limit; return std::move(*this); }
-    ApiRequest withHeader(QByteArray name, QByteArray value) && { headers.append(qMakePair(std::move(name), std::move(value))); return std::move(*this); }
-    template<typename... Statuses>
-    ApiRequest accepting(Statuses... statuses) && { accepted = QList<int>{int(statuses)...}; return std::move(*this); }
-    ApiRequest decodingFirst() && { decodeFirst = true; return std::move(*this); }
-    ApiRequest requiringSuccessTrue() && { requireSuccessTrue = true; return std::move(*this); }
-    ApiRequest refusedAs(ApiRefusal text) && { refusal = std::move(text); return std::move(*this); }
-    ApiRequest withBaseUrl(QString base) && { baseUrl = std::move(base); return std::move(*this); }
-    ApiRequest withAbsoluteUrl(QString url) && { absoluteUrl = std::move(url); return std::move(*this); }
+    ApiRequest withQuery(QString key, QString value) &&
+    {
+        query.append({std::move(key), std::move(value)});
+        return std::move(*this);
+    }
+    ApiRequest withHeaders(HttpHeaderList list) &&
+    {
+        headers = std::move(list);
+        return std::move(*this);
+    }
+    ApiRequest withJson(Json value) &&
+    {
+        json = std::move(value);
+        return std::move(*this);
+    }
+    ApiRequest withBody(QByteArray bytes) &&
+    {
+        body = std::move(bytes);
+        return std::move(*this);
+    }
+    ApiRequest withTimeout(std::chrono::milliseconds limit) &&
+    {
+        timeout = limit;
+        return std::move(*this);
+    }
+    ApiRequest withHeader(QByteArray name, QByteArray value) &&
+    {
+        headers.append(qMakePair(std::move(name), std::move(value)));
+        return std::move(*this);
+    }
+    template <typename... Statuses>
+    ApiRequest accepting(Statuses... statuses) &&
+    {
+        accepted = QList<int>{int(statuses)...};
+        return std::move(*this);
+    }
+    ApiRequest decodingFirst() &&
+    {
+        decodeFirst = true;
+        return std::move(*this);
+    }
+    ApiRequest requiringSuccessTrue() &&
+    {
+        requireSuccessTrue = true;
+        return std::move(*this);
+    }
+    ApiRequest refusedAs(ApiRefusal text) &&
+    {
+        refusal = std::move(text);
+        return std::move(*this);
+    }
+    ApiRequest withBaseUrl(QString base) &&
+    {
+        baseUrl = std::move(base);
+        return std::move(*this);
+    }
+    ApiRequest withAbsoluteUrl(QString url) &&
+    {
+        absoluteUrl = std::move(url);
+        return std::move(*this);
+    }
 };
 
 class ApiService {
@@ -167,13 +215,13 @@ public:
 
     // ===== Session and account ===============================================================
     QCoro::Task<UserModel> login(QString email, QString password);
-    QCoro::Task<UserModel> registerUser(QString email, QString name, QString password,
-                                        std::optional<QString> referralCode = std::nullopt);
+    QCoro::Task<UserModel> registerUser(
+        QString email, QString name, QString password, std::optional<QString> referralCode = std::nullopt);
     QCoro::Task<UserModel> getCurrentUser(std::optional<QString> token = std::nullopt);
     QCoro::Task<void> logoutRemote(std::optional<QString> token = std::nullopt);
     QCoro::Task<UserModel> switchRole(QString role, std::optional<QString> token = std::nullopt);
     QCoro::Task<Json> changePassword(QString currentPassword, QString newPassword, QString confirmation,
-                                     std::optional<QString> token = std::nullopt);
+        std::optional<QString> token = std::nullopt);
     QCoro::Task<Json> requestPasswordResetCode(QString email);
     QCoro::Task<Json> resetPasswordWithCode(QString email, QString code, QString password, QString confirmation);
     QCoro::Task<bool> checkServerHealth(QString address);
@@ -212,8 +260,7 @@ public:
     // separator, a drive colon or a control character, or is a Windows device name, is refused
     // before anything is sent.
     QCoro::Task<QString> downloadProjectAsset(QString courseId, QString resourceId, QString targetFolder,
-                                              QString fileName,
-                                              std::shared_ptr<DownloadCancel> cancel = nullptr);
+        QString fileName, std::shared_ptr<DownloadCancel> cancel = nullptr);
     QCoro::Task<Json> submitSupportTicket(QString category, QString email, QString message, QString name);
     QCoro::Task<Json> getWallet(std::optional<QString> token = std::nullopt);
 
@@ -227,7 +274,6 @@ public:
     // True when fileName names a file directly inside a folder (see downloadProjectAsset).
     static bool isSafeDownloadFileName(const QString &fileName);
 
-
     // ===== Purchase, exam and certificate ======================================================
     // Exam answers: question id -> index of the chosen option.
     using ExamAnswers = std::map<QString, int>;
@@ -237,19 +283,19 @@ public:
     // POST /api/checkout, paid from the wallet. Clears the cached catalogue and this instance's
     // cached details of the course.
     QCoro::Task<Json> checkoutWithWallet(QString courseId, std::optional<QString> couponCode = std::nullopt,
-                                         std::optional<QString> token = std::nullopt);
+        std::optional<QString> token = std::nullopt);
     // POST /api/payments/meps/initiate: the hosted card-payment session ("checkout_url",
     // "order_id", "mode").
     QCoro::Task<Json> initiateMepsCheckout(QString courseId, std::optional<QString> couponCode = std::nullopt,
-                                           QString returnUrl = {}, std::optional<QString> token = std::nullopt);
+        QString returnUrl = {}, std::optional<QString> token = std::nullopt);
     // POST /api/payments/meps/verify. Clears the same caches as checkoutWithWallet.
-    QCoro::Task<Json> verifyMepsPayment(QString courseId, QString orderId, bool simulateSuccess = false,
-                                        std::optional<QString> token = std::nullopt);
+    QCoro::Task<Json> verifyMepsPayment(
+        QString courseId, QString orderId, bool simulateSuccess = false, std::optional<QString> token = std::nullopt);
     // GET /api/courses/{id}/exam. Never fails: a stand-by exam without questions on any failure.
     QCoro::Task<ExamModel> getCourseExam(QString courseId, std::optional<QString> token = std::nullopt);
     // POST /api/courses/{id}/exam-submit: the decoded answer (result and certificate).
-    QCoro::Task<Json> submitCourseExam(QString courseId, ExamAnswers answers,
-                                       std::optional<QString> token = std::nullopt, QString university = {});
+    QCoro::Task<Json> submitCourseExam(
+        QString courseId, ExamAnswers answers, std::optional<QString> token = std::nullopt, QString university = {});
     // GET /api/user/certificates. Never fails: an empty list. An empty token given here does not
     // fall back to the session token.
     QCoro::Task<std::vector<VerifiedCertificateModel>> getMyCertificates(std::optional<QString> token = std::nullopt);
@@ -270,33 +316,31 @@ public:
     QCoro::Task<std::vector<QaDiscussionModel>> getLectureDiscussions(QString courseId);
     // POST /api/courses/{id}/questions; "lesson_id" only for a lesson id that reads as a number.
     QCoro::Task<QaDiscussionModel> postLectureQuestion(QString courseId, QString questionBody, QString questionTitle,
-                                                       std::optional<QString> token = std::nullopt,
-                                                       std::optional<QString> lessonId = std::nullopt);
+        std::optional<QString> token = std::nullopt, std::optional<QString> lessonId = std::nullopt);
     // POST /api/questions/{id}/upvote: the new upvote count.
     QCoro::Task<qint64> upvoteLectureQuestion(QString questionId, std::optional<QString> token = std::nullopt);
     // POST /api/questions/{id}/answers: the decoded answer.
-    QCoro::Task<Json> answerLectureQuestion(QString questionId, QString answerText,
-                                            std::optional<QString> token = std::nullopt);
+    QCoro::Task<Json> answerLectureQuestion(
+        QString questionId, QString answerText, std::optional<QString> token = std::nullopt);
     // GET /api/courses/{id}/notes. Another status or shape gives an empty list; transport
     // failures, time-outs and a success body that is not JSON are thrown.
-    QCoro::Task<std::vector<LectureNoteModel>> getCourseNotes(QString courseId,
-                                                              std::optional<QString> token = std::nullopt);
+    QCoro::Task<std::vector<LectureNoteModel>> getCourseNotes(
+        QString courseId, std::optional<QString> token = std::nullopt);
     // POST /api/courses/{id}/notes.
     QCoro::Task<LectureNoteModel> saveCourseNote(QString courseId, QString lessonId, double timestampSeconds,
-                                                 QString noteText, std::optional<QString> token = std::nullopt);
+        QString noteText, std::optional<QString> token = std::nullopt);
     // GET /api/courses/{id}/creator-chat.
     QCoro::Task<CreatorChat> getCreatorChat(QString courseId, std::optional<QString> token = std::nullopt);
     // POST /api/courses/{id}/creator-chat: the stored student message, then the instructor's
     // reply, each when the server sent it.
     QCoro::Task<std::vector<ChatMessageModel>> sendCreatorChatMessage(QString courseId, QString message,
-                                                                      std::optional<QString> token = std::nullopt,
-                                                                      std::optional<double> timestampSeconds = std::nullopt);
+        std::optional<QString> token = std::nullopt, std::optional<double> timestampSeconds = std::nullopt);
     // POST /api/video/stream-token: the decoded answer ("watermark_text", ...).
     QCoro::Task<Json> getStreamToken(QString courseId, QString lessonId, std::optional<QString> token = std::nullopt);
     // POST /api/student/progress. The answer is not read; nothing is sent when an id does not read
     // as a whole number.
-    QCoro::Task<void> updateLessonProgress(QString courseId, QString lessonId, double progressSeconds,
-                                           bool isCompleted, std::optional<QString> token = std::nullopt);
+    QCoro::Task<void> updateLessonProgress(QString courseId, QString lessonId, double progressSeconds, bool isCompleted,
+        std::optional<QString> token = std::nullopt);
 
     // ===== Instructor and upload ===============================================================
     // Upload limits: a file up to directUploadLimit bytes goes in one multipart request, a larger
@@ -317,31 +361,31 @@ public:
     QCoro::Task<Json> getInstructorStats(std::optional<QString> token = std::nullopt);
     QCoro::Task<Json> getInstructorCourseDetail(QString courseId);
     QCoro::Task<Json> resubmitInstructorCourse(qint64 courseId);
-    QCoro::Task<Json> requestPayout(QString paymentDetails, QString payoutMethod, double amount,
-                                    std::optional<QString> token = std::nullopt);
+    QCoro::Task<Json> requestPayout(
+        QString paymentDetails, QString payoutMethod, double amount, std::optional<QString> token = std::nullopt);
     QCoro::Task<std::vector<Json>> getChatConversations(std::optional<QString> token = std::nullopt);
-    QCoro::Task<std::vector<ChatMessageModel>> getConversationMessages(QString conversationId,
-                                                                       std::optional<QString> token = std::nullopt);
-    QCoro::Task<ChatMessageModel> sendConversationMessage(qint64 conversationId, QString message,
-                                                          std::optional<QString> token = std::nullopt);
+    QCoro::Task<std::vector<ChatMessageModel>> getConversationMessages(
+        QString conversationId, std::optional<QString> token = std::nullopt);
+    QCoro::Task<ChatMessageModel> sendConversationMessage(
+        qint64 conversationId, QString message, std::optional<QString> token = std::nullopt);
 
     // What the course creator sends to check, publish or update a course. Each operation picks
     // the keys it sends (see the operations).
     struct CourseDraft {
         QString title;
         double price = 0.0;
-        std::optional<Json> categoryId;     // sent as given (number or text); null/"" counts as none
-        QString categoryName;               // used when there is no categoryId
-        QString customCategory;             // sent trimmed, when not empty
+        std::optional<Json> categoryId; // sent as given (number or text); null/"" counts as none
+        QString categoryName;           // used when there is no categoryId
+        QString customCategory;         // sent trimmed, when not empty
         QString level;
         QString description;
-        QString thumbnail;                  // address, sent trimmed
-        QString previewVideo;               // address, sent trimmed
+        QString thumbnail;    // address, sent trimmed
+        QString previewVideo; // address, sent trimmed
         QString programType;
-        Json curriculum = Json::array();     // list of module objects, sent unchanged
-        std::optional<Json> resources;      // list of resource objects, sent unchanged
+        Json curriculum = Json::array(); // list of module objects, sent unchanged
+        std::optional<Json> resources;   // list of resource objects, sent unchanged
         bool hasCertificate = false;
-        std::optional<Json> exam;           // exam object, sent unchanged
+        std::optional<Json> exam; // exam object, sent unchanged
     };
     // These three need a non-empty session token and always use it.
     QCoro::Task<Json> validateCourseBeforeUpload(CourseDraft draft);
@@ -356,8 +400,7 @@ public:
     QCoro::Task<Json> uploadMediaFile(QString localPath, UploadProgress onProgress = {});
     // The two ways, usable on their own (the token is sent as it is).
     QCoro::Task<Json> _uploadMediaFileDirect(QString localPath, QString token);
-    QCoro::Task<Json> _uploadMediaFileChunked(QString localPath, QString token, UploadProgress onProgress,
-                                              qint64 size);
+    QCoro::Task<Json> _uploadMediaFileChunked(QString localPath, QString token, UploadProgress onProgress, qint64 size);
     // The object of an accepted upload answer (200/201 with a JSON object), else the generic error
     // with the fixed text of 413, 429 and 502-504, the answer's "message", or prefix + " (HTTP n)".
     static Json _parseUploadJsonOrThrow(const ApiResponse &response, const QString &fallbackPrefix);
@@ -365,7 +408,6 @@ public:
     static QString _makeUploadId();
     // The last segment of a local path, "\" read as "/".
     static QString _uploadFileName(const QString &localPath);
-
 
     // ===== Administration and super-administration =============================================
     // Administration operations carry the session token; super-administration operations take the
@@ -392,7 +434,7 @@ public:
     struct AdminCouponDraft {
         QString code;
         double discountPercent = 0.0;
-        std::optional<qint64> maxUses {};
+        std::optional<qint64> maxUses{};
     };
     // A referral level: saveReferralTier({.level = 2, .percentage = 5.0, .isActive = true, .isNew = false}).
     struct ReferralTierDraft {
@@ -463,8 +505,8 @@ public:
     // Super-administration: failures name the status; only createAdminAccount reads the server's
     // message.
     QCoro::Task<Json> getSuperAdminOverview(std::optional<QString> token = std::nullopt);
-    QCoro::Task<Json> createAdminAccount(QString email, QString name, QString password,
-                                         std::optional<QString> token = std::nullopt);
+    QCoro::Task<Json> createAdminAccount(
+        QString email, QString name, QString password, std::optional<QString> token = std::nullopt);
     QCoro::Task<Json> demoteAdminToStudent(qint64 userId, std::optional<QString> token = std::nullopt);
     QCoro::Task<Json> toggleAdminSuspend(qint64 userId, std::optional<QString> token = std::nullopt);
     QCoro::Task<Json> toggleEmergencyLockdown(bool lockdown, std::optional<QString> token = std::nullopt);
@@ -483,32 +525,32 @@ public:
 
     QCoro::Task<Json> getAuditorCourses(AuditorCourseQuery query, std::optional<QString> token = std::nullopt);
     QCoro::Task<Json> getAuditorCourseDetail(qint64 courseId, std::optional<QString> token = std::nullopt);
-    QCoro::Task<Json> approveAuditorCourse(qint64 courseId, QString reviewNotes,
-                                           std::optional<QString> token = std::nullopt);
-    QCoro::Task<Json> declineAuditorCourse(qint64 courseId, QString reviewNotes,
-                                           std::optional<QString> token = std::nullopt);
+    QCoro::Task<Json> approveAuditorCourse(
+        qint64 courseId, QString reviewNotes, std::optional<QString> token = std::nullopt);
+    QCoro::Task<Json> declineAuditorCourse(
+        qint64 courseId, QString reviewNotes, std::optional<QString> token = std::nullopt);
     // "action" trimmed unless empty or exactly "all"; "search" trimmed when not empty.
-    QCoro::Task<std::vector<Json>> getAuditorActivityLogs(QString action, QString search,
-                                                          std::optional<QString> token = std::nullopt);
+    QCoro::Task<std::vector<Json>> getAuditorActivityLogs(
+        QString action, QString search, std::optional<QString> token = std::nullopt);
     QCoro::Task<std::vector<Json>> getAuditorCertificates(QString search, std::optional<QString> token = std::nullopt);
 
     QCoro::Task<Json> getAccountantSummary(QString period, std::optional<QString> token = std::nullopt);
-    QCoro::Task<std::vector<Json>> getAccountantLedger(QString period, QString search,
-                                                       std::optional<QString> token = std::nullopt);
+    QCoro::Task<std::vector<Json>> getAccountantLedger(
+        QString period, QString search, std::optional<QString> token = std::nullopt);
     QCoro::Task<std::vector<Json>> getAccountantPayouts(std::optional<QString> token = std::nullopt);
     QCoro::Task<std::vector<Json>> getAccountantWallets(QString search, std::optional<QString> token = std::nullopt);
     QCoro::Task<std::vector<Json>> getAccountantCoupons(std::optional<QString> token = std::nullopt);
-    QCoro::Task<std::vector<Json>> getAccountantActivityLogs(QString action, QString search,
-                                                             std::optional<QString> token = std::nullopt);
+    QCoro::Task<std::vector<Json>> getAccountantActivityLogs(
+        QString action, QString search, std::optional<QString> token = std::nullopt);
     // type: "credit" or "debit".
-    QCoro::Task<Json> adjustAccountantWallet(qint64 userId, QString type, double amount, QString reason,
-                                             std::optional<QString> token = std::nullopt);
+    QCoro::Task<Json> adjustAccountantWallet(
+        qint64 userId, QString type, double amount, QString reason, std::optional<QString> token = std::nullopt);
     // status: "approved", "paid" or "rejected".
-    QCoro::Task<Json> updateAccountantPayout(qint64 payoutId, QString status,
-                                             std::optional<QString> token = std::nullopt);
+    QCoro::Task<Json> updateAccountantPayout(
+        qint64 payoutId, QString status, std::optional<QString> token = std::nullopt);
     // Sent as given (a maximum of 0 included); accepts 200 and 201.
     QCoro::Task<Json> createAccountantCoupon(QString code, qint64 discountPercent, std::optional<qint64> maxUses,
-                                             std::optional<QString> token = std::nullopt);
+        std::optional<QString> token = std::nullopt);
     // The answer's body is not read.
     QCoro::Task<void> deleteAccountantCoupon(qint64 couponId, std::optional<QString> token = std::nullopt);
     // `taxSettings` (a JSON object) is sent as the whole body.
@@ -559,8 +601,8 @@ protected:
     static QNetworkRequest _networkRequest(const ApiRequest &request);
 
 private:
-    static QCoro::Task<ApiResponse> _exchange(std::shared_ptr<QNetworkAccessManager> network, StartRequest start,
-                                              std::chrono::milliseconds timeout);
+    static QCoro::Task<ApiResponse> _exchange(
+        std::shared_ptr<QNetworkAccessManager> network, StartRequest start, std::chrono::milliseconds timeout);
     // The user record of a session answer: "user" or the whole body; its "token" is the body's
     // top-level "token" (sign-in, registration) or `requestToken` when given.
     static UserModel _readUser(const ApiResponse &response, const std::optional<QString> &requestToken);

@@ -16,93 +16,139 @@ namespace {
 // ----- The operation table -------------------------------------------------------------------
 // One row per operation: method, time limit, statuses, fixed text and how a refusal is read.
 namespace row {
-constexpr StaffOp adminOverview{.method = "GET", .timeout = ApiTimeouts::adminOverview,
-                                .failure = "Failed to load admin overview."};
-constexpr StaffOp adminSystemHealth{.method = "GET", .timeout = ApiTimeouts::adminSystemHealth,
-                                    .failure = "Failed to load system health telemetry."};
+constexpr StaffOp adminOverview{
+    .method = "GET", .timeout = ApiTimeouts::adminOverview, .failure = "Failed to load admin overview."};
+constexpr StaffOp adminSystemHealth{
+    .method = "GET", .timeout = ApiTimeouts::adminSystemHealth, .failure = "Failed to load system health telemetry."};
 constexpr StaffOp adminUsers{.method = "GET", .timeout = ApiTimeouts::adminUsers, .failure = "Failed to load users."};
-constexpr StaffOp adminUserProfile{.method = "GET", .timeout = ApiTimeouts::adminUserProfile,
-                                   .failure = "Failed to load user profile."};
-constexpr StaffOp toggleSuspendUser{.method = "POST", .timeout = ApiTimeouts::adminUserChange,
-                                    .failure = "Failed to toggle account suspension.", .json = true};
-constexpr StaffOp updateUserRole{.method = "PUT", .timeout = ApiTimeouts::adminUserChange,
-                                 .failure = "Failed to update user role.", .json = true};
-constexpr StaffOp createDepartmentUser{.method = "POST", .timeout = ApiTimeouts::adminUserChange,
-                                       .failure = "Failed to create user account.", .json = true, .created = true};
+constexpr StaffOp adminUserProfile{
+    .method = "GET", .timeout = ApiTimeouts::adminUserProfile, .failure = "Failed to load user profile."};
+constexpr StaffOp toggleSuspendUser{.method = "POST",
+    .timeout = ApiTimeouts::adminUserChange,
+    .failure = "Failed to toggle account suspension.",
+    .json = true};
+constexpr StaffOp updateUserRole{
+    .method = "PUT", .timeout = ApiTimeouts::adminUserChange, .failure = "Failed to update user role.", .json = true};
+constexpr StaffOp createDepartmentUser{.method = "POST",
+    .timeout = ApiTimeouts::adminUserChange,
+    .failure = "Failed to create user account.",
+    .json = true,
+    .created = true};
 constexpr StaffOp allCourses{.method = "GET", .timeout = ApiTimeouts::adminAllCourses, .failure = ""};
-constexpr StaffOp deleteCourse{.method = "DELETE", .timeout = ApiTimeouts::adminCourseDelete,
-                               .failure = "Failed to delete course (HTTP ", .afterStatus = ")."};
-constexpr StaffOp toggleTrending{.method = "PUT", .timeout = ApiTimeouts::adminCourseFlag,
-                                 .failure = "Failed to update trending status."};
-constexpr StaffOp toggleRecommended{.method = "PUT", .timeout = ApiTimeouts::adminCourseFlag,
-                                    .failure = "Failed to update recommended status."};
-constexpr StaffOp programType{.method = "PUT", .timeout = ApiTimeouts::adminCourseFlag,
-                              .failure = "Failed to update course tier.", .json = true};
-constexpr StaffOp settings{.method = "GET", .timeout = ApiTimeouts::adminSettings,
-                           .failure = "Failed to load platform settings."};
-constexpr StaffOp updateSettings{.method = "PUT", .timeout = ApiTimeouts::adminSettings,
-                                 .failure = "Failed to update platform settings.", .json = true,
-                                 .successFlag = true};
-constexpr StaffOp videoSettings{.method = "GET", .timeout = ApiTimeouts::adminSettings,
-                                .failure = "Failed to load video transcoding settings."};
-constexpr StaffOp updateVideoSettings{.method = "PUT", .timeout = ApiTimeouts::adminSettings,
-                                      .failure = "Failed to update video transcoding settings.", .json = true,
-                                      .successFlag = true};
-constexpr StaffOp mailboxes{.method = "GET", .timeout = ApiTimeouts::adminMailboxes,
-                            .failure = "Failed to load team mailboxes."};
-constexpr StaffOp createMailbox{.method = "POST", .timeout = ApiTimeouts::adminMailboxChange,
-                                .failure = "Failed to create mailbox.", .json = true, .created = true};
-constexpr StaffOp resetMailboxPassword{.method = "PUT", .timeout = ApiTimeouts::adminMailboxChange,
-                                       .failure = "Failed to reset mailbox password.", .json = true};
-constexpr StaffOp deleteMailbox{.method = "DELETE", .timeout = ApiTimeouts::adminMailboxChange,
-                                .failure = "Failed to remove mailbox."};
-constexpr StaffOp mailRelay{.method = "PUT", .timeout = ApiTimeouts::adminMailRelay,
-                            .failure = "Failed to save SMTP relay settings.", .json = true};
-constexpr StaffOp inquiries{.method = "GET", .timeout = ApiTimeouts::adminLists,
-                            .failure = "Failed to load support inquiries."};
-constexpr StaffOp certificates{.method = "GET", .timeout = ApiTimeouts::adminLists,
-                               .failure = "Failed to load certificates audit."};
-constexpr StaffOp siteSettings{.method = "GET", .timeout = ApiTimeouts::adminSiteSettings,
-                               .failure = "Failed to load website settings."};
-constexpr StaffOp saveSiteSettings{.method = "PUT", .timeout = ApiTimeouts::adminSiteSettingsSave,
-                                   .failure = "Failed to save website settings.", .json = true};
-constexpr StaffOp deleteSiteSetting{.method = "DELETE", .timeout = ApiTimeouts::adminSiteSettings,
-                                    .failure = "Failed to delete setting."};
-constexpr StaffOp cmsContent{.method = "GET", .timeout = ApiTimeouts::cmsContent,
-                             .failure = "Failed to load CMS content for ", .afterDivision = "."};
-constexpr StaffOp saveCmsContent{.method = "POST", .timeout = ApiTimeouts::cmsContentSave,
-                                 .failure = "Failed to publish CMS content for ", .afterDivision = ".",
-                                 .json = true};
-constexpr StaffOp coupons{.method = "GET", .timeout = ApiTimeouts::adminLists, .failure = "Failed to load promo coupons."};
-constexpr StaffOp createCoupon{.method = "POST", .timeout = ApiTimeouts::adminLists,
-                               .failure = "Failed to create promo coupon.", .json = true, .created = true};
-constexpr StaffOp deleteCoupon{.method = "DELETE", .timeout = ApiTimeouts::adminLists,
-                               .failure = "Failed to delete promo coupon."};
-constexpr StaffOp referralConfigs{.method = "GET", .timeout = ApiTimeouts::adminLists,
-                                  .failure = "Failed to load referral tiers."};
-constexpr StaffOp saveReferralTier{.method = "PUT", .timeout = ApiTimeouts::adminLists,
-                                   .failure = "Failed to save referral tier.", .json = true, .created = true};
-constexpr StaffOp deleteReferralTier{.method = "DELETE", .timeout = ApiTimeouts::adminLists,
-                                     .failure = "Failed to delete referral tier."};
-constexpr StaffOp referralTree{.method = "GET", .timeout = ApiTimeouts::adminLists,
-                               .failure = "Failed to load referral tree."};
+constexpr StaffOp deleteCourse{.method = "DELETE",
+    .timeout = ApiTimeouts::adminCourseDelete,
+    .failure = "Failed to delete course (HTTP ",
+    .afterStatus = ")."};
+constexpr StaffOp toggleTrending{
+    .method = "PUT", .timeout = ApiTimeouts::adminCourseFlag, .failure = "Failed to update trending status."};
+constexpr StaffOp toggleRecommended{
+    .method = "PUT", .timeout = ApiTimeouts::adminCourseFlag, .failure = "Failed to update recommended status."};
+constexpr StaffOp programType{
+    .method = "PUT", .timeout = ApiTimeouts::adminCourseFlag, .failure = "Failed to update course tier.", .json = true};
+constexpr StaffOp settings{
+    .method = "GET", .timeout = ApiTimeouts::adminSettings, .failure = "Failed to load platform settings."};
+constexpr StaffOp updateSettings{.method = "PUT",
+    .timeout = ApiTimeouts::adminSettings,
+    .failure = "Failed to update platform settings.",
+    .json = true,
+    .successFlag = true};
+constexpr StaffOp videoSettings{
+    .method = "GET", .timeout = ApiTimeouts::adminSettings, .failure = "Failed to load video transcoding settings."};
+constexpr StaffOp updateVideoSettings{.method = "PUT",
+    .timeout = ApiTimeouts::adminSettings,
+    .failure = "Failed to update video transcoding settings.",
+    .json = true,
+    .successFlag = true};
+constexpr StaffOp mailboxes{
+    .method = "GET", .timeout = ApiTimeouts::adminMailboxes, .failure = "Failed to load team mailboxes."};
+constexpr StaffOp createMailbox{.method = "POST",
+    .timeout = ApiTimeouts::adminMailboxChange,
+    .failure = "Failed to create mailbox.",
+    .json = true,
+    .created = true};
+constexpr StaffOp resetMailboxPassword{.method = "PUT",
+    .timeout = ApiTimeouts::adminMailboxChange,
+    .failure = "Failed to reset mailbox password.",
+    .json = true};
+constexpr StaffOp deleteMailbox{
+    .method = "DELETE", .timeout = ApiTimeouts::adminMailboxChange, .failure = "Failed to remove mailbox."};
+constexpr StaffOp mailRelay{.method = "PUT",
+    .timeout = ApiTimeouts::adminMailRelay,
+    .failure = "Failed to save SMTP relay settings.",
+    .json = true};
+constexpr StaffOp inquiries{
+    .method = "GET", .timeout = ApiTimeouts::adminLists, .failure = "Failed to load support inquiries."};
+constexpr StaffOp certificates{
+    .method = "GET", .timeout = ApiTimeouts::adminLists, .failure = "Failed to load certificates audit."};
+constexpr StaffOp siteSettings{
+    .method = "GET", .timeout = ApiTimeouts::adminSiteSettings, .failure = "Failed to load website settings."};
+constexpr StaffOp saveSiteSettings{.method = "PUT",
+    .timeout = ApiTimeouts::adminSiteSettingsSave,
+    .failure = "Failed to save website settings.",
+    .json = true};
+constexpr StaffOp deleteSiteSetting{
+    .method = "DELETE", .timeout = ApiTimeouts::adminSiteSettings, .failure = "Failed to delete setting."};
+constexpr StaffOp cmsContent{.method = "GET",
+    .timeout = ApiTimeouts::cmsContent,
+    .failure = "Failed to load CMS content for ",
+    .afterDivision = "."};
+constexpr StaffOp saveCmsContent{.method = "POST",
+    .timeout = ApiTimeouts::cmsContentSave,
+    .failure = "Failed to publish CMS content for ",
+    .afterDivision = ".",
+    .json = true};
+constexpr StaffOp coupons{
+    .method = "GET", .timeout = ApiTimeouts::adminLists, .failure = "Failed to load promo coupons."};
+constexpr StaffOp createCoupon{.method = "POST",
+    .timeout = ApiTimeouts::adminLists,
+    .failure = "Failed to create promo coupon.",
+    .json = true,
+    .created = true};
+constexpr StaffOp deleteCoupon{
+    .method = "DELETE", .timeout = ApiTimeouts::adminLists, .failure = "Failed to delete promo coupon."};
+constexpr StaffOp referralConfigs{
+    .method = "GET", .timeout = ApiTimeouts::adminLists, .failure = "Failed to load referral tiers."};
+constexpr StaffOp saveReferralTier{.method = "PUT",
+    .timeout = ApiTimeouts::adminLists,
+    .failure = "Failed to save referral tier.",
+    .json = true,
+    .created = true};
+constexpr StaffOp deleteReferralTier{
+    .method = "DELETE", .timeout = ApiTimeouts::adminLists, .failure = "Failed to delete referral tier."};
+constexpr StaffOp referralTree{
+    .method = "GET", .timeout = ApiTimeouts::adminLists, .failure = "Failed to load referral tree."};
 
 // Super-administration: JSON headers on every request, the status in the fixed text.
-constexpr StaffOp superOverview{.method = "GET", .timeout = ApiTimeouts::superAdmin,
-                                .failure = "Failed to load SuperAdmin overview (HTTP ", .afterStatus = ")",
-                                .json = true, .readMessage = false};
-constexpr StaffOp createAdmin{.method = "POST", .timeout = ApiTimeouts::superAdmin,
-                              .failure = "Failed to create admin (HTTP ", .afterStatus = ")", .json = true,
-                              .created = true};
-constexpr StaffOp demoteAdmin{.method = "DELETE", .timeout = ApiTimeouts::superAdmin,
-                              .failure = "Failed to demote admin (HTTP ", .afterStatus = ")", .json = true,
-                              .readMessage = false};
-constexpr StaffOp toggleAdminSuspend{.method = "POST", .timeout = ApiTimeouts::superAdmin,
-                                     .failure = "Failed to toggle admin suspension (HTTP ", .afterStatus = ")",
-                                     .json = true, .readMessage = false};
-constexpr StaffOp lockdown{.method = "POST", .timeout = ApiTimeouts::superAdmin,
-                           .failure = "Failed to update emergency lockdown (HTTP ", .afterStatus = ")",
-                           .json = true, .readMessage = false};
+constexpr StaffOp superOverview{.method = "GET",
+    .timeout = ApiTimeouts::superAdmin,
+    .failure = "Failed to load SuperAdmin overview (HTTP ",
+    .afterStatus = ")",
+    .json = true,
+    .readMessage = false};
+constexpr StaffOp createAdmin{.method = "POST",
+    .timeout = ApiTimeouts::superAdmin,
+    .failure = "Failed to create admin (HTTP ",
+    .afterStatus = ")",
+    .json = true,
+    .created = true};
+constexpr StaffOp demoteAdmin{.method = "DELETE",
+    .timeout = ApiTimeouts::superAdmin,
+    .failure = "Failed to demote admin (HTTP ",
+    .afterStatus = ")",
+    .json = true,
+    .readMessage = false};
+constexpr StaffOp toggleAdminSuspend{.method = "POST",
+    .timeout = ApiTimeouts::superAdmin,
+    .failure = "Failed to toggle admin suspension (HTTP ",
+    .afterStatus = ")",
+    .json = true,
+    .readMessage = false};
+constexpr StaffOp lockdown{.method = "POST",
+    .timeout = ApiTimeouts::superAdmin,
+    .failure = "Failed to update emergency lockdown (HTTP ",
+    .afterStatus = ")",
+    .json = true,
+    .readMessage = false};
 } // namespace row
 
 // Administration requests carry the session token.
@@ -132,8 +178,8 @@ struct CourseEdit {
 
 // Replaces the first course of the cached catalogue with that id by edit(course), in a new copy
 // of the catalogue. None when there is no catalogue or no such course.
-std::optional<CourseEdit> editCachedCourse(const QString &courseId,
-                                           const std::function<CourseModel(const CourseModel &)> &edit)
+std::optional<CourseEdit> editCachedCourse(
+    const QString &courseId, const std::function<CourseModel(const CourseModel &)> &edit)
 {
     const auto catalogue = ApiService::cachedCatalog;
     if (!catalogue)
@@ -157,8 +203,8 @@ void undoCachedEdit(const QString &courseId, const CourseEdit &change)
     const auto catalogue = ApiService::cachedCatalog;
     if (!catalogue)
         return;
-    const auto it = std::find_if(catalogue->begin(), catalogue->end(),
-                                 [&](const CourseModel &course) { return course.id() == courseId; });
+    const auto it = std::find_if(
+        catalogue->begin(), catalogue->end(), [&](const CourseModel &course) { return course.id() == courseId; });
     if (it == catalogue->end() || !(*it == change.after))
         return;
     editCachedCourse(courseId, [&](const CourseModel &) { return change.before; });
@@ -204,14 +250,16 @@ QCoro::Task<Json> ApiService::getAdminUsers(QString role, QString search)
 QCoro::Task<Json> ApiService::getAdminUserProfile(qint64 userId)
 {
     const QString id = positiveId(userId, "user id");
-    ApiRequest request = admin(row::adminUserProfile, QStringLiteral("/api/admin/users/") + id + QStringLiteral("/profile"));
+    ApiRequest request =
+        admin(row::adminUserProfile, QStringLiteral("/api/admin/users/") + id + QStringLiteral("/profile"));
     co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::toggleAdminSuspendUser(qint64 userId)
 {
     const QString id = positiveId(userId, "user id");
-    ApiRequest request = admin(row::toggleSuspendUser, QStringLiteral("/api/admin/users/") + id + QStringLiteral("/toggle-suspend"));
+    ApiRequest request =
+        admin(row::toggleSuspendUser, QStringLiteral("/api/admin/users/") + id + QStringLiteral("/toggle-suspend"));
     co_return co_await _requestObject(std::move(request));
 }
 
@@ -220,7 +268,8 @@ QCoro::Task<Json> ApiService::updateAdminUserRole(QString role, qint64 userId)
     const QString id = positiveId(userId, "user id");
     Json body = Json::object();
     body["role"] = jsonread::ss(role);
-    ApiRequest request = admin(row::updateUserRole, QStringLiteral("/api/admin/users/") + id + QStringLiteral("/role")) .withJson(std::move(body));
+    ApiRequest request = admin(row::updateUserRole, QStringLiteral("/api/admin/users/") + id + QStringLiteral("/role"))
+                             .withJson(std::move(body));
     co_return co_await _requestObject(std::move(request));
 }
 
@@ -281,7 +330,7 @@ namespace {
 // The flag flips in the cached catalogue before the request (loaded first when there is none) and
 // flips back when the request fails, so a failure never looks like success.
 QCoro::Task<void> toggleFlag(QString courseId, CourseFlag flag, const StaffOp &op, QString suffix,
-                             std::function<QCoro::Task<ApiResponse>(ApiService &, ApiRequest)> send)
+    std::function<QCoro::Task<ApiResponse>(ApiService &, ApiRequest)> send)
 {
     const QString segment = courseSegment(courseId);
     ApiService client; // owned by this task: outlives the caller's instance if need be
@@ -305,17 +354,17 @@ QCoro::Task<void> toggleFlag(QString courseId, CourseFlag flag, const StaffOp &o
 
 QCoro::Task<void> ApiService::toggleCourseTrending(QString courseId)
 {
-    auto toggle = toggleFlag(std::move(courseId), CourseFlag::Trending, row::toggleTrending,
-                             QStringLiteral("/toggle-trending"),
-                             [](ApiService &client, ApiRequest request) { return client._request(std::move(request)); });
+    auto toggle =
+        toggleFlag(std::move(courseId), CourseFlag::Trending, row::toggleTrending, QStringLiteral("/toggle-trending"),
+            [](ApiService &client, ApiRequest request) { return client._request(std::move(request)); });
     co_await std::move(toggle);
 }
 
 QCoro::Task<void> ApiService::toggleCourseRecommended(QString courseId)
 {
     auto toggle = toggleFlag(std::move(courseId), CourseFlag::Recommended, row::toggleRecommended,
-                             QStringLiteral("/toggle-recommended"),
-                             [](ApiService &client, ApiRequest request) { return client._request(std::move(request)); });
+        QStringLiteral("/toggle-recommended"),
+        [](ApiService &client, ApiRequest request) { return client._request(std::move(request)); });
     co_await std::move(toggle);
 }
 
@@ -324,8 +373,9 @@ QCoro::Task<void> ApiService::updateCourseProgramType(QString courseId, QString 
     const QString segment = courseSegment(courseId);
     Json body = Json::object();
     body["program_type"] = jsonread::ss(programType);
-    ApiRequest request = admin(row::programType, QStringLiteral("/api/admin/courses/") + segment + QStringLiteral("/program-type"))
-                             .withJson(std::move(body));
+    ApiRequest request =
+        admin(row::programType, QStringLiteral("/api/admin/courses/") + segment + QStringLiteral("/program-type"))
+            .withJson(std::move(body));
     co_await _request(std::move(request));
     editCachedCourse(courseId, [&programType](const CourseModel &course) {
         CourseModel::Changes changes;
@@ -362,9 +412,9 @@ QCoro::Task<ApiService::VideoSettings> ApiService::getVideoSettings()
     VideoSettings result;
     try {
         for (auto [key, field] : {std::pair{"video_bitrate", &VideoSettings::videoBitrate},
-                                  std::pair{"video_width", &VideoSettings::videoWidth},
-                                  std::pair{"video_height", &VideoSettings::videoHeight},
-                                  std::pair{"audio_bitrate", &VideoSettings::audioBitrate}}) {
+                 std::pair{"video_width", &VideoSettings::videoWidth},
+                 std::pair{"video_height", &VideoSettings::videoHeight},
+                 std::pair{"audio_bitrate", &VideoSettings::audioBitrate}}) {
             if (const auto value = jsonread::strictTruncatedInt(values, key))
                 result.*field = *value;
         }
@@ -381,7 +431,8 @@ QCoro::Task<Json> ApiService::updateVideoSettings(VideoSettings settings)
     body["video_width"] = settings.videoWidth;
     body["video_height"] = settings.videoHeight;
     body["audio_bitrate"] = settings.audioBitrate;
-    ApiRequest request = admin(row::updateVideoSettings, QStringLiteral("/api/admin/video-settings")).withJson(std::move(body));
+    ApiRequest request =
+        admin(row::updateVideoSettings, QStringLiteral("/api/admin/video-settings")).withJson(std::move(body));
     co_return co_await _requestObject(std::move(request));
 }
 
@@ -407,7 +458,8 @@ QCoro::Task<Json> ApiService::createAdminMailbox(QString localPart, std::optiona
     const QString secret = password.value_or(QString()).trimmed();
     if (!secret.isEmpty())
         body["password"] = jsonread::ss(secret);
-    ApiRequest request = admin(row::createMailbox, QStringLiteral("/api/admin/mail/mailboxes")).withJson(std::move(body));
+    ApiRequest request =
+        admin(row::createMailbox, QStringLiteral("/api/admin/mail/mailboxes")).withJson(std::move(body));
     co_return co_await _requestObject(std::move(request));
 }
 
@@ -418,14 +470,17 @@ QCoro::Task<Json> ApiService::resetAdminMailboxPassword(QString localPart, std::
     const QString secret = password.value_or(QString()).trimmed();
     if (!secret.isEmpty())
         body["password"] = jsonread::ss(secret);
-    ApiRequest request = admin(row::resetMailboxPassword, QStringLiteral("/api/admin/mail/mailboxes/") + pathSegment(localPart) + QStringLiteral("/password")) .withJson(std::move(body));
+    ApiRequest request = admin(row::resetMailboxPassword,
+        QStringLiteral("/api/admin/mail/mailboxes/") + pathSegment(localPart) + QStringLiteral("/password"))
+                             .withJson(std::move(body));
     co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::deleteAdminMailbox(QString localPart)
 {
     requireText(localPart, "mailbox name");
-    ApiRequest request = admin(row::deleteMailbox, QStringLiteral("/api/admin/mail/mailboxes/") + pathSegment(localPart));
+    ApiRequest request =
+        admin(row::deleteMailbox, QStringLiteral("/api/admin/mail/mailboxes/") + pathSegment(localPart));
     co_return co_await _requestObject(std::move(request));
 }
 
@@ -492,7 +547,8 @@ QCoro::Task<Json> ApiService::updateAdminSiteSettings(Json settings)
         throw ApiException(QStringLiteral("Website settings must be a JSON object."));
     Json body = Json::object();
     body["settings"] = std::move(settings);
-    ApiRequest request = admin(row::saveSiteSettings, QStringLiteral("/api/admin/site-settings")).withJson(std::move(body));
+    ApiRequest request =
+        admin(row::saveSiteSettings, QStringLiteral("/api/admin/site-settings")).withJson(std::move(body));
     co_return co_await _requestObject(std::move(request));
 }
 
@@ -506,14 +562,17 @@ QCoro::Task<Json> ApiService::deleteAdminSiteSetting(QString key)
 QCoro::Task<Json> ApiService::getCmsContent(QString division)
 {
     requireText(division, "division");
-    ApiRequest request = admin( row::cmsContent, QStringLiteral("/api/cms/") + pathSegment(division) + QStringLiteral("/content"), division);
+    ApiRequest request = admin(
+        row::cmsContent, QStringLiteral("/api/cms/") + pathSegment(division) + QStringLiteral("/content"), division);
     co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::saveCmsContent(QString division, Json content)
 {
     requireText(division, "division");
-    ApiRequest request = admin(row::saveCmsContent, QStringLiteral("/api/cms/") + pathSegment(division) + QStringLiteral("/save"), division) .withJson(std::move(content));
+    ApiRequest request = admin(
+        row::saveCmsContent, QStringLiteral("/api/cms/") + pathSegment(division) + QStringLiteral("/save"), division)
+                             .withJson(std::move(content));
     co_return co_await _requestObject(std::move(request));
 }
 
@@ -574,7 +633,7 @@ QCoro::Task<Json> ApiService::saveReferralTier(ReferralTierDraft tier)
     ApiRequest request = tier.isNew
         ? admin(row::saveReferralTier, QStringLiteral("/api/admin/referral-configs"))
         : admin(row::saveReferralTier,
-                QStringLiteral("/api/admin/referral-configs/") + positiveId(tier.level, "referral level"));
+              QStringLiteral("/api/admin/referral-configs/") + positiveId(tier.level, "referral level"));
     if (tier.isNew)
         request.method = "POST";
     Json body = Json::object();
@@ -606,14 +665,15 @@ QCoro::Task<Json> ApiService::getSuperAdminOverview(std::optional<QString> token
     co_return co_await _requestObject(std::move(request));
 }
 
-QCoro::Task<Json> ApiService::createAdminAccount(QString email, QString name, QString password,
-                                                 std::optional<QString> token)
+QCoro::Task<Json> ApiService::createAdminAccount(
+    QString email, QString name, QString password, std::optional<QString> token)
 {
     Json body = Json::object();
     body["name"] = jsonread::ss(name);
     body["email"] = jsonread::ss(email);
     body["password"] = jsonread::ss(password);
-    ApiRequest request = superAdmin(row::createAdmin, QStringLiteral("/api/superadmin/admins"), token).withJson(std::move(body));
+    ApiRequest request =
+        superAdmin(row::createAdmin, QStringLiteral("/api/superadmin/admins"), token).withJson(std::move(body));
     co_return co_await _requestObject(std::move(request));
 }
 
@@ -627,7 +687,8 @@ QCoro::Task<Json> ApiService::demoteAdminToStudent(qint64 userId, std::optional<
 QCoro::Task<Json> ApiService::toggleAdminSuspend(qint64 userId, std::optional<QString> token)
 {
     const QString id = positiveId(userId, "user id");
-    ApiRequest request = superAdmin( row::toggleAdminSuspend, QStringLiteral("/api/superadmin/admins/") + id + QStringLiteral("/toggle-suspend"), token);
+    ApiRequest request = superAdmin(row::toggleAdminSuspend,
+        QStringLiteral("/api/superadmin/admins/") + id + QStringLiteral("/toggle-suspend"), token);
     co_return co_await _requestObject(std::move(request));
 }
 
@@ -635,6 +696,7 @@ QCoro::Task<Json> ApiService::toggleEmergencyLockdown(bool lockdown, std::option
 {
     Json body = Json::object();
     body["lockdown"] = lockdown;
-    ApiRequest request = superAdmin(row::lockdown, QStringLiteral("/api/superadmin/emergency-lockdown"), token).withJson(std::move(body));
+    ApiRequest request = superAdmin(row::lockdown, QStringLiteral("/api/superadmin/emergency-lockdown"), token)
+                             .withJson(std::move(body));
     co_return co_await _requestObject(std::move(request));
 }

@@ -25,7 +25,10 @@
 
 namespace {
 
-QString status(int code) { return QString::number(code); }
+QString status(int code)
+{
+    return QString::number(code);
+}
 
 // ----- Interest ranking ------------------------------------------------------------------
 
@@ -45,17 +48,17 @@ const QHash<QString, QStringList> &neighbourCategories()
 {
     static const QHash<QString, QStringList> table = {
         {QStringLiteral("Artificial Intelligence & Agents"),
-         {QStringLiteral("Financial Markets & Trading"), QStringLiteral("DIY Hardware & Robotics")}},
+            {QStringLiteral("Financial Markets & Trading"), QStringLiteral("DIY Hardware & Robotics")}},
         {QStringLiteral("Financial Markets & Trading"),
-         {QStringLiteral("Artificial Intelligence & Agents"), QStringLiteral("Career & Executive Leadership")}},
+            {QStringLiteral("Artificial Intelligence & Agents"), QStringLiteral("Career & Executive Leadership")}},
         {QStringLiteral("Career & Executive Leadership"),
-         {QStringLiteral("Financial Markets & Trading"), QStringLiteral("Artificial Intelligence & Agents")}},
+            {QStringLiteral("Financial Markets & Trading"), QStringLiteral("Artificial Intelligence & Agents")}},
         {QStringLiteral("DIY Hardware & Robotics"),
-         {QStringLiteral("Artificial Intelligence & Agents"), QStringLiteral("Virtual Production & Cinema VFX")}},
+            {QStringLiteral("Artificial Intelligence & Agents"), QStringLiteral("Virtual Production & Cinema VFX")}},
         {QStringLiteral("Virtual Production & Cinema VFX"),
-         {QStringLiteral("Visual Effects & Dynamic Simulation"), QStringLiteral("3D Production & Cinema VFX")}},
+            {QStringLiteral("Visual Effects & Dynamic Simulation"), QStringLiteral("3D Production & Cinema VFX")}},
         {QStringLiteral("Visual Effects & Dynamic Simulation"),
-         {QStringLiteral("Virtual Production & Cinema VFX"), QStringLiteral("3D Production & Cinema VFX")}},
+            {QStringLiteral("Virtual Production & Cinema VFX"), QStringLiteral("3D Production & Cinema VFX")}},
     };
     return table;
 }
@@ -140,7 +143,7 @@ struct ReadyReadOrEnd {
         onData = QObject::connect(reply, &QNetworkReply::readyRead, reply, resume);
         onEnd = QObject::connect(reply, &QNetworkReply::finished, reply, resume);
     }
-    void await_resume() const noexcept {}
+    void await_resume() const noexcept { }
 };
 
 // Hands every byte of the reply's body to `sink` as it arrives, until the reply ends.
@@ -169,7 +172,10 @@ QString hostOf(const QNetworkReply *reply)
     return url.port() >= 0 ? url.host() + QLatin1Char(':') + QString::number(url.port()) : url.host();
 }
 
-QString cancelledText() { return QStringLiteral("Download cancelled."); }
+QString cancelledText()
+{
+    return QStringLiteral("Download cancelled.");
+}
 
 } // namespace
 
@@ -184,8 +190,8 @@ QCoro::Task<std::vector<CourseModel>> ApiService::getEnrolledCourses()
                               .withTimeout(ApiTimeouts::catalogue));
         const ApiResponse response = co_await std::move(sent);
         if (response.status != 200)
-            throw ApiException(QStringLiteral("Catalogue refused (HTTP ") + status(response.status)
-                               + QStringLiteral(")."));
+            throw ApiException(
+                QStringLiteral("Catalogue refused (HTTP ") + status(response.status) + QStringLiteral(")."));
         auto decoding = decodeCourseListAsync(utf8Body(response));
         catalogue = co_await std::move(decoding);
     } catch (...) {
@@ -289,8 +295,8 @@ std::vector<ApiService::InterestMatch> ApiService::rankCoursesForInterests(const
             score -= kCompletedPenalty;
         ranked.push_back({course.copyWith({.matchReason = reason}), score});
     }
-    std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const InterestMatch &a, const InterestMatch &b) { return a.score > b.score; });
+    std::stable_sort(
+        ranked.begin(), ranked.end(), [](const InterestMatch &a, const InterestMatch &b) { return a.score > b.score; });
     return ranked;
 }
 
@@ -378,37 +384,36 @@ bool ApiService::isSafeDownloadFileName(const QString &fileName)
     // drops trailing dots and blanks.
     if (fileName.endsWith(u'.') || fileName.endsWith(u' '))
         return false;
-    static const QStringList devices = {QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
-                                        QStringLiteral("NUL")};
+    static const QStringList devices = {
+        QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"), QStringLiteral("NUL")};
     const QString stem = fileName.section(u'.', 0, 0).trimmed().toUpper();
     if (devices.contains(stem))
         return false;
-    if (stem.size() == 4 && (stem.startsWith(QLatin1String("COM")) || stem.startsWith(QLatin1String("LPT")))
-        && stem.at(3) >= u'1' && stem.at(3) <= u'9')
+    if (stem.size() == 4 && (stem.startsWith(QLatin1String("COM")) || stem.startsWith(QLatin1String("LPT"))) &&
+        stem.at(3) >= u'1' && stem.at(3) <= u'9')
         return false;
     return true;
 }
 
 QCoro::Task<QString> ApiService::downloadProjectAsset(QString courseId, QString resourceId, QString targetFolder,
-                                                      QString fileName, std::shared_ptr<DownloadCancel> cancel)
+    QString fileName, std::shared_ptr<DownloadCancel> cancel)
 {
     if (!isSafeDownloadFileName(fileName))
-        throw ApiException(QStringLiteral("Cannot save the download as \"") + fileName
-                           + QStringLiteral("\": the name must be a file name inside the chosen folder."));
+        throw ApiException(QStringLiteral("Cannot save the download as \"") + fileName +
+            QStringLiteral("\": the name must be a file name inside the chosen folder."));
     if (targetFolder.trimmed().isEmpty())
         throw ApiException(QStringLiteral("Cannot save the download: no folder was chosen."));
     const QString folder = QDir::cleanPath(QDir(targetFolder).absolutePath());
     const QString target = QDir(folder).filePath(fileName);
     if (QFileInfo(target).absolutePath() != folder)
-        throw ApiException(QStringLiteral("Cannot save the download as \"") + fileName
-                           + QStringLiteral("\": the name must be a file name inside the chosen folder."));
+        throw ApiException(QStringLiteral("Cannot save the download as \"") + fileName +
+            QStringLiteral("\": the name must be a file name inside the chosen folder."));
     if (cancel && cancel->isCancelled())
         throw ApiException(cancelledText());
 
-    const QNetworkRequest networkRequest = _networkRequest(
-        ApiRequest::get(QStringLiteral("/api/courses/") + pathSegment(courseId) + QStringLiteral("/resources/")
-                        + pathSegment(resourceId) + QStringLiteral("/download"))
-            .withHeaders(_headers(false)));
+    const QNetworkRequest networkRequest = _networkRequest(ApiRequest::get(QStringLiteral("/api/courses/") +
+        pathSegment(courseId) + QStringLiteral("/resources/") + pathSegment(resourceId) + QStringLiteral("/download"))
+                                                               .withHeaders(_headers(false)));
     StartRequest start = [networkRequest, cancel](QNetworkAccessManager &network) -> QNetworkReply * {
         QNetworkReply *reply = network.get(networkRequest);
         reply->setReadBufferSize(kDownloadBufferSize);
@@ -430,26 +435,28 @@ QCoro::Task<QString> ApiService::downloadProjectAsset(QString courseId, QString 
             ApiResponse refusal;
             refusal.status = open.status;
             refusal.headers = reply->rawHeaderPairs();
-            std::function<void(const QByteArray &)> keep = [&refusal](const QByteArray &chunk) { refusal.body += chunk; };
+            std::function<void(const QByteArray &)> keep = [&refusal](
+                                                               const QByteArray &chunk) { refusal.body += chunk; };
             auto reading = streamBody(reply, std::move(keep));
             co_await std::move(reading);
-            throw ApiException(_extractErrorMessage(refusal.text(), QStringLiteral("Download unauthorized or file missing (HTTP ")
-                                                                        + status(open.status) + QStringLiteral(").")));
+            throw ApiException(_extractErrorMessage(refusal.text(),
+                QStringLiteral("Download unauthorized or file missing (HTTP ") + status(open.status) +
+                    QStringLiteral(").")));
         }
 
         if (!QDir().mkpath(folder))
-            throw ApiFileError(QStringLiteral("Cannot create the folder ") + QDir::toNativeSeparators(folder)
-                               + QLatin1Char('.'));
+            throw ApiFileError(
+                QStringLiteral("Cannot create the folder ") + QDir::toNativeSeparators(folder) + QLatin1Char('.'));
         // The body goes to a temporary file beside the target, which replaces the target only
         // once the whole body has arrived; dropping the QSaveFile on any failure removes it.
         QSaveFile file(target);
         if (!file.open(QIODevice::WriteOnly))
-            throw ApiFileError(QStringLiteral("Cannot write ") + QDir::toNativeSeparators(target) + QStringLiteral(": ")
-                               + file.errorString());
+            throw ApiFileError(QStringLiteral("Cannot write ") + QDir::toNativeSeparators(target) +
+                QStringLiteral(": ") + file.errorString());
         std::function<void(const QByteArray &)> write = [&file, &target](const QByteArray &chunk) {
             if (file.write(chunk) != chunk.size())
-                throw ApiFileError(QStringLiteral("Cannot write ") + QDir::toNativeSeparators(target)
-                                   + QStringLiteral(": ") + file.errorString());
+                throw ApiFileError(QStringLiteral("Cannot write ") + QDir::toNativeSeparators(target) +
+                    QStringLiteral(": ") + file.errorString());
         };
         auto writing = streamBody(reply, std::move(write));
         const qint64 received = co_await std::move(writing);
@@ -458,10 +465,11 @@ QCoro::Task<QString> ApiService::downloadProjectAsset(QString courseId, QString 
             throw ApiException(cancelledText());
         if (reply->error() != QNetworkReply::NoError) {
             const auto kind = reply->error() == QNetworkReply::RemoteHostClosedError
-                                  ? ApiTransportError::Kind::ConnectionReset
-                                  : ApiTransportError::Kind::ClientFailure;
-            throw ApiTransportError(kind, QStringLiteral("The download broke off before the whole file arrived (")
-                                              + hostOf(reply) + QStringLiteral(")."));
+                ? ApiTransportError::Kind::ConnectionReset
+                : ApiTransportError::Kind::ClientFailure;
+            throw ApiTransportError(kind,
+                QStringLiteral("The download broke off before the whole file arrived (") + hostOf(reply) +
+                    QStringLiteral(")."));
         }
         // Without a content coding the announced length must have arrived in full.
         const QByteArray coding = reply->rawHeader("Content-Encoding").trimmed().toLower();
@@ -469,11 +477,11 @@ QCoro::Task<QString> ApiService::downloadProjectAsset(QString courseId, QString 
         const qint64 announced = reply->rawHeader("Content-Length").trimmed().toLongLong(&hasLength);
         if ((coding.isEmpty() || coding == "identity") && hasLength && announced != received)
             throw ApiTransportError(ApiTransportError::Kind::ConnectionReset,
-                                    QStringLiteral("The download broke off before the whole file arrived (")
-                                        + hostOf(reply) + QStringLiteral(")."));
+                QStringLiteral("The download broke off before the whole file arrived (") + hostOf(reply) +
+                    QStringLiteral(")."));
         if (!file.commit())
-            throw ApiFileError(QStringLiteral("Cannot put the downloaded file in place at ")
-                               + QDir::toNativeSeparators(target) + QStringLiteral(": ") + file.errorString());
+            throw ApiFileError(QStringLiteral("Cannot put the downloaded file in place at ") +
+                QDir::toNativeSeparators(target) + QStringLiteral(": ") + file.errorString());
     } catch (...) {
         if (cancel) {
             cancel->m_abort = nullptr;

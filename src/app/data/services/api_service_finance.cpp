@@ -16,10 +16,12 @@ namespace row {
 constexpr std::chrono::milliseconds limit = ApiTimeouts::auditorAccountant;
 
 constexpr StaffOp auditorCourses{.method = "GET", .timeout = limit, .failure = "Failed to load auditor review queue."};
-constexpr StaffOp auditorCourseDetail{.method = "GET", .timeout = limit,
-                                      .failure = "Failed to load course details for audit."};
-constexpr StaffOp approveCourse{.method = "POST", .timeout = limit, .failure = "Failed to approve course.", .json = true};
-constexpr StaffOp declineCourse{.method = "POST", .timeout = limit, .failure = "Failed to decline course.", .json = true};
+constexpr StaffOp auditorCourseDetail{
+    .method = "GET", .timeout = limit, .failure = "Failed to load course details for audit."};
+constexpr StaffOp approveCourse{
+    .method = "POST", .timeout = limit, .failure = "Failed to approve course.", .json = true};
+constexpr StaffOp declineCourse{
+    .method = "POST", .timeout = limit, .failure = "Failed to decline course.", .json = true};
 constexpr StaffOp auditorLogs{.method = "GET", .timeout = limit, .failure = "Failed to load auditor activity log."};
 constexpr StaffOp auditorCertificates{.method = "GET", .timeout = limit, .failure = "Failed to load certificates."};
 
@@ -29,16 +31,17 @@ constexpr StaffOp payouts{.method = "GET", .timeout = limit, .failure = "Failed 
 constexpr StaffOp wallets{.method = "GET", .timeout = limit, .failure = "Failed to load user wallets."};
 constexpr StaffOp coupons{.method = "GET", .timeout = limit, .failure = "Failed to load promo coupons."};
 constexpr StaffOp accountantLogs{.method = "GET", .timeout = limit, .failure = "Failed to load accounting change log."};
-constexpr StaffOp adjustWallet{.method = "POST", .timeout = limit, .failure = "Failed to adjust wallet balance.",
-                               .json = true};
-constexpr StaffOp updatePayout{.method = "PUT", .timeout = limit, .failure = "Failed to update payout request.",
-                               .json = true};
-constexpr StaffOp createCoupon{.method = "POST", .timeout = limit, .failure = "Failed to create promo coupon.",
-                               .json = true, .created = true};
+constexpr StaffOp adjustWallet{
+    .method = "POST", .timeout = limit, .failure = "Failed to adjust wallet balance.", .json = true};
+constexpr StaffOp updatePayout{
+    .method = "PUT", .timeout = limit, .failure = "Failed to update payout request.", .json = true};
+constexpr StaffOp createCoupon{
+    .method = "POST", .timeout = limit, .failure = "Failed to create promo coupon.", .json = true, .created = true};
 constexpr StaffOp deleteCoupon{.method = "DELETE", .timeout = limit, .failure = "Failed to delete promo coupon."};
-constexpr StaffOp taxSettings{.method = "PUT", .timeout = limit, .failure = "Failed to save tax settings.", .json = true};
-constexpr StaffOp exportCsv{.method = "GET", .timeout = ApiTimeouts::accountantCsvExport,
-                            .failure = "Failed to export financial CSV report."};
+constexpr StaffOp taxSettings{
+    .method = "PUT", .timeout = limit, .failure = "Failed to save tax settings.", .json = true};
+constexpr StaffOp exportCsv{
+    .method = "GET", .timeout = ApiTimeouts::accountantCsvExport, .failure = "Failed to export financial CSV report."};
 } // namespace row
 
 ApiRequest staff(const StaffOp &op, QString path, const std::optional<QString> &token)
@@ -84,19 +87,23 @@ QCoro::Task<Json> ApiService::getAuditorCourseDetail(qint64 courseId, std::optio
 QCoro::Task<Json> ApiService::approveAuditorCourse(qint64 courseId, QString reviewNotes, std::optional<QString> token)
 {
     const QString id = positiveId(courseId, "course id");
-    ApiRequest request = staff(row::approveCourse, QStringLiteral("/api/auditor/courses/") + id + QStringLiteral("/approve"), token) .withJson(reviewBody(reviewNotes));
+    ApiRequest request =
+        staff(row::approveCourse, QStringLiteral("/api/auditor/courses/") + id + QStringLiteral("/approve"), token)
+            .withJson(reviewBody(reviewNotes));
     co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::declineAuditorCourse(qint64 courseId, QString reviewNotes, std::optional<QString> token)
 {
     const QString id = positiveId(courseId, "course id");
-    ApiRequest request = staff(row::declineCourse, QStringLiteral("/api/auditor/courses/") + id + QStringLiteral("/decline"), token) .withJson(reviewBody(reviewNotes));
+    ApiRequest request =
+        staff(row::declineCourse, QStringLiteral("/api/auditor/courses/") + id + QStringLiteral("/decline"), token)
+            .withJson(reviewBody(reviewNotes));
     co_return co_await _requestObject(std::move(request));
 }
 
-QCoro::Task<std::vector<Json>> ApiService::getAuditorActivityLogs(QString action, QString search,
-                                                                  std::optional<QString> token)
+QCoro::Task<std::vector<Json>> ApiService::getAuditorActivityLogs(
+    QString action, QString search, std::optional<QString> token)
 {
     ApiRequest request = staff(row::auditorLogs, QStringLiteral("/api/auditor/activity-logs"), token);
     addLogFilters(request, action, search);
@@ -121,8 +128,8 @@ QCoro::Task<Json> ApiService::getAccountantSummary(QString period, std::optional
     co_return co_await _requestObject(std::move(request));
 }
 
-QCoro::Task<std::vector<Json>> ApiService::getAccountantLedger(QString period, QString search,
-                                                               std::optional<QString> token)
+QCoro::Task<std::vector<Json>> ApiService::getAccountantLedger(
+    QString period, QString search, std::optional<QString> token)
 {
     ApiRequest request = staff(row::ledger, QStringLiteral("/api/accountant/ledger"), token);
     request.query.append({QStringLiteral("period"), period});
@@ -154,8 +161,8 @@ QCoro::Task<std::vector<Json>> ApiService::getAccountantCoupons(std::optional<QS
     co_return objectList(response.jsonObject(), "data");
 }
 
-QCoro::Task<std::vector<Json>> ApiService::getAccountantActivityLogs(QString action, QString search,
-                                                                     std::optional<QString> token)
+QCoro::Task<std::vector<Json>> ApiService::getAccountantActivityLogs(
+    QString action, QString search, std::optional<QString> token)
 {
     ApiRequest request = staff(row::accountantLogs, QStringLiteral("/api/accountant/activity-logs"), token);
     addLogFilters(request, action, search);
@@ -163,8 +170,8 @@ QCoro::Task<std::vector<Json>> ApiService::getAccountantActivityLogs(QString act
     co_return objectList(response.jsonObject(), "logs");
 }
 
-QCoro::Task<Json> ApiService::adjustAccountantWallet(qint64 userId, QString type, double amount, QString reason,
-                                                     std::optional<QString> token)
+QCoro::Task<Json> ApiService::adjustAccountantWallet(
+    qint64 userId, QString type, double amount, QString reason, std::optional<QString> token)
 {
     const QString id = positiveId(userId, "user id");
     if (!std::isfinite(amount))
@@ -173,7 +180,9 @@ QCoro::Task<Json> ApiService::adjustAccountantWallet(qint64 userId, QString type
     body["type"] = jsonread::ss(type);
     body["amount"] = amount;
     body["reason"] = jsonread::ss(reason);
-    ApiRequest request = staff(row::adjustWallet, QStringLiteral("/api/accountant/wallets/") + id + QStringLiteral("/adjust"), token) .withJson(std::move(body));
+    ApiRequest request =
+        staff(row::adjustWallet, QStringLiteral("/api/accountant/wallets/") + id + QStringLiteral("/adjust"), token)
+            .withJson(std::move(body));
     co_return co_await _requestObject(std::move(request));
 }
 
@@ -182,19 +191,21 @@ QCoro::Task<Json> ApiService::updateAccountantPayout(qint64 payoutId, QString st
     const QString id = positiveId(payoutId, "payout id");
     Json body = Json::object();
     body["status"] = jsonread::ss(status);
-    ApiRequest request = staff(row::updatePayout, QStringLiteral("/api/accountant/payouts/") + id, token).withJson(std::move(body));
+    ApiRequest request =
+        staff(row::updatePayout, QStringLiteral("/api/accountant/payouts/") + id, token).withJson(std::move(body));
     co_return co_await _requestObject(std::move(request));
 }
 
-QCoro::Task<Json> ApiService::createAccountantCoupon(QString code, qint64 discountPercent, std::optional<qint64> maxUses,
-                                                     std::optional<QString> token)
+QCoro::Task<Json> ApiService::createAccountantCoupon(
+    QString code, qint64 discountPercent, std::optional<qint64> maxUses, std::optional<QString> token)
 {
     Json body = Json::object();
     body["code"] = jsonread::ss(code);
     body["discount_percent"] = discountPercent;
     if (maxUses)
         body["max_uses"] = *maxUses;
-    ApiRequest request = staff(row::createCoupon, QStringLiteral("/api/accountant/coupons"), token).withJson(std::move(body));
+    ApiRequest request =
+        staff(row::createCoupon, QStringLiteral("/api/accountant/coupons"), token).withJson(std::move(body));
     co_return co_await _requestObject(std::move(request));
 }
 
@@ -209,7 +220,8 @@ QCoro::Task<Json> ApiService::updateAccountantTaxSettings(Json taxSettings, std:
 {
     if (!taxSettings.is_object())
         throw ApiException(QStringLiteral("Tax settings must be a JSON object."));
-    ApiRequest request = staff(row::taxSettings, QStringLiteral("/api/accountant/tax-settings"), token).withJson(std::move(taxSettings));
+    ApiRequest request =
+        staff(row::taxSettings, QStringLiteral("/api/accountant/tax-settings"), token).withJson(std::move(taxSettings));
     co_return co_await _requestObject(std::move(request));
 }
 

@@ -8,7 +8,10 @@
 
 namespace {
 
-QString status(int code) { return QString::number(code); }
+QString status(int code)
+{
+    return QString::number(code);
+}
 
 HttpHeaderList acceptJsonOnly()
 {
@@ -26,8 +29,8 @@ Json dataList(const ApiResponse &response)
     if (it == body.end() || it->is_null())
         return Json::array();
     if (!it->is_array())
-        throw ApiJsonShapeError(QStringLiteral("TypeError: \"data\" in the server's answer is not a list (HTTP ")
-                                + status(response.status) + QStringLiteral(")."));
+        throw ApiJsonShapeError(QStringLiteral("TypeError: \"data\" in the server's answer is not a list (HTTP ") +
+            status(response.status) + QStringLiteral(")."));
     return *it;
 }
 
@@ -189,38 +192,39 @@ QCoro::Task<Json> ApiService::getInstructorCourseDetail(QString courseId)
                              .withHeaders(_headers(false))
                              .withTimeout(ApiTimeouts::instructorCourseDetail)
                              .refusedAs(messageOr([](int code) -> QString {
-                                 return QStringLiteral("Failed to load course details for editing (HTTP ") + status(code)
-                                        + QStringLiteral(").");
+                                 return QStringLiteral("Failed to load course details for editing (HTTP ") +
+                                     status(code) + QStringLiteral(").");
                              }));
     co_return co_await _requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::resubmitInstructorCourse(qint64 courseId)
 {
-    ApiRequest request =
-        ApiRequest::post(QStringLiteral("/api/instructor/courses/") + QString::number(courseId) + QStringLiteral("/resubmit"))
-            .withHeaders(_headers(true))
-            .withTimeout(ApiTimeouts::resubmitInstructorCourse)
-            .refusedAs(messageOr(QStringLiteral("Failed to resubmit course for review.")));
+    ApiRequest request = ApiRequest::post(
+        QStringLiteral("/api/instructor/courses/") + QString::number(courseId) + QStringLiteral("/resubmit"))
+                             .withHeaders(_headers(true))
+                             .withTimeout(ApiTimeouts::resubmitInstructorCourse)
+                             .refusedAs(messageOr(QStringLiteral("Failed to resubmit course for review.")));
     co_return co_await _requestObject(std::move(request));
 }
 
-QCoro::Task<Json> ApiService::requestPayout(QString paymentDetails, QString payoutMethod, double amount,
-                                            std::optional<QString> token)
+QCoro::Task<Json> ApiService::requestPayout(
+    QString paymentDetails, QString payoutMethod, double amount, std::optional<QString> token)
 {
     Json body = Json::object();
     body["amount"] = amount;
     body["payout_method"] = jsonread::ss(payoutMethod);
     body["payment_details"] = jsonread::ss(paymentDetails);
-    ApiRequest request = ApiRequest::post(QStringLiteral("/api/instructor/payout-request"))
-                             .withHeaders(_headers(true, token))
-                             .withJson(std::move(body))
-                             .withTimeout(ApiTimeouts::requestPayout)
-                             .accepting(200, 201)
-                             .decodingFirst()
-                             .refusedAs(messageOr([](int code) -> QString {
-                                 return QStringLiteral("Payout request failed (HTTP ") + status(code) + QStringLiteral(").");
-                             }));
+    ApiRequest request =
+        ApiRequest::post(QStringLiteral("/api/instructor/payout-request"))
+            .withHeaders(_headers(true, token))
+            .withJson(std::move(body))
+            .withTimeout(ApiTimeouts::requestPayout)
+            .accepting(200, 201)
+            .decodingFirst()
+            .refusedAs(messageOr([](int code) -> QString {
+                return QStringLiteral("Payout request failed (HTTP ") + status(code) + QStringLiteral(").");
+            }));
     co_return co_await _requestObject(std::move(request));
 }
 
@@ -234,8 +238,8 @@ QCoro::Task<std::vector<Json>> ApiService::getChatConversations(std::optional<QS
     co_return objectElements(dataList(response));
 }
 
-QCoro::Task<std::vector<ChatMessageModel>> ApiService::getConversationMessages(QString conversationId,
-                                                                               std::optional<QString> token)
+QCoro::Task<std::vector<ChatMessageModel>> ApiService::getConversationMessages(
+    QString conversationId, std::optional<QString> token)
 {
     ApiRequest request = ApiRequest::get(QStringLiteral("/api/chat/messages/") + pathSegment(conversationId))
                              .withHeaders(_headers(false, token))
@@ -250,8 +254,8 @@ QCoro::Task<std::vector<ChatMessageModel>> ApiService::getConversationMessages(Q
     co_return messages;
 }
 
-QCoro::Task<ChatMessageModel> ApiService::sendConversationMessage(qint64 conversationId, QString message,
-                                                                  std::optional<QString> token)
+QCoro::Task<ChatMessageModel> ApiService::sendConversationMessage(
+    qint64 conversationId, QString message, std::optional<QString> token)
 {
     Json body = Json::object();
     body["conversation_id"] = conversationId;

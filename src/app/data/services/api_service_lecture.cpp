@@ -35,8 +35,8 @@ QCoro::Task<std::vector<QaDiscussionModel>> ApiService::getLectureDiscussions(QS
         co_return std::vector<QaDiscussionModel>{};
     try {
         ApiRequest request = ApiRequest::get(coursePath(courseId, "/questions"))
-            .withHeaders(_headers(false))
-            .withTimeout(ApiTimeouts::lectureQuestions);
+                                 .withHeaders(_headers(false))
+                                 .withTimeout(ApiTimeouts::lectureQuestions);
         const ApiResponse response = co_await _send(std::move(request));
         std::vector<QaDiscussionModel> questions;
         if (response.status != 200)
@@ -56,8 +56,7 @@ QCoro::Task<std::vector<QaDiscussionModel>> ApiService::getLectureDiscussions(QS
 }
 
 QCoro::Task<QaDiscussionModel> ApiService::postLectureQuestion(QString courseId, QString questionBody,
-                                                               QString questionTitle, std::optional<QString> token,
-                                                               std::optional<QString> lessonId)
+    QString questionTitle, std::optional<QString> token, std::optional<QString> lessonId)
 {
     Json body = Json::object();
     body["title"] = jsonread::ss(questionTitle);
@@ -68,12 +67,12 @@ QCoro::Task<QaDiscussionModel> ApiService::postLectureQuestion(QString courseId,
     }
     const QString fallback = QStringLiteral("Failed to post question.");
     ApiRequest request = ApiRequest::post(coursePath(courseId, "/questions"))
-        .withHeaders(_headers(true, token))
-        .withJson(std::move(body))
-        .withTimeout(ApiTimeouts::postQuestion)
-        .accepting(200, 201)
-        .decodingFirst()
-        .refusedAs(messageOr(fallback));
+                             .withHeaders(_headers(true, token))
+                             .withJson(std::move(body))
+                             .withTimeout(ApiTimeouts::postQuestion)
+                             .accepting(200, 201)
+                             .decodingFirst()
+                             .refusedAs(messageOr(fallback));
     const ApiResponse response = co_await _request(std::move(request));
     co_return QaDiscussionModel::fromJson(requireObject(response, "question", fallback));
 }
@@ -81,11 +80,11 @@ QCoro::Task<QaDiscussionModel> ApiService::postLectureQuestion(QString courseId,
 QCoro::Task<qint64> ApiService::upvoteLectureQuestion(QString questionId, std::optional<QString> token)
 {
     ApiRequest request = ApiRequest::post(questionPath(questionId, "/upvote"))
-        .withHeaders(_headers(false, token))
-        .withTimeout(ApiTimeouts::upvoteQuestion)
-        .decodingFirst()
-        .requiringSuccessTrue()
-        .refusedAs(messageOr(QStringLiteral("Failed to upvote question.")));
+                             .withHeaders(_headers(false, token))
+                             .withTimeout(ApiTimeouts::upvoteQuestion)
+                             .decodingFirst()
+                             .requiringSuccessTrue()
+                             .refusedAs(messageOr(QStringLiteral("Failed to upvote question.")));
     const ApiResponse response = co_await _request(std::move(request));
     try {
         co_return jsonread::strictTruncatedInt(response.jsonObject(), "upvotes").value_or(0);
@@ -94,18 +93,19 @@ QCoro::Task<qint64> ApiService::upvoteLectureQuestion(QString questionId, std::o
     }
 }
 
-QCoro::Task<Json> ApiService::answerLectureQuestion(QString questionId, QString answerText, std::optional<QString> token)
+QCoro::Task<Json> ApiService::answerLectureQuestion(
+    QString questionId, QString answerText, std::optional<QString> token)
 {
     Json body = Json::object();
     body["body"] = jsonread::ss(answerText);
     ApiRequest request = ApiRequest::post(questionPath(questionId, "/answers"))
-        .withHeaders(_headers(true, token))
-        .withJson(std::move(body))
-        .withTimeout(ApiTimeouts::answerQuestion)
-        .accepting(200, 201)
-        .decodingFirst()
-        .requiringSuccessTrue()
-        .refusedAs(messageOr(QStringLiteral("Failed to post answer.")));
+                             .withHeaders(_headers(true, token))
+                             .withJson(std::move(body))
+                             .withTimeout(ApiTimeouts::answerQuestion)
+                             .accepting(200, 201)
+                             .decodingFirst()
+                             .requiringSuccessTrue()
+                             .refusedAs(messageOr(QStringLiteral("Failed to post answer.")));
     co_return co_await _requestObject(std::move(request));
 }
 
@@ -115,8 +115,8 @@ QCoro::Task<std::vector<LectureNoteModel>> ApiService::getCourseNotes(QString co
     if (courseId.isEmpty())
         co_return notes;
     ApiRequest request = ApiRequest::get(coursePath(courseId, "/notes"))
-        .withHeaders(_headers(false, token))
-        .withTimeout(ApiTimeouts::courseNotes);
+                             .withHeaders(_headers(false, token))
+                             .withTimeout(ApiTimeouts::courseNotes);
     const ApiResponse response = co_await _send(std::move(request));
     if (response.status != 200)
         co_return notes;
@@ -133,8 +133,8 @@ QCoro::Task<std::vector<LectureNoteModel>> ApiService::getCourseNotes(QString co
     co_return notes;
 }
 
-QCoro::Task<LectureNoteModel> ApiService::saveCourseNote(QString courseId, QString lessonId, double timestampSeconds,
-                                                         QString noteText, std::optional<QString> token)
+QCoro::Task<LectureNoteModel> ApiService::saveCourseNote(
+    QString courseId, QString lessonId, double timestampSeconds, QString noteText, std::optional<QString> token)
 {
     Json body = Json::object();
     body["lesson_id"] = idValue(lessonId);
@@ -142,12 +142,12 @@ QCoro::Task<LectureNoteModel> ApiService::saveCourseNote(QString courseId, QStri
     body["note_text"] = jsonread::ss(noteText);
     const QString fallback = QStringLiteral("Failed to save lecture note.");
     ApiRequest request = ApiRequest::post(coursePath(courseId, "/notes"))
-        .withHeaders(_headers(true, token))
-        .withJson(std::move(body))
-        .withTimeout(ApiTimeouts::saveNote)
-        .accepting(200, 201)
-        .decodingFirst()
-        .refusedAs(messageOr(fallback));
+                             .withHeaders(_headers(true, token))
+                             .withJson(std::move(body))
+                             .withTimeout(ApiTimeouts::saveNote)
+                             .accepting(200, 201)
+                             .decodingFirst()
+                             .refusedAs(messageOr(fallback));
     const ApiResponse response = co_await _request(std::move(request));
     co_return LectureNoteModel::fromJson(requireObject(response, "note", fallback));
 }
@@ -158,9 +158,9 @@ QCoro::Task<ApiService::CreatorChat> ApiService::getCreatorChat(QString courseId
     if (courseId.isEmpty())
         co_return chat;
     ApiRequest request = ApiRequest::get(coursePath(courseId, "/creator-chat"))
-        .withHeaders(_headers(false, token))
-        .withTimeout(ApiTimeouts::creatorChat)
-        .refusedAs(messageOr(QStringLiteral("Failed to load creator chat.")));
+                             .withHeaders(_headers(false, token))
+                             .withTimeout(ApiTimeouts::creatorChat)
+                             .refusedAs(messageOr(QStringLiteral("Failed to load creator chat.")));
     const ApiResponse response = co_await _request(std::move(request));
     const Json body = response.jsonObject();
     const Json *messages = jsonread::pick(body, "messages");
@@ -177,21 +177,20 @@ QCoro::Task<ApiService::CreatorChat> ApiService::getCreatorChat(QString courseId
     co_return chat;
 }
 
-QCoro::Task<std::vector<ChatMessageModel>> ApiService::sendCreatorChatMessage(QString courseId, QString message,
-                                                                              std::optional<QString> token,
-                                                                              std::optional<double> timestampSeconds)
+QCoro::Task<std::vector<ChatMessageModel>> ApiService::sendCreatorChatMessage(
+    QString courseId, QString message, std::optional<QString> token, std::optional<double> timestampSeconds)
 {
     Json body = Json::object();
     body["message"] = jsonread::ss(message);
     if (timestampSeconds)
         body["timestamp_seconds"] = wholeSeconds(*timestampSeconds);
     ApiRequest request = ApiRequest::post(coursePath(courseId, "/creator-chat"))
-        .withHeaders(_headers(true, token))
-        .withJson(std::move(body))
-        .withTimeout(ApiTimeouts::sendChatMessage)
-        .decodingFirst()
-        .requiringSuccessTrue()
-        .refusedAs(messageOr(QStringLiteral("Failed to send message.")));
+                             .withHeaders(_headers(true, token))
+                             .withJson(std::move(body))
+                             .withTimeout(ApiTimeouts::sendChatMessage)
+                             .decodingFirst()
+                             .requiringSuccessTrue()
+                             .refusedAs(messageOr(QStringLiteral("Failed to send message.")));
     const ApiResponse response = co_await _request(std::move(request));
     const Json answer = response.jsonObject();
     std::vector<ChatMessageModel> sent;
@@ -209,15 +208,15 @@ QCoro::Task<Json> ApiService::getStreamToken(QString courseId, QString lessonId,
     body["course_id"] = idValue(courseId);
     body["lesson_id"] = idValue(lessonId);
     ApiRequest request = ApiRequest::post(QStringLiteral("/api/video/stream-token"))
-        .withHeaders(_headers(true, token))
-        .withJson(std::move(body))
-        .withTimeout(ApiTimeouts::streamToken)
-        .refusedAs(messageOr(QStringLiteral("Failed to obtain stream token.")));
+                             .withHeaders(_headers(true, token))
+                             .withJson(std::move(body))
+                             .withTimeout(ApiTimeouts::streamToken)
+                             .refusedAs(messageOr(QStringLiteral("Failed to obtain stream token.")));
     co_return co_await _requestObject(std::move(request));
 }
 
-QCoro::Task<void> ApiService::updateLessonProgress(QString courseId, QString lessonId, double progressSeconds,
-                                                   bool isCompleted, std::optional<QString> token)
+QCoro::Task<void> ApiService::updateLessonProgress(
+    QString courseId, QString lessonId, double progressSeconds, bool isCompleted, std::optional<QString> token)
 {
     const auto course = idNumber(courseId);
     const auto lesson = idNumber(lessonId);
@@ -229,8 +228,8 @@ QCoro::Task<void> ApiService::updateLessonProgress(QString courseId, QString les
     body["progress_seconds"] = wholeSeconds(progressSeconds);
     body["is_completed"] = isCompleted;
     ApiRequest request = ApiRequest::post(QStringLiteral("/api/student/progress"))
-        .withHeaders(_headers(true, token))
-        .withJson(std::move(body))
-        .withTimeout(ApiTimeouts::lessonProgress);
+                             .withHeaders(_headers(true, token))
+                             .withJson(std::move(body))
+                             .withTimeout(ApiTimeouts::lessonProgress);
     co_await _send(std::move(request));
 }

@@ -8,7 +8,10 @@
 
 namespace {
 
-QString status(int code) { return QString::number(code); }
+QString status(int code)
+{
+    return QString::number(code);
+}
 
 // "coupon_code" (trimmed) when a code is given and not blank.
 void addCouponCode(Json &body, const std::optional<QString> &couponCode)
@@ -47,7 +50,7 @@ CertificateVerificationResult fixedResult(QString status, QString message)
 CertificateVerificationResult offlineResult()
 {
     return fixedResult(QStringLiteral("offline"),
-                       QStringLiteral("Unable to reach verification server. Please check your connection and try again."));
+        QStringLiteral("Unable to reach verification server. Please check your connection and try again."));
 }
 
 } // namespace
@@ -58,32 +61,33 @@ QCoro::Task<Json> ApiService::validateCoupon(QString couponCode, QString courseI
     body["code"] = jsonread::ss(couponCode.trimmed());
     body["course_id"] = idValue(courseId);
     ApiRequest request = ApiRequest::post(QStringLiteral("/api/coupons/validate"))
-        .withHeaders(_headers(true))
-        .withJson(std::move(body))
-        .withTimeout(ApiTimeouts::validateCoupon)
-        .decodingFirst()
-        .requiringSuccessTrue()
-        .refusedAs(messageOr(QStringLiteral("Invalid or expired coupon code.")));
+                             .withHeaders(_headers(true))
+                             .withJson(std::move(body))
+                             .withTimeout(ApiTimeouts::validateCoupon)
+                             .decodingFirst()
+                             .requiringSuccessTrue()
+                             .refusedAs(messageOr(QStringLiteral("Invalid or expired coupon code.")));
     co_return co_await _requestObject(std::move(request));
 }
 
-QCoro::Task<Json> ApiService::checkoutWithWallet(QString courseId, std::optional<QString> couponCode,
-                                                 std::optional<QString> token)
+QCoro::Task<Json> ApiService::checkoutWithWallet(
+    QString courseId, std::optional<QString> couponCode, std::optional<QString> token)
 {
     auto instance = m_instance;
     Json body = Json::object();
     body["course_id"] = idValue(courseId);
     body["payment_method"] = "wallet";
     addCouponCode(body, couponCode);
-    ApiRequest request = ApiRequest::post(QStringLiteral("/api/checkout"))
-        .withHeaders(_headers(true, token))
-        .withJson(std::move(body))
-        .withTimeout(ApiTimeouts::walletCheckout)
-        .decodingFirst()
-        .requiringSuccessTrue()
-        .refusedAs(messageOr([](int code) -> QString {
-            return QStringLiteral("Wallet checkout failed (HTTP ") + status(code) + QStringLiteral(").");
-        }));
+    ApiRequest request =
+        ApiRequest::post(QStringLiteral("/api/checkout"))
+            .withHeaders(_headers(true, token))
+            .withJson(std::move(body))
+            .withTimeout(ApiTimeouts::walletCheckout)
+            .decodingFirst()
+            .requiringSuccessTrue()
+            .refusedAs(messageOr([](int code) -> QString {
+                return QStringLiteral("Wallet checkout failed (HTTP ") + status(code) + QStringLiteral(").");
+            }));
     const ApiResponse response = co_await _request(std::move(request));
     Json result = response.jsonObject();
     cachedCatalog.reset();
@@ -91,8 +95,8 @@ QCoro::Task<Json> ApiService::checkoutWithWallet(QString courseId, std::optional
     co_return result;
 }
 
-QCoro::Task<Json> ApiService::initiateMepsCheckout(QString courseId, std::optional<QString> couponCode, QString returnUrl,
-                                                   std::optional<QString> token)
+QCoro::Task<Json> ApiService::initiateMepsCheckout(
+    QString courseId, std::optional<QString> couponCode, QString returnUrl, std::optional<QString> token)
 {
     Json body = Json::object();
     body["course_id"] = idValue(courseId);
@@ -100,18 +104,18 @@ QCoro::Task<Json> ApiService::initiateMepsCheckout(QString courseId, std::option
     if (!returnUrl.isEmpty())
         body["return_url"] = jsonread::ss(returnUrl);
     ApiRequest request = ApiRequest::post(QStringLiteral("/api/payments/meps/initiate"))
-        .withHeaders(_headers(true, token))
-        .withJson(std::move(body))
-        .withTimeout(ApiTimeouts::mepsInitiate)
-        .accepting(200, 201, 202)
-        .decodingFirst()
-        .requiringSuccessTrue()
-        .refusedAs(messageOr(QStringLiteral("Failed to initiate MEPS checkout session.")));
+                             .withHeaders(_headers(true, token))
+                             .withJson(std::move(body))
+                             .withTimeout(ApiTimeouts::mepsInitiate)
+                             .accepting(200, 201, 202)
+                             .decodingFirst()
+                             .requiringSuccessTrue()
+                             .refusedAs(messageOr(QStringLiteral("Failed to initiate MEPS checkout session.")));
     co_return co_await _requestObject(std::move(request));
 }
 
-QCoro::Task<Json> ApiService::verifyMepsPayment(QString courseId, QString orderId, bool simulateSuccess,
-                                                std::optional<QString> token)
+QCoro::Task<Json> ApiService::verifyMepsPayment(
+    QString courseId, QString orderId, bool simulateSuccess, std::optional<QString> token)
 {
     auto instance = m_instance;
     Json body = Json::object();
@@ -120,12 +124,12 @@ QCoro::Task<Json> ApiService::verifyMepsPayment(QString courseId, QString orderI
     if (simulateSuccess)
         body["simulate_success"] = true;
     ApiRequest request = ApiRequest::post(QStringLiteral("/api/payments/meps/verify"))
-        .withHeaders(_headers(true, token))
-        .withJson(std::move(body))
-        .withTimeout(ApiTimeouts::mepsVerify)
-        .decodingFirst()
-        .requiringSuccessTrue()
-        .refusedAs(messageOr(QStringLiteral("MEPS payment verification failed.")));
+                             .withHeaders(_headers(true, token))
+                             .withJson(std::move(body))
+                             .withTimeout(ApiTimeouts::mepsVerify)
+                             .decodingFirst()
+                             .requiringSuccessTrue()
+                             .refusedAs(messageOr(QStringLiteral("MEPS payment verification failed.")));
     const ApiResponse response = co_await _request(std::move(request));
     Json result = response.jsonObject();
     cachedCatalog.reset();
@@ -138,9 +142,10 @@ QCoro::Task<ExamModel> ApiService::getCourseExam(QString courseId, std::optional
     if (courseId.isEmpty())
         co_return ExamModel(ExamModel::Fields{});
     try {
-        ApiRequest request = ApiRequest::get(QStringLiteral("/api/courses/") + pathSegment(courseId) + QStringLiteral("/exam"))
-            .withHeaders(_headers(false, token))
-            .withTimeout(ApiTimeouts::courseExam);
+        ApiRequest request =
+            ApiRequest::get(QStringLiteral("/api/courses/") + pathSegment(courseId) + QStringLiteral("/exam"))
+                .withHeaders(_headers(false, token))
+                .withTimeout(ApiTimeouts::courseExam);
         const ApiResponse response = co_await _send(std::move(request));
         if (response.status == 200) {
             const Json body = response.jsonObject();
@@ -158,8 +163,8 @@ QCoro::Task<ExamModel> ApiService::getCourseExam(QString courseId, std::optional
     co_return ExamModel(std::move(standBy));
 }
 
-QCoro::Task<Json> ApiService::submitCourseExam(QString courseId, ExamAnswers answers, std::optional<QString> token,
-                                               QString university)
+QCoro::Task<Json> ApiService::submitCourseExam(
+    QString courseId, ExamAnswers answers, std::optional<QString> token, QString university)
 {
     Json answerObject = Json::object();
     for (const auto &[questionId, option] : answers)
@@ -169,15 +174,16 @@ QCoro::Task<Json> ApiService::submitCourseExam(QString courseId, ExamAnswers ans
     const QString trimmedUniversity = university.trimmed();
     if (!trimmedUniversity.isEmpty())
         body["university"] = jsonread::ss(trimmedUniversity);
-    ApiRequest request = ApiRequest::post(QStringLiteral("/api/courses/") + pathSegment(courseId) + QStringLiteral("/exam-submit"))
-        .withHeaders(_headers(true, token))
-        .withJson(std::move(body))
-        .withTimeout(ApiTimeouts::examSubmit)
-        .decodingFirst()
-        .requiringSuccessTrue()
-        .refusedAs(messageOr([](int code) -> QString {
-            return QStringLiteral("Failed to submit exam (HTTP ") + status(code) + QStringLiteral(").");
-        }));
+    ApiRequest request =
+        ApiRequest::post(QStringLiteral("/api/courses/") + pathSegment(courseId) + QStringLiteral("/exam-submit"))
+            .withHeaders(_headers(true, token))
+            .withJson(std::move(body))
+            .withTimeout(ApiTimeouts::examSubmit)
+            .decodingFirst()
+            .requiringSuccessTrue()
+            .refusedAs(messageOr([](int code) -> QString {
+                return QStringLiteral("Failed to submit exam (HTTP ") + status(code) + QStringLiteral(").");
+            }));
     co_return co_await _requestObject(std::move(request));
 }
 
@@ -189,9 +195,9 @@ QCoro::Task<std::vector<VerifiedCertificateModel>> ApiService::getMyCertificates
         co_return std::vector<VerifiedCertificateModel>{};
     try {
         ApiRequest request = ApiRequest::get(QStringLiteral("/api/user/certificates"))
-            .withHeader("Accept", "application/json")
-            .withHeader("Authorization", "Bearer " + resolved.toUtf8())
-            .withTimeout(ApiTimeouts::myCertificates);
+                                 .withHeader("Accept", "application/json")
+                                 .withHeader("Authorization", "Bearer " + resolved.toUtf8())
+                                 .withTimeout(ApiTimeouts::myCertificates);
         const ApiResponse response = co_await _send(std::move(request));
         co_return readCertificates(response);
     } catch (...) {
@@ -223,17 +229,17 @@ QCoro::Task<CertificateVerificationResult> ApiService::verifyCertificateByCode(Q
     // "." and ".." cannot travel as a path segment (the URL layer would climb); no certificate
     // has such an id.
     if (code == QLatin1String(".") || code == QLatin1String(".."))
-        co_return fixedResult(QStringLiteral("not_found"),
-                              QStringLiteral("No matching credential found in the RO Roded Registry."));
+        co_return fixedResult(
+            QStringLiteral("not_found"), QStringLiteral("No matching credential found in the RO Roded Registry."));
     try {
         ApiRequest request = ApiRequest::get(QStringLiteral("/api/certificates/verify/") + pathSegment(code))
-            .withHeader("Accept", "application/json")
-            .withTimeout(ApiTimeouts::certificateVerify);
+                                 .withHeader("Accept", "application/json")
+                                 .withTimeout(ApiTimeouts::certificateVerify);
         const ApiResponse response = co_await _send(std::move(request));
         const Json body = response.json(); // not JSON: no answer, the offline result
         if (!body.is_object())
-            co_return fixedResult(QStringLiteral("not_found"),
-                                  QStringLiteral("No matching credential found in the RO Roded Registry."));
+            co_return fixedResult(
+                QStringLiteral("not_found"), QStringLiteral("No matching credential found in the RO Roded Registry."));
 
         CertificateVerificationResult::Fields fields;
         const auto certificate = body.find("certificate");

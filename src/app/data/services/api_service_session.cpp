@@ -7,11 +7,14 @@
 
 namespace {
 
-QString status(int code) { return QString::number(code); }
+QString status(int code)
+{
+    return QString::number(code);
+}
 
 // Runs an operation under the connection guard: a transport failure or time-out becomes the
 // connection text with the operation's word; `passOn` decides what else goes through unchanged.
-template<typename T, typename PassOn>
+template <typename T, typename PassOn>
 QCoro::Task<T> guarded(QCoro::Task<T> task, QString operation, PassOn passOn)
 {
     std::exception_ptr failure;
@@ -34,7 +37,10 @@ QCoro::Task<Json> decodedObject(QCoro::Task<ApiResponse> pending)
     co_return object;
 }
 
-bool passEverything(const std::exception_ptr &) { return true; }
+bool passEverything(const std::exception_ptr &)
+{
+    return true;
+}
 
 // Registration passes on only generic errors and errors of the JSON reader.
 bool passGenericOrSyntax(const std::exception_ptr &failure)
@@ -90,17 +96,18 @@ UserModel ApiService::_readUser(const ApiResponse &response, const std::optional
 QCoro::Task<UserModel> ApiService::login(QString email, QString password)
 {
     auto attempt = [](ApiService *self, QString email, QString password) -> QCoro::Task<UserModel> {
-        ApiRequest request = ApiRequest::post(QStringLiteral("/api/login"))
-                                                          .withHeaders(ownJsonHeaders())
-                                                          .withJson(credentialsBody(email, password))
-                                                          .withTimeout(ApiTimeouts::login)
-                                                          .refusedAs(messageOr([](int code) -> QString {
-                if (code == 401 || code == 403 || code == 422)
-                    return QStringLiteral("Invalid email or password.");
-                if (code == 429)
-                    return QStringLiteral("Too many sign-in attempts. Please wait and try again.");
-                return QStringLiteral("Server error (") + status(code) + QStringLiteral("). Please try again.");
-            }));
+        ApiRequest request =
+            ApiRequest::post(QStringLiteral("/api/login"))
+                .withHeaders(ownJsonHeaders())
+                .withJson(credentialsBody(email, password))
+                .withTimeout(ApiTimeouts::login)
+                .refusedAs(messageOr([](int code) -> QString {
+                    if (code == 401 || code == 403 || code == 422)
+                        return QStringLiteral("Invalid email or password.");
+                    if (code == 429)
+                        return QStringLiteral("Too many sign-in attempts. Please wait and try again.");
+                    return QStringLiteral("Server error (") + status(code) + QStringLiteral("). Please try again.");
+                }));
         const ApiResponse response = co_await self->_request(std::move(request));
         UserModel user = _readUser(response, std::nullopt);
         sessionToken = user.token();
@@ -113,11 +120,11 @@ QCoro::Task<UserModel> ApiService::login(QString email, QString password)
     co_return user;
 }
 
-QCoro::Task<UserModel> ApiService::registerUser(QString email, QString name, QString password,
-                                                std::optional<QString> referralCode)
+QCoro::Task<UserModel> ApiService::registerUser(
+    QString email, QString name, QString password, std::optional<QString> referralCode)
 {
     auto attempt = [](ApiService *self, QString email, QString name, QString password,
-                      std::optional<QString> referralCode) -> QCoro::Task<UserModel> {
+                       std::optional<QString> referralCode) -> QCoro::Task<UserModel> {
         Json body = Json::object();
         body["name"] = jsonread::ss(name);
         body["email"] = jsonread::ss(email.trimmed().toLower());
@@ -126,14 +133,15 @@ QCoro::Task<UserModel> ApiService::registerUser(QString email, QString name, QSt
         const QString referral = referralCode.value_or(QString()).trimmed();
         if (!referral.isEmpty())
             body["referral_code"] = jsonread::ss(referral);
-        ApiRequest request = ApiRequest::post(QStringLiteral("/api/register"))
-                                                          .withHeaders(ownJsonHeaders())
-                                                          .withJson(std::move(body))
-                                                          .withTimeout(ApiTimeouts::registration)
-                                                          .accepting(200, 201)
-                                                          .refusedAs(messageOr([](int code) -> QString {
-                return QStringLiteral("Registration failed (HTTP ") + status(code) + QStringLiteral(").");
-            }));
+        ApiRequest request =
+            ApiRequest::post(QStringLiteral("/api/register"))
+                .withHeaders(ownJsonHeaders())
+                .withJson(std::move(body))
+                .withTimeout(ApiTimeouts::registration)
+                .accepting(200, 201)
+                .refusedAs(messageOr([](int code) -> QString {
+                    return QStringLiteral("Registration failed (HTTP ") + status(code) + QStringLiteral(").");
+                }));
         const ApiResponse response = co_await self->_request(std::move(request));
         UserModel user = _readUser(response, std::nullopt);
         sessionToken = user.token();
@@ -152,14 +160,14 @@ QCoro::Task<UserModel> ApiService::getCurrentUser(std::optional<QString> token)
     if (resolved.isEmpty())
         throw UnauthorizedException(QStringLiteral("Missing authentication token."));
     ApiRequest request = ApiRequest::get(QStringLiteral("/api/user"))
-                                                  .withHeaders(_headers(false, resolved))
-                                                  .withTimeout(ApiTimeouts::currentUser);
+                             .withHeaders(_headers(false, resolved))
+                             .withTimeout(ApiTimeouts::currentUser);
     const ApiResponse response = co_await _send(std::move(request));
     if (response.status == 401)
         throw UnauthorizedException(QStringLiteral("Session expired or revoked."));
     if (response.status != 200)
-        throw ApiException(_extractErrorMessage(response.text(), QStringLiteral("Failed to restore user session (HTTP ")
-                                                                     + status(response.status) + QStringLiteral(").")));
+        throw ApiException(_extractErrorMessage(response.text(),
+            QStringLiteral("Failed to restore user session (HTTP ") + status(response.status) + QStringLiteral(").")));
     co_return _readUser(response, resolved);
 }
 
@@ -188,31 +196,32 @@ QCoro::Task<UserModel> ApiService::switchRole(QString role, std::optional<QStrin
     const QString resolved = _resolveToken(token);
     Json body = Json::object();
     body["role"] = jsonread::ss(role);
-    ApiRequest request = ApiRequest::post(QStringLiteral("/api/user/switch-role"))
-                                                     .withHeaders(_headers(true, resolved))
-                                                     .withJson(std::move(body))
-                                                     .withTimeout(ApiTimeouts::switchRole)
-                                                     .refusedAs(messageOr([](int code) -> QString {
-            return QStringLiteral("Role switch denied (HTTP ") + status(code) + QStringLiteral(").");
-        }));
+    ApiRequest request =
+        ApiRequest::post(QStringLiteral("/api/user/switch-role"))
+            .withHeaders(_headers(true, resolved))
+            .withJson(std::move(body))
+            .withTimeout(ApiTimeouts::switchRole)
+            .refusedAs(messageOr([](int code) -> QString {
+                return QStringLiteral("Role switch denied (HTTP ") + status(code) + QStringLiteral(").");
+            }));
     const ApiResponse response = co_await _request(std::move(request));
     co_return _readUser(response, resolved);
 }
 
-QCoro::Task<Json> ApiService::changePassword(QString currentPassword, QString newPassword, QString confirmation,
-                                             std::optional<QString> token)
+QCoro::Task<Json> ApiService::changePassword(
+    QString currentPassword, QString newPassword, QString confirmation, std::optional<QString> token)
 {
     Json body = Json::object();
     body["current_password"] = jsonread::ss(currentPassword);
     body["new_password"] = jsonread::ss(newPassword);
     body["new_password_confirmation"] = jsonread::ss(confirmation);
     ApiRequest request = ApiRequest::put(QStringLiteral("/api/user/password"))
-                                 .withHeaders(_headers(true, token))
-                                 .withJson(std::move(body))
-                                 .withTimeout(ApiTimeouts::changePassword)
-                                 .decodingFirst()
-                                 .requiringSuccessTrue()
-                                 .refusedAs(messageOr(QStringLiteral("Failed to update password.")));
+                             .withHeaders(_headers(true, token))
+                             .withJson(std::move(body))
+                             .withTimeout(ApiTimeouts::changePassword)
+                             .decodingFirst()
+                             .requiringSuccessTrue()
+                             .refusedAs(messageOr(QStringLiteral("Failed to update password.")));
     auto response = _request(std::move(request));
     auto task = decodedObject(std::move(response));
     const QString word = QStringLiteral("updating password");
@@ -225,12 +234,12 @@ QCoro::Task<Json> ApiService::requestPasswordResetCode(QString email)
     Json body = Json::object();
     body["email"] = jsonread::ss(email.trimmed());
     ApiRequest request = ApiRequest::post(QStringLiteral("/api/password/forgot"))
-                                 .withHeaders(_headers(true))
-                                 .withJson(std::move(body))
-                                 .withTimeout(ApiTimeouts::passwordResetCode)
-                                 .decodingFirst()
-                                 .requiringSuccessTrue()
-                                 .refusedAs(messageOr(QStringLiteral("Unable to send reset verification code.")));
+                             .withHeaders(_headers(true))
+                             .withJson(std::move(body))
+                             .withTimeout(ApiTimeouts::passwordResetCode)
+                             .decodingFirst()
+                             .requiringSuccessTrue()
+                             .refusedAs(messageOr(QStringLiteral("Unable to send reset verification code.")));
     auto response = _request(std::move(request));
     auto task = decodedObject(std::move(response));
     const QString word = QStringLiteral("requesting password reset code");
@@ -246,12 +255,12 @@ QCoro::Task<Json> ApiService::resetPasswordWithCode(QString email, QString code,
     body["password"] = jsonread::ss(password);
     body["password_confirmation"] = jsonread::ss(confirmation);
     ApiRequest request = ApiRequest::post(QStringLiteral("/api/password/reset"))
-                                 .withHeaders(_headers(true))
-                                 .withJson(std::move(body))
-                                 .withTimeout(ApiTimeouts::passwordReset)
-                                 .decodingFirst()
-                                 .requiringSuccessTrue()
-                                 .refusedAs(messageOr(QStringLiteral("Failed to reset password.")));
+                             .withHeaders(_headers(true))
+                             .withJson(std::move(body))
+                             .withTimeout(ApiTimeouts::passwordReset)
+                             .decodingFirst()
+                             .requiringSuccessTrue()
+                             .refusedAs(messageOr(QStringLiteral("Failed to reset password.")));
     auto response = _request(std::move(request));
     auto task = decodedObject(std::move(response));
     const QString word = QStringLiteral("resetting password");
@@ -266,9 +275,9 @@ QCoro::Task<bool> ApiService::checkServerHealth(QString address)
         co_return false;
     try {
         ApiRequest request = ApiRequest::get(QStringLiteral("/api/site-config"))
-                                                    .withHeader("Accept", "application/json")
-                                                    .withTimeout(ApiTimeouts::serverHealth)
-                                                    .withBaseUrl(base);
+                                 .withHeader("Accept", "application/json")
+                                 .withTimeout(ApiTimeouts::serverHealth)
+                                 .withBaseUrl(base);
         const ApiResponse config = co_await _send(std::move(request));
         if (config.status == 200)
             co_return true;
@@ -276,9 +285,8 @@ QCoro::Task<bool> ApiService::checkServerHealth(QString address)
         co_return false;
     }
     try {
-        ApiRequest request = ApiRequest::get(QStringLiteral("/up"))
-                                                .withTimeout(ApiTimeouts::serverHealth)
-                                                .withBaseUrl(base);
+        ApiRequest request =
+            ApiRequest::get(QStringLiteral("/up")).withTimeout(ApiTimeouts::serverHealth).withBaseUrl(base);
         const ApiResponse up = co_await _send(std::move(request));
         co_return up.status == 200;
     } catch (...) {
@@ -288,11 +296,12 @@ QCoro::Task<bool> ApiService::checkServerHealth(QString address)
 
 QCoro::Task<Json> ApiService::checkAppVersion()
 {
-    ApiRequest request = ApiRequest::get(QStringLiteral("/api/ping"))
-                                                     .withHeaders(_headers(false))
-                                                     .withTimeout(ApiTimeouts::appVersion)
-                                                     .refusedAs(fixedText([](int code) -> QString {
-            return QStringLiteral("Server version check failed (") + status(code) + QLatin1Char(')');
-        }));
+    ApiRequest request =
+        ApiRequest::get(QStringLiteral("/api/ping"))
+            .withHeaders(_headers(false))
+            .withTimeout(ApiTimeouts::appVersion)
+            .refusedAs(fixedText([](int code) -> QString {
+                return QStringLiteral("Server version check failed (") + status(code) + QLatin1Char(')');
+            }));
     co_return co_await _requestObject(std::move(request));
 }

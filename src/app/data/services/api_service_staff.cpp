@@ -31,9 +31,8 @@ ApiRequest staffRequest(const StaffOp &op, QString path, HttpHeaderList headers,
             return ApiService::_extractErrorMessage(response.text(), fixedFailure(row, response.status, division));
         };
     } else {
-        request.refusal = [row, division](const ApiResponse &response) {
-            return fixedFailure(row, response.status, division);
-        };
+        request.refusal = [row, division](
+                              const ApiResponse &response) { return fixedFailure(row, response.status, division); };
     }
     return request;
 }
@@ -48,8 +47,8 @@ void addTrimmed(ApiRequest &request, const QString &key, const QString &text)
 QString positiveId(qint64 id, const char *what)
 {
     if (id <= 0)
-        throw ApiException(QStringLiteral("Invalid ") + QString::fromUtf8(what) + QStringLiteral(" (")
-                           + QString::number(id) + QStringLiteral(")."));
+        throw ApiException(QStringLiteral("Invalid ") + QString::fromUtf8(what) + QStringLiteral(" (") +
+            QString::number(id) + QStringLiteral(")."));
     return QString::number(id);
 }
 
@@ -65,8 +64,8 @@ Json objectUnder(const Json &body, const char *key)
     if (!value)
         return Json::object();
     if (!value->is_object())
-        throw ApiJsonShapeError(QStringLiteral("TypeError: \"") + QString::fromUtf8(key)
-                                + QStringLiteral("\" in the server's answer is not an object."));
+        throw ApiJsonShapeError(QStringLiteral("TypeError: \"") + QString::fromUtf8(key) +
+            QStringLiteral("\" in the server's answer is not an object."));
     return *value;
 }
 
@@ -77,13 +76,13 @@ std::vector<Json> objectList(const Json &body, const char *key)
     if (!value)
         return list;
     if (!value->is_array())
-        throw ApiJsonShapeError(QStringLiteral("TypeError: \"") + QString::fromUtf8(key)
-                                + QStringLiteral("\" in the server's answer is not a list."));
+        throw ApiJsonShapeError(QStringLiteral("TypeError: \"") + QString::fromUtf8(key) +
+            QStringLiteral("\" in the server's answer is not a list."));
     list.reserve(value->size());
     for (const Json &entry : *value) {
         if (!entry.is_object())
-            throw ApiJsonShapeError(QStringLiteral("TypeError: an entry of \"") + QString::fromUtf8(key)
-                                    + QStringLiteral("\" in the server's answer is not an object."));
+            throw ApiJsonShapeError(QStringLiteral("TypeError: an entry of \"") + QString::fromUtf8(key) +
+                QStringLiteral("\" in the server's answer is not an object."));
         list.push_back(entry);
     }
     return list;

@@ -24,7 +24,10 @@
 
 namespace {
 
-QString status(int code) { return QString::number(code); }
+QString status(int code)
+{
+    return QString::number(code);
+}
 
 // The file of one upload, open for reading, with the size it had when the upload began.
 struct UploadSource {
@@ -106,21 +109,21 @@ public:
 
     void addText(const QByteArray &name, const QString &value)
     {
-        m_prefix += "--" + m_boundary + "\r\nContent-Disposition: " + disposition(name) + "\r\n\r\n" + value.toUtf8()
-                    + "\r\n";
+        m_prefix +=
+            "--" + m_boundary + "\r\nContent-Disposition: " + disposition(name) + "\r\n\r\n" + value.toUtf8() + "\r\n";
     }
 
     // The body, with the file part of `name` streaming `length` bytes from `offset` of the source.
     // A change of the file found while it streams marks the source changed.
     upload::Body finish(const std::shared_ptr<UploadSource> &source, const QByteArray &name, const QString &fileName,
-                        qint64 offset, qint64 length)
+        qint64 offset, qint64 length)
     {
         auto device = std::make_shared<FileRangeDevice>(source->file, offset, length, source->size);
         device->onChanged = [source] { source->changed = true; };
         upload::Body body;
         body.contentType = "multipart/form-data; boundary=" + m_boundary;
-        body.prefix = m_prefix + "--" + m_boundary + "\r\nContent-Disposition: " + disposition(name, fileName)
-                      + "\r\nContent-Type: application/octet-stream\r\n\r\n";
+        body.prefix = m_prefix + "--" + m_boundary + "\r\nContent-Disposition: " + disposition(name, fileName) +
+            "\r\nContent-Type: application/octet-stream\r\n\r\n";
         body.file = device;
         body.suffix = "\r\n--" + m_boundary + "--\r\n";
         return body;
@@ -184,8 +187,8 @@ Json ApiService::_parseUploadJsonOrThrow(const ApiResponse &response, const QStr
     if (code == 429)
         throw ApiException(QStringLiteral("Server rate limit hit while uploading (HTTP 429). Retrying..."));
     if (code == 502 || code == 503 || code == 504)
-        throw ApiException(QStringLiteral("Upload server temporarily unavailable or timed out (HTTP ") + status(code)
-                           + QStringLiteral(")."));
+        throw ApiException(QStringLiteral("Upload server temporarily unavailable or timed out (HTTP ") + status(code) +
+            QStringLiteral(")."));
     if (object) {
         const auto message = object->find("message");
         if (message != object->end() && !message->is_null())
@@ -218,8 +221,8 @@ QCoro::Task<Json> ApiService::_uploadMediaFileDirect(QString localPath, QString 
     const QUrl url = _url(ApiRequest::post(QStringLiteral("/api/instructor/upload-media")));
     MultipartBody multipart;
     upload::Body body = multipart.finish(source, "file", _uploadFileName(localPath), 0, source->size);
-    auto exchange = upload::post(std::make_shared<upload::Connection>(), url, uploadHeaders(token), std::move(body),
-                                 ApiTimeouts::uploadDirect);
+    auto exchange = upload::post(
+        std::make_shared<upload::Connection>(), url, uploadHeaders(token), std::move(body), ApiTimeouts::uploadDirect);
 
     ApiResponse response;
     std::exception_ptr failure;
@@ -235,8 +238,8 @@ QCoro::Task<Json> ApiService::_uploadMediaFileDirect(QString localPath, QString 
     co_return _parseUploadJsonOrThrow(response, QStringLiteral("Failed to upload media file"));
 }
 
-QCoro::Task<Json> ApiService::_uploadMediaFileChunked(QString localPath, QString token, UploadProgress onProgress,
-                                                      qint64 size)
+QCoro::Task<Json> ApiService::_uploadMediaFileChunked(
+    QString localPath, QString token, UploadProgress onProgress, qint64 size)
 {
     // The upload spans many awaits and the page may drop this instance meanwhile: every request
     // goes through a handle that shares this instance's HTTP client and stays valid.
@@ -256,8 +259,8 @@ QCoro::Task<Json> ApiService::_uploadMediaFileChunked(QString localPath, QString
     for (qint64 index = 0; index < count; ++index) {
         const qint64 offset = index * uploadChunkSize;
         const qint64 length = std::min(uploadChunkSize, size - offset);
-        const QString prefix = QStringLiteral("Failed to upload chunk ") + QString::number(index + 1) + QLatin1Char('/')
-                               + QString::number(count);
+        const QString prefix = QStringLiteral("Failed to upload chunk ") + QString::number(index + 1) +
+            QLatin1Char('/') + QString::number(count);
         for (int attempt = 1;; ++attempt) {
             ensureUnchanged(*source);
             std::exception_ptr failure;
@@ -267,8 +270,8 @@ QCoro::Task<Json> ApiService::_uploadMediaFileChunked(QString localPath, QString
                 multipart.addText("chunk_index", QString::number(index));
                 multipart.addText("total_chunks", QString::number(count));
                 multipart.addText("filename", fileName);
-                upload::Body body = multipart.finish(source, "chunk", QStringLiteral("part_") + QString::number(index),
-                                                     offset, length);
+                upload::Body body =
+                    multipart.finish(source, "chunk", QStringLiteral("part_") + QString::number(index), offset, length);
                 auto exchange = upload::post(connection, chunkUrl, headers, std::move(body), ApiTimeouts::uploadChunk);
                 const ApiResponse response = co_await std::move(exchange);
                 _parseUploadJsonOrThrow(response, prefix);

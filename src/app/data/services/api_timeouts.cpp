@@ -9,7 +9,10 @@ namespace {
 double g_scale = 1.0;
 }
 
-double scale() { return g_scale; }
+double scale()
+{
+    return g_scale;
+}
 
 void setScale(double factor)
 {

@@ -69,25 +69,25 @@ inline constexpr ms validateCourse{10000};
 inline constexpr ms createCourse{25000};
 inline constexpr ms updateInstructorCourse{25000};
 inline constexpr ms uploadDirect{300000};
-inline constexpr ms uploadChunk{180000};      // each chunk request
+inline constexpr ms uploadChunk{180000}; // each chunk request
 inline constexpr ms uploadComplete{600000};
-inline constexpr ms uploadRetryFirst{1000};   // wait after a chunk's first failed attempt
-inline constexpr ms uploadRetrySecond{2000};  // wait after its second failed attempt
+inline constexpr ms uploadRetryFirst{1000};  // wait after a chunk's first failed attempt
+inline constexpr ms uploadRetrySecond{2000}; // wait after its second failed attempt
 // --- Administration and super-administration ---------------------------------------------
 inline constexpr ms adminOverview{5000};
 inline constexpr ms adminSystemHealth{5000};
 inline constexpr ms adminUsers{8000};
 inline constexpr ms adminUserProfile{12000};
-inline constexpr ms adminUserChange{8000};          // suspension, role, new department user
+inline constexpr ms adminUserChange{8000}; // suspension, role, new department user
 inline constexpr ms adminAllCourses{10000};
 inline constexpr ms adminCourseDelete{20000};
-inline constexpr ms adminCourseFlag{4000};          // trending, recommended, program type
-inline constexpr ms adminSettings{5000};            // platform settings and video profile
+inline constexpr ms adminCourseFlag{4000}; // trending, recommended, program type
+inline constexpr ms adminSettings{5000};   // platform settings and video profile
 inline constexpr ms adminMailboxes{10000};
-inline constexpr ms adminMailboxChange{12000};      // create, reset password, remove
+inline constexpr ms adminMailboxChange{12000}; // create, reset password, remove
 inline constexpr ms adminMailRelay{15000};
-inline constexpr ms adminLists{6000};               // inquiries, certificates, coupons, referrals
-inline constexpr ms adminSiteSettings{6000};        // load, delete a key
+inline constexpr ms adminLists{6000};        // inquiries, certificates, coupons, referrals
+inline constexpr ms adminSiteSettings{6000}; // load, delete a key
 inline constexpr ms adminSiteSettingsSave{8000};
 inline constexpr ms cmsContent{6000};
 inline constexpr ms cmsContentSave{8000};

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-FileRangeDevice::FileRangeDevice(std::shared_ptr<QFile> file, qint64 offset, qint64 length, qint64 expectedFileSize,
-                                 QObject *parent)
+FileRangeDevice::FileRangeDevice(
+    std::shared_ptr<QFile> file, qint64 offset, qint64 length, qint64 expectedFileSize, QObject *parent)
     : QIODevice(parent), m_file(std::move(file)), m_offset(offset), m_length(std::max<qint64>(0, length)),
       m_expectedFileSize(expectedFileSize)
 {

@@ -17,8 +17,8 @@ public:
     // `length` bytes of `file` from `offset`; `expectedFileSize` is the file's size when the
     // upload began. The file must be open for reading. The device opens itself (read-only,
     // unbuffered: reads go straight to the file).
-    FileRangeDevice(std::shared_ptr<QFile> file, qint64 offset, qint64 length, qint64 expectedFileSize,
-                    QObject *parent = nullptr);
+    FileRangeDevice(
+        std::shared_ptr<QFile> file, qint64 offset, qint64 length, qint64 expectedFileSize, QObject *parent = nullptr);
 
     bool isSequential() const override { return false; }
     qint64 size() const override { return m_length; }

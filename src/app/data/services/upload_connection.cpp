@@ -35,24 +35,26 @@ std::exception_ptr transportFailure(QAbstractSocket::SocketError error, const QU
     const QString where = QStringLiteral(" (") + hostLabel(url) + QLatin1Char(')');
     switch (error) {
     case QAbstractSocket::ConnectionRefusedError:
-        return std::make_exception_ptr(ApiTransportError(Kind::ConnectionRefused, QStringLiteral("Connection refused") + where));
+        return std::make_exception_ptr(
+            ApiTransportError(Kind::ConnectionRefused, QStringLiteral("Connection refused") + where));
     case QAbstractSocket::RemoteHostClosedError:
         return std::make_exception_ptr(
             ApiTransportError(Kind::ConnectionReset, QStringLiteral("Connection closed by the server") + where));
     case QAbstractSocket::HostNotFoundError:
         return std::make_exception_ptr(ApiTransportError(Kind::HostNotFound, QStringLiteral("Host not found") + where));
     case QAbstractSocket::NetworkError:
-        return std::make_exception_ptr(ApiTransportError(Kind::HostUnreachable, QStringLiteral("Network unreachable") + where));
+        return std::make_exception_ptr(
+            ApiTransportError(Kind::HostUnreachable, QStringLiteral("Network unreachable") + where));
     case QAbstractSocket::SslHandshakeFailedError:
     case QAbstractSocket::SslInternalError:
     case QAbstractSocket::SslInvalidUserDataError:
-        return std::make_exception_ptr(ApiTransportError(Kind::Tls, QStringLiteral("Secure connection failed") + where));
+        return std::make_exception_ptr(
+            ApiTransportError(Kind::Tls, QStringLiteral("Secure connection failed") + where));
     case QAbstractSocket::SocketTimeoutError:
         return std::make_exception_ptr(
             ApiTransportError(Kind::ConnectionReset, QStringLiteral("Network connection timed out") + where));
     default:
-        return std::make_exception_ptr(ApiTransportError(
-            Kind::ClientFailure,
+        return std::make_exception_ptr(ApiTransportError(Kind::ClientFailure,
             QStringLiteral("HTTP client failure (code ") + QString::number(int(error)) + QLatin1Char(')') + where));
     }
 }
@@ -79,8 +81,8 @@ public:
         for (const auto &header : headers)
             m_head += header.first + ": " + header.second + "\r\n";
         const qint64 length = m_body.prefix.size() + (m_body.file ? m_body.file->size() : 0) + m_body.suffix.size();
-        m_head += "Content-Type: " + m_body.contentType + "\r\nContent-Length: " + QByteArray::number(length)
-                  + "\r\n\r\n";
+        m_head +=
+            "Content-Type: " + m_body.contentType + "\r\nContent-Length: " + QByteArray::number(length) + "\r\n\r\n";
     }
 
     ~Exchange()
@@ -97,17 +99,16 @@ public:
         m_context = new QObject();
         QObject::connect(&m_timer, &QTimer::timeout, m_context, [this, nominal] {
             m_timedOut = true;
-            finish(std::make_exception_ptr(ApiTimeoutError(QStringLiteral("The request to ") + hostLabel(m_url)
-                                                           + QStringLiteral(" timed out after ") + seconds(nominal)
-                                                           + QLatin1Char('.'))));
+            finish(std::make_exception_ptr(ApiTimeoutError(QStringLiteral("The request to ") + hostLabel(m_url) +
+                QStringLiteral(" timed out after ") + seconds(nominal) + QLatin1Char('.'))));
         });
         m_timer.setSingleShot(true);
         m_timer.start(timeout);
-        const QString origin = m_url.scheme().toLower() + QStringLiteral("://") + m_url.host() + QLatin1Char(':')
-                               + QString::number(port);
+        const QString origin =
+            m_url.scheme().toLower() + QStringLiteral("://") + m_url.host() + QLatin1Char(':') + QString::number(port);
         QTcpSocket *kept = m_connection->socket;
-        if (kept && m_connection->origin == origin && kept->state() == QAbstractSocket::ConnectedState
-            && kept->bytesAvailable() == 0) {
+        if (kept && m_connection->origin == origin && kept->state() == QAbstractSocket::ConnectedState &&
+            kept->bytesAvailable() == 0) {
             m_socket = kept;
             m_reused = true;
             wire();
@@ -194,8 +195,7 @@ private:
             piece.resize(std::min(pieceSize, file->bytesAvailable()));
             const qint64 got = file->read(piece.data(), piece.size());
             if (got <= 0) {
-                finish(std::make_exception_ptr(ApiTransportError(
-                    ApiTransportError::Kind::ClientFailure,
+                finish(std::make_exception_ptr(ApiTransportError(ApiTransportError::Kind::ClientFailure,
                     QStringLiteral("The upload's file could not be read (") + hostLabel(m_url) + QLatin1Char(')'))));
                 return;
             }
@@ -298,8 +298,8 @@ private:
             m_socket->disconnect(m_context);
             // The connection serves the next request only after a whole exchange: everything sent,
             // an answer of known length read to its end and nothing more, no close announced.
-            const bool keep = !m_failure && m_sentAll && m_socket->bytesToWrite() == 0 && m_in.isEmpty()
-                              && m_lengthKnown && !m_response.header("Connection").toLower().contains("close");
+            const bool keep = !m_failure && m_sentAll && m_socket->bytesToWrite() == 0 && m_in.isEmpty() &&
+                m_lengthKnown && !m_response.header("Connection").toLower().contains("close");
             if (!keep)
                 m_connection->close();
         }
@@ -336,7 +336,7 @@ struct Finished {
     Exchange *exchange;
     bool await_ready() const noexcept { return exchange->done(); }
     void await_suspend(std::coroutine_handle<> waiting) { exchange->setWaiting(waiting); }
-    void await_resume() const noexcept {}
+    void await_resume() const noexcept { }
 };
 
 } // namespace
@@ -352,7 +352,7 @@ void Connection::close()
 }
 
 QCoro::Task<ApiResponse> post(std::shared_ptr<Connection> connection, QUrl url, HttpHeaderList headers, Body body,
-                              std::chrono::milliseconds timeout)
+    std::chrono::milliseconds timeout)
 {
     auto exchange = std::make_unique<Exchange>(connection, url, headers, body);
     exchange->start(ApiTimeouts::scaled(timeout), timeout);

@@ -46,6 +46,6 @@ public:
 // Sends the request on `connection` when it is still open to the same server, else on a new
 // one (also once more when a kept connection turns out closed before any answer).
 QCoro::Task<ApiResponse> post(std::shared_ptr<Connection> connection, QUrl url, HttpHeaderList headers, Body body,
-                              std::chrono::milliseconds timeout);
+    std::chrono::milliseconds timeout);
 
 } // namespace upload

@@ -48,12 +48,11 @@ std::optional<UserModel> readStoredUser(const QString &text)
 
 } // namespace
 
-AuthViewModel::AuthViewModel(std::shared_ptr<SecretStore> secretStore, std::shared_ptr<PreferenceStore> preferenceStore,
-                             QObject *parent)
-    : QObject(parent)
-    , m_apiService(std::make_shared<ApiService>())
-    , m_secretStore(secretStore ? std::move(secretStore) : std::make_shared<KeychainSecretStore>())
-    , m_preferenceStore(preferenceStore ? std::move(preferenceStore) : std::make_shared<SettingsPreferenceStore>())
+AuthViewModel::AuthViewModel(
+    std::shared_ptr<SecretStore> secretStore, std::shared_ptr<PreferenceStore> preferenceStore, QObject *parent)
+    : QObject(parent), m_apiService(std::make_shared<ApiService>()),
+      m_secretStore(secretStore ? std::move(secretStore) : std::make_shared<KeychainSecretStore>()),
+      m_preferenceStore(preferenceStore ? std::move(preferenceStore) : std::make_shared<SettingsPreferenceStore>())
 {
 }
 
@@ -166,20 +165,18 @@ QCoro::Task<void> AuthViewModel::restoreSession()
 
 QCoro::Task<bool> AuthViewModel::login(QString email, QString password)
 {
-    SignInOperation operation = [email = std::move(email), password = std::move(password)](ApiService &api) {
-        return api.login(email, password);
-    };
+    SignInOperation operation = [email = std::move(email), password = std::move(password)](
+                                    ApiService &api) { return api.login(email, password); };
     auto signingIn = _signIn(std::move(operation));
     co_return co_await std::move(signingIn);
 }
 
-QCoro::Task<bool> AuthViewModel::registerUser(QString email, QString name, QString password,
-                                              std::optional<QString> referralCode)
+QCoro::Task<bool> AuthViewModel::registerUser(
+    QString email, QString name, QString password, std::optional<QString> referralCode)
 {
     SignInOperation operation = [email = std::move(email), name = std::move(name), password = std::move(password),
-                                 referralCode = std::move(referralCode)](ApiService &api) {
-        return api.registerUser(email, name, password, referralCode);
-    };
+                                    referralCode = std::move(referralCode)](
+                                    ApiService &api) { return api.registerUser(email, name, password, referralCode); };
     auto signingIn = _signIn(std::move(operation));
     co_return co_await std::move(signingIn);
 }
@@ -326,8 +323,8 @@ QCoro::Task<void> AuthViewModel::_clearPersistedSession()
     co_await std::move(clearing);
 }
 
-QCoro::Task<void> AuthViewModel::_persistTo(std::shared_ptr<SecretStore> secretStore,
-                                            std::shared_ptr<PreferenceStore> preferenceStore, UserModel user)
+QCoro::Task<void> AuthViewModel::_persistTo(
+    std::shared_ptr<SecretStore> secretStore, std::shared_ptr<PreferenceStore> preferenceStore, UserModel user)
 {
     try {
         // Without the protected store nothing is written: the token never goes anywhere in the clear.
@@ -343,8 +340,8 @@ QCoro::Task<void> AuthViewModel::_persistTo(std::shared_ptr<SecretStore> secretS
     }
 }
 
-QCoro::Task<void> AuthViewModel::_clearFrom(std::shared_ptr<SecretStore> secretStore,
-                                            std::shared_ptr<PreferenceStore> preferenceStore)
+QCoro::Task<void> AuthViewModel::_clearFrom(
+    std::shared_ptr<SecretStore> secretStore, std::shared_ptr<PreferenceStore> preferenceStore)
 {
     try {
         auto removing = secretStore->remove(tokenEntryName);

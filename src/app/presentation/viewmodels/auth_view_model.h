@@ -38,7 +38,7 @@ public:
     // A null store means the program's own: the system secret store and the QSettings store.
     // Nothing is read until restoreSession.
     explicit AuthViewModel(std::shared_ptr<SecretStore> secretStore = nullptr,
-                           std::shared_ptr<PreferenceStore> preferenceStore = nullptr, QObject *parent = nullptr);
+        std::shared_ptr<PreferenceStore> preferenceStore = nullptr, QObject *parent = nullptr);
     ~AuthViewModel() override;
 
     // The signed-in user, or null for a guest. A new object for every change of the user.
@@ -53,8 +53,8 @@ public:
     // Signs in; true on success, else errorMessage holds the reason.
     QCoro::Task<bool> login(QString email, QString password);
     // Creates a student account and signs it in; true on success.
-    QCoro::Task<bool> registerUser(QString email, QString name, QString password,
-                                   std::optional<QString> referralCode = std::nullopt);
+    QCoro::Task<bool> registerUser(
+        QString email, QString name, QString password, std::optional<QString> referralCode = std::nullopt);
     // Signs out locally at once, then on the server. Never fails.
     QCoro::Task<void> logout();
     // Asks the server to switch the signed-in user's role (a workspace mode text); true on success.
@@ -71,10 +71,10 @@ private:
     QCoro::Task<void> _persistSession(UserModel user);
     QCoro::Task<void> _clearPersistedSession();
     // The same on given stores, so that work that must finish (a sign-out) does not need the holder.
-    static QCoro::Task<void> _persistTo(std::shared_ptr<SecretStore> secretStore,
-                                        std::shared_ptr<PreferenceStore> preferenceStore, UserModel user);
-    static QCoro::Task<void> _clearFrom(std::shared_ptr<SecretStore> secretStore,
-                                        std::shared_ptr<PreferenceStore> preferenceStore);
+    static QCoro::Task<void> _persistTo(
+        std::shared_ptr<SecretStore> secretStore, std::shared_ptr<PreferenceStore> preferenceStore, UserModel user);
+    static QCoro::Task<void> _clearFrom(
+        std::shared_ptr<SecretStore> secretStore, std::shared_ptr<PreferenceStore> preferenceStore);
 
     void _notify();
     void _setUser(std::optional<UserModel> user);

@@ -5,8 +5,7 @@
 
 // A placeholder grid of `count` course cards in a wrapping flow, 16 apart. The number of columns
 // and the card width follow the width the grid is given.
-class CourseCardSkeletonGrid : public QWidget
-{
+class CourseCardSkeletonGrid : public QWidget {
     Q_OBJECT
 
 public:

@@ -3,8 +3,7 @@
 #include <QWidget>
 
 // A placeholder list of `count` ledger rows (avatar, two text lines, an amount), 12 apart.
-class LedgerSkeletonList : public QWidget
-{
+class LedgerSkeletonList : public QWidget {
     Q_OBJECT
 
 public:

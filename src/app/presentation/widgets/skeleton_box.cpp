@@ -54,8 +54,8 @@ SkeletonBox::SkeletonBox(qreal width, qreal height, Radii radii, QWidget *parent
     setFocusPolicy(Qt::NoFocus);
     const int w = extent(width);
     const int h = extent(height);
-    QSizePolicy policy(w >= 0 ? QSizePolicy::Fixed : QSizePolicy::Expanding,
-                       h >= 0 ? QSizePolicy::Fixed : QSizePolicy::Expanding);
+    QSizePolicy policy(
+        w >= 0 ? QSizePolicy::Fixed : QSizePolicy::Expanding, h >= 0 ? QSizePolicy::Fixed : QSizePolicy::Expanding);
     setSizePolicy(policy);
     if (w >= 0)
         setFixedWidth(w);

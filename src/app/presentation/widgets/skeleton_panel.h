@@ -5,8 +5,7 @@
 
 // The rounded card that holds placeholder boxes: a fill, a thin border and a corner radius,
 // painted by itself so it looks the same with or without the application style sheet.
-class SkeletonPanel : public QWidget
-{
+class SkeletonPanel : public QWidget {
     Q_OBJECT
 
 public:

@@ -26,13 +26,16 @@ using testsupport::RecordedRequest;
 
 namespace {
 
-template<typename T = QWidget>
+template <typename T = QWidget>
 T *key(QWidget *root, const char *name)
 {
     return root->findChild<T *>(QString::fromLatin1(name));
 }
 
-QString textOf(const char *k) { return AppLocalizations::text(QString::fromLatin1(k)); }
+QString textOf(const char *k)
+{
+    return AppLocalizations::text(QString::fromLatin1(k));
+}
 
 QString jsonText(const Json &body, const char *name)
 {
@@ -74,11 +77,14 @@ private:
 
     std::unique_ptr<ForgotPasswordResetDialog> openReset(const QString &email);
     void reachStepTwo(ForgotPasswordResetDialog *dialog);
-    void fillStepTwo(ForgotPasswordResetDialog *dialog, const QString &code, const QString &password,
-                     const QString &confirmation);
+    void fillStepTwo(
+        ForgotPasswordResetDialog *dialog, const QString &code, const QString &password, const QString &confirmation);
 };
 
-void TestAuthDialogs::init() { m_fx.start(); }
+void TestAuthDialogs::init()
+{
+    m_fx.start();
+}
 
 void TestAuthDialogs::cleanup()
 {
@@ -91,8 +97,8 @@ void TestAuthDialogs::cleanup()
 
 std::unique_ptr<ForgotPasswordResetDialog> TestAuthDialogs::openReset(const QString &email)
 {
-    auto dialog = std::make_unique<ForgotPasswordResetDialog>(AppLocalizations::current(), email,
-                                                              std::make_shared<ApiService>());
+    auto dialog =
+        std::make_unique<ForgotPasswordResetDialog>(AppLocalizations::current(), email, std::make_shared<ApiService>());
     dialog->open();
     return dialog;
 }
@@ -103,11 +109,11 @@ void TestAuthDialogs::reachStepTwo(ForgotPasswordResetDialog *dialog)
     QTRY_VERIFY(dialog->codeSent());
 }
 
-void TestAuthDialogs::fillStepTwo(ForgotPasswordResetDialog *dialog, const QString &code, const QString &password,
-                                  const QString &confirmation)
+void TestAuthDialogs::fillStepTwo(
+    ForgotPasswordResetDialog *dialog, const QString &code, const QString &password, const QString &confirmation)
 {
     for (auto [name, text] : {std::pair{"forgot_code_field", code}, std::pair{"forgot_new_pw_field", password},
-                              std::pair{"forgot_confirm_pw_field", confirmation}}) {
+             std::pair{"forgot_confirm_pw_field", confirmation}}) {
         auto *edit = key<QLineEdit>(dialog, name);
         edit->clear();
         QTest::keyClicks(edit, text);
@@ -208,16 +214,46 @@ void TestAuthDialogs::resetRules_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("confirmation");
     QTest::addColumn<QString>("errorKey"); // empty: sent
-    QTest::newRow("five digits") << "12345" << "long-enough" << "long-enough" << "auth_err_code_invalid";
-    QTest::newRow("a letter") << "12a456" << "long-enough" << "long-enough" << "auth_err_code_invalid";
-    QTest::newRow("a blank inside") << "12 456" << "long-enough" << "long-enough" << "auth_err_code_invalid";
-    QTest::newRow("code first") << "1234" << "short" << "other" << "auth_err_code_invalid";
-    QTest::newRow("seven") << "123456" << "1234567" << "1234567" << "auth_err_password_short";
-    QTest::newRow("blanks count for length") << "123456" << "123456 " << "123456 " << "auth_err_password_short";
-    QTest::newRow("trailing blank") << "123456" << "long-enough " << "long-enough " << "auth_err_password_edge_blank";
-    QTest::newRow("leading blank") << "123456" << " long-enough" << " long-enough" << "auth_err_password_edge_blank";
-    QTest::newRow("mismatch") << "123456" << "long-enough" << "long-enougH" << "auth_err_password_mismatch";
-    QTest::newRow("blank inside is fine") << "123456" << "long enough" << "long enough" << "";
+    QTest::newRow("five digits") << "12345"
+                                 << "long-enough"
+                                 << "long-enough"
+                                 << "auth_err_code_invalid";
+    QTest::newRow("a letter") << "12a456"
+                              << "long-enough"
+                              << "long-enough"
+                              << "auth_err_code_invalid";
+    QTest::newRow("a blank inside") << "12 456"
+                                    << "long-enough"
+                                    << "long-enough"
+                                    << "auth_err_code_invalid";
+    QTest::newRow("code first") << "1234"
+                                << "short"
+                                << "other"
+                                << "auth_err_code_invalid";
+    QTest::newRow("seven") << "123456"
+                           << "1234567"
+                           << "1234567"
+                           << "auth_err_password_short";
+    QTest::newRow("blanks count for length") << "123456"
+                                             << "123456 "
+                                             << "123456 "
+                                             << "auth_err_password_short";
+    QTest::newRow("trailing blank") << "123456"
+                                    << "long-enough "
+                                    << "long-enough "
+                                    << "auth_err_password_edge_blank";
+    QTest::newRow("leading blank") << "123456"
+                                   << " long-enough"
+                                   << " long-enough"
+                                   << "auth_err_password_edge_blank";
+    QTest::newRow("mismatch") << "123456"
+                              << "long-enough"
+                              << "long-enougH"
+                              << "auth_err_password_mismatch";
+    QTest::newRow("blank inside is fine") << "123456"
+                                          << "long enough"
+                                          << "long enough"
+                                          << "";
 }
 
 void TestAuthDialogs::resetRules()
@@ -255,13 +291,15 @@ void TestAuthDialogs::wrongThenRightCode()
         const Json body = *request.json();
         if (body["code"] == "424242")
             return FakeReply::json(200, Json{{"success", true}, {"message", "Password updated."}});
-        return FakeReply::json(422, Json{{"success", false}, {"message", "The verification code is invalid or expired."}});
+        return FakeReply::json(
+            422, Json{{"success", false}, {"message", "The verification code is invalid or expired."}});
     });
     auto dialog = openReset(QStringLiteral("ada@x.io"));
     QSignalSpy finished(dialog.get(), &QDialog::finished);
     reachStepTwo(dialog.get());
 
-    fillStepTwo(dialog.get(), QStringLiteral("111111"), QStringLiteral("brand-new-pass"), QStringLiteral("brand-new-pass"));
+    fillStepTwo(
+        dialog.get(), QStringLiteral("111111"), QStringLiteral("brand-new-pass"), QStringLiteral("brand-new-pass"));
     QTest::mouseClick(key(dialog.get(), "forgot_reset_submit_btn"), Qt::LeftButton);
     QTRY_VERIFY(dialog->isError());
     QTRY_VERIFY(!dialog->isBusy());
@@ -272,7 +310,8 @@ void TestAuthDialogs::wrongThenRightCode()
     // The inputs keep their content for a retry.
     QCOMPARE(key<QLineEdit>(dialog.get(), "forgot_new_pw_field")->text(), QStringLiteral("brand-new-pass"));
 
-    fillStepTwo(dialog.get(), QStringLiteral("424242"), QStringLiteral("brand-new-pass"), QStringLiteral("brand-new-pass"));
+    fillStepTwo(
+        dialog.get(), QStringLiteral("424242"), QStringLiteral("brand-new-pass"), QStringLiteral("brand-new-pass"));
     QTest::keyClick(key(dialog.get(), "forgot_confirm_pw_field"), Qt::Key_Return); // Enter runs the step's action
     QTRY_COMPARE(finished.size(), 1);
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
@@ -387,7 +426,8 @@ void TestAuthDialogs::testNormalisesAndReachesTheServer()
         QVERIFY2(!key(&dialog, name)->isEnabled(), name);
     QTRY_VERIFY(!dialog.isTesting());
     QVERIFY(dialog.lastTestOk());
-    QCOMPARE(dialog.statusMessage(), std::optional<QString>(QStringLiteral("Connected successfully (") + normalised + QStringLiteral(").")));
+    QCOMPARE(dialog.statusMessage(),
+        std::optional<QString>(QStringLiteral("Connected successfully (") + normalised + QStringLiteral(").")));
     QCOMPARE(m_fx.server->requestsTo("GET", "/api/site-config").size(), 1);
     for (const char *name : {"server_url_test_btn", "server_url_save_btn", "server_url_reset_btn"})
         QVERIFY2(key(&dialog, name)->isEnabled(), name);
@@ -408,7 +448,8 @@ void TestAuthDialogs::testOfAnUnreachableServerFails()
     QTRY_VERIFY(!dialog.isTesting());
     QVERIFY(!dialog.lastTestOk());
     QCOMPARE(dialog.statusMessage(),
-             std::optional<QString>(QStringLiteral("Could not reach server (") + address + QStringLiteral("). Verify the server is online.")));
+        std::optional<QString>(
+            QStringLiteral("Could not reach server (") + address + QStringLiteral("). Verify the server is online.")));
     QVERIFY(dialog.isVisible());
 }
 
@@ -425,7 +466,8 @@ void TestAuthDialogs::saveStoresTheOverride()
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(ApiConstants::hasCustomOverride());
     QCOMPARE(ApiConstants::defaultBaseUrl(), QStringLiteral("https://academy.example.org"));
-    QCOMPARE(m_fx.preferences->values.value(ApiConstants::overridePreferenceKey), QStringLiteral("https://academy.example.org"));
+    QCOMPARE(m_fx.preferences->values.value(ApiConstants::overridePreferenceKey),
+        QStringLiteral("https://academy.example.org"));
     QCOMPARE(m_fx.server->requests().size(), 0); // saving does not need a passed test
 
     // A store that cannot be written does not keep the dialog open.
@@ -474,7 +516,8 @@ void TestAuthDialogs::serverDialogInArabic()
     // Switching back re-applies the texts, the status included.
     AppLocalizations::setCurrentLanguage(QStringLiteral("en"));
     QCoreApplication::processEvents();
-    QCOMPARE(key<QPushButton>(&dialog, "server_url_save_btn")->text(), authui::buttonText(QStringLiteral("Save & Connect")));
+    QCOMPARE(
+        key<QPushButton>(&dialog, "server_url_save_btn")->text(), authui::buttonText(QStringLiteral("Save & Connect")));
     QCOMPARE(dialog.statusMessage(), std::optional<QString>(QStringLiteral("Please enter a valid server URL.")));
 }
 

@@ -40,7 +40,7 @@ Json userAnswer(const QString &email)
     return body;
 }
 
-template<typename T = QWidget>
+template <typename T = QWidget>
 T *key(QWidget *root, const char *name)
 {
     T *widget = root->findChild<T *>(QString::fromLatin1(name));
@@ -55,7 +55,10 @@ QString errorUnder(QWidget *root, const char *field)
     return label && !label->isHidden() ? label->text() : QString();
 }
 
-QString textOf(const char *key) { return AppLocalizations::text(QString::fromLatin1(key)); }
+QString textOf(const char *key)
+{
+    return AppLocalizations::text(QString::fromLatin1(key));
+}
 
 } // namespace
 
@@ -97,7 +100,8 @@ private:
 void TestLoginView::init()
 {
     m_fx.start();
-    m_holder = std::make_unique<AuthViewModel>(std::make_shared<MemorySecretStore>(), std::make_shared<MemoryPreferenceStore>());
+    m_holder = std::make_unique<AuthViewModel>(
+        std::make_shared<MemorySecretStore>(), std::make_shared<MemoryPreferenceStore>());
     m_successCalls = 0;
 }
 
@@ -156,12 +160,18 @@ void TestLoginView::signInValidation_data()
     QTest::addColumn<bool>("emailOk");
     QTest::addColumn<bool>("passwordOk");
     QTest::newRow("empty") << QString() << QString() << false << false;
-    QTest::newRow("no dot after @") << "ada@host" << "12345678" << false << true;
-    QTest::newRow("second @") << "ada@x@y.io" << "12345678" << false << true;
-    QTest::newRow("blank inside") << "ada lovelace@x.io" << "12345678" << false << true;
-    QTest::newRow("nothing before @") << "@x.io" << "12345678" << false << true;
-    QTest::newRow("seven plus blanks") << "  ada@x.io  " << "   1234567   " << true << false;
-    QTest::newRow("eight") << "  ada@x.io  " << "12345678" << true << true;
+    QTest::newRow("no dot after @") << "ada@host"
+                                    << "12345678" << false << true;
+    QTest::newRow("second @") << "ada@x@y.io"
+                              << "12345678" << false << true;
+    QTest::newRow("blank inside") << "ada lovelace@x.io"
+                                  << "12345678" << false << true;
+    QTest::newRow("nothing before @") << "@x.io"
+                                      << "12345678" << false << true;
+    QTest::newRow("seven plus blanks") << "  ada@x.io  "
+                                       << "   1234567   " << true << false;
+    QTest::newRow("eight") << "  ada@x.io  "
+                           << "12345678" << true << true;
 }
 
 void TestLoginView::signInValidation()
@@ -177,7 +187,8 @@ void TestLoginView::signInValidation()
     QTest::mouseClick(key(m_view.get(), "login_submit_btn"), Qt::LeftButton);
 
     QCOMPARE(errorUnder(m_view.get(), "login_email_field"), emailOk ? QString() : textOf("auth_err_invalid_email"));
-    QCOMPARE(errorUnder(m_view.get(), "login_password_field"), passwordOk ? QString() : textOf("auth_err_password_short"));
+    QCOMPARE(
+        errorUnder(m_view.get(), "login_password_field"), passwordOk ? QString() : textOf("auth_err_password_short"));
     QCOMPARE(key<QLineEdit>(m_view.get(), "login_email_field")->property("error").toBool(), !emailOk);
     if (emailOk && passwordOk) {
         QTRY_COMPARE(m_fx.server->requestsTo("POST", "/api/login").size(), 1);
@@ -197,10 +208,26 @@ void TestLoginView::registerValidation_data()
     QTest::addColumn<QString>("emailError");
     QTest::addColumn<QString>("passwordError");
     QTest::newRow("all empty") << QString() << QString() << QString() << "auth_err_name_required"
-                               << "auth_err_invalid_email" << "auth_err_password_short";
-    QTest::newRow("blank name") << "   " << "ada@x.io" << "12345678" << "auth_err_name_required" << "" << "";
-    QTest::newRow("bad email") << "Ada" << "ada.x.io" << "12345678" << "" << "auth_err_invalid_email" << "";
-    QTest::newRow("short password") << "Ada" << "ada@x.io" << " 1234567 " << "" << "" << "auth_err_password_short";
+                               << "auth_err_invalid_email"
+                               << "auth_err_password_short";
+    QTest::newRow("blank name") << "   "
+                                << "ada@x.io"
+                                << "12345678"
+                                << "auth_err_name_required"
+                                << ""
+                                << "";
+    QTest::newRow("bad email") << "Ada"
+                               << "ada.x.io"
+                               << "12345678"
+                               << ""
+                               << "auth_err_invalid_email"
+                               << "";
+    QTest::newRow("short password") << "Ada"
+                                    << "ada@x.io"
+                                    << " 1234567 "
+                                    << ""
+                                    << ""
+                                    << "auth_err_password_short";
 }
 
 void TestLoginView::registerValidation()
@@ -280,7 +307,10 @@ void TestLoginView::successfulSignInSendsTrimmedCredentials()
 void TestLoginView::enterIsIgnoredWhileLoading()
 {
     // A failed attempt first, so that the banner is showing when the next one starts.
-    m_fx.server->on("POST", "/api/login").reply(401, Json{{"message", "Nope."}}).reply(200, userAnswer(QStringLiteral("ada@x.io"))).delay(400);
+    m_fx.server->on("POST", "/api/login")
+        .reply(401, Json{{"message", "Nope."}})
+        .reply(200, userAnswer(QStringLiteral("ada@x.io")))
+        .delay(400);
     makeView();
     typeInto("login_email_field", QStringLiteral("ada@x.io"));
     typeInto("login_password_field", QStringLiteral("12345678"));
@@ -311,9 +341,12 @@ void TestLoginView::registration_data()
 {
     QTest::addColumn<QString>("referral");
     QTest::addColumn<QString>("sent"); // empty: no referral key
-    QTest::newRow("with a code") << "  PARTNER-7  " << "PARTNER-7";
-    QTest::newRow("blank code") << "   " << "";
-    QTest::newRow("no code") << "" << "";
+    QTest::newRow("with a code") << "  PARTNER-7  "
+                                 << "PARTNER-7";
+    QTest::newRow("blank code") << "   "
+                                << "";
+    QTest::newRow("no code") << ""
+                             << "";
 }
 
 void TestLoginView::registration()
@@ -452,7 +485,7 @@ void TestLoginView::resetDialogFillsTheEmailOnlyAfterAReset()
     QCOMPARE(key<QLineEdit>(m_view.get(), "login_password_field")->text(), QString());
     QVERIFY(key(m_view.get(), "login_reset_notice")->isVisible());
     QCOMPARE(key<QLabel>(m_view.get(), "login_reset_notice_text")->text(),
-             QStringLiteral("Password reset successfully. Sign in with your new password."));
+        QStringLiteral("Password reset successfully. Sign in with your new password."));
 }
 
 void TestLoginView::serverDialogUpdatesTheServerLine()
@@ -499,7 +532,8 @@ void TestLoginView::languageChangeReappliesTexts()
     QCOMPARE(key<QTabBar>(m_view.get(), "login_tab_bar")->tabText(0), ar.translate(u"auth_sign_in_tab"));
     QCOMPARE(key<QPushButton>(m_view.get(), "login_submit_btn")->text(), ar.translate(u"auth_login_btn"));
     QCOMPARE(errorUnder(m_view.get(), "login_email_field"), ar.translate(u"auth_err_invalid_email"));
-    QCOMPARE(key<QToolButton>(m_view.get(), "login_password_visibility_toggle")->toolTip(), ar.translate(u"auth_show_password"));
+    QCOMPARE(key<QToolButton>(m_view.get(), "login_password_visibility_toggle")->toolTip(),
+        ar.translate(u"auth_show_password"));
 
     AppLocalizations::setCurrentLanguage(QStringLiteral("en"));
     QCoreApplication::processEvents();

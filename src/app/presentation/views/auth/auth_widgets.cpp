@@ -41,10 +41,7 @@ QPixmap ringPixmap(int size, const QColor &color, int angle, qreal devicePixelRa
 // ----- BusyButton -------------------------------------------------------------------------------
 
 BusyButton::BusyButton(RingPlace place, const QColor &ringColor, QWidget *parent)
-    : QPushButton(parent)
-    , m_place(place)
-    , m_ringColor(ringColor)
-    , m_spin(new QTimer(this))
+    : QPushButton(parent), m_place(place), m_ringColor(ringColor), m_spin(new QTimer(this))
 {
     m_spin->setInterval(40);
     connect(m_spin, &QTimer::timeout, this, [this] {
@@ -181,8 +178,7 @@ void wipe(QLineEdit *edit)
 // ----- PasswordVisibilityToggle -------------------------------------------------------------------
 
 PasswordVisibilityToggle::PasswordVisibilityToggle(QLineEdit *edit, const QString &buttonName)
-    : QObject(edit)
-    , m_edit(edit)
+    : QObject(edit), m_edit(edit)
 {
     m_action = edit->addAction(QIcon(), QLineEdit::TrailingPosition);
     for (QObject *object : m_action->associatedObjects()) {
@@ -225,8 +221,7 @@ void PasswordVisibilityToggle::_apply()
 
 // ----- AuthDialogFrame ----------------------------------------------------------------------------
 
-AuthDialogFrame::AuthDialogFrame(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+AuthDialogFrame::AuthDialogFrame(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setModal(true);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -234,8 +229,9 @@ AuthDialogFrame::AuthDialogFrame(QWidget *parent)
     outer->setContentsMargins(0, 0, 0, 0);
     m_panel = new QFrame(this);
     m_panel->setObjectName(QStringLiteral("authDialogPanel"));
-    m_panel->setStyleSheet(QStringLiteral("QFrame#authDialogPanel { background: %1; border: 1px solid %2; border-radius: 16px; }")
-                               .arg(AppColors::css(AppColors::dialogSurface), AppColors::css(AppColors::hairline)));
+    m_panel->setStyleSheet(
+        QStringLiteral("QFrame#authDialogPanel { background: %1; border: 1px solid %2; border-radius: 16px; }")
+            .arg(AppColors::css(AppColors::dialogSurface), AppColors::css(AppColors::hairline)));
     outer->addWidget(m_panel);
     m_column = new QVBoxLayout(m_panel);
     m_column->setContentsMargins(24, 22, 24, 18);
@@ -291,11 +287,10 @@ void AuthDialogFrame::showMessage(const MessageBox &box, const std::optional<QSt
     box.frame->setProperty("isError", isError);
     box.frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")
                                  .arg(box.frame->objectName(), AppColors::css(AppColors::withOpacity(tone, 0.10)),
-                                      AppColors::css(AppColors::withOpacity(tone, 0.45))));
+                                     AppColors::css(AppColors::withOpacity(tone, 0.45))));
     MaterialIcons::setOn(box.icon, isError ? u"error_outline" : u"check_circle", 18, tone);
-    box.text->setStyleSheet(QStringLiteral("color: %1; font-size: %2pt;")
-                                .arg(AppColors::css(tone))
-                                .arg(AppTheme::pointsForPixels(13)));
+    box.text->setStyleSheet(
+        QStringLiteral("color: %1; font-size: %2pt;").arg(AppColors::css(tone)).arg(AppTheme::pointsForPixels(13)));
     box.text->setText(*text);
     box.frame->show();
 }

@@ -30,13 +30,22 @@ namespace authui {
 bool isArabicScreen();
 
 // One of two texts by language.
-inline QString pick(bool ar, const QString &en, const QString &arText) { return ar ? arText : en; }
+inline QString pick(bool ar, const QString &en, const QString &arText)
+{
+    return ar ? arText : en;
+}
 
 // A text for a button label: "&" stays a literal ampersand instead of marking a shortcut key.
-inline QString buttonText(QString text) { return text.replace(QLatin1Char('&'), QLatin1String("&&")); }
+inline QString buttonText(QString text)
+{
+    return text.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
 
 // Wraps left-to-right content (an address) so that it keeps its order inside right-to-left text.
-inline QString isolatedLtr(const QString &text) { return QChar(0x2066) + text + QChar(0x2069); }
+inline QString isolatedLtr(const QString &text)
+{
+    return QChar(0x2066) + text + QChar(0x2069);
+}
 
 // A rotating ring (three quarters of a circle) of `size` pixels at `angle` degrees.
 QPixmap ringPixmap(int size, const QColor &color, int angle, qreal devicePixelRatio = 1.0);

@@ -29,11 +29,10 @@ bool hasEdgeBlank(const QString &password)
 
 } // namespace
 
-ForgotPasswordResetDialog::ForgotPasswordResetDialog(AppLocalizations localizations, QString initialEmail,
-                                                     std::shared_ptr<ApiService> apiService, QWidget *parent)
-    : AuthDialogFrame(parent)
-    , m_texts(std::move(localizations))
-    , m_api(apiService ? std::move(apiService) : std::make_shared<ApiService>())
+ForgotPasswordResetDialog::ForgotPasswordResetDialog(
+    AppLocalizations localizations, QString initialEmail, std::shared_ptr<ApiService> apiService, QWidget *parent)
+    : AuthDialogFrame(parent), m_texts(std::move(localizations)),
+      m_api(apiService ? std::move(apiService) : std::make_shared<ApiService>())
 {
     setObjectName(QStringLiteral("forgot_password_dialog"));
     m_title = addTitleRow(QStringLiteral("lock_reset"));
@@ -62,11 +61,13 @@ ForgotPasswordResetDialog::ForgotPasswordResetDialog(AppLocalizations localizati
     fields->addWidget(m_code.container);
 
     m_newPassword = authui::makeField(QStringLiteral("forgot_new_pw_field"), content);
-    m_newToggle = new authui::PasswordVisibilityToggle(m_newPassword.edit, QStringLiteral("forgot_new_pw_visibility_toggle"));
+    m_newToggle =
+        new authui::PasswordVisibilityToggle(m_newPassword.edit, QStringLiteral("forgot_new_pw_visibility_toggle"));
     fields->addWidget(m_newPassword.container);
 
     m_confirm = authui::makeField(QStringLiteral("forgot_confirm_pw_field"), content);
-    m_confirmToggle = new authui::PasswordVisibilityToggle(m_confirm.edit, QStringLiteral("forgot_confirm_pw_visibility_toggle"));
+    m_confirmToggle =
+        new authui::PasswordVisibilityToggle(m_confirm.edit, QStringLiteral("forgot_confirm_pw_visibility_toggle"));
     fields->addWidget(m_confirm.container);
     for (QLineEdit *secret : {m_newPassword.edit, m_confirm.edit})
         secret->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);

@@ -31,7 +31,7 @@ class ForgotPasswordResetDialog : public authui::AuthDialogFrame {
     Q_OBJECT
 public:
     ForgotPasswordResetDialog(AppLocalizations localizations, QString initialEmail,
-                              std::shared_ptr<ApiService> apiService, QWidget *parent = nullptr);
+        std::shared_ptr<ApiService> apiService, QWidget *parent = nullptr);
     ~ForgotPasswordResetDialog() override;
 
     // The e-mail whose password was reset (after an accepted close), else none.

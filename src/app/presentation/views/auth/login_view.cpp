@@ -50,7 +50,10 @@ public:
     }
     QString fullText() const { return m_full; }
 
-    QSize minimumSizeHint() const override { return {fontMetrics().horizontalAdvance(QStringLiteral("…")) * 3, QLabel::minimumSizeHint().height()}; }
+    QSize minimumSizeHint() const override
+    {
+        return {fontMetrics().horizontalAdvance(QStringLiteral("…")) * 3, QLabel::minimumSizeHint().height()};
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -59,7 +62,8 @@ protected:
         painter.setPen(palette().color(foregroundRole()));
         const QRect area = contentsRect();
         const QString shown = fontMetrics().elidedText(m_full, Qt::ElideRight, area.width());
-        painter.drawText(area, int(QStyle::visualAlignment(layoutDirection(), alignment())) | Qt::TextSingleLine, shown);
+        painter.drawText(
+            area, int(QStyle::visualAlignment(layoutDirection(), alignment())) | Qt::TextSingleLine, shown);
     }
 
 private:
@@ -83,12 +87,9 @@ LoginView::LoginView(AuthViewModel *authViewModel, bool initialRegister, QWidget
 }
 
 LoginView::LoginView(AuthViewModel *authViewModel, std::function<void()> onLoginSuccessCallback,
-                     std::function<void()> onContinueAsGuestCallback, bool initialRegister, QWidget *parent)
-    : QWidget(parent)
-    , onLoginSuccess(std::move(onLoginSuccessCallback))
-    , onContinueAsGuest(std::move(onContinueAsGuestCallback))
-    , m_auth(authViewModel)
-    , m_initialRegister(initialRegister)
+    std::function<void()> onContinueAsGuestCallback, bool initialRegister, QWidget *parent)
+    : QWidget(parent), onLoginSuccess(std::move(onLoginSuccessCallback)),
+      onContinueAsGuest(std::move(onContinueAsGuestCallback)), m_auth(authViewModel), m_initialRegister(initialRegister)
 {
     setObjectName(QStringLiteral("login_view"));
     _build();
@@ -123,7 +124,8 @@ void LoginView::_build()
 
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("login_page"));
-    page->setStyleSheet(QStringLiteral("QWidget#login_page { background: %1; }").arg(AppColors::css(AppColors::background)));
+    page->setStyleSheet(
+        QStringLiteral("QWidget#login_page { background: %1; }").arg(AppColors::css(AppColors::background)));
     m_pageLayout = new QVBoxLayout(page);
     m_pageLayout->addStretch(1);
     auto *centre = new QHBoxLayout;
@@ -150,9 +152,10 @@ void LoginView::_build()
         m_logo->setTextFormat(Qt::PlainText);
         m_logo->setText(QStringLiteral("VQ"));
         m_logo->setFont(AppTheme::current().headingFont(20, 900));
-        m_logo->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 14px; }")
-                                  .arg(AppColors::css(AppColors::accent), AppColors::css(AppColors::sunkenSurface),
-                                       AppColors::css(AppColors::withOpacity(AppColors::accent, 0.45))));
+        m_logo->setStyleSheet(
+            QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 14px; }")
+                .arg(AppColors::css(AppColors::accent), AppColors::css(AppColors::sunkenSurface),
+                    AppColors::css(AppColors::withOpacity(AppColors::accent, 0.45))));
     }
     m_cardLayout->addWidget(m_logo, 0, Qt::AlignHCenter);
 
@@ -189,9 +192,10 @@ void LoginView::_build()
     // The holder's error, while it has one.
     m_errorBanner = new QFrame(m_card);
     m_errorBanner->setObjectName(QStringLiteral("login_error_banner"));
-    m_errorBanner->setStyleSheet(QStringLiteral("QFrame#login_error_banner { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                                     .arg(AppColors::css(AppColors::withOpacity(AppColors::danger, 0.10)),
-                                          AppColors::css(AppColors::withOpacity(AppColors::danger, 0.45))));
+    m_errorBanner->setStyleSheet(
+        QStringLiteral("QFrame#login_error_banner { background: %1; border: 1px solid %2; border-radius: 10px; }")
+            .arg(AppColors::css(AppColors::withOpacity(AppColors::danger, 0.10)),
+                AppColors::css(AppColors::withOpacity(AppColors::danger, 0.45))));
     auto *bannerRow = new QHBoxLayout(m_errorBanner);
     bannerRow->setContentsMargins(12, 10, 12, 10);
     bannerRow->setSpacing(10);
@@ -237,7 +241,8 @@ void LoginView::_build()
     m_guestButton->setIconSize(QSize(18, 18));
     m_guestButton->setCursor(Qt::PointingHandCursor);
     AppTheme::setVariant(m_guestButton, QStringLiteral("text"));
-    m_guestButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(AppColors::css(AppColors::highlight)));
+    m_guestButton->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; }").arg(AppColors::css(AppColors::highlight)));
     connect(m_guestButton, &QPushButton::clicked, this, [this] {
         if (onContinueAsGuest)
             onContinueAsGuest();
@@ -266,7 +271,7 @@ void LoginView::_build()
     setTabOrder(m_guestButton, m_serverButton);
 
     for (QLineEdit *edit : {m_email.edit, m_password.edit, m_registerName.edit, m_registerEmail.edit,
-                            m_registerPassword.edit, m_referral.edit})
+             m_registerPassword.edit, m_referral.edit})
         edit->installEventFilter(this);
     _applyMargins();
 }
@@ -285,7 +290,8 @@ QWidget *LoginView::_buildSignInTab()
 
     m_password = authui::makeField(QStringLiteral("login_password_field"), form);
     m_password.edit->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
-    m_passwordToggle = new authui::PasswordVisibilityToggle(m_password.edit, QStringLiteral("login_password_visibility_toggle"));
+    m_passwordToggle =
+        new authui::PasswordVisibilityToggle(m_password.edit, QStringLiteral("login_password_visibility_toggle"));
     column->addWidget(m_password.container);
 
     m_forgotButton = new QPushButton(form);
@@ -324,8 +330,8 @@ QWidget *LoginView::_buildRegisterTab()
     column->addWidget(m_registerEmail.container);
     m_registerPassword = authui::makeField(QStringLiteral("register_password_field"), form);
     m_registerPassword.edit->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
-    m_registerPasswordToggle =
-        new authui::PasswordVisibilityToggle(m_registerPassword.edit, QStringLiteral("register_password_visibility_toggle"));
+    m_registerPasswordToggle = new authui::PasswordVisibilityToggle(
+        m_registerPassword.edit, QStringLiteral("register_password_visibility_toggle"));
     column->addWidget(m_registerPassword.container);
     m_referral = authui::makeField(QStringLiteral("register_referral_field"), form);
     m_referral.edit->addAction(MaterialIcons::icon(u"card_giftcard", AppColors::highlight), QLineEdit::LeadingPosition);
@@ -494,27 +500,31 @@ bool LoginView::isValidEmail(const QString &email)
 bool LoginView::_validateSignIn()
 {
     m_emailErrorKey = isValidEmail(m_email.edit->text()) ? QString() : QStringLiteral("auth_err_invalid_email");
-    m_passwordErrorKey = m_password.edit->text().trimmed().size() >= 8 ? QString() : QStringLiteral("auth_err_password_short");
+    m_passwordErrorKey =
+        m_password.edit->text().trimmed().size() >= 8 ? QString() : QStringLiteral("auth_err_password_short");
     _applyTexts();
     return m_emailErrorKey.isEmpty() && m_passwordErrorKey.isEmpty();
 }
 
 bool LoginView::_validateRegister()
 {
-    m_registerNameErrorKey = m_registerName.edit->text().trimmed().isEmpty() ? QStringLiteral("auth_err_name_required") : QString();
-    m_registerEmailErrorKey = isValidEmail(m_registerEmail.edit->text()) ? QString() : QStringLiteral("auth_err_invalid_email");
+    m_registerNameErrorKey =
+        m_registerName.edit->text().trimmed().isEmpty() ? QStringLiteral("auth_err_name_required") : QString();
+    m_registerEmailErrorKey =
+        isValidEmail(m_registerEmail.edit->text()) ? QString() : QStringLiteral("auth_err_invalid_email");
     m_registerPasswordErrorKey =
         m_registerPassword.edit->text().trimmed().size() >= 8 ? QString() : QStringLiteral("auth_err_password_short");
     _applyTexts();
-    return m_registerNameErrorKey.isEmpty() && m_registerEmailErrorKey.isEmpty() && m_registerPasswordErrorKey.isEmpty();
+    return m_registerNameErrorKey.isEmpty() && m_registerEmailErrorKey.isEmpty() &&
+        m_registerPasswordErrorKey.isEmpty();
 }
 
 bool LoginView::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             // Enter moves on to the next field; in a form's last field it submits the form.
             if (watched == m_email.edit)
                 m_password.edit->setFocus(Qt::TabFocusReason);
@@ -607,8 +617,8 @@ void LoginView::_showForgotPasswordDialog()
     if (m_forgotDialog)
         return;
     const bool ar = authui::isArabicScreen(); // the notice speaks the language of the moment it opened
-    auto *dialog = new ForgotPasswordResetDialog(AppLocalizations::current(), m_email.edit->text().trimmed(),
-                                                 std::make_shared<ApiService>(), this);
+    auto *dialog = new ForgotPasswordResetDialog(
+        AppLocalizations::current(), m_email.edit->text().trimmed(), std::make_shared<ApiService>(), this);
     m_forgotDialog = dialog;
     connect(dialog, &QDialog::finished, this, [this, dialog, ar](int) {
         const std::optional<QString> email = dialog->resetEmail();
@@ -625,7 +635,7 @@ void LoginView::_showForgotPasswordDialog()
 void LoginView::_showResetNotice(bool ar)
 {
     m_noticeText->setText(pick(ar, QStringLiteral("Password reset successfully. Sign in with your new password."),
-                               QStringLiteral("تمت إعادة تعيين كلمة المرور بنجاح. يمكنك تسجيل الدخول الآن.")));
+        QStringLiteral("تمت إعادة تعيين كلمة المرور بنجاح. يمكنك تسجيل الدخول الآن.")));
     m_notice->show();
     m_noticeTimer->start();
 }

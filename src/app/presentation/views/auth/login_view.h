@@ -43,7 +43,7 @@ public:
 
     LoginView(AuthViewModel *authViewModel, bool initialRegister = false, QWidget *parent = nullptr);
     LoginView(AuthViewModel *authViewModel, std::function<void()> onLoginSuccess,
-              std::function<void()> onContinueAsGuest, bool initialRegister = false, QWidget *parent = nullptr);
+        std::function<void()> onContinueAsGuest, bool initialRegister = false, QWidget *parent = nullptr);
     ~LoginView() override;
 
     // Called after a successful sign-in or registration, if the view still exists.

@@ -15,9 +15,7 @@
 
 using authui::pick;
 
-ServerConfigDialog::ServerConfigDialog(bool isAr, QWidget *parent)
-    : AuthDialogFrame(parent)
-    , m_isAr(isAr)
+ServerConfigDialog::ServerConfigDialog(bool isAr, QWidget *parent) : AuthDialogFrame(parent), m_isAr(isAr)
 {
     setObjectName(QStringLiteral("server_config_dialog"));
     m_title = addTitleRow(QStringLiteral("dns"));
@@ -116,41 +114,45 @@ void ServerConfigDialog::changeEvent(QEvent *event)
 void ServerConfigDialog::_applyTexts()
 {
     const bool ar = m_isAr;
-    const QString title = pick(ar, QStringLiteral("Server Connection Settings"), QStringLiteral("إعدادات خادم الاتصال"));
+    const QString title =
+        pick(ar, QStringLiteral("Server Connection Settings"), QStringLiteral("إعدادات خادم الاتصال"));
     setWindowTitle(title);
     m_title->setText(title);
     const QString tunnel = QStringLiteral("https://your-tunnel.trycloudflare.com");
     const QString live = QStringLiteral("https://academy.example.com");
     // The sample addresses stand on lines of their own, so that they are never broken or reordered.
-    m_explanation->setText(
-        ar ? QStringLiteral("أدخل عنوان الخادم الخلفي الخارجي، مثل:\n• نفق مؤقت: ") + authui::isolatedLtr(tunnel)
-                 + QStringLiteral("\n• النطاق المباشر للأكاديمية: ") + authui::isolatedLtr(live)
-           : QStringLiteral("Enter the address of the external backend server, for example:\n• a temporary tunnel: ")
-                 + tunnel + QStringLiteral("\n• the academy's live domain: ") + live);
+    m_explanation->setText(ar
+            ? QStringLiteral("أدخل عنوان الخادم الخلفي الخارجي، مثل:\n• نفق مؤقت: ") + authui::isolatedLtr(tunnel) +
+                QStringLiteral("\n• النطاق المباشر للأكاديمية: ") + authui::isolatedLtr(live)
+            : QStringLiteral("Enter the address of the external backend server, for example:\n• a temporary tunnel: ") +
+                tunnel + QStringLiteral("\n• the academy's live domain: ") + live);
     m_url.label->setText(pick(ar, QStringLiteral("Server URL"), QStringLiteral("عنوان الخادم (Server URL)")));
-    m_defaultLine->setText(pick(ar, QStringLiteral("Bundled default: "), QStringLiteral("الافتراضي المدمج: "))
-                           + authui::isolatedLtr(ApiConstants::bundledDefaultBaseUrl()));
+    m_defaultLine->setText(pick(ar, QStringLiteral("Bundled default: "), QStringLiteral("الافتراضي المدمج: ")) +
+        authui::isolatedLtr(ApiConstants::bundledDefaultBaseUrl()));
     m_defaultLine->setFont(AppTheme::current().labelFont(11));
     m_defaultLine->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::textMuted)));
-    m_resetButton->setText(authui::buttonText(pick(ar, QStringLiteral("Reset Default"), QStringLiteral("استعادة الافتراضي"))));
+    m_resetButton->setText(
+        authui::buttonText(pick(ar, QStringLiteral("Reset Default"), QStringLiteral("استعادة الافتراضي"))));
     m_testButton->setLabel(pick(ar, QStringLiteral("Test Connection"), QStringLiteral("اختبار الاتصال")));
-    m_saveButton->setText(authui::buttonText(pick(ar, QStringLiteral("Save & Connect"), QStringLiteral("حفظ والاتصال"))));
+    m_saveButton->setText(
+        authui::buttonText(pick(ar, QStringLiteral("Save & Connect"), QStringLiteral("حفظ والاتصال"))));
 
     std::optional<QString> status;
     switch (m_status) {
     case Status::None:
         break;
     case Status::EmptyAddress:
-        status = pick(ar, QStringLiteral("Please enter a valid server URL."), QStringLiteral("يرجى إدخال عنوان خادم صالح."));
+        status =
+            pick(ar, QStringLiteral("Please enter a valid server URL."), QStringLiteral("يرجى إدخال عنوان خادم صالح."));
         break;
     case Status::Passed:
-        status = pick(ar, QStringLiteral("Connected successfully ("), QStringLiteral("تم الاتصال بالخادم بنجاح ("))
-                 + m_testedAddress + QStringLiteral(").");
+        status = pick(ar, QStringLiteral("Connected successfully ("), QStringLiteral("تم الاتصال بالخادم بنجاح (")) +
+            m_testedAddress + QStringLiteral(").");
         break;
     case Status::Failed:
-        status = pick(ar, QStringLiteral("Could not reach server ("), QStringLiteral("تعذر الوصول إلى الخادم ("))
-                 + m_testedAddress
-                 + pick(ar, QStringLiteral("). Verify the server is online."), QStringLiteral("). تأكد من تشغيل الرابط."));
+        status = pick(ar, QStringLiteral("Could not reach server ("), QStringLiteral("تعذر الوصول إلى الخادم (")) +
+            m_testedAddress +
+            pick(ar, QStringLiteral("). Verify the server is online."), QStringLiteral("). تأكد من تشغيل الرابط."));
         break;
     }
     showMessage(m_statusBox, status, !m_lastTestOk);
