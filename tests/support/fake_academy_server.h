@@ -137,13 +137,22 @@ public:
     // Scripts a route. The method "*" matches any method. `{name}` matches one path segment.
     // Scripting the same method and pattern again replaces the route.
     FakeRoute &on(const QByteArray &method, const QString &pattern);
+    FakeRoute &on(const QByteArray &method, const char *pattern) { return on(method, QString::fromUtf8(pattern)); }
     // Serves bytes under GET and HEAD with byte ranges.
     FakeRoute &serveFile(const QString &path, QByteArray content, QByteArray contentType = "application/octet-stream");
+    FakeRoute &serveFile(const char *path, QByteArray content, QByteArray contentType = "application/octet-stream")
+    {
+        return serveFile(QString::fromUtf8(path), std::move(content), std::move(contentType));
+    }
     void clearRoutes();
 
     const QList<RecordedRequest> &requests() const { return m_requests; }
     const RecordedRequest &last() const { return m_requests.constLast(); }
     QList<RecordedRequest> requestsTo(const QByteArray &method, const QString &path) const;
+    QList<RecordedRequest> requestsTo(const QByteArray &method, const char *path) const
+    {
+        return requestsTo(method, QString::fromUtf8(path));
+    }
     void clearRequests() { m_requests.clear(); }
     // Spins the event loop until at least `count` requests were recorded; false on time-out.
     bool waitForRequests(int count, std::chrono::milliseconds limit = std::chrono::seconds(5));
