@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -108,10 +109,13 @@ void TestHostWindow::init()
 
 void TestHostWindow::cleanup()
 {
+    QList<QPointer<QMessageBox>> boxes;
     for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<QMessageBox *>(widget))
-            delete widget;
+        if (auto *box = qobject_cast<QMessageBox *>(widget))
+            boxes.append(box);
     }
+    for (const QPointer<QMessageBox> &box : std::as_const(boxes))
+        delete box.data();
     ChannelMessenger::instance().setMethodCallHandler(menuChannel, {});
     ChannelMessenger::instance().setMethodCallHandler(dropChannel, {});
 }

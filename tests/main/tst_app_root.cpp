@@ -18,6 +18,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 
 #include <memory>
@@ -117,10 +118,13 @@ void TestAppRoot::init()
 
 void TestAppRoot::cleanup()
 {
+    QList<QPointer<QDialog>> dialogs;
     for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<QDialog *>(widget))
-            delete widget;
+        if (auto *dialog = qobject_cast<QDialog *>(widget))
+            dialogs.append(dialog);
     }
+    for (const QPointer<QDialog> &dialog : std::as_const(dialogs))
+        delete dialog.data();
     SystemMenuService::onLanguageSelected = {};
     AppLocalizations::setCurrentLanguage(QStringLiteral("en"));
     m_api.stop();

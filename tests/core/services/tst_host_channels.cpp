@@ -59,10 +59,14 @@ QString kindOpenedBy(QWidget *context, const std::function<void()> &action)
 
 void closeAllDialogs()
 {
+    // A stacked dialog goes with the one below it: hold them all weakly first.
+    QList<QPointer<QDialog>> dialogs;
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         if (auto *dialog = qobject_cast<QDialog *>(widget))
-            delete dialog;
+            dialogs.append(dialog);
     }
+    for (const QPointer<QDialog> &dialog : std::as_const(dialogs))
+        delete dialog.data();
 }
 
 } // namespace
