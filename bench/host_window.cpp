@@ -1,6 +1,7 @@
 // Renders the host's main window with its native menu and the app's menus, in English and then in
 // Arabic (switched through the host's language menu, as a user would), with the open language and
 // app menus, to PNG files for a look by eye.
+// Prints the time from the window's creation to its first showing.
 // Usage: bench_host_window [output folder]   (run with QT_QPA_PLATFORM=offscreen)
 
 #include "core/platform/memory_secret_store.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -68,11 +70,18 @@ int main(int argc, char **argv)
         return std::make_unique<AppEngineImpl>(std::move(project), steps, services);
     });
     bool shown = false;
-    QObject::connect(&window, &QtMainWindow::shownAfterFirstFrame, [&] { shown = true; });
+    QElapsedTimer clock;
+    qint64 firstFrameMs = -1;
+    QObject::connect(&window, &QtMainWindow::shownAfterFirstFrame, [&] {
+        shown = true;
+        firstFrameMs = clock.elapsed();
+    });
+    clock.start();
     if (!window.Create(u"Orvana", {0, 0, 1280, 720}) || !waitFor([&] { return shown; })) {
         console << "the window did not come up\n";
         return 1;
     }
+    console << "window created and shown after the app's first frame in " << firstFrameMs << " ms\n";
     window.setWindowState(Qt::WindowNoState);
     window.resize(1280, 720);
     waitFor([&] { return window.menuBar()->actions().size() == 6; });
