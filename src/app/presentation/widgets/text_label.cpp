@@ -70,7 +70,9 @@ qreal TextLabel::_layout(QTextLayout &layout, qreal width) const
     layout.setFont(font());
     QTextOption option;
     option.setWrapMode(wordWrap() ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    option.setTextDirection(layoutDirection());
+    // The text's own direction (an English server message stays left-to-right in an Arabic
+    // screen), placed by the screen's direction, as QLabel does.
+    option.setTextDirection(Qt::LayoutDirectionAuto);
     option.setAlignment(QStyle::visualAlignment(layoutDirection(), alignment() & Qt::AlignHorizontal_Mask));
     layout.setTextOption(option);
 
