@@ -1,6 +1,7 @@
 #include "presentation/widgets/form_field.h"
 
 #include "core/theme/app_theme.h"
+#include "presentation/widgets/password_visibility_toggle.h"
 #include "presentation/widgets/text_field.h"
 #include "presentation/widgets/text_label.h"
 
@@ -24,6 +25,17 @@ FormField::FormField(const QString &key, QWidget *parent) : QWidget(parent)
     column->addWidget(m_label);
     column->addWidget(m_edit);
     column->addWidget(m_error);
+}
+
+void FormField::makeEmail()
+{
+    m_edit->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
+}
+
+PasswordVisibilityToggle *FormField::makePassword(const QString &toggleKey)
+{
+    m_edit->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+    return new PasswordVisibilityToggle(m_edit, toggleKey);
 }
 
 QString FormField::text() const

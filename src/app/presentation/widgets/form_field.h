@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+class PasswordVisibilityToggle;
 class TextField;
 class TextLabel;
 
@@ -17,6 +18,12 @@ public:
     TextLabel *label() const { return m_label; }
     TextField *edit() const { return m_edit; }
     TextLabel *errorLabel() const { return m_error; }
+
+    // Makes the input an e-mail input (keyboard hints).
+    void makeEmail();
+    // Makes the input a password input: hidden, no prediction, with the show/hide toggle found by
+    // `toggleKey`.
+    PasswordVisibilityToggle *makePassword(const QString &toggleKey);
 
     QString text() const;
     void setLabelText(const QString &text);

@@ -6,6 +6,7 @@
 #include "presentation/pages/page_task.h"
 #include "presentation/widgets/busy_button.h"
 #include "presentation/widgets/button_text.h"
+#include "presentation/widgets/focus_chain.h"
 #include "presentation/widgets/form_field.h"
 #include "presentation/widgets/inline_banner.h"
 #include "presentation/widgets/password_visibility_toggle.h"
@@ -65,7 +66,7 @@ void ForgotPasswordResetDialog::_build()
     fields->addWidget(m_body);
 
     m_email = new FormField(QStringLiteral("forgot_email_field"), content);
-    m_email->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
+    m_email->makeEmail();
     fields->addWidget(m_email);
 
     m_code = new FormField(QStringLiteral("forgot_code_field"), content);
@@ -80,11 +81,8 @@ void ForgotPasswordResetDialog::_build()
     fields->addWidget(m_newPassword);
 
     m_confirm = new FormField(QStringLiteral("forgot_confirm_pw_field"), content);
-    m_confirmToggle =
-        new PasswordVisibilityToggle(m_confirm->edit(), QStringLiteral("forgot_confirm_pw_visibility_toggle"));
+    m_confirmToggle = m_confirm->makePassword(QStringLiteral("forgot_confirm_pw_visibility_toggle"));
     fields->addWidget(m_confirm);
-    for (FormField *secret : {m_newPassword, m_confirm})
-        secret->edit()->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
 
     column()->addWidget(content);
     m_messageBox = new InlineBanner(panel());
@@ -122,12 +120,8 @@ void ForgotPasswordResetDialog::_build()
             _submitReset();
     });
 
-    setTabOrder(m_email->edit(), m_code->edit());
-    setTabOrder(m_code->edit(), m_newPassword->edit());
-    setTabOrder(m_newPassword->edit(), m_confirm->edit());
-    setTabOrder(m_confirm->edit(), m_closeButton);
-    setTabOrder(m_closeButton, m_sendButton);
-    setTabOrder(m_sendButton, m_resetButton);
+    focusChain({m_email->edit(), m_code->edit(), m_newPassword->edit(), m_confirm->edit(), m_closeButton, m_sendButton,
+        m_resetButton});
 }
 
 void ForgotPasswordResetDialog::done(int result)

@@ -13,6 +13,7 @@
 #include "presentation/widgets/accessibility.h"
 #include "presentation/widgets/busy_button.h"
 #include "presentation/widgets/button_text.h"
+#include "presentation/widgets/focus_chain.h"
 #include "presentation/widgets/form_field.h"
 #include "presentation/widgets/inline_banner.h"
 #include "presentation/widgets/notice_host.h"
@@ -236,13 +237,11 @@ QWidget *LoginView::_buildSignInTab()
     column->setSpacing(12);
 
     m_email = new FormField(QStringLiteral("login_email_field"), form);
-    m_email->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
+    m_email->makeEmail();
     column->addWidget(m_email);
 
     m_password = new FormField(QStringLiteral("login_password_field"), form);
-    m_password->edit()->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
-    m_passwordToggle =
-        new PasswordVisibilityToggle(m_password->edit(), QStringLiteral("login_password_visibility_toggle"));
+    m_passwordToggle = m_password->makePassword(QStringLiteral("login_password_visibility_toggle"));
     connect(m_passwordToggle, &PasswordVisibilityToggle::toggled, this,
         [this](bool obscured) { m_state.obscurePassword = obscured; });
     column->addWidget(m_password);
@@ -271,12 +270,8 @@ QWidget *LoginView::_buildSignInTab()
     for (FormField *field : {m_email, m_password})
         field->edit()->installEventFilter(this);
     // Focus order: the tab bar, the form top to bottom, then the ways out.
-    setTabOrder(m_tabs, m_email->edit());
-    setTabOrder(m_email->edit(), m_password->edit());
-    setTabOrder(m_password->edit(), m_forgotButton);
-    setTabOrder(m_forgotButton, m_loginButton);
-    setTabOrder(m_loginButton, m_guestButton);
-    setTabOrder(m_guestButton, m_serverButton);
+    focusChain(
+        {m_tabs, m_email->edit(), m_password->edit(), m_forgotButton, m_loginButton, m_guestButton, m_serverButton});
     return form;
 }
 
@@ -291,12 +286,10 @@ QWidget *LoginView::_buildRegisterTab()
     m_registerName = new FormField(QStringLiteral("register_name_field"), form);
     column->addWidget(m_registerName);
     m_registerEmail = new FormField(QStringLiteral("register_email_field"), form);
-    m_registerEmail->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
+    m_registerEmail->makeEmail();
     column->addWidget(m_registerEmail);
     m_registerPassword = new FormField(QStringLiteral("register_password_field"), form);
-    m_registerPassword->edit()->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
-    m_registerPasswordToggle =
-        new PasswordVisibilityToggle(m_registerPassword->edit(), QStringLiteral("register_password_visibility_toggle"));
+    m_registerPasswordToggle = m_registerPassword->makePassword(QStringLiteral("register_password_visibility_toggle"));
     connect(m_registerPasswordToggle, &PasswordVisibilityToggle::toggled, this,
         [this](bool obscured) { m_state.obscureRegisterPassword = obscured; });
     column->addWidget(m_registerPassword);
@@ -320,13 +313,8 @@ QWidget *LoginView::_buildRegisterTab()
     bindText(m_referral, &m_state.referral, form);
     for (FormField *field : {m_registerName, m_registerEmail, m_registerPassword, m_referral})
         field->edit()->installEventFilter(this);
-    setTabOrder(m_tabs, m_registerName->edit());
-    setTabOrder(m_registerName->edit(), m_registerEmail->edit());
-    setTabOrder(m_registerEmail->edit(), m_registerPassword->edit());
-    setTabOrder(m_registerPassword->edit(), m_referral->edit());
-    setTabOrder(m_referral->edit(), m_registerButton);
-    setTabOrder(m_registerButton, m_guestButton);
-    setTabOrder(m_guestButton, m_serverButton);
+    focusChain({m_tabs, m_registerName->edit(), m_registerEmail->edit(), m_registerPassword->edit(), m_referral->edit(),
+        m_registerButton, m_guestButton, m_serverButton});
     return form;
 }
 

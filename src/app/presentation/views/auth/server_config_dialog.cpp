@@ -8,6 +8,7 @@
 #include "presentation/pages/page_task.h"
 #include "presentation/widgets/busy_button.h"
 #include "presentation/widgets/button_text.h"
+#include "presentation/widgets/focus_chain.h"
 #include "presentation/widgets/form_field.h"
 #include "presentation/widgets/inline_banner.h"
 #include "presentation/widgets/text_field.h"
@@ -107,9 +108,7 @@ void ServerConfigDialog::_build()
             _resetDefault();
     });
 
-    setTabOrder(url, m_resetButton);
-    setTabOrder(m_resetButton, m_testButton);
-    setTabOrder(m_testButton, m_saveButton);
+    focusChain({url, m_resetButton, m_testButton, m_saveButton});
 }
 
 std::optional<QString> ServerConfigDialog::statusMessage() const
