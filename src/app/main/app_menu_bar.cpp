@@ -1,6 +1,7 @@
 #include "main/app_menu_bar.h"
 
 #include "core/localization/app_localizations.h"
+#include "core/localization/language.h"
 #include "core/services/system_menu_service.h"
 
 #include <QAction>

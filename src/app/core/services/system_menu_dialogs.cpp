@@ -4,7 +4,7 @@
 // context; the dialogs themselves replace the bodies below and keep the signatures (open above
 // `context`, return at once, result unused).
 
-#include "core/localization/app_localizations.h"
+#include "core/localization/language.h"
 #include "core/services/system_menu_service.h"
 
 #include <QMessageBox>
@@ -22,27 +22,22 @@ void openNotice(QWidget *context, const QString &objectName, const QString &titl
     box->open();
 }
 
-QString pick(const QString &english, const QString &arabic)
-{
-    return AppLocalizations::currentIsAr() ? arabic : english;
-}
-
 } // namespace
 
 void SystemMenuService::showAboutDialog(QWidget *context)
 {
-    openNotice(context, u"about_dialog"_s, pick(u"About Orvana"_s, u"حول Orvana"_s),
+    openNotice(context, u"about_dialog"_s, lang::pick(u"About Orvana"_s, u"حول Orvana"_s),
         u"ORVANA\n1.0.0 (Build 2026.11-RELEASE)"_s);
 }
 
 void SystemMenuService::showUpdateDialog(QWidget *context)
 {
-    openNotice(context, u"update_dialog"_s, pick(u"Check for Updates..."_s, u"التحقق من التحديثات..."_s),
-        pick(u"Installed version: 1.0.0"_s, u"الإصدار المثبّت: 1.0.0"_s));
+    openNotice(context, u"update_dialog"_s, lang::pick(u"Check for Updates..."_s, u"التحقق من التحديثات..."_s),
+        lang::pick(u"Installed version: 1.0.0"_s, u"الإصدار المثبّت: 1.0.0"_s));
 }
 
 void SystemMenuService::showSettingsDialog(QWidget *context)
 {
-    openNotice(context, u"settings_dialog"_s, pick(u"Preferences..."_s, u"التفضيلات..."_s),
-        pick(u"Language: English"_s, u"اللغة: العربية"_s));
+    openNotice(context, u"settings_dialog"_s, lang::pick(u"Preferences..."_s, u"التفضيلات..."_s),
+        lang::pick(u"Language: English"_s, u"اللغة: العربية"_s));
 }
