@@ -9,6 +9,7 @@
 #include "main/app_engine_impl.h"
 #include "platform/qt/qt_host_platform.h"
 #include "platform/qt/qt_main_window.h"
+#include "support/top_level_widgets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -109,13 +110,7 @@ void TestHostWindow::init()
 
 void TestHostWindow::cleanup()
 {
-    QList<QPointer<QMessageBox>> boxes;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *box = qobject_cast<QMessageBox *>(widget))
-            boxes.append(box);
-    }
-    for (const QPointer<QMessageBox> &box : std::as_const(boxes))
-        delete box.data();
+    testsupport::deleteTopLevelWidgets<QMessageBox>();
     ChannelMessenger::instance().setMethodCallHandler(menuChannel, {});
     ChannelMessenger::instance().setMethodCallHandler(dropChannel, {});
 }

@@ -11,6 +11,7 @@
 #include "main/ze_rovire_dev_state.h"
 #include "presentation/viewmodels/auth_view_model.h"
 #include "support/api_test_fixture.h"
+#include "support/top_level_widgets.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -118,13 +119,7 @@ void TestAppRoot::init()
 
 void TestAppRoot::cleanup()
 {
-    QList<QPointer<QDialog>> dialogs;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *dialog = qobject_cast<QDialog *>(widget))
-            dialogs.append(dialog);
-    }
-    for (const QPointer<QDialog> &dialog : std::as_const(dialogs))
-        delete dialog.data();
+    testsupport::deleteTopLevelWidgets<QDialog>();
     SystemMenuService::onLanguageSelected = {};
     AppLocalizations::setCurrentLanguage(QStringLiteral("en"));
     m_api.stop();

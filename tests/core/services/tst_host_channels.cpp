@@ -5,6 +5,7 @@
 #include "core/services/channel_messenger.h"
 #include "core/services/native_drop_service.h"
 #include "core/services/system_menu_service.h"
+#include "support/top_level_widgets.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -59,14 +60,7 @@ QString kindOpenedBy(QWidget *context, const std::function<void()> &action)
 
 void closeAllDialogs()
 {
-    // A stacked dialog goes with the one below it: hold them all weakly first.
-    QList<QPointer<QDialog>> dialogs;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *dialog = qobject_cast<QDialog *>(widget))
-            dialogs.append(dialog);
-    }
-    for (const QPointer<QDialog> &dialog : std::as_const(dialogs))
-        delete dialog.data();
+    testsupport::deleteTopLevelWidgets<QDialog>();
 }
 
 } // namespace
