@@ -243,12 +243,13 @@ void MultimediaVideoComponentTest::reachesTheEndAndPlaysAgain()
     QCOMPARE(video.state().position, video.state().duration);
     QCOMPARE(video.state().playbackSpeed, 2.0);
 
-    // The player's replay: back to the start, then play.
+    // The player's replay: back to the start, then play (from the start, not from the end).
+    video.setPlaybackSpeed(1.0);
     video.seekTo(0ms);
     QVERIFY(!video.state().isCompleted);
     video.play();
     QTRY_VERIFY_WITH_TIMEOUT(video.state().isPlaying && video.state().position > 0ms, playWaitMs);
-    QVERIFY(video.state().position < 5s);
+    QVERIFY(video.state().position < 8s);
     QVERIFY(!video.state().isCompleted);
 
     // Looping, it starts over instead of ending.

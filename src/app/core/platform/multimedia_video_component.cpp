@@ -2,9 +2,11 @@
 
 #include <QAudioDevice>
 #include <QAudioOutput>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMediaDevices>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QVideoFrame>
 #include <QVideoSink>
@@ -17,12 +19,18 @@ namespace {
 // (a stream that shows nothing before it plays), the component counts as ready after this wait.
 constexpr std::chrono::milliseconds firstPictureGrace{2000};
 
+// The base class creates the video sink, which already binds Qt Multimedia to a backend.
+VideoSource withBackendSelected(VideoSource source)
+{
+    MultimediaVideoComponent::selectBackend();
+    return source;
+}
+
 } // namespace
 
 MultimediaVideoComponent::MultimediaVideoComponent(VideoSource source, QObject *parent)
-    : VideoComponent(std::move(source), parent)
+    : VideoComponent(withBackendSelected(std::move(source)), parent)
 {
-    selectBackend();
 }
 
 MultimediaVideoComponent::~MultimediaVideoComponent()
@@ -77,15 +85,25 @@ void MultimediaVideoComponent::_open()
         }
         m_player->setSource(source().url());
         break;
-    case VideoSource::Kind::Asset:
-        // The backend cannot open resource addresses itself; it reads the resource as a stream.
-        m_assetFile = new QFile(source().localPath(), this);
-        if (!m_assetFile->open(QIODevice::ReadOnly)) {
+    case VideoSource::Kind::Asset: {
+        // The backend cannot open resource addresses, and given the resource as a stream it
+        // loses the first picture or the whole stream after a change of speed or looping; it
+        // plays a copy in a temporary file instead, removed with the component.
+        QFile resource(source().localPath());
+        m_assetCopy = new QTemporaryFile(
+            QDir::tempPath() + u"/orvana-video-XXXXXX."_s + QFileInfo(source().localPath()).suffix(), this);
+        if (!resource.open(QIODevice::ReadOnly)) {
             _fail(u"The packaged video was not found: "_s + source().displayText());
             return;
         }
-        m_player->setSourceDevice(m_assetFile, QUrl(u"qrc"_s + source().localPath()));
+        if (!m_assetCopy->open() || m_assetCopy->write(resource.readAll()) != resource.size() ||
+            !m_assetCopy->flush()) {
+            _fail(u"The packaged video could not be prepared for playback: "_s + source().displayText());
+            return;
+        }
+        m_player->setSource(QUrl::fromLocalFile(m_assetCopy->fileName()));
         break;
+    }
     case VideoSource::Kind::Network:
         m_player->setSource(source().url());
         break;
@@ -127,13 +145,13 @@ void MultimediaVideoComponent::_applyVolume(double volume)
 
 void MultimediaVideoComponent::_applyPlaybackSpeed(double speed)
 {
-    if (m_player)
+    if (m_player && state().isInitialized)
         m_player->setPlaybackRate(speed);
 }
 
 void MultimediaVideoComponent::_applyLooping(bool looping)
 {
-    if (m_player)
+    if (m_player && state().isInitialized)
         m_player->setLoops(looping ? QMediaPlayer::Infinite : QMediaPlayer::Once);
 }
 
@@ -148,8 +166,8 @@ void MultimediaVideoComponent::_release()
     }
     delete m_audio;
     m_audio = nullptr;
-    delete m_assetFile;
-    m_assetFile = nullptr;
+    delete m_assetCopy; // removes the file
+    m_assetCopy = nullptr;
 }
 
 void MultimediaVideoComponent::_onMediaStatus(QMediaPlayer::MediaStatus status)
@@ -160,21 +178,12 @@ void MultimediaVideoComponent::_onMediaStatus(QMediaPlayer::MediaStatus status)
     case QMediaPlayer::LoadedMedia:
         if (!m_loaded) {
             m_loaded = true;
-            // Speed and looping chosen before now apply to the loaded media (set before the
-            // source, looping keeps a resource stream from showing its first picture).
-            if (state().playbackSpeed != 1.0)
-                m_player->setPlaybackRate(state().playbackSpeed);
-            if (state().isLooping)
-                m_player->setLoops(QMediaPlayer::Infinite);
             // Paused, the backend decodes the first picture; stopped, it shows nothing.
             if (m_player->playbackState() == QMediaPlayer::StoppedState)
                 m_player->pause();
             QTimer::singleShot(firstPictureGrace, this, [this] {
-                if (!isDisposed() && !state().isInitialized && !state().error) {
-                    VideoState ready = state();
-                    ready.isInitialized = true;
-                    _setState(ready);
-                }
+                if (!isDisposed() && !state().isInitialized && !state().error)
+                    _setReady();
             });
         }
         break;
@@ -228,6 +237,18 @@ void MultimediaVideoComponent::_becomeReadyIfLoaded()
         return;
     if (state().size.isEmpty() && m_player->hasVideo())
         return; // wait for the first picture
+    _setReady();
+}
+
+void MultimediaVideoComponent::_setReady()
+{
+    // Speed and looping chosen before now apply once the first picture is there: given to the
+    // backend before the source or while it loads, they can keep a resource stream from ever
+    // decoding a picture.
+    if (state().playbackSpeed != 1.0)
+        m_player->setPlaybackRate(state().playbackSpeed);
+    if (state().isLooping)
+        m_player->setLoops(QMediaPlayer::Infinite);
     VideoState next = state();
     next.isInitialized = true;
     _setState(next);

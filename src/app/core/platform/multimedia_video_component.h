@@ -10,7 +10,7 @@
 #include <memory>
 
 class QAudioOutput;
-class QFile;
+class QTemporaryFile;
 class QVideoFrame;
 
 class MultimediaVideoComponent final : public VideoComponent {
@@ -47,9 +47,10 @@ private:
     void _onError(QMediaPlayer::Error error, const QString &text);
     void _onFrame(const QVideoFrame &frame);
     void _becomeReadyIfLoaded();
+    void _setReady();
 
     QMediaPlayer *m_player = nullptr;
     QAudioOutput *m_audio = nullptr;
-    QFile *m_assetFile = nullptr;
-    bool m_loaded = false; // the media is loaded; ready once its first picture is decoded
+    QTemporaryFile *m_assetCopy = nullptr; // a packaged video is played from a copy
+    bool m_loaded = false;                 // the media is loaded; ready once its first picture is decoded
 };
