@@ -272,6 +272,8 @@ void MultimediaVideoComponentTest::failuresCarryNoToken_data()
                                         << "The video file was not found: /nonexistent/lesson.mp4";
     QTest::newRow("missing asset") << "asset"
                                    << "The packaged video was not found: assets/missing.mp4";
+    QTest::newRow("not a web address") << "rtsp"
+                                       << "Unsupported video address: rtsp://cam.example/live";
 }
 
 void MultimediaVideoComponentTest::failuresCarryNoToken()
@@ -290,6 +292,8 @@ void MultimediaVideoComponentTest::failuresCarryNoToken()
         source = VideoSource::file("/nonexistent/lesson.mp4");
     } else if (address == "asset") {
         source = VideoSource::asset("assets/missing.mp4");
+    } else if (address == "rtsp") {
+        source = VideoSource::network(QUrl("rtsp://cam.example/live?token=s3cret"));
     }
     MultimediaVideoComponent video(source);
     const auto error = initialisationError(video);

@@ -104,9 +104,16 @@ void MultimediaVideoComponent::_open()
         m_player->setSource(QUrl::fromLocalFile(m_assetCopy->fileName()));
         break;
     }
-    case VideoSource::Kind::Network:
+    case VideoSource::Kind::Network: {
+        // Only web addresses: the decoder would also open other kinds of address it knows.
+        const QString scheme = source().url().scheme().toLower();
+        if (scheme != u"http" && scheme != u"https") {
+            _fail(u"Unsupported video address: "_s + source().displayText());
+            return;
+        }
         m_player->setSource(source().url());
         break;
+    }
     }
 }
 
