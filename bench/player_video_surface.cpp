@@ -9,6 +9,7 @@
 #include "presentation/widgets/dynamic_watermark_overlay.h"
 #include "presentation/widgets/video_surface_widget.h"
 #include "support/await.h"
+#include "support/sample_media.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -65,8 +66,7 @@ int main(int argc, char **argv)
     QTextStream console(stdout);
     console << "fonts complete: " << (AppFonts::ensureLoaded() ? "yes" : "no") << "\n";
 
-    MultimediaVideoComponent video(
-        VideoSource::file(QStringLiteral(ORVANA_SAMPLE_MEDIA_DIR) + QStringLiteral("/lesson.mp4")));
+    MultimediaVideoComponent video(VideoSource::file(testsupport::sampleMediaPath(QStringLiteral("lesson.mp4"))));
     try {
         testsupport::await(video.initialize(20s));
     } catch (const VideoComponentError &error) {

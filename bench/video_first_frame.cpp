@@ -9,12 +9,11 @@
 #include "core/platform/multimedia_video_component.h"
 #include "support/await.h"
 #include "support/fake_academy_server.h"
+#include "support/sample_media.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTextStream>
 #include <QVideoFrame>
 #include <QVideoSink>
@@ -27,14 +26,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-const QString mediaDir = QStringLiteral(ORVANA_SAMPLE_MEDIA_DIR);
-
-QByteArray readMedia(const QString &name)
-{
-    QFile file(mediaDir + u'/' + name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 double median(std::vector<double> values)
 {
@@ -101,20 +92,15 @@ int main(int argc, char **argv)
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
     QTextStream console(stdout);
 
-    const QByteArray longLesson = readMedia(QStringLiteral("lesson_long.mp4"));
-    if (longLesson.isEmpty()) {
-        console << "missing " << mediaDir << "/lesson_long.mp4 (scripts/make-sample-media writes it)\n";
+    if (testsupport::readSampleMedia(QStringLiteral("lesson_long.mp4")).isEmpty()) {
+        console << "missing " << testsupport::sampleMediaPath(QStringLiteral("lesson_long.mp4"))
+                << " (scripts/make-sample-media writes it)\n";
         return 1;
     }
     testsupport::FakeAcademyServer server;
-    server.serveFile("/media/lesson_long.mp4", longLesson, "video/mp4");
-    const QStringList hlsFiles = QDir(mediaDir + QStringLiteral("/hls")).entryList(QDir::Files);
-    for (const QString &name : hlsFiles) {
-        server.serveFile(QStringLiteral("/hls/") + name, readMedia(QStringLiteral("hls/") + name),
-            name.endsWith(QStringLiteral(".m3u8")) ? "application/vnd.apple.mpegurl" : "video/mp2t");
-    }
+    testsupport::serveSampleMedia(server);
 
-    const VideoSource file = VideoSource::file(mediaDir + QStringLiteral("/lesson_long.mp4"));
+    const VideoSource file = VideoSource::file(testsupport::sampleMediaPath(QStringLiteral("lesson_long.mp4")));
     const VideoSource http = VideoSource::network(QUrl(server.baseUrl() + QStringLiteral("/media/lesson_long.mp4")));
     const VideoSource hls = VideoSource::network(QUrl(server.baseUrl() + QStringLiteral("/hls/index.m3u8")));
     const std::vector<std::chrono::milliseconds> targets{13300ms, 41700ms, 27100ms, 55500ms, 3900ms};

@@ -9,8 +9,9 @@
 #include "support/fake_academy_server.h"
 #include "support/gstreamer_probe.h"
 #include "support/log_capture.h"
+#include "support/sample_media.h"
+#include "support/video_await.h"
 
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPointer>
@@ -24,36 +25,17 @@ using namespace std::chrono_literals;
 using testsupport::await;
 using testsupport::awaitError;
 using testsupport::FakeAcademyServer;
+using testsupport::readSampleMedia;
+using testsupport::sampleMediaPath;
 
 namespace {
 
-const QString mediaDir = QStringLiteral(ORVANA_SAMPLE_MEDIA_DIR);
 constexpr auto initialiseLimit = 20s;
 constexpr int playWaitMs = 15000;
 
-QString mediaPath(const QString &name)
-{
-    return mediaDir + '/' + name;
-}
-
-QByteArray readMedia(const QString &name)
-{
-    QFile file(mediaPath(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 std::optional<VideoComponentError> initialisationError(VideoComponent &video)
 {
-    std::exception_ptr error = awaitError(video.initialize(initialiseLimit), 40s);
-    if (!error)
-        return std::nullopt;
-    try {
-        std::rethrow_exception(error);
-    } catch (const VideoComponentError &e) {
-        return e;
-    } catch (...) {
-    }
-    return VideoComponentError(VideoComponentError::Reason::Failed, "<another exception type>");
+    return testsupport::initialisationError(video, initialiseLimit);
 }
 
 // Whether the picture holds something other than black (the test pattern is colourful).
@@ -79,7 +61,7 @@ private:
     VideoSource sourceFor(const QString &kind) const
     {
         if (kind == "file")
-            return VideoSource::file(mediaPath("lesson.mp4"));
+            return VideoSource::file(sampleMediaPath("lesson.mp4"));
         if (kind == "asset")
             return VideoSource::asset("assets/promo.mp4");
         if (kind == "http")
@@ -109,18 +91,13 @@ void MultimediaVideoComponentTest::initTestCase()
             ": install gstreamer1.0-plugins-base, -good, -bad and gstreamer1.0-libav (scripts/install-deps)"));
     }
     for (const char *name : {"lesson.mp4", "lesson_long.mp4", "promo.mp4", "hls/index.m3u8"}) {
-        if (!QFile::exists(mediaPath(name)))
-            QFAIL(qPrintable("missing sample media " + mediaPath(name) + " (scripts/make-sample-media writes it)"));
+        if (!QFile::exists(sampleMediaPath(name)))
+            QFAIL(
+                qPrintable("missing sample media " + sampleMediaPath(name) + " (scripts/make-sample-media writes it)"));
     }
 
     m_server = std::make_unique<FakeAcademyServer>();
-    m_server->serveFile("/media/lesson.mp4", readMedia("lesson.mp4"), "video/mp4");
-    m_server->serveFile("/media/lesson_long.mp4", readMedia("lesson_long.mp4"), "video/mp4");
-    const QStringList hlsFiles = QDir(mediaPath("hls")).entryList(QDir::Files);
-    for (const QString &name : hlsFiles) {
-        m_server->serveFile("/hls/" + name, readMedia("hls/" + name),
-            name.endsWith(".m3u8") ? "application/vnd.apple.mpegurl" : "video/mp2t");
-    }
+    testsupport::serveSampleMedia(*m_server);
 }
 
 void MultimediaVideoComponentTest::cleanup()
@@ -349,7 +326,7 @@ void MultimediaVideoComponentTest::deletingDuringInitialisation()
 {
     // Deleted while the source is still opening over HTTP: the caller is told, nothing is left
     // running, and no late signal reaches the deleted component.
-    m_server->on("GET", "/media/slow.mp4").reply(206, readMedia("lesson.mp4"), "video/mp4").delay(300);
+    m_server->on("GET", "/media/slow.mp4").reply(206, readSampleMedia("lesson.mp4"), "video/mp4").delay(300);
     auto *video = new MultimediaVideoComponent(VideoSource::network(QUrl(m_server->baseUrl() + "/media/slow.mp4")));
     QTimer::singleShot(50, [video] { delete video; });
     const auto error = initialisationError(*video);

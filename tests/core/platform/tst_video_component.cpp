@@ -7,6 +7,7 @@
 #include "support/await.h"
 #include "support/fake_video_component.h"
 #include "support/log_capture.h"
+#include "support/video_await.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -22,26 +23,12 @@ using namespace std::chrono_literals;
 using testsupport::await;
 using testsupport::awaitError;
 using testsupport::FakeVideoComponent;
+using testsupport::initialisationError;
 using Reason = VideoComponentError::Reason;
 
 namespace {
 
 const VideoSource someSource = VideoSource::network(QUrl("http://127.0.0.1:9/api/video/hls/7/playlist.m3u8?token=t0k"));
-
-// The failure of an initialisation, or nothing when it succeeded.
-std::optional<VideoComponentError> initialisationError(VideoComponent &video, std::chrono::milliseconds limit)
-{
-    std::exception_ptr error = awaitError(video.initialize(limit));
-    if (!error)
-        return std::nullopt;
-    try {
-        std::rethrow_exception(error);
-    } catch (const VideoComponentError &e) {
-        return e;
-    } catch (...) {
-    }
-    return VideoComponentError(Reason::Failed, "<another exception type>");
-}
 
 // Lets queued notifications and resumptions run.
 void settle()

@@ -2,28 +2,17 @@
 // 12-second hop (with a short interval standing in for it) and that nothing moves after dispose.
 
 #include "core/security/watermark_controller.h"
+#include "support/watermark_fixture.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
-#include <deque>
-
 using namespace std::chrono_literals;
+using testsupport::randomSequence;
 
 namespace {
 
-const WatermarkData ada{"Ada Lovelace", "S-1024", "ada@example.com", WatermarkData::placeholderAddress};
-
-// Hands out the given numbers in turn, then repeats the last.
-WatermarkController::RandomSource sequence(std::deque<double> values)
-{
-    return [values]() mutable {
-        const double next = values.front();
-        if (values.size() > 1)
-            values.pop_front();
-        return next;
-    };
-}
+const WatermarkData ada = testsupport::watermarkViewer();
 
 } // namespace
 
@@ -101,7 +90,7 @@ void WatermarkControllerTest::hopsStayInTheirRanges()
     QFETCH(double, horizontal);
     QFETCH(double, vertical);
     QFETCH(double, opacity);
-    WatermarkController controller(ada, sequence({r1, r2, r3}), 12s);
+    WatermarkController controller(ada, randomSequence({r1, r2, r3}), 12s);
     QSignalSpy changed(&controller, &WatermarkController::changed);
     controller.hopManually();
     QCOMPARE(changed.count(), 1);
@@ -147,7 +136,7 @@ void WatermarkControllerTest::updateDataNotifies()
 
 void WatermarkControllerTest::nothingAfterDispose()
 {
-    WatermarkController controller(ada, sequence({0.9}), 10ms);
+    WatermarkController controller(ada, randomSequence({0.9}), 10ms);
     QSignalSpy changed(&controller, &WatermarkController::changed);
     controller.dispose();
     QVERIFY(!controller.isHopping());

@@ -7,30 +7,20 @@
 #include "presentation/widgets/video_surface_widget.h"
 #include "support/await.h"
 #include "support/fake_video_component.h"
+#include "support/watermark_fixture.h"
 
 #include <QApplication>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
-#include <deque>
-
 using namespace std::chrono_literals;
 using testsupport::FakeVideoComponent;
+using testsupport::randomSequence;
 
 namespace {
 
-const WatermarkData ada{"Ada Lovelace", "S-1024", "ada@example.com", WatermarkData::placeholderAddress};
-
-WatermarkController::RandomSource sequence(std::deque<double> values)
-{
-    return [values]() mutable {
-        const double next = values.front();
-        if (values.size() > 1)
-            values.pop_front();
-        return next;
-    };
-}
+const WatermarkData ada = testsupport::watermarkViewer();
 
 QImage solid(QSize size, QColor colour)
 {
@@ -165,7 +155,7 @@ void PlayerVideoWidgetsTest::badgeRestsWithinTheInsets()
     QFETCH(QString, horizontalEdge);
     QFETCH(QString, verticalEdge);
 
-    WatermarkController controller(ada, sequence({draw}), 12s);
+    WatermarkController controller(ada, randomSequence({draw}), 12s);
     DynamicWatermarkOverlay overlay(&controller);
     overlay.setLayoutDirection(direction);
     overlay.resize(800, 450);
@@ -194,7 +184,7 @@ void PlayerVideoWidgetsTest::badgeRestsWithinTheInsets()
 
 void PlayerVideoWidgetsTest::badgeGlidesToItsNewPlace()
 {
-    WatermarkController controller(ada, sequence({1.0}), 12s);
+    WatermarkController controller(ada, randomSequence({1.0}), 12s);
     DynamicWatermarkOverlay overlay(&controller);
     overlay.resize(800, 450);
     overlay.show();
