@@ -3,6 +3,7 @@
 // the insets in both directions, its cut text, the corner tag, and clicks passing through it).
 
 #include "core/security/watermark_controller.h"
+#include "presentation/widgets/accessibility.h"
 #include "presentation/widgets/dynamic_watermark_overlay.h"
 #include "presentation/widgets/video_surface_widget.h"
 #include "support/await.h"
@@ -256,6 +257,7 @@ void PlayerVideoWidgetsTest::clicksPassThroughTheOverlay()
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(20, 280));
     QCOMPARE(clicked.count(), 2);
     QCOMPARE(overlay->focusPolicy(), Qt::NoFocus);
+    QVERIFY(accessibility::isHiddenFromScreenReaders(overlay));
 }
 
 void PlayerVideoWidgetsTest::overlayWithoutControllerDrawsNothing()

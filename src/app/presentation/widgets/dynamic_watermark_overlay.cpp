@@ -2,6 +2,7 @@
 
 #include "core/security/watermark_controller.h"
 #include "core/theme/app_fonts.h"
+#include "presentation/widgets/accessibility.h"
 
 #include <QEasingCurve>
 #include <QFont>
@@ -45,6 +46,7 @@ DynamicWatermarkOverlay::DynamicWatermarkOverlay(WatermarkController *controller
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
+    accessibility::hideFromScreenReaders(this);
     m_glide->setDuration(moveDurationMs);
     m_glide->setEasingCurve(QEasingCurve::InOutCubic);
     connect(m_glide, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {

@@ -2,8 +2,7 @@
 // DynamicWatermarkOverlay: draws the moving watermark of a WatermarkController over the video it
 // covers: a small badge naming the viewer, which glides to each new place the controller picks,
 // and a faint fixed tag in the bottom corner on the end side. It takes no pointer input and no
-// focus (clicks and drags reach the widgets beneath) and holds no text that assistive technology
-// would read: it paints its texts.
+// focus (clicks and drags reach the widgets beneath), and screen readers skip it.
 
 #include <QPointer>
 #include <QRectF>
