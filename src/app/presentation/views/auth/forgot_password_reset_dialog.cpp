@@ -289,7 +289,9 @@ QCoro::Task<void> ForgotPasswordResetDialog::_submitReset()
         bool reset = false;
         QString failure;
         try {
-            QCoro::Task<Json> request = api->resetPasswordWithCode(email, code, password, confirmation);
+            ApiService::PasswordReset form{
+                .email = email, .code = code, .password = password, .confirmation = confirmation};
+            QCoro::Task<Json> request = api->resetPasswordWithCode(std::move(form));
             co_await std::move(request);
             reset = true;
         } catch (...) {
