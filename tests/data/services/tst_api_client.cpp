@@ -63,6 +63,14 @@ QString summary(const std::vector<CourseModel> &courses)
     return parts.join(QLatin1Char(','));
 }
 
+// Runs a course-list operation and sums its result up.
+template <QCoro::Task<std::vector<CourseModel>> (ApiService::*Load)()>
+QCoro::Task<QString> courseList(ApiService &api)
+{
+    auto loading = (api.*Load)();
+    co_return summary(co_await std::move(loading));
+}
+
 // One operation that goes on after its first request: the server script (the handler of the first
 // request drops the client), the operation, and what it must still give and send.
 struct Outliving {
@@ -93,30 +101,14 @@ void catalogueScript(FakeAcademyServer &server, std::function<void()> drop)
 const std::vector<Outliving> &outliving()
 {
     static const std::vector<Outliving> rows = {
-        {"catalogue with enrolments", catalogueScript,
-            [](ApiService &api) -> QCoro::Task<QString> {
-                auto loading = api.getEnrolledCourses();
-                co_return summary(co_await std::move(loading));
-            },
+        {"catalogue with enrolments", catalogueScript, courseList<&ApiService::getEnrolledCourses>,
             QStringLiteral("1,2+"), {"/api/courses", "/api/student/enrolled"}},
-        {"interest ranking", catalogueScript,
-            [](ApiService &api) -> QCoro::Task<QString> {
-                auto loading = api.getCoursesForUserInterests();
-                co_return summary(co_await std::move(loading));
-            },
+        {"interest ranking", catalogueScript, courseList<&ApiService::getCoursesForUserInterests>,
             QStringLiteral("1,2+"), {"/api/courses", "/api/student/enrolled"}},
-        {"trending list", catalogueScript,
-            [](ApiService &api) -> QCoro::Task<QString> {
-                auto loading = api.getTrendingCourses();
-                co_return summary(co_await std::move(loading));
-            },
-            QStringLiteral("1,2+"), {"/api/courses", "/api/student/enrolled"}},
-        {"recommended list", catalogueScript,
-            [](ApiService &api) -> QCoro::Task<QString> {
-                auto loading = api.getRecommendedCourses();
-                co_return summary(co_await std::move(loading));
-            },
-            QStringLiteral("1,2+"), {"/api/courses", "/api/student/enrolled"}},
+        {"trending list", catalogueScript, courseList<&ApiService::getTrendingCourses>, QStringLiteral("1,2+"),
+            {"/api/courses", "/api/student/enrolled"}},
+        {"recommended list", catalogueScript, courseList<&ApiService::getRecommendedCourses>, QStringLiteral("1,2+"),
+            {"/api/courses", "/api/student/enrolled"}},
         {"server health, second address",
             [](FakeAcademyServer &server, std::function<void()> drop) {
                 dropOn(server, "GET", "/api/site-config", std::move(drop), FakeReply::empty(404));
@@ -133,11 +125,8 @@ const std::vector<Outliving> &outliving()
                 server.on("GET", "/api/courses").reply(200, catalogue({"1", "2"}));
                 server.on("GET", "/api/student/enrolled").reply(200, Json{{"data", Json::array()}});
             },
-            [](ApiService &api) -> QCoro::Task<QString> {
-                auto loading = api.getAdminAllCourses();
-                co_return summary(co_await std::move(loading));
-            },
-            QStringLiteral("1,2"), {"/api/admin/all-courses", "/api/courses", "/api/student/enrolled"}},
+            courseList<&ApiService::getAdminAllCourses>, QStringLiteral("1,2"),
+            {"/api/admin/all-courses", "/api/courses", "/api/student/enrolled"}},
         {"trending flag after loading the catalogue",
             [](FakeAcademyServer &server, std::function<void()> drop) {
                 catalogueScript(server, std::move(drop));

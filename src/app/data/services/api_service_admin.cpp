@@ -151,18 +151,6 @@ constexpr StaffOp lockdown{.method = "POST",
     .readMessage = false};
 } // namespace row
 
-// Administration and super-administration requests; the token table gives the session token to
-// the administration paths and the client's token to the super-administration ones.
-ApiRequest admin(const StaffOp &op, QString path, const QString &division = {})
-{
-    return staffRequest(op, std::move(path), division);
-}
-
-ApiRequest superAdmin(const StaffOp &op, QString path)
-{
-    return staffRequest(op, std::move(path));
-}
-
 QString courseSegment(const QString &courseId)
 {
     ApiService::requireId(courseId, "course id");
@@ -220,21 +208,21 @@ void ApiService::_undoCachedEdit(const QString &courseId, const CourseEdit &chan
 QCoro::Task<Json> ApiService::getAdminOverview()
 {
     const Client client = m_instance;
-    ApiRequest request = admin(row::adminOverview, QStringLiteral("/api/admin/overview"));
+    ApiRequest request = staffRequest(row::adminOverview, QStringLiteral("/api/admin/overview"));
     co_return co_await client->requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::getAdminSystemHealth()
 {
     const Client client = m_instance;
-    ApiRequest request = admin(row::adminSystemHealth, QStringLiteral("/api/admin/system-health"));
+    ApiRequest request = staffRequest(row::adminSystemHealth, QStringLiteral("/api/admin/system-health"));
     co_return co_await client->requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::getAdminUsers(AdminUserQuery query)
 {
     const Client client = m_instance;
-    ApiRequest request = admin(row::adminUsers, QStringLiteral("/api/admin/users"));
+    ApiRequest request = staffRequest(row::adminUsers, QStringLiteral("/api/admin/users"));
     addTrimmed(request, QStringLiteral("search"), query.search);
     if (query.role != QLatin1String("all"))
         addTrimmed(request, QStringLiteral("role"), query.role);
@@ -246,7 +234,7 @@ QCoro::Task<Json> ApiService::getAdminUserProfile(qint64 userId)
     const Client client = m_instance;
     const QString id = positiveId(userId, "user id");
     ApiRequest request =
-        admin(row::adminUserProfile, QStringLiteral("/api/admin/users/") + id + QStringLiteral("/profile"));
+        staffRequest(row::adminUserProfile, QStringLiteral("/api/admin/users/") + id + QStringLiteral("/profile"));
     co_return co_await client->requestObject(std::move(request));
 }
 
@@ -254,8 +242,8 @@ QCoro::Task<Json> ApiService::toggleAdminSuspendUser(qint64 userId)
 {
     const Client client = m_instance;
     const QString id = positiveId(userId, "user id");
-    ApiRequest request =
-        admin(row::toggleSuspendUser, QStringLiteral("/api/admin/users/") + id + QStringLiteral("/toggle-suspend"));
+    ApiRequest request = staffRequest(
+        row::toggleSuspendUser, QStringLiteral("/api/admin/users/") + id + QStringLiteral("/toggle-suspend"));
     co_return co_await client->requestObject(std::move(request));
 }
 
@@ -265,8 +253,9 @@ QCoro::Task<Json> ApiService::updateAdminUserRole(QString role, qint64 userId)
     const QString id = positiveId(userId, "user id");
     Json body = Json::object();
     body["role"] = jsonread::ss(role);
-    ApiRequest request = admin(row::updateUserRole, QStringLiteral("/api/admin/users/") + id + QStringLiteral("/role"))
-                             .withJson(std::move(body));
+    ApiRequest request =
+        staffRequest(row::updateUserRole, QStringLiteral("/api/admin/users/") + id + QStringLiteral("/role"))
+            .withJson(std::move(body));
     co_return co_await client->requestObject(std::move(request));
 }
 
@@ -278,7 +267,8 @@ QCoro::Task<Json> ApiService::createDepartmentUser(DepartmentUserDraft user)
     body["email"] = jsonread::ss(user.email);
     body["password"] = jsonread::ss(user.password);
     body["role"] = jsonread::ss(user.role);
-    ApiRequest request = admin(row::createDepartmentUser, QStringLiteral("/api/admin/users")).withJson(std::move(body));
+    ApiRequest request =
+        staffRequest(row::createDepartmentUser, QStringLiteral("/api/admin/users")).withJson(std::move(body));
     co_return co_await client->requestObject(std::move(request));
 }
 
@@ -288,7 +278,7 @@ QCoro::Task<std::vector<CourseModel>> ApiService::getAdminAllCourses()
 {
     const Client client = m_instance;
     try {
-        ApiRequest request = admin(row::allCourses, QStringLiteral("/api/admin/all-courses"));
+        ApiRequest request = staffRequest(row::allCourses, QStringLiteral("/api/admin/all-courses"));
         const ApiResponse response = co_await client->request(std::move(request));
         const Json body = response.jsonObject();
         std::vector<CourseModel> list;
@@ -317,7 +307,7 @@ QCoro::Task<Json> ApiService::deleteAdminCourse(QString courseId)
 {
     const Client client = m_instance;
     const QString segment = courseSegment(courseId);
-    ApiRequest request = admin(row::deleteCourse, QStringLiteral("/api/admin/courses/") + segment);
+    ApiRequest request = staffRequest(row::deleteCourse, QStringLiteral("/api/admin/courses/") + segment);
     const ApiResponse response = co_await client->request(std::move(request));
     clearCachedCatalog();
     client->courseCache.clear();
@@ -339,7 +329,7 @@ QCoro::Task<void> ApiService::_toggleFlag(Client client, QString courseId, bool 
     try {
         const StaffOp &op = trending ? row::toggleTrending : row::toggleRecommended;
         const QString suffix = trending ? QStringLiteral("/toggle-trending") : QStringLiteral("/toggle-recommended");
-        ApiRequest request = admin(op, QStringLiteral("/api/admin/courses/") + segment + suffix);
+        ApiRequest request = staffRequest(op, QStringLiteral("/api/admin/courses/") + segment + suffix);
         auto sending = client->request(std::move(request));
         co_await std::move(sending);
     } catch (...) {
@@ -367,9 +357,9 @@ QCoro::Task<void> ApiService::updateCourseProgramType(ProgramTypeChange change)
     const QString segment = courseSegment(change.courseId);
     Json body = Json::object();
     body["program_type"] = jsonread::ss(change.programType);
-    ApiRequest request =
-        admin(row::programType, QStringLiteral("/api/admin/courses/") + segment + QStringLiteral("/program-type"))
-            .withJson(std::move(body));
+    ApiRequest request = staffRequest(
+        row::programType, QStringLiteral("/api/admin/courses/") + segment + QStringLiteral("/program-type"))
+                             .withJson(std::move(body));
     co_await client->request(std::move(request));
     _editCachedCourse(change.courseId, [&change](const CourseModel &course) {
         CourseModel::Changes changes;
@@ -383,7 +373,7 @@ QCoro::Task<void> ApiService::updateCourseProgramType(ProgramTypeChange change)
 QCoro::Task<Json> ApiService::getAdminSettings()
 {
     const Client client = m_instance;
-    ApiRequest request = admin(row::settings, QStringLiteral("/api/admin/settings"));
+    ApiRequest request = staffRequest(row::settings, QStringLiteral("/api/admin/settings"));
     const ApiResponse response = co_await client->request(std::move(request));
     co_return objectUnder(response.jsonObject(), "settings");
 }
@@ -396,14 +386,15 @@ QCoro::Task<Json> ApiService::updateAdminSettings(QList<QPair<QString, QString>>
         values[jsonread::ss(entry.first)] = jsonread::ss(entry.second);
     Json body = Json::object();
     body["settings"] = std::move(values);
-    ApiRequest request = admin(row::updateSettings, QStringLiteral("/api/admin/settings")).withJson(std::move(body));
+    ApiRequest request =
+        staffRequest(row::updateSettings, QStringLiteral("/api/admin/settings")).withJson(std::move(body));
     co_return co_await client->requestObject(std::move(request));
 }
 
 QCoro::Task<ApiService::VideoSettings> ApiService::getVideoSettings()
 {
     const Client client = m_instance;
-    ApiRequest request = admin(row::videoSettings, QStringLiteral("/api/admin/video-settings"));
+    ApiRequest request = staffRequest(row::videoSettings, QStringLiteral("/api/admin/video-settings"));
     const ApiResponse response = co_await client->request(std::move(request));
     const Json values = objectUnder(response.jsonObject(), "settings");
     VideoSettings result;
@@ -430,7 +421,7 @@ QCoro::Task<Json> ApiService::updateVideoSettings(VideoSettings settings)
     body["video_height"] = settings.videoHeight;
     body["audio_bitrate"] = settings.audioBitrate;
     ApiRequest request =
-        admin(row::updateVideoSettings, QStringLiteral("/api/admin/video-settings")).withJson(std::move(body));
+        staffRequest(row::updateVideoSettings, QStringLiteral("/api/admin/video-settings")).withJson(std::move(body));
     co_return co_await client->requestObject(std::move(request));
 }
 
@@ -439,7 +430,7 @@ QCoro::Task<Json> ApiService::updateVideoSettings(VideoSettings settings)
 QCoro::Task<Json> ApiService::getAdminMailboxes()
 {
     const Client client = m_instance;
-    ApiRequest request = admin(row::mailboxes, QStringLiteral("/api/admin/mail/mailboxes"));
+    ApiRequest request = staffRequest(row::mailboxes, QStringLiteral("/api/admin/mail/mailboxes"));
     const ApiResponse response = co_await client->request(std::move(request));
     Json body = response.jsonObject();
     const auto data = body.find("data");
@@ -459,7 +450,7 @@ QCoro::Task<Json> ApiService::createAdminMailbox(MailboxDraft mailbox)
     if (!secret.isEmpty())
         body["password"] = jsonread::ss(secret);
     ApiRequest request =
-        admin(row::createMailbox, QStringLiteral("/api/admin/mail/mailboxes")).withJson(std::move(body));
+        staffRequest(row::createMailbox, QStringLiteral("/api/admin/mail/mailboxes")).withJson(std::move(body));
     co_return co_await client->requestObject(std::move(request));
 }
 
@@ -471,7 +462,7 @@ QCoro::Task<Json> ApiService::resetAdminMailboxPassword(MailboxDraft mailbox)
     const QString secret = mailbox.password.value_or(QString()).trimmed();
     if (!secret.isEmpty())
         body["password"] = jsonread::ss(secret);
-    ApiRequest request = admin(row::resetMailboxPassword,
+    ApiRequest request = staffRequest(row::resetMailboxPassword,
         QStringLiteral("/api/admin/mail/mailboxes/") + pathSegment(mailbox.localPart) + QStringLiteral("/password"))
                              .withJson(std::move(body));
     co_return co_await client->requestObject(std::move(request));
@@ -482,7 +473,7 @@ QCoro::Task<Json> ApiService::deleteAdminMailbox(QString localPart)
     const Client client = m_instance;
     requireId(localPart, "mailbox name");
     ApiRequest request =
-        admin(row::deleteMailbox, QStringLiteral("/api/admin/mail/mailboxes/") + pathSegment(localPart));
+        staffRequest(row::deleteMailbox, QStringLiteral("/api/admin/mail/mailboxes/") + pathSegment(localPart));
     co_return co_await client->requestObject(std::move(request));
 }
 
@@ -494,7 +485,8 @@ QCoro::Task<Json> ApiService::updateAdminMailRelay(MailRelaySettings relay)
     body["port"] = relay.port;
     body["username"] = jsonread::ss(relay.username.trimmed());
     body["password"] = jsonread::ss(relay.password);
-    ApiRequest request = admin(row::mailRelay, QStringLiteral("/api/admin/mail/relay")).withJson(std::move(body));
+    ApiRequest request =
+        staffRequest(row::mailRelay, QStringLiteral("/api/admin/mail/relay")).withJson(std::move(body));
     co_return co_await client->requestObject(std::move(request));
 }
 
@@ -525,7 +517,7 @@ std::vector<Json> listOrRefusal(const ApiResponse &response, const char *key, co
 QCoro::Task<std::vector<Json>> ApiService::getAdminInquiries()
 {
     const Client client = m_instance;
-    ApiRequest request = admin(row::inquiries, QStringLiteral("/api/admin/inquiries"));
+    ApiRequest request = staffRequest(row::inquiries, QStringLiteral("/api/admin/inquiries"));
     const ApiResponse response = co_await client->request(std::move(request));
     co_return listOrRefusal(response, "inquiries", row::inquiries);
 }
@@ -533,7 +525,7 @@ QCoro::Task<std::vector<Json>> ApiService::getAdminInquiries()
 QCoro::Task<std::vector<Json>> ApiService::getAdminCertificates()
 {
     const Client client = m_instance;
-    ApiRequest request = admin(row::certificates, QStringLiteral("/api/admin/certificates"));
+    ApiRequest request = staffRequest(row::certificates, QStringLiteral("/api/admin/certificates"));
     const ApiResponse response = co_await client->request(std::move(request));
     co_return listOrRefusal(response, "certificates", row::certificates);
 }
@@ -543,7 +535,7 @@ QCoro::Task<std::vector<Json>> ApiService::getAdminCertificates()
 QCoro::Task<Json> ApiService::getAdminSiteSettings()
 {
     const Client client = m_instance;
-    ApiRequest request = admin(row::siteSettings, QStringLiteral("/api/admin/site-settings"));
+    ApiRequest request = staffRequest(row::siteSettings, QStringLiteral("/api/admin/site-settings"));
     co_return co_await client->requestObject(std::move(request));
 }
 
@@ -555,7 +547,7 @@ QCoro::Task<Json> ApiService::updateAdminSiteSettings(Json settings)
     Json body = Json::object();
     body["settings"] = std::move(settings);
     ApiRequest request =
-        admin(row::saveSiteSettings, QStringLiteral("/api/admin/site-settings")).withJson(std::move(body));
+        staffRequest(row::saveSiteSettings, QStringLiteral("/api/admin/site-settings")).withJson(std::move(body));
     co_return co_await client->requestObject(std::move(request));
 }
 
@@ -563,7 +555,8 @@ QCoro::Task<Json> ApiService::deleteAdminSiteSetting(QString key)
 {
     const Client client = m_instance;
     requireId(key, "setting key");
-    ApiRequest request = admin(row::deleteSiteSetting, QStringLiteral("/api/admin/site-settings/") + pathSegment(key));
+    ApiRequest request =
+        staffRequest(row::deleteSiteSetting, QStringLiteral("/api/admin/site-settings/") + pathSegment(key));
     co_return co_await client->requestObject(std::move(request));
 }
 
@@ -571,7 +564,7 @@ QCoro::Task<Json> ApiService::getCmsContent(QString division)
 {
     const Client client = m_instance;
     requireId(division, "division");
-    ApiRequest request = admin(
+    ApiRequest request = staffRequest(
         row::cmsContent, QStringLiteral("/api/cms/") + pathSegment(division) + QStringLiteral("/content"), division);
     co_return co_await client->requestObject(std::move(request));
 }
@@ -580,7 +573,7 @@ QCoro::Task<Json> ApiService::saveCmsContent(QString division, Json content)
 {
     const Client client = m_instance;
     requireId(division, "division");
-    ApiRequest request = admin(
+    ApiRequest request = staffRequest(
         row::saveCmsContent, QStringLiteral("/api/cms/") + pathSegment(division) + QStringLiteral("/save"), division)
                              .withJson(std::move(content));
     co_return co_await client->requestObject(std::move(request));
@@ -591,7 +584,7 @@ QCoro::Task<Json> ApiService::saveCmsContent(QString division, Json content)
 QCoro::Task<std::vector<Json>> ApiService::getAdminCoupons()
 {
     const Client client = m_instance;
-    const ApiRequest request = admin(row::coupons, QStringLiteral("/api/admin/coupons"));
+    const ApiRequest request = staffRequest(row::coupons, QStringLiteral("/api/admin/coupons"));
     ApiRequest copy = request;
     const ApiResponse response = co_await client->send(std::move(copy));
     // Anything but 200 with {"data": [...]} is refused alike.
@@ -623,7 +616,8 @@ QCoro::Task<Json> ApiService::createAdminCoupon(AdminCouponDraft coupon)
     if (coupon.maxUses && *coupon.maxUses > 0)
         body["max_uses"] = *coupon.maxUses;
     body["is_active"] = true;
-    ApiRequest request = admin(row::createCoupon, QStringLiteral("/api/admin/coupons")).withJson(std::move(body));
+    ApiRequest request =
+        staffRequest(row::createCoupon, QStringLiteral("/api/admin/coupons")).withJson(std::move(body));
     co_return co_await client->requestObject(std::move(request));
 }
 
@@ -631,14 +625,14 @@ QCoro::Task<Json> ApiService::deleteAdminCoupon(qint64 couponId)
 {
     const Client client = m_instance;
     const QString id = positiveId(couponId, "coupon id");
-    ApiRequest request = admin(row::deleteCoupon, QStringLiteral("/api/admin/coupons/") + id);
+    ApiRequest request = staffRequest(row::deleteCoupon, QStringLiteral("/api/admin/coupons/") + id);
     co_return co_await client->requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::getAdminReferralConfigs()
 {
     const Client client = m_instance;
-    ApiRequest request = admin(row::referralConfigs, QStringLiteral("/api/admin/referral-configs"));
+    ApiRequest request = staffRequest(row::referralConfigs, QStringLiteral("/api/admin/referral-configs"));
     co_return co_await client->requestObject(std::move(request));
 }
 
@@ -646,8 +640,8 @@ QCoro::Task<Json> ApiService::saveReferralTier(ReferralTierDraft tier)
 {
     const Client client = m_instance;
     ApiRequest request = tier.isNew
-        ? admin(row::saveReferralTier, QStringLiteral("/api/admin/referral-configs"))
-        : admin(row::saveReferralTier,
+        ? staffRequest(row::saveReferralTier, QStringLiteral("/api/admin/referral-configs"))
+        : staffRequest(row::saveReferralTier,
               QStringLiteral("/api/admin/referral-configs/") + positiveId(tier.level, "referral level"));
     if (tier.isNew)
         request.method = "POST";
@@ -662,14 +656,15 @@ QCoro::Task<Json> ApiService::deleteReferralTier(qint64 level)
 {
     const Client client = m_instance;
     const QString segment = positiveId(level, "referral level");
-    ApiRequest request = admin(row::deleteReferralTier, QStringLiteral("/api/admin/referral-configs/") + segment);
+    ApiRequest request =
+        staffRequest(row::deleteReferralTier, QStringLiteral("/api/admin/referral-configs/") + segment);
     co_return co_await client->requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::getAdminReferralTree(QString search)
 {
     const Client client = m_instance;
-    ApiRequest request = admin(row::referralTree, QStringLiteral("/api/admin/referral-tree"));
+    ApiRequest request = staffRequest(row::referralTree, QStringLiteral("/api/admin/referral-tree"));
     addTrimmed(request, QStringLiteral("search"), search);
     co_return co_await client->requestObject(std::move(request));
 }
@@ -679,7 +674,7 @@ QCoro::Task<Json> ApiService::getAdminReferralTree(QString search)
 QCoro::Task<Json> ApiService::getSuperAdminOverview()
 {
     const Client client = m_instance;
-    ApiRequest request = superAdmin(row::superOverview, QStringLiteral("/api/superadmin/overview"));
+    ApiRequest request = staffRequest(row::superOverview, QStringLiteral("/api/superadmin/overview"));
     co_return co_await client->requestObject(std::move(request));
 }
 
@@ -691,7 +686,7 @@ QCoro::Task<Json> ApiService::createAdminAccount(AdminAccountDraft account)
     body["email"] = jsonread::ss(account.email);
     body["password"] = jsonread::ss(account.password);
     ApiRequest request =
-        superAdmin(row::createAdmin, QStringLiteral("/api/superadmin/admins")).withJson(std::move(body));
+        staffRequest(row::createAdmin, QStringLiteral("/api/superadmin/admins")).withJson(std::move(body));
     co_return co_await client->requestObject(std::move(request));
 }
 
@@ -699,7 +694,7 @@ QCoro::Task<Json> ApiService::demoteAdminToStudent(qint64 userId)
 {
     const Client client = m_instance;
     const QString id = positiveId(userId, "user id");
-    ApiRequest request = superAdmin(row::demoteAdmin, QStringLiteral("/api/superadmin/admins/") + id);
+    ApiRequest request = staffRequest(row::demoteAdmin, QStringLiteral("/api/superadmin/admins/") + id);
     co_return co_await client->requestObject(std::move(request));
 }
 
@@ -707,7 +702,7 @@ QCoro::Task<Json> ApiService::toggleAdminSuspend(qint64 userId)
 {
     const Client client = m_instance;
     const QString id = positiveId(userId, "user id");
-    ApiRequest request = superAdmin(
+    ApiRequest request = staffRequest(
         row::toggleAdminSuspend, QStringLiteral("/api/superadmin/admins/") + id + QStringLiteral("/toggle-suspend"));
     co_return co_await client->requestObject(std::move(request));
 }
@@ -718,6 +713,6 @@ QCoro::Task<Json> ApiService::toggleEmergencyLockdown(bool lockdown)
     Json body = Json::object();
     body["lockdown"] = lockdown;
     ApiRequest request =
-        superAdmin(row::lockdown, QStringLiteral("/api/superadmin/emergency-lockdown")).withJson(std::move(body));
+        staffRequest(row::lockdown, QStringLiteral("/api/superadmin/emergency-lockdown")).withJson(std::move(body));
     co_return co_await client->requestObject(std::move(request));
 }
