@@ -11,7 +11,8 @@
 // the course editor's load and resubmission, every administration request), the user's
 // certificate list keeps a user's empty token (no request) instead of falling back to the
 // session, and course checks, publication and uploads need the session token (they fail before
-// sending without it).
+// sending without it). A client is neither copied nor moved: a page handed a different user makes
+// a new client (hold it in a std::optional and emplace it).
 //
 // Class-level state, shared by every client: the session token and the active workspace mode,
 // each with one writer (setSessionToken, setActiveWorkspaceMode: the session holder and the
@@ -22,7 +23,8 @@
 // Lifetime. A page drops its client with itself, also while an operation runs. An operation
 // copies `m_instance` (HTTP client, course cache, bound token) into a local `client` before its
 // first co_await, sends through that copy only and never touches `this` again, so a dropped
-// client never breaks a running operation.
+// client never breaks a running operation. An operation that sends more than one request gets a
+// row in the dropped-client table of the client tests (run under the sanitizers).
 //
 // Arguments. An operation with several neighbouring arguments of one type takes a named struct
 // written with designated initialisers, so that no two arguments can be swapped unnoticed:
