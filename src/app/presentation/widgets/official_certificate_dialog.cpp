@@ -160,7 +160,7 @@ void OfficialCertificateDialog::_build()
     column()->addWidget(actions);
 
     connect(m_copyId, &QPushButton::clicked, this, &OfficialCertificateDialog::_copyId);
-    connect(m_copyLink, &QPushButton::clicked, this, &OfficialCertificateDialog::_copyVerifyLink);
+    connect(m_copyLink, &QPushButton::clicked, this, [this] { copyVerifyLink(this, m_state.displayCert); });
     connect(m_save, &QPushButton::clicked, this, [this] {
         if (!isExporting())
             _exportCertificatePng();
@@ -271,11 +271,11 @@ void OfficialCertificateDialog::_copyId()
             .withIcon(QStringLiteral("content_copy")));
 }
 
-void OfficialCertificateDialog::_copyVerifyLink()
+void OfficialCertificateDialog::copyVerifyLink(QWidget *over, const VerifiedCertificateModel &certificate)
 {
-    const QString link = m_state.displayCert.verifyUrl();
+    const QString link = certificate.verifyUrl();
     QGuiApplication::clipboard()->setText(link);
-    NoticeHost::show(this, Notice(link, AppColors::successDeep).withIcon(QStringLiteral("link")));
+    NoticeHost::show(over, Notice(link, AppColors::successDeep).withIcon(QStringLiteral("link")));
 }
 
 void OfficialCertificateDialog::_fit()

@@ -59,6 +59,9 @@ public:
 
     // The text-table key of the banner for a verification status.
     static QString bannerKey(const QString &status);
+    // "Copy Verify Link": puts the certificate's verification address on the clipboard and shows it
+    // in a notice over the window of `over`.
+    static void copyVerifyLink(QWidget *over, const VerifiedCertificateModel &certificate);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -73,7 +76,6 @@ private:
     void _runLiveVerification();
     void _exportCertificatePng();
     void _copyId();
-    void _copyVerifyLink();
 
     OfficialCertificateDialogState m_state;
     QString m_announced; // the banner text screen readers were last told

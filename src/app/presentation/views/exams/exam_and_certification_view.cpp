@@ -14,16 +14,13 @@
 #include "presentation/widgets/inline_banner.h"
 #include "presentation/widgets/keyed_tab_bar.h"
 #include "presentation/widgets/ledger_skeleton_list.h"
-#include "presentation/widgets/notice_host.h"
 #include "presentation/widgets/official_certificate_card.h"
 #include "presentation/widgets/official_certificate_dialog.h"
 #include "presentation/widgets/text_field.h"
 #include "presentation/widgets/text_label.h"
 
 #include <QBoxLayout>
-#include <QClipboard>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -48,6 +45,16 @@ QScrollArea *scrolling(QWidget *content, QWidget *parent)
     scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     scroll->setWidget(content);
     return scroll;
+}
+
+// The content of a tab page: a column of 16 apart.
+QVBoxLayout *tabColumn(QWidget *section, const QString &key)
+{
+    section->setObjectName(key);
+    auto *column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 4, 0, 24);
+    column->setSpacing(16);
+    return column;
 }
 
 void clearLayout(QVBoxLayout *layout)
@@ -169,10 +176,7 @@ QWidget *ExamAndCertificationView::_buildNote(const QString &key, QStringView ic
 QWidget *ExamAndCertificationView::_buildPublicRegistrySection()
 {
     auto *section = new QWidget;
-    section->setObjectName(QStringLiteral("registry_section"));
-    auto *column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 4, 0, 24);
-    column->setSpacing(16);
+    QVBoxLayout *column = tabColumn(section, QStringLiteral("registry_section"));
 
     // Verification by id.
     auto *box = new QFrame(section);
@@ -256,10 +260,7 @@ QWidget *ExamAndCertificationView::_buildPublicRegistrySection()
 QWidget *ExamAndCertificationView::_buildMyCertificatesSection()
 {
     auto *section = new QWidget;
-    section->setObjectName(QStringLiteral("my_certificates_section"));
-    auto *column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 4, 0, 24);
-    column->setSpacing(16);
+    QVBoxLayout *column = tabColumn(section, QStringLiteral("my_certificates_section"));
     m_mineGuest = _buildNote(QStringLiteral("my_certificates_guest"), u"lock", &m_mineGuestText);
     m_mineEmpty = _buildNote(QStringLiteral("my_certificates_empty"), u"workspace_premium", &m_mineEmptyText);
     m_mineSkeleton = new LedgerSkeletonList(3, section);
@@ -304,7 +305,8 @@ QWidget *ExamAndCertificationView::_buildMyCertificateEntry(const VerifiedCertif
     buttons->addWidget(copy);
     buttons->addWidget(view);
     column->addLayout(buttons);
-    connect(copy, &QPushButton::clicked, this, [this, certificate] { _copyVerifyLink(certificate); });
+    connect(copy, &QPushButton::clicked, this,
+        [this, certificate] { OfficialCertificateDialog::copyVerifyLink(this, certificate); });
     connect(view, &QPushButton::clicked, this, [this, certificate] { _openCertificate(certificate, true); });
     return entry;
 }
@@ -472,10 +474,4 @@ void ExamAndCertificationView::_verifyByCode()
 void ExamAndCertificationView::_openCertificate(const VerifiedCertificateModel &certificate, bool liveVerify)
 {
     OfficialCertificateDialog::show(this, certificate, liveVerify);
-}
-
-void ExamAndCertificationView::_copyVerifyLink(const VerifiedCertificateModel &certificate)
-{
-    QGuiApplication::clipboard()->setText(certificate.verifyUrl());
-    NoticeHost::show(this, Notice(certificate.verifyUrl(), AppColors::successDeep).withIcon(QStringLiteral("link")));
 }

@@ -92,7 +92,6 @@ private:
     void _loadMyCertificates();
     void _verifyByCode();
     void _openCertificate(const VerifiedCertificateModel &certificate, bool liveVerify);
-    void _copyVerifyLink(const VerifiedCertificateModel &certificate);
 
     PageContext m_context;
     std::shared_ptr<ApiService> m_api;
