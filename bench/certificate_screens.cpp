@@ -203,6 +203,7 @@ int main(int argc, char **argv)
     console << "exported: " << exported << " " << pixels.width() << "x" << pixels.height() << " px for a card of "
             << logical.width() << "x" << logical.height() << " (x2.5 = " << logical.width() * 2.5 << "x"
             << logical.height() * 2.5 << "), " << QFileInfo(exported).size() << " bytes\n";
+    QFile::remove(out + QStringLiteral("/exported_certificate.png"));
     if (QFile::copy(exported, out + QStringLiteral("/exported_certificate.png")))
         written << out + QStringLiteral("/exported_certificate.png");
 
