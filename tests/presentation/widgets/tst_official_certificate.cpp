@@ -376,7 +376,8 @@ void TestOfficialCertificate::liveVerification()
         m_fx.server->on("GET", "/api/certificates/verify/{code}").reply(status, answer).delay(200);
 
     OfficialCertificateDialog *dialog = open(certificate(shown), true);
-    QVERIFY(dialog->isVerifying()); // the spinner turns in the banner
+    if (status != 0)                    // (a refused connection may have ended it already)
+        QVERIFY(dialog->isVerifying()); // the spinner turns in the banner
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVerifying(), 10000);
     QCOMPARE(m_fx.server->requestsTo("GET", "/api/certificates/verify/" + code).size(), status == 0 ? 0 : 1);
     QCOMPARE(bannerText(dialog), AppLocalizations::text(banner));

@@ -46,7 +46,6 @@ OfficialCertificateCard::OfficialCertificateCard(VerifiedCertificateModel certif
     : QFrame(parent), m_certificate(std::move(certificate)), m_compact(compact)
 {
     setObjectName(QStringLiteral("official_certificate_card"));
-    setAttribute(Qt::WA_StyledBackground, false);
     _build();
     _applyState();
 }
