@@ -375,9 +375,9 @@ void TestOfficialCertificate::liveVerification()
     else
         m_fx.server->on("GET", "/api/certificates/verify/{code}").reply(status, answer).delay(200);
 
-    OfficialCertificateDialog *dialog = open(certificate(shown), true);
-    if (status != 0)                    // (a refused connection may have ended it already)
-        QVERIFY(dialog->isVerifying()); // the spinner turns in the banner
+    // Looked at before the event loop runs: the check has started and cannot have ended.
+    OfficialCertificateDialog *dialog = OfficialCertificateDialog::show(m_window.get(), certificate(shown), true);
+    QVERIFY(dialog->isVerifying()); // the spinner turns in the banner
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVerifying(), 10000);
     QCOMPARE(m_fx.server->requestsTo("GET", "/api/certificates/verify/" + code).size(), status == 0 ? 0 : 1);
     QCOMPARE(bannerText(dialog), AppLocalizations::text(banner));
