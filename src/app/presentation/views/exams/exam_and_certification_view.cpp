@@ -57,10 +57,15 @@ QVBoxLayout *tabColumn(QWidget *section, const QString &key)
     return column;
 }
 
+// Removes the layout's widgets at once and deletes them from the event loop (one of them may be
+// the sender of the signal being handled).
 void clearLayout(QVBoxLayout *layout)
 {
     while (QLayoutItem *item = layout->takeAt(0)) {
-        delete item->widget();
+        if (QWidget *widget = item->widget()) {
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        }
         delete item;
     }
 }
