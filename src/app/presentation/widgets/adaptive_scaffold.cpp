@@ -173,12 +173,13 @@ void AdaptiveScaffold::_applyInput()
 
 SearchController *AdaptiveScaffold::_searchController() const
 {
-    return m_input.searchController ? m_input.searchController : m_ownSearch;
+    // The attached controller, unless the gate has already released it.
+    return m_attachedSearch ? m_attachedSearch.data() : m_ownSearch;
 }
 
 void AdaptiveScaffold::_attachSearchController()
 {
-    SearchController *controller = _searchController();
+    SearchController *controller = m_input.searchController ? m_input.searchController : m_ownSearch;
     if (controller == m_attachedSearch)
         return;
     disconnect(m_searchConnection);

@@ -50,8 +50,16 @@ QList<QWidget *> stops(const FocusRegion &region)
 
 QWidget *target(const QList<FocusRegion> &regions, QWidget *current, bool next)
 {
-    if (!current)
+    if (!current) {
+        // Nothing has the focus yet: Tab starts at the first region's first stop (Shift+Tab at the
+        // last region's last).
+        for (int k = 0; k < regions.size(); ++k) {
+            const QList<QWidget *> candidates = stops(regions.at(next ? k : regions.size() - 1 - k));
+            if (!candidates.isEmpty())
+                return next ? candidates.constFirst() : candidates.constLast();
+        }
         return nullptr;
+    }
     // The region that holds the focus.
     int at = -1;
     for (int i = 0; i < regions.size(); ++i) {

@@ -29,8 +29,8 @@ namespace focusregions {
 // The widgets of a region that Tab stops at, in order: shown, enabled, accepting Tab focus.
 QList<QWidget *> stops(const FocusRegion &region);
 
-// The widget Tab (next) or Shift+Tab moves to from `current`; null when `current` lies in no
-// region that is shown (the caller then falls back to Qt's own order).
+// The widget Tab (next) or Shift+Tab moves to from `current` (null: nothing has the focus); null
+// when `current` lies in no region that is shown (the caller then falls back to Qt's own order).
 QWidget *target(const QList<FocusRegion> &regions, QWidget *current, bool next);
 
 // Moves the focus of the application's focus widget; false when target() found none.
