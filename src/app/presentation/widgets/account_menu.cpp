@@ -4,7 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "presentation/widgets/avatar_badge.h"
-#include "presentation/widgets/button_text.h"
+#include "presentation/widgets/painted_button.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -28,34 +28,21 @@ QFont nameFont()
 }
 
 // One row of the menu: a glyph and a one-line label in the row's colours.
-class MenuRow : public QAbstractButton {
+class MenuRow : public PaintedButton {
 public:
-    MenuRow(const AccountMenuEntry &entry, QWidget *parent) : QAbstractButton(parent), m_entry(entry)
+    MenuRow(const AccountMenuEntry &entry, QWidget *parent) : PaintedButton(parent), m_entry(entry)
     {
         setObjectName(entry.key);
-        setText(buttonText(entry.label)); // an "&" in a label is no shortcut key
-        setAccessibleName(entry.label);
-        setFocusPolicy(Qt::StrongFocus);
-        setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_Hover);
+        setLabel(entry.label);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
     QSize sizeHint() const override
     {
-        const int textWidth =
-            QFontMetrics(AppTheme::current().bodyFont(13.5, m_entry.weight)).horizontalAdvance(m_entry.label);
-        return {12 + 20 + 12 + textWidth + 16, 40};
+        return {12 + 20 + 12 + QFontMetrics(_font()).horizontalAdvance(label()) + 16, 40};
     }
 
 protected:
-    bool event(QEvent *event) override
-    {
-        if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave)
-            update();
-        return QAbstractButton::event(event);
-    }
-
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
@@ -69,23 +56,13 @@ protected:
                 painter.drawPath(shape);
             }
         }
-        const bool rtl = isRightToLeft();
-        const QRect glyphRect(rtl ? width() - 12 - 20 : 12, (height() - 20) / 2, 20, 20);
-        painter.setFont(MaterialIcons::font(
-            20, m_entry.glyph.outlined ? MaterialIcons::Style::Outlined : MaterialIcons::Style::Filled));
-        painter.setPen(m_entry.glyphColor);
-        painter.drawText(glyphRect, Qt::AlignCenter, MaterialIcons::glyph(m_entry.glyph.name));
-        const QFont face = AppTheme::current().bodyFont(13.5, m_entry.weight);
-        painter.setFont(face);
-        painter.setPen(m_entry.labelColor);
-        const int start = 12 + 20 + 12;
-        const QRect textRect =
-            rtl ? QRect(12, 0, width() - start - 12, height()) : QRect(start, 0, width() - start - 12, height());
-        painter.drawText(textRect, int(Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft)) | Qt::TextSingleLine,
-            QFontMetrics(face).elidedText(m_entry.label, Qt::ElideRight, textRect.width()));
+        paintGlyphRow(painter, rect().adjusted(12, 0, -12, 0), m_entry.glyph, 20, m_entry.glyphColor, 12, _font(),
+            m_entry.labelColor);
     }
 
 private:
+    QFont _font() const { return AppTheme::current().bodyFont(13.5, m_entry.weight); }
+
     AccountMenuEntry m_entry;
 };
 
@@ -93,11 +70,8 @@ private:
 
 // ----- The button ------------------------------------------------------------------------------------
 
-AccountMenuButton::AccountMenuButton(QWidget *parent) : QAbstractButton(parent)
+AccountMenuButton::AccountMenuButton(QWidget *parent) : PaintedButton(parent)
 {
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -127,23 +101,6 @@ QSize AccountMenuButton::sizeHint() const
     if (!name.isEmpty())
         width += QFontMetrics(nameFont()).horizontalAdvance(name) + gap;
     return {width, 36};
-}
-
-bool AccountMenuButton::event(QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::HoverEnter:
-    case QEvent::HoverLeave:
-        update();
-        break;
-    case QEvent::LanguageChange:
-        updateGeometry();
-        update();
-        break;
-    default:
-        break;
-    }
-    return QAbstractButton::event(event);
 }
 
 void AccountMenuButton::paintEvent(QPaintEvent *)

@@ -3,6 +3,7 @@
 // it opens below itself.
 
 #include "core/navigation/workspace_mode_rules.h"
+#include "presentation/widgets/painted_button.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -15,7 +16,7 @@ class QVBoxLayout;
 
 // The button: a round avatar 22 across (the first letter of the name on the mode's surface
 // colour), the name unless compact (one line, at most 100 wide), a down arrow.
-class AccountMenuButton : public QAbstractButton {
+class AccountMenuButton : public PaintedButton {
     Q_OBJECT
 public:
     explicit AccountMenuButton(QWidget *parent = nullptr);
@@ -28,7 +29,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    bool event(QEvent *event) override;
 
 private:
     QString m_name;

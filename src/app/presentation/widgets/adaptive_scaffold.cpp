@@ -4,6 +4,7 @@
 #include "core/navigation/bottom_navigation.h"
 #include "presentation/widgets/bottom_nav_bar.h"
 #include "presentation/widgets/command_bar.h"
+#include "presentation/widgets/decorations.h"
 #include "presentation/widgets/desktop_sidebar.h"
 #include "presentation/widgets/focus_regions.h"
 #include "presentation/widgets/global_search_field.h"
@@ -37,17 +38,6 @@ void invoke(const F &callback, Args &&...args)
     copy(std::forward<Args>(args)...);
 }
 
-QFrame *divider(QWidget *parent, Qt::Orientation orientation)
-{
-    auto *line = new QFrame(parent);
-    if (orientation == Qt::Vertical)
-        line->setFixedWidth(1);
-    else
-        line->setFixedHeight(1);
-    line->setStyleSheet(u"background: %1; border: none;"_s.arg(AppColors::css(AppColors::hairline)));
-    return line;
-}
-
 constexpr int edgeZone = 16;     // how near the start edge a drag must begin
 constexpr int edgeDistance = 24; // how far inward it must go to open the drawer
 
@@ -79,7 +69,7 @@ void AdaptiveScaffold::_build()
     row->setSpacing(0);
     m_sidebar = new DesktopSidebar(this);
     row->addWidget(m_sidebar);
-    m_sidebarDivider = divider(this, Qt::Vertical);
+    m_sidebarDivider = hairlineDivider(this, Qt::Vertical);
     row->addWidget(m_sidebarDivider);
 
     auto *content = new QWidget(this);
@@ -91,7 +81,7 @@ void AdaptiveScaffold::_build()
     column->addWidget(m_commandBar);
     m_appBar = new NarrowAppBar(content);
     column->addWidget(m_appBar);
-    m_topDivider = divider(content, Qt::Horizontal);
+    m_topDivider = hairlineDivider(content);
     column->addWidget(m_topDivider);
     if (!m_body)
         m_body = new QWidget;

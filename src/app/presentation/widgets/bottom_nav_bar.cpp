@@ -4,11 +4,10 @@
 #include "core/localization/app_localizations.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
-#include "presentation/widgets/button_text.h"
 #include "presentation/widgets/discard.h"
+#include "presentation/widgets/painted_button.h"
 
 #include <QAbstractButton>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -18,38 +17,19 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // One entry: the indicator with the glyph, and the label below it.
-class BottomNavButton : public QAbstractButton {
+class BottomNavButton : public PaintedButton {
 public:
     BottomNavButton(const BottomNavigationEntry &entry, const QColor &indicator, QWidget *parent)
-        : QAbstractButton(parent), m_entry(entry), m_indicator(indicator)
+        : PaintedButton(parent), m_entry(entry), m_indicator(indicator)
     {
-        setCheckable(true);
-        setFocusPolicy(Qt::StrongFocus);
-        setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_Hover);
+        setSelectable(true);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    }
-
-    void setLabel(const QString &label)
-    {
-        m_label = label;
-        setText(buttonText(label)); // an "&" in a label is no shortcut key
-        setAccessibleName(label);
     }
 
     QSize sizeHint() const override { return {72, 72}; }
     QSize minimumSizeHint() const override { return {48, 64}; }
 
 protected:
-    void nextCheckState() override { }
-
-    bool event(QEvent *event) override
-    {
-        if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave)
-            update();
-        return QAbstractButton::event(event);
-    }
-
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
@@ -77,14 +57,13 @@ protected:
         painter.setPen(selected ? AppColors::textPrimary : AppColors::textSecondary);
         const QRect labelBox(2, 46, width() - 4, height() - 48);
         painter.drawText(labelBox, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
-            QFontMetrics(face).elidedText(m_label, Qt::ElideRight, labelBox.width()));
+            QFontMetrics(face).elidedText(label(), Qt::ElideRight, labelBox.width()));
     }
 
 private:
 private:
     BottomNavigationEntry m_entry;
     QColor m_indicator;
-    QString m_label;
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "presentation/widgets/accessibility.h"
 #include "presentation/widgets/account_menu.h"
 #include "presentation/widgets/css_font.h"
+#include "presentation/widgets/decorations.h"
 #include "presentation/widgets/eliding_label.h"
 #include "presentation/widgets/global_search_field.h"
 #include "presentation/widgets/wallet_pill.h"
@@ -63,10 +64,7 @@ void CommandBar::_build()
     auto *title = new QHBoxLayout(m_titleBlock);
     title->setContentsMargins(0, 0, 0, 0);
     title->setSpacing(8);
-    auto *terminal = new QLabel(m_titleBlock);
-    MaterialIcons::setOn(terminal, u"terminal", 16, AppColors::textMuted);
-    accessibility::hideFromScreenReaders(terminal);
-    title->addWidget(terminal);
+    title->addWidget(decorativeGlyph(m_titleBlock, u"terminal", 16, AppColors::textMuted));
     m_appTitle = new QLabel(m_titleBlock);
     m_appTitle->setTextFormat(Qt::PlainText);
     title->addWidget(m_appTitle);

@@ -71,9 +71,7 @@ DesktopSidebar::DesktopSidebar(QWidget *parent) : QFrame(parent)
     // 4. Footer.
     m_footer = new QFrame(this);
     m_footer->setObjectName(u"sidebar_footer"_s);
-    m_footer->setStyleSheet(
-        u"QFrame#sidebar_footer { background: %1; border: 1px solid %2; border-radius: 10px; }"_s.arg(
-            AppColors::css(AppColors::surface), AppColors::css(AppColors::hairline)));
+    AppTheme::setVariant(m_footer, u"card"_s);
     auto *footer = new QVBoxLayout(m_footer);
     footer->setContentsMargins(10, 8, 10, 8);
     footer->setSpacing(2);

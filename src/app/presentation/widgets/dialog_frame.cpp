@@ -4,6 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "presentation/widgets/accessibility.h"
+#include "presentation/widgets/decorations.h"
 #include "presentation/widgets/text_label.h"
 
 #include <QEvent>
@@ -39,9 +40,7 @@ TextLabel *DialogFrame::addTitleRow(const QString &iconName)
 {
     auto *row = new QHBoxLayout;
     row->setSpacing(10);
-    auto *icon = new QLabel(m_panel);
-    MaterialIcons::setOn(icon, iconName, 24, AppColors::highlight);
-    accessibility::hideFromScreenReaders(icon);
+    QLabel *icon = decorativeGlyph(m_panel, iconName, 24, AppColors::highlight);
     auto *title = new TextLabel(TextRole::TitleLarge, m_panel);
     title->setWordWrap(true);
     accessibility::markAsHeading(title);

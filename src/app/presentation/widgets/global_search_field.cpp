@@ -2,7 +2,7 @@
 
 #include "core/constants/app_colors.h"
 #include "core/theme/material_icons.h"
-#include "presentation/widgets/accessibility.h"
+#include "presentation/widgets/decorations.h"
 #include "presentation/widgets/text_field.h"
 
 #include <QEvent>
@@ -22,10 +22,7 @@ GlobalSearchField::GlobalSearchField(Look look, const QString &fieldKey, const Q
     row->setContentsMargins(10, 0, 4, 0);
     row->setSpacing(6);
 
-    m_glyph = new QLabel(this);
-    MaterialIcons::setOn(m_glyph, u"search", 18, AppColors::textMuted);
-    accessibility::hideFromScreenReaders(m_glyph);
-    row->addWidget(m_glyph);
+    row->addWidget(decorativeGlyph(this, u"search", 18, AppColors::textMuted));
 
     m_edit = new TextField(this);
     m_edit->setObjectName(fieldKey);

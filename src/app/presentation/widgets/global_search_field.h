@@ -3,7 +3,6 @@
 #include <QFrame>
 #include <QString>
 
-class QLabel;
 class QToolButton;
 class TextField;
 
@@ -44,7 +43,6 @@ private:
     void _applyFrame(bool focused);
 
     Look m_look;
-    QLabel *m_glyph = nullptr;
     TextField *m_edit = nullptr;
     QToolButton *m_close = nullptr;
 };

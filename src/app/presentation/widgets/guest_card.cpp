@@ -17,8 +17,7 @@ using namespace Qt::StringLiterals;
 GuestCard::GuestCard(QWidget *parent) : QFrame(parent)
 {
     setObjectName(u"sidebar_guest_card"_s);
-    setStyleSheet(u"QFrame#sidebar_guest_card { background: %1; border: 1px solid %2; border-radius: 12px; }"_s.arg(
-        AppColors::css(AppColors::surface), AppColors::css(AppColors::hairline)));
+    AppTheme::setVariant(this, u"card"_s);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(14, 12, 14, 14);
     column->setSpacing(8);

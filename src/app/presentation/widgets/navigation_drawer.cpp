@@ -8,6 +8,7 @@
 #include "presentation/widgets/avatar_badge.h"
 #include "presentation/widgets/button_text.h"
 #include "presentation/widgets/css_font.h"
+#include "presentation/widgets/decorations.h"
 #include "presentation/widgets/discard.h"
 #include "presentation/widgets/eliding_label.h"
 #include "presentation/widgets/flow_layout.h"
@@ -30,14 +31,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int drawerWidth = 304;
-
-QFrame *hairline(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setStyleSheet(u"background: %1; border: none;"_s.arg(AppColors::css(AppColors::hairline)));
-    return line;
-}
 
 QString outlinedButtonCss(const QColor &color, qreal borderOpacity, const QFont &font)
 {
@@ -71,7 +64,7 @@ NavigationDrawer::NavigationDrawer(QWidget *parent) : QWidget(parent)
     m_headerColumn->setContentsMargins(16, 20, 16, 16);
     m_headerColumn->setSpacing(10);
     column->addWidget(m_header);
-    column->addWidget(hairline(m_panel));
+    column->addWidget(hairlineDivider(m_panel));
 
     // 2. Language row.
     m_languageRow = new QFrame(m_panel);
@@ -81,10 +74,7 @@ NavigationDrawer::NavigationDrawer(QWidget *parent) : QWidget(parent)
     auto *language = new QHBoxLayout(m_languageRow);
     language->setContentsMargins(16, 10, 16, 10);
     language->setSpacing(10);
-    auto *translate = new QLabel(m_languageRow);
-    MaterialIcons::setOn(translate, u"translate", 20, hexColor::hex00D2FF);
-    accessibility::hideFromScreenReaders(translate);
-    language->addWidget(translate);
+    language->addWidget(decorativeGlyph(m_languageRow, u"translate", 20, hexColor::hex00D2FF));
     m_languageText = new QLabel(m_languageRow);
     m_languageText->setTextFormat(Qt::PlainText);
     language->addWidget(m_languageText, 1);
@@ -94,7 +84,7 @@ NavigationDrawer::NavigationDrawer(QWidget *parent) : QWidget(parent)
     m_languageButton->setCursor(Qt::PointingHandCursor);
     language->addWidget(m_languageButton);
     column->addWidget(m_languageRow);
-    column->addWidget(hairline(m_panel));
+    column->addWidget(hairlineDivider(m_panel));
 
     // 3. Navigation list.
     auto *scroll = new QScrollArea(m_panel);
@@ -118,7 +108,7 @@ NavigationDrawer::NavigationDrawer(QWidget *parent) : QWidget(parent)
     auto *signOutColumn = new QVBoxLayout(m_signOutRow);
     signOutColumn->setContentsMargins(0, 0, 0, 0);
     signOutColumn->setSpacing(0);
-    signOutColumn->addWidget(hairline(m_signOutRow));
+    signOutColumn->addWidget(hairlineDivider(m_signOutRow));
     m_signOut = new QPushButton(m_signOutRow);
     m_signOut->setObjectName(u"mobile_drawer_sign_out_btn"_s);
     m_signOut->setAutoDefault(false);
@@ -216,12 +206,10 @@ void NavigationDrawer::_rebuildHeader()
         auto *rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(0, 0, 0, 0);
         rowLayout->setSpacing(12);
-        auto *person = new QLabel(row);
-        MaterialIcons::setOn(person, u"person_outline", 22, AppColors::textSecondary);
+        QLabel *person = decorativeGlyph(row, u"person_outline", 22, AppColors::textSecondary);
         person->setFixedSize(40, 40);
         person->setStyleSheet(u"color: %1; background: %2; border-radius: 10px;"_s.arg(
             AppColors::css(AppColors::textSecondary), AppColors::css(AppColors::surface)));
-        accessibility::hideFromScreenReaders(person);
         rowLayout->addWidget(person, 0, Qt::AlignTop);
         auto *names = new QVBoxLayout;
         names->setSpacing(2);

@@ -7,6 +7,7 @@
 #include "presentation/views/about/meta_row.h"
 #include "presentation/widgets/accessibility.h"
 #include "presentation/widgets/button_text.h"
+#include "presentation/widgets/decorations.h"
 #include "presentation/widgets/eliding_label.h"
 #include "presentation/widgets/text_label.h"
 
@@ -72,10 +73,7 @@ void AboutDialog::_build()
     column()->addLayout(header);
 
     // 2. Divider.
-    auto *line = new QFrame(panel());
-    line->setFixedHeight(1);
-    line->setStyleSheet(u"background: %1; border: none;"_s.arg(AppColors::css(AppColors::hairline)));
-    column()->addWidget(line);
+    column()->addWidget(hairlineDivider(panel()));
 
     // 3. Rows.
     m_version = new MetaRow(MetaRow::ValueFace::Plain, panel());
@@ -87,9 +85,7 @@ void AboutDialog::_build()
     // 4. The boxed description.
     auto *box = new QFrame(panel());
     box->setObjectName(u"about_description_box"_s);
-    box->setStyleSheet(
-        u"QFrame#about_description_box { background: %1; border: 1px solid %2; border-radius: 10px; }"_s.arg(
-            AppColors::css(AppColors::sunkenSurface), AppColors::css(AppColors::hairline)));
+    AppTheme::setVariant(box, u"panel"_s);
     auto *boxColumn = new QVBoxLayout(box);
     boxColumn->setContentsMargins(14, 12, 14, 12);
     m_description = new TextLabel(TextRole::BodyMedium, box);

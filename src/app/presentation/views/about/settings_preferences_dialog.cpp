@@ -7,7 +7,9 @@
 #include "presentation/views/about/meta_row.h"
 #include "presentation/widgets/accessibility.h"
 #include "presentation/widgets/button_text.h"
+#include "presentation/widgets/decorations.h"
 #include "presentation/widgets/flow_layout.h"
+#include "presentation/widgets/painted_button.h"
 #include "presentation/widgets/text_label.h"
 
 #include <QAbstractButton>
@@ -28,17 +30,13 @@ namespace {
 // A language chip: a radio mark (a filled check mark in the accent red for the current language),
 // the language's native name and its code in capitals in parentheses. The current language's chip
 // is highlighted. Screen readers get a button with its checked state.
-class LanguageChip : public QAbstractButton {
+class LanguageChip : public PaintedButton {
 public:
-    LanguageChip(const AppLanguage &language, QWidget *parent) : QAbstractButton(parent), m_language(language)
+    LanguageChip(const AppLanguage &language, QWidget *parent) : PaintedButton(parent), m_language(language)
     {
         setObjectName(u"settings_language_chip_"_s + language.code);
-        setCheckable(true);
-        setFocusPolicy(Qt::StrongFocus);
-        setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_Hover);
-        setText(buttonText(language.menuLabel()));
-        setAccessibleName(language.menuLabel());
+        setSelectable(true);
+        setLabel(language.menuLabel());
     }
 
     const QString &code() const { return m_language.code; }
@@ -53,15 +51,6 @@ public:
     }
 
 protected:
-    void nextCheckState() override { }
-
-    bool event(QEvent *event) override
-    {
-        if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave)
-            update();
-        return QAbstractButton::event(event);
-    }
-
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
@@ -110,14 +99,6 @@ private:
     AppLanguage m_language;
 };
 
-QFrame *hairline(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setStyleSheet(u"background: %1; border: none;"_s.arg(AppColors::css(AppColors::hairline)));
-    return line;
-}
-
 } // namespace
 
 SettingsPreferencesDialog::SettingsPreferencesDialog(LanguageHook onLanguageSelected, QWidget *parent)
@@ -152,10 +133,7 @@ void SettingsPreferencesDialog::_build()
     // 1. Header.
     auto *header = new QHBoxLayout;
     header->setSpacing(12);
-    auto *icon = new QLabel(panel());
-    MaterialIcons::setOn(icon, u"settings", 26, AppColors::highlight);
-    accessibility::hideFromScreenReaders(icon);
-    header->addWidget(icon, 0, Qt::AlignTop);
+    header->addWidget(decorativeGlyph(panel(), u"settings", 26, AppColors::highlight), 0, Qt::AlignTop);
     auto *names = new QVBoxLayout;
     names->setSpacing(2);
     m_title = new TextLabel(TextRole::TitleLarge, panel());
@@ -169,7 +147,7 @@ void SettingsPreferencesDialog::_build()
     column()->addLayout(header);
 
     // 2. Language section.
-    column()->addWidget(hairline(panel()));
+    column()->addWidget(hairlineDivider(panel()));
     m_sectionTitle = new TextLabel(TextRole::TitleMedium, panel());
     accessibility::markAsHeading(m_sectionTitle);
     column()->addWidget(m_sectionTitle);
@@ -190,7 +168,7 @@ void SettingsPreferencesDialog::_build()
     column()->addWidget(chips);
 
     // 4. Security & architecture.
-    column()->addWidget(hairline(panel()));
+    column()->addWidget(hairlineDivider(panel()));
     m_securityTitle = new TextLabel(TextRole::TitleMedium, panel());
     accessibility::markAsHeading(m_securityTitle);
     column()->addWidget(m_securityTitle);
@@ -236,7 +214,8 @@ void SettingsPreferencesDialog::_applyState()
     for (const auto &chip : std::as_const(m_chips)) {
         if (!chip)
             continue;
-        chip->setChecked(static_cast<LanguageChip *>(chip.data())->code() == texts.languageCode());
+        static_cast<LanguageChip *>(chip.data())
+            ->setSelected(static_cast<LanguageChip *>(chip.data())->code() == texts.languageCode());
         chip->updateGeometry();
         chip->update();
     }

@@ -125,9 +125,7 @@ void UpdateCheckerDialog::_build()
     result->addWidget(m_message);
     auto *channel = new QFrame(m_result);
     channel->setObjectName(u"update_channel_box"_s);
-    channel->setStyleSheet(
-        u"QFrame#update_channel_box { background: %1; border: 1px solid %2; border-radius: 10px; }"_s.arg(
-            AppColors::css(AppColors::sunkenSurface), AppColors::css(AppColors::hairline)));
+    AppTheme::setVariant(channel, u"panel"_s);
     auto *channelRow = new QHBoxLayout(channel);
     channelRow->setContentsMargins(14, 10, 14, 10);
     m_channelLabel = new TextLabel(channel);
