@@ -114,6 +114,8 @@ private slots:
     void frameSwapKeepsTheBodyAndTheSearch();
     void tabMovesRegionByRegion();
     void drawerKeepsTheFocus();
+    void drawerDragsInFromTheStartEdge_data();
+    void drawerDragsInFromTheStartEdge();
     void rightToLeftInArabic();
 
 private:
@@ -976,6 +978,40 @@ void TestAdaptiveScaffold::drawerKeepsTheFocus()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(!m_scaffold->isDrawerOpen());
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(opener)); // back where it was
+}
+
+void TestAdaptiveScaffold::drawerDragsInFromTheStartEdge_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("from"); // distance of the press from the start edge
+    QTest::addColumn<int>("inward");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("from the left edge") << "en" << 4 << 60 << true;
+    QTest::newRow("from the right edge in Arabic") << "ar" << 4 << 60 << true;
+    QTest::newRow("too short a drag") << "en" << 4 << 10 << false;
+    QTest::newRow("not at the edge") << "en" << 80 << 60 << false;
+}
+
+void TestAdaptiveScaffold::drawerDragsInFromTheStartEdge()
+{
+    QFETCH(QString, language);
+    QFETCH(int, from);
+    QFETCH(int, inward);
+    QFETCH(bool, opens);
+    if (language != "en")
+        AppLocalizations::setCurrentLanguage(language);
+    QCoreApplication::processEvents();
+    show(800, student, "student", 0);
+    QWidget *body = m_scaffold->body();
+    const bool rtl = m_scaffold->isRightToLeft();
+    const auto at = [&](int distance) {
+        const int x = rtl ? m_scaffold->width() - 1 - distance : distance;
+        return body->mapFrom(m_scaffold.get(), QPoint(x, 300));
+    };
+    QTest::mousePress(body, Qt::LeftButton, {}, at(from));
+    QTest::mouseMove(body, at(from + inward));
+    QTest::mouseRelease(body, Qt::LeftButton, {}, at(from + inward));
+    QCOMPARE(m_scaffold->isDrawerOpen(), opens);
 }
 
 void TestAdaptiveScaffold::rightToLeftInArabic()
