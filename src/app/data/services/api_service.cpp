@@ -3,6 +3,7 @@
 #include "data/services/api_service.h"
 
 #include "core/constants/api_constants.h"
+#include "data/services/network_reply.h"
 
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
@@ -22,117 +23,15 @@ std::shared_ptr<const std::vector<CourseModel>> ApiService::cachedCatalog;
 
 namespace {
 
-// The HTTP client of an instance. Deleted later (never inside one of its replies' signals).
-std::shared_ptr<QNetworkAccessManager> makeNetwork()
-{
-    auto *network = new QNetworkAccessManager();
-    network->setAutoDeleteReplies(false);
-    // A redirect never carries the bearer token to another origin.
-    network->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
-    return std::shared_ptr<QNetworkAccessManager>(network, [](QNetworkAccessManager *n) { n->deleteLater(); });
-}
-
-std::shared_ptr<QNetworkReply> holdReply(QNetworkReply *reply)
-{
-    return std::shared_ptr<QNetworkReply>(reply, [](QNetworkReply *r) {
-        if (r) {
-            r->disconnect();
-            if (r->isRunning())
-                r->abort();
-            r->deleteLater();
-        }
-    });
-}
-
-QString hostLabel(const QUrl &url)
-{
-    QString label = url.host();
-    if (url.port() >= 0)
-        label += QLatin1Char(':') + QString::number(url.port());
-    return label;
-}
-
-QString seconds(std::chrono::milliseconds limit)
-{
-    const double s = double(limit.count()) / 1000.0;
-    return QString::number(s, 'g', 6) + QStringLiteral(" s");
-}
-
-// Network-layer failures, as opposed to errors that the HTTP layer derives from a status (400
-// becomes ProtocolInvalidOperationError, 407 a proxy error, 404 a content error, ...).
-bool isTransportFailure(QNetworkReply::NetworkError error, bool hasStatus)
-{
-    if (error == QNetworkReply::NoError)
-        return !hasStatus;
-    const int code = int(error);
-    if (!hasStatus)
-        return true;
-    return (code >= 1 && code <= 99) || error == QNetworkReply::ProtocolFailure ||
-        error == QNetworkReply::ProtocolUnknownError;
-}
-
-[[noreturn]] void throwTransport(QNetworkReply::NetworkError error, const QUrl &url)
-{
-    using Kind = ApiTransportError::Kind;
-    const QString where = QStringLiteral(" (") + hostLabel(url) + QLatin1Char(')');
-    switch (error) {
-    case QNetworkReply::ConnectionRefusedError:
-        throw ApiTransportError(Kind::ConnectionRefused, QStringLiteral("Connection refused") + where);
-    case QNetworkReply::RemoteHostClosedError:
-        throw ApiTransportError(Kind::ConnectionReset, QStringLiteral("Connection closed by the server") + where);
-    case QNetworkReply::HostNotFoundError:
-        throw ApiTransportError(Kind::HostNotFound, QStringLiteral("Host not found") + where);
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-        throw ApiTransportError(Kind::HostUnreachable, QStringLiteral("Network unreachable") + where);
-    case QNetworkReply::SslHandshakeFailedError:
-        throw ApiTransportError(Kind::Tls, QStringLiteral("Secure connection failed") + where);
-    case QNetworkReply::TimeoutError:
-        throw ApiTransportError(Kind::ConnectionReset, QStringLiteral("Network connection timed out") + where);
-    default:
-        throw ApiTransportError(Kind::ClientFailure,
-            QStringLiteral("HTTP client failure (code ") + QString::number(int(error)) + QLatin1Char(')') + where);
-    }
-}
+using netreply::HeadersOrEnd;
+using netreply::holdReply;
+using netreply::makeNetwork;
+using netreply::statusOrThrow;
 
 QByteArray lower(QByteArray value)
 {
     return value.toLower();
 }
-
-// After the wait for a reply: throws the time-out or the transport failure it ended with, and
-// gives the HTTP status otherwise.
-int statusOrThrow(const QNetworkReply &reply, const QUrl &url, bool timedOut, std::chrono::milliseconds timeout)
-{
-    if (timedOut)
-        throw ApiTimeoutError(QStringLiteral("The request to ") + hostLabel(url) + QStringLiteral(" timed out after ") +
-            seconds(timeout) + QLatin1Char('.'));
-    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (isTransportFailure(reply.error(), status.isValid()))
-        throwTransport(
-            reply.error() == QNetworkReply::NoError ? QNetworkReply::UnknownNetworkError : reply.error(), url);
-    return status.toInt();
-}
-
-// Resumes when the reply's headers arrive or the reply ends, whichever comes first.
-struct HeadersOrEnd {
-    QNetworkReply *reply = nullptr;
-    QMetaObject::Connection onHeaders = {};
-    QMetaObject::Connection onEnd = {};
-
-    bool await_ready() const noexcept { return !reply->isRunning(); }
-    void await_suspend(std::coroutine_handle<> waiting)
-    {
-        auto resume = [this, waiting] {
-            QObject::disconnect(onHeaders);
-            QObject::disconnect(onEnd);
-            waiting.resume();
-        };
-        onHeaders = QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, resume);
-        onEnd = QObject::connect(reply, &QNetworkReply::finished, reply, resume);
-    }
-    void await_resume() const noexcept { }
-};
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "data/services/upload_connection.h"
 
 #include "data/services/file_range_device.h"
+#include "data/services/network_reply.h"
 
 #include <QPointer>
 #include <QSslSocket>
@@ -16,18 +17,7 @@ namespace {
 constexpr qint64 pieceSize = 1 << 20;   // read from the file per write
 constexpr qint64 queuedLimit = 4 << 20; // most bytes waiting in the socket at once
 
-QString hostLabel(const QUrl &url)
-{
-    QString label = url.host();
-    if (url.port() >= 0)
-        label += QLatin1Char(':') + QString::number(url.port());
-    return label;
-}
-
-QString seconds(std::chrono::milliseconds limit)
-{
-    return QString::number(double(limit.count()) / 1000.0, 'g', 6) + QStringLiteral(" s");
-}
+using netreply::hostLabel;
 
 std::exception_ptr transportFailure(QAbstractSocket::SocketError error, const QUrl &url)
 {
@@ -99,8 +89,7 @@ public:
         m_context = new QObject();
         QObject::connect(&m_timer, &QTimer::timeout, m_context, [this, nominal] {
             m_timedOut = true;
-            finish(std::make_exception_ptr(ApiTimeoutError(QStringLiteral("The request to ") + hostLabel(m_url) +
-                QStringLiteral(" timed out after ") + seconds(nominal) + QLatin1Char('.'))));
+            finish(std::make_exception_ptr(netreply::timeoutError(m_url, nominal)));
         });
         m_timer.setSingleShot(true);
         m_timer.start(timeout);

@@ -1,0 +1,108 @@
+#include "data/services/network_reply.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QVariant>
+
+namespace netreply {
+
+namespace {
+
+// Network-layer failures, as opposed to errors that the HTTP layer derives from a status (400
+// becomes ProtocolInvalidOperationError, 407 a proxy error, 404 a content error, ...).
+bool isTransportFailure(QNetworkReply::NetworkError error, bool hasStatus)
+{
+    if (error == QNetworkReply::NoError)
+        return !hasStatus;
+    const int code = int(error);
+    if (!hasStatus)
+        return true;
+    return (code >= 1 && code <= 99) || error == QNetworkReply::ProtocolFailure ||
+        error == QNetworkReply::ProtocolUnknownError;
+}
+
+ApiTransportError transportError(QNetworkReply::NetworkError error, const QUrl &url)
+{
+    using Kind = ApiTransportError::Kind;
+    const QString where = QStringLiteral(" (") + hostLabel(url) + QLatin1Char(')');
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+        return ApiTransportError(Kind::ConnectionRefused, QStringLiteral("Connection refused") + where);
+    case QNetworkReply::RemoteHostClosedError:
+        return ApiTransportError(Kind::ConnectionReset, QStringLiteral("Connection closed by the server") + where);
+    case QNetworkReply::HostNotFoundError:
+        return ApiTransportError(Kind::HostNotFound, QStringLiteral("Host not found") + where);
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+        return ApiTransportError(Kind::HostUnreachable, QStringLiteral("Network unreachable") + where);
+    case QNetworkReply::SslHandshakeFailedError:
+        return ApiTransportError(Kind::Tls, QStringLiteral("Secure connection failed") + where);
+    case QNetworkReply::TimeoutError:
+        return ApiTransportError(Kind::ConnectionReset, QStringLiteral("Network connection timed out") + where);
+    default:
+        return ApiTransportError(Kind::ClientFailure,
+            QStringLiteral("HTTP client failure (code ") + QString::number(int(error)) + QLatin1Char(')') + where);
+    }
+}
+
+} // namespace
+
+std::shared_ptr<QNetworkAccessManager> makeNetwork()
+{
+    auto *network = new QNetworkAccessManager();
+    network->setAutoDeleteReplies(false);
+    network->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+    return std::shared_ptr<QNetworkAccessManager>(network, [](QNetworkAccessManager *n) { n->deleteLater(); });
+}
+
+std::shared_ptr<QNetworkReply> holdReply(QNetworkReply *reply)
+{
+    return std::shared_ptr<QNetworkReply>(reply, [](QNetworkReply *r) {
+        if (r) {
+            r->disconnect();
+            if (r->isRunning())
+                r->abort();
+            r->deleteLater();
+        }
+    });
+}
+
+QString hostLabel(const QUrl &url)
+{
+    QString label = url.host();
+    if (url.port() >= 0)
+        label += QLatin1Char(':') + QString::number(url.port());
+    return label;
+}
+
+QString limitText(std::chrono::milliseconds limit)
+{
+    return QString::number(double(limit.count()) / 1000.0, 'g', 6) + QStringLiteral(" s");
+}
+
+ApiTimeoutError timeoutError(const QUrl &url, std::chrono::milliseconds nominal)
+{
+    return ApiTimeoutError(QStringLiteral("The request to ") + hostLabel(url) + QStringLiteral(" timed out after ") +
+        limitText(nominal) + QLatin1Char('.'));
+}
+
+std::exception_ptr failureOf(
+    const QNetworkReply &reply, const QUrl &url, bool timedOut, std::chrono::milliseconds nominal)
+{
+    if (timedOut)
+        return std::make_exception_ptr(timeoutError(url, nominal));
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (isTransportFailure(reply.error(), status.isValid()))
+        return std::make_exception_ptr(transportError(
+            reply.error() == QNetworkReply::NoError ? QNetworkReply::UnknownNetworkError : reply.error(), url));
+    return nullptr;
+}
+
+int statusOrThrow(const QNetworkReply &reply, const QUrl &url, bool timedOut, std::chrono::milliseconds nominal)
+{
+    if (const std::exception_ptr failure = failureOf(reply, url, timedOut, nominal))
+        std::rethrow_exception(failure);
+    return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+} // namespace netreply

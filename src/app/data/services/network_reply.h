@@ -1,0 +1,66 @@
+#pragma once
+// What every user of the shared HTTP client needs around a reply: a client that lives until its
+// replies are gone, a reply handle that aborts and deletes later, the host label and limit texts
+// of failures, and the outcome of a finished (or headed) reply as a status or a typed failure.
+//
+// Failure texts name the server as host:port only: an address's path and query (which may carry a
+// token) never reach an error text.
+
+#include "data/services/api_errors.h"
+
+#include <QMetaObject>
+#include <QNetworkReply>
+#include <QString>
+#include <QUrl>
+
+#include <chrono>
+#include <coroutine>
+#include <exception>
+#include <memory>
+
+class QNetworkAccessManager;
+
+namespace netreply {
+
+// An HTTP client that follows same-origin redirects only (a bearer token never goes to another
+// origin) and is deleted later, never inside one of its replies' signals.
+std::shared_ptr<QNetworkAccessManager> makeNetwork();
+
+// Owns a reply: on release it is disconnected, aborted when still running and deleted later.
+std::shared_ptr<QNetworkReply> holdReply(QNetworkReply *reply);
+
+// "host:port" of an address (the port only when the address names one).
+QString hostLabel(const QUrl &url);
+// A time limit as text: "12 s", "0.5 s".
+QString limitText(std::chrono::milliseconds limit);
+// "The request to <host:port> timed out after <limit>."
+ApiTimeoutError timeoutError(const QUrl &url, std::chrono::milliseconds nominal);
+
+// After the wait for a reply (its end, or its headers): the time-out or the transport failure
+// that ended it, or nullptr when it carries an HTTP status.
+std::exception_ptr failureOf(
+    const QNetworkReply &reply, const QUrl &url, bool timedOut, std::chrono::milliseconds nominal);
+// The same as a status: throws the failure, gives the HTTP status otherwise.
+int statusOrThrow(const QNetworkReply &reply, const QUrl &url, bool timedOut, std::chrono::milliseconds nominal);
+
+// Resumes when the reply's headers arrive or the reply ends, whichever comes first.
+struct HeadersOrEnd {
+    QNetworkReply *reply = nullptr;
+    QMetaObject::Connection onHeaders = {};
+    QMetaObject::Connection onEnd = {};
+
+    bool await_ready() const noexcept { return !reply->isRunning(); }
+    void await_suspend(std::coroutine_handle<> waiting)
+    {
+        auto resume = [this, waiting] {
+            QObject::disconnect(onHeaders);
+            QObject::disconnect(onEnd);
+            waiting.resume();
+        };
+        onHeaders = QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, resume);
+        onEnd = QObject::connect(reply, &QNetworkReply::finished, reply, resume);
+    }
+    void await_resume() const noexcept { }
+};
+
+} // namespace netreply
