@@ -43,24 +43,30 @@ std::exception_ptr failureOf(
 // The same as a status: throws the failure, gives the HTTP status otherwise.
 int statusOrThrow(const QNetworkReply &reply, const QUrl &url, bool timedOut, std::chrono::milliseconds nominal);
 
-// Resumes when the reply's headers arrive or the reply ends, whichever comes first.
-struct HeadersOrEnd {
+// Resumes when the reply emits `Signal` or ends, whichever comes first. Build it as a named
+// local and co_await the local.
+template <auto Signal>
+struct SignalOrEnd {
     QNetworkReply *reply = nullptr;
-    QMetaObject::Connection onHeaders = {};
+    QMetaObject::Connection onSignal = {};
     QMetaObject::Connection onEnd = {};
 
     bool await_ready() const noexcept { return !reply->isRunning(); }
     void await_suspend(std::coroutine_handle<> waiting)
     {
         auto resume = [this, waiting] {
-            QObject::disconnect(onHeaders);
+            QObject::disconnect(onSignal);
             QObject::disconnect(onEnd);
             waiting.resume();
         };
-        onHeaders = QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, resume);
+        onSignal = QObject::connect(reply, Signal, reply, resume);
         onEnd = QObject::connect(reply, &QNetworkReply::finished, reply, resume);
     }
     void await_resume() const noexcept { }
 };
+// Until the reply's headers arrive (or it ends).
+using HeadersOrEnd = SignalOrEnd<&QNetworkReply::metaDataChanged>;
+// Until more of the body can be read (or the reply ends).
+using DataOrEnd = SignalOrEnd<&QIODevice::readyRead>;
 
 } // namespace netreply
