@@ -27,10 +27,13 @@ std::exception_ptr chunkFailure(const QString &reason)
 } // namespace
 
 StreamChunkFetch::StreamChunkFetch(QNetworkAccessManager &network, const QNetworkRequest &request, qint64 first,
-    qint64 last, std::chrono::milliseconds limit, Finished finished)
+    qint64 last, std::chrono::milliseconds limit, Finished finished, QByteArray buffer)
     : m_limit(limit), m_first(first), m_size(last - first + 1), m_finished(std::move(finished))
 {
-    m_chunk.resize(m_size);
+    if (buffer.size() == m_size && buffer.isDetached())
+        m_chunk = std::move(buffer);
+    else
+        m_chunk = QByteArray(m_size, Qt::Uninitialized); // exactly the chunk's size (resize would round it up)
     m_reply = netreply::holdReply(network.get(request));
     m_reply->setReadBufferSize(replyBufferLimit);
     connect(m_reply.get(), &QNetworkReply::readyRead, this, &StreamChunkFetch::_onReadyRead);

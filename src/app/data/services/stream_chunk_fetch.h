@@ -28,8 +28,9 @@ class StreamChunkFetch : public QObject {
 public:
     using Finished = std::function<void(QByteArray chunk, std::exception_ptr failure)>;
 
+    // `buffer`: storage to fill, used when it has the chunk's size and is not shared.
     StreamChunkFetch(QNetworkAccessManager &network, const QNetworkRequest &request, qint64 first, qint64 last,
-        std::chrono::milliseconds limit, Finished finished);
+        std::chrono::milliseconds limit, Finished finished, QByteArray buffer = {});
     ~StreamChunkFetch() override;
 
     void cancel();

@@ -26,6 +26,8 @@ namespace {
 
 // Most bytes of a response waiting in a local socket: a slow reader holds the writer back.
 constexpr qint64 queuedLimit = 4 << 20;
+// Storage of evicted chunks kept for the next fetches.
+constexpr qsizetype spareLimit = 2;
 // Longest request head (request line and headers) the local endpoint reads.
 constexpr qsizetype requestHeadLimit = 64 << 10;
 
@@ -319,6 +321,7 @@ void VideoStreamBufferProxy::dispose()
     }
     m_chunks.clear();
     m_lru.clear();
+    m_spareChunks.clear();
     const auto connections = std::exchange(m_connections, {});
     for (const auto &entry : connections)
         _closeConnection(entry.second, false);
@@ -581,10 +584,13 @@ void VideoStreamBufferProxy::_fetchChunkFromUpstream(qint64 index)
     const qint64 last = std::clamp(first + chunkSize - 1, first, m_contentLength - 1);
     QNetworkRequest request = upstreamRequest(m_upstreamUri, m_requestHeaders);
     request.setRawHeader("Range", "bytes=" + QByteArray::number(first) + '-' + QByteArray::number(last));
-    auto *fetch = new StreamChunkFetch(*m_client, request, first, last, ApiTimeouts::streamChunk,
+    QByteArray buffer = m_spareChunks.isEmpty() ? QByteArray() : m_spareChunks.takeLast();
+    auto *fetch = new StreamChunkFetch(
+        *m_client, request, first, last, ApiTimeouts::streamChunk,
         [this, index](QByteArray chunk, std::exception_ptr failure) {
             _onChunkFetched(index, std::move(chunk), std::move(failure));
-        });
+        },
+        std::move(buffer));
     m_inFlight[index].fetch.reset(fetch);
 }
 
@@ -621,10 +627,16 @@ void VideoStreamBufferProxy::_evictIfNeeded(qint64 storedIndex)
     qsizetype looks = 2 * m_lru.size() + 2;
     while (qsizetype(m_chunks.size()) > cacheLimit && !m_lru.isEmpty() && looks-- > 0) {
         const qint64 oldest = m_lru.takeFirst();
-        if (oldest != storedIndex && oldest != 0)
-            m_chunks.erase(oldest);
-        else
+        if (oldest == storedIndex || oldest == 0) {
             m_lru.append(oldest);
+            continue;
+        }
+        const auto evicted = m_chunks.find(oldest);
+        // Its storage serves the next fetch unless a response still holds it: chunks come and go
+        // all the time, and reusing them keeps the heap from fragmenting.
+        if (evicted->second.size() == chunkSize && evicted->second.isDetached() && m_spareChunks.size() < spareLimit)
+            m_spareChunks.append(std::move(evicted->second));
+        m_chunks.erase(evicted);
     }
 }
 

@@ -142,7 +142,8 @@ private:
     bool m_prefetchRunning = false;
     QTimer m_prefetchRetry;
     std::unordered_map<qint64, QByteArray> m_chunks;
-    QList<qint64> m_lru; // least recently used first
+    QList<qint64> m_lru;             // least recently used first
+    QList<QByteArray> m_spareChunks; // storage of evicted chunks, for the next fetches
     std::map<qint64, PendingChunk> m_inFlight;
     std::map<quint64, ConnectionHandle> m_connections;
     quint64 m_nextConnectionId = 1;
