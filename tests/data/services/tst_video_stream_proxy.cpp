@@ -513,6 +513,23 @@ private slots:
                 chunkRange(2, size), chunkRange(3, size)}));
     }
 
+    void componentClosingMidBodyEndsOnlyItsResponse()
+    {
+        const qint64 size = 24 * MiB;
+        const QByteArray file = patternFile(size);
+        fx.server->serveFile(filePath, file, "video/mp4");
+        QUrl local;
+        auto proxy = started(local);
+        {
+            LocalCall leaving(local, "GET");
+            QVERIFY(waitUntil([&] { return leaving.receivedBytes() > MiB; }));
+        } // the component closes its connection in the middle of the body
+        settle();
+        const LocalAnswer next = askRange(local, 20 * MiB, size - 1);
+        QCOMPARE(next.status, 206);
+        QVERIFY(next.body == file.mid(20 * MiB));
+    }
+
     // ----- Upstream servers that misbehave -------------------------------------------------
 
     void serverIgnoringRangesStillGivesExactChunks()

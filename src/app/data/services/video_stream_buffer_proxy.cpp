@@ -151,6 +151,7 @@ QCoro::Task<QUrl> VideoStreamBufferProxy::start()
     } catch (...) {
         if (!self || m_isDisposed)
             throw StreamProxyStateError(disposedText());
+        m_probe.reset();
         throw;
     }
     if (!self || m_isDisposed)
@@ -228,6 +229,7 @@ QCoro::Task<VideoStreamBufferProxy::ProbeResult> VideoStreamBufferProxy::_probeM
     QNetworkRequest request = upstreamRequest(upstreamUri, requestHeaders);
     request.setRawHeader("Range", "bytes=0-0");
     auto reply = netreply::holdReply(client->get(request));
+    reply->setReadBufferSize(64 << 10); // a server that ignores the range sends the whole file: it is not read
     control->reply = reply.get();
     QObject::connect(&timer, &QTimer::timeout, reply.get(), [&timedOut, r = reply.get()] {
         timedOut = true;
