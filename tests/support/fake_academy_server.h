@@ -16,73 +16,50 @@
 //   server.requests(), server.last(), server.requestsTo("POST", "/api/login"), server.waitForRequests(n)
 //
 // A request that matches no route is answered 404 with {"message":"No fake route for ..."}.
+// The HTTP work (connections, parsing, limits, routing, the reply writer, files) is the shared
+// engine of tools/http_engine; this layer adds scripting, JSON and recording.
 
 #include "data/models/json_read.h"
+#include "http_engine/server.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QObject>
-#include <QPair>
 #include <QString>
-#include <QUrlQuery>
+#include <QStringList>
 
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
-
-class QTcpServer;
-class QTcpSocket;
 
 namespace testsupport {
 
-using HeaderPairs = QList<QPair<QByteArray, QByteArray>>;
+using HeaderPairs = httpengine::HeaderPairs;
+using MultipartPart = httpengine::MultipartPart;
 
-struct MultipartPart {
-    QByteArray name;        // form field name
-    QByteArray fileName;    // empty for text fields
-    QByteArray contentType; // empty when not given
-    HeaderPairs headers;
-    QByteArray body;
-};
+// A request as the server received it (method, target, path, query, headers, body, parts, params).
+struct RecordedRequest : httpengine::Request {
+    RecordedRequest() = default;
+    explicit RecordedRequest(httpengine::Request request) : httpengine::Request(std::move(request)) { }
 
-struct RecordedRequest {
-    QByteArray method;
-    QByteArray target;              // the request target as sent ("/api/x%2Fy?a=1")
-    QByteArray rawPath;             // the path part, still percent-encoded
-    QString path;                   // the path, percent-decoded
-    QUrlQuery query;                // the query, as sent
-    HeaderPairs headers;            // in the order sent
-    QByteArray body;                // raw body
-    QList<MultipartPart> parts;     // parsed when the body is multipart/form-data
-    QHash<QString, QString> params; // values of {name} segments of the matched route (decoded)
-
-    // The first header of that name (case-insensitive); empty when absent.
-    QByteArray header(const QByteArray &name) const;
-    bool hasHeader(const QByteArray &name) const;
-    // Header names in the order sent, lower-cased.
-    QList<QByteArray> headerNames() const;
     // The body as JSON (nullopt when it is not JSON).
     std::optional<Json> json() const;
     // The keys of a JSON object body, in the order sent.
     QStringList jsonKeys() const;
 };
 
-struct FakeReply {
-    enum class Mode { Answer, Stall, Cut, CutMidBody, StallMidBody };
-
-    int status = 200;
-    HeaderPairs headers;
-    QByteArray body;
-    std::chrono::milliseconds delay{0};
-    Mode mode = Mode::Answer;
+// An answer: status, headers, body, delay, or a failure (stall, cut, cut or stall mid-body).
+struct FakeReply : httpengine::Reply {
+    FakeReply() = default;
+    FakeReply(httpengine::Reply reply) : httpengine::Reply(std::move(reply)) { }
 
     static FakeReply json(int status, const Json &body);
     static FakeReply bytes(int status, QByteArray body, QByteArray contentType = "text/plain");
-    static FakeReply empty(int status);
-    static FakeReply stall();
-    static FakeReply cut();
+    static FakeReply empty(int status) { return Reply::empty(status); }
+    static FakeReply stall() { return Reply::stall(); }
+    static FakeReply cut() { return Reply::cut(); }
     // Sends the headers and half of the body, then closes the connection.
     static FakeReply cutMidBody(int status, QByteArray body, QByteArray contentType = "application/octet-stream");
     // Sends the headers and half of the body, then sends nothing more and keeps the connection open.
@@ -113,15 +90,13 @@ public:
 
 private:
     friend class FakeAcademyServer;
-    QByteArray m_method;
-    QList<QByteArray> m_segments;
-    bool m_hasParams = false;
+    httpengine::Reply answer(const httpengine::Request &request);
+
     std::vector<FakeReply> m_sequence;
     std::function<FakeReply(const RecordedRequest &)> m_handler;
     std::shared_ptr<const QByteArray> m_file;
     QByteArray m_fileType;
-    bool m_ignoreRanges = false;
-    bool m_refuseHead = false;
+    httpengine::FileOptions m_fileOptions;
     int m_hits = 0;
 };
 
@@ -162,20 +137,10 @@ public:
     int openConnections() const;
 
 private:
-    struct Connection;
-    void onNewConnection();
-    void onReadyRead(Connection *connection);
-    void handleRequest(Connection *connection, RecordedRequest request);
-    FakeRoute *match(RecordedRequest &request);
-    void send(Connection *connection, const RecordedRequest &request, FakeReply reply);
-    FakeReply serve(FakeRoute &route, const RecordedRequest &request);
-    void drop(Connection *connection);
-    bool isAlive(const Connection *connection) const;
+    FakeRoute &addRoute(const QByteArray &method, const QString &pattern, bool answersHead);
 
-    QTcpServer *m_server = nullptr;
-    std::vector<std::unique_ptr<FakeRoute>> m_routes;
+    httpengine::Server m_engine;
     QList<RecordedRequest> m_requests;
-    std::vector<std::unique_ptr<Connection>> m_connections;
 };
 
 } // namespace testsupport
