@@ -10,7 +10,6 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QStringDecoder>
-#include <QTimer>
 #include <QUrlQuery>
 
 #include <cmath>
@@ -293,19 +292,12 @@ QCoro::Task<ApiResponse> ApiService::_exchange(
 {
     auto reply = holdReply(start(*network));
     const QUrl url = reply->url();
-    bool timedOut = false;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, reply.get(), [&timedOut, r = reply.get()] {
-        timedOut = true;
-        r->abort();
-    });
-    timer.start(ApiTimeouts::scaled(timeout));
+    netreply::Deadline deadline(reply.get(), timeout);
     if (reply->isRunning())
         co_await reply.get();
-    timer.stop();
+    deadline.stop();
 
-    const int status = statusOrThrow(*reply, url, timedOut, timeout);
+    const int status = statusOrThrow(*reply, url, deadline.expired(), timeout);
 
     ApiResponse response;
     response.status = status;
@@ -380,17 +372,10 @@ QCoro::Task<ApiService::OpenReply> ApiService::_open(StartRequest start, std::ch
     open.reply = holdReply(start(*open.network));
     QNetworkReply *reply = open.reply.get();
     const QUrl url = reply->url();
-    bool timedOut = false;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, reply, [&timedOut, reply] {
-        timedOut = true;
-        reply->abort();
-    });
-    timer.start(ApiTimeouts::scaled(timeout));
+    netreply::Deadline deadline(reply, timeout);
     while (reply->isRunning() && !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
         co_await HeadersOrEnd{reply, {}, {}};
-    timer.stop();
-    open.status = statusOrThrow(*reply, url, timedOut, timeout);
+    deadline.stop();
+    open.status = statusOrThrow(*reply, url, deadline.expired(), timeout);
     co_return open;
 }

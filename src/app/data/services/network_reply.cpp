@@ -1,5 +1,7 @@
 #include "data/services/network_reply.h"
 
+#include "data/services/api_timeouts.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QVariant>
@@ -84,6 +86,17 @@ ApiTimeoutError timeoutError(const QUrl &url, std::chrono::milliseconds nominal)
 {
     return ApiTimeoutError(QStringLiteral("The request to ") + hostLabel(url) + QStringLiteral(" timed out after ") +
         limitText(nominal) + QLatin1Char('.'));
+}
+
+Deadline::Deadline(QNetworkReply *reply, std::chrono::milliseconds nominal) : m_nominal(nominal)
+{
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&m_timer, &QTimer::timeout, reply, [this, reply] {
+        m_expired = true;
+        reply->abort();
+    });
+    m_timer.start(ApiTimeouts::scaled(nominal));
 }
 
 std::exception_ptr failureOf(

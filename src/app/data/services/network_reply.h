@@ -11,6 +11,7 @@
 #include <QMetaObject>
 #include <QNetworkReply>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 
 #include <chrono>
@@ -42,6 +43,24 @@ std::exception_ptr failureOf(
     const QNetworkReply &reply, const QUrl &url, bool timedOut, std::chrono::milliseconds nominal);
 // The same as a status: throws the failure, gives the HTTP status otherwise.
 int statusOrThrow(const QNetworkReply &reply, const QUrl &url, bool timedOut, std::chrono::milliseconds nominal);
+
+// The time limit of one reply: a precise single-shot timer, armed at once with the nominal limit
+// scaled by ApiTimeouts, that aborts the reply when it passes.
+class Deadline {
+public:
+    Deadline(QNetworkReply *reply, std::chrono::milliseconds nominal);
+    Deadline(const Deadline &) = delete;
+    Deadline &operator=(const Deadline &) = delete;
+
+    bool expired() const { return m_expired; }
+    std::chrono::milliseconds nominal() const { return m_nominal; }
+    void stop() { m_timer.stop(); }
+
+private:
+    QTimer m_timer;
+    std::chrono::milliseconds m_nominal;
+    bool m_expired = false;
+};
 
 // Resumes when the reply emits `Signal` or ends, whichever comes first. Build it as a named
 // local and co_await the local.

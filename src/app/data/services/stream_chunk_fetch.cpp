@@ -1,7 +1,6 @@
 #include "data/services/stream_chunk_fetch.h"
 
 #include "data/services/api_errors.h"
-#include "data/services/api_timeouts.h"
 #include "data/services/byte_range.h"
 #include "data/services/network_reply.h"
 
@@ -28,7 +27,7 @@ std::exception_ptr chunkFailure(const QString &reason)
 
 StreamChunkFetch::StreamChunkFetch(QNetworkAccessManager &network, const QNetworkRequest &request, qint64 first,
     qint64 last, std::chrono::milliseconds limit, Finished finished, QByteArray buffer)
-    : m_limit(limit), m_first(first), m_size(last - first + 1), m_finished(std::move(finished))
+    : m_first(first), m_size(last - first + 1), m_finished(std::move(finished))
 {
     if (buffer.size() == m_size && buffer.isDetached())
         m_chunk = std::move(buffer);
@@ -38,13 +37,7 @@ StreamChunkFetch::StreamChunkFetch(QNetworkAccessManager &network, const QNetwor
     m_reply->setReadBufferSize(replyBufferLimit);
     connect(m_reply.get(), &QNetworkReply::readyRead, this, &StreamChunkFetch::_onReadyRead);
     connect(m_reply.get(), &QNetworkReply::finished, this, &StreamChunkFetch::_onFinished);
-    m_timer.setSingleShot(true);
-    m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-        m_timedOut = true;
-        m_reply->abort();
-    });
-    m_timer.start(ApiTimeouts::scaled(limit));
+    m_deadline.emplace(m_reply.get(), limit);
 }
 
 StreamChunkFetch::~StreamChunkFetch()
@@ -56,7 +49,7 @@ void StreamChunkFetch::cancel()
 {
     m_done = true;
     m_finished = nullptr;
-    m_timer.stop();
+    m_deadline.reset();
     m_reply.reset(); // disconnected, aborted and deleted later
 }
 
@@ -118,7 +111,7 @@ void StreamChunkFetch::_onFinished()
     if (m_done)
         return;
     const QUrl url = m_reply->url();
-    if (std::exception_ptr failure = netreply::failureOf(*m_reply, url, m_timedOut, m_limit)) {
+    if (std::exception_ptr failure = netreply::failureOf(*m_reply, url, m_deadline->expired(), m_deadline->nominal())) {
         _finish(failure);
         return;
     }
@@ -139,7 +132,7 @@ void StreamChunkFetch::_finish(std::exception_ptr failure)
     if (m_done)
         return;
     m_done = true;
-    m_timer.stop();
+    m_deadline.reset();
     m_reply.reset(); // a whole-file answer is aborted here, the rest of it unread
     Finished finished = std::exchange(m_finished, nullptr);
     if (failure)

@@ -11,14 +11,16 @@
 // `finished` is called once, from the reply's signals, unless the fetch is cancelled (or deleted)
 // first, which aborts it silently.
 
+#include "data/services/network_reply.h"
+
 #include <QByteArray>
 #include <QObject>
-#include <QTimer>
 
 #include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -42,8 +44,7 @@ private:
     void _finish(std::exception_ptr failure);
 
     std::shared_ptr<QNetworkReply> m_reply;
-    QTimer m_timer;
-    std::chrono::milliseconds m_limit;
+    std::optional<netreply::Deadline> m_deadline; // while the fetch runs
     qint64 m_first;
     qint64 m_size;            // bytes of the chunk
     qint64 m_toSkip = -1;     // bytes before the chunk still to skip; -1 until the status is known
@@ -51,7 +52,6 @@ private:
     qint64 m_received = 0;    // chunk bytes received
     bool m_wholeFile = false; // the server ignored the range
     bool m_overflow = false;  // a ranged answer held more than the chunk
-    bool m_timedOut = false;
     bool m_done = false;
     Finished m_finished;
 };

@@ -193,29 +193,19 @@ QCoro::Task<VideoStreamBufferProxy::ProbeResult> VideoStreamBufferProxy::_probeM
 {
     using ApiTimeouts::streamProbe;
     ProbeResult result;
-    bool timedOut = false;
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.setTimerType(Qt::PreciseTimer);
 
     // 1. HEAD.
     {
         const QNetworkRequest request = upstreamRequest(upstreamUri, requestHeaders);
         auto reply = netreply::holdReply(client->head(request));
         control->reply = reply.get();
-        const QMetaObject::Connection onTimeout =
-            QObject::connect(&timer, &QTimer::timeout, reply.get(), [&timedOut, r = reply.get()] {
-                timedOut = true;
-                r->abort();
-            });
-        timer.start(ApiTimeouts::scaled(streamProbe));
+        netreply::Deadline deadline(reply.get(), streamProbe);
         if (reply->isRunning())
             co_await reply.get();
-        timer.stop();
-        QObject::disconnect(onTimeout);
+        deadline.stop();
         if (control->cancelled)
             throw StreamProxyStateError(disposedText());
-        const int status = netreply::statusOrThrow(*reply, upstreamUri, timedOut, streamProbe);
+        const int status = netreply::statusOrThrow(*reply, upstreamUri, deadline.expired(), streamProbe);
         if (status == 200 || status == 206) {
             readProbeAnswer(*reply, status, result.contentLength, result.contentType);
             if (result.contentLength > 0)
@@ -231,18 +221,14 @@ QCoro::Task<VideoStreamBufferProxy::ProbeResult> VideoStreamBufferProxy::_probeM
     auto reply = netreply::holdReply(client->get(request));
     reply->setReadBufferSize(64 << 10); // a server that ignores the range sends the whole file: it is not read
     control->reply = reply.get();
-    QObject::connect(&timer, &QTimer::timeout, reply.get(), [&timedOut, r = reply.get()] {
-        timedOut = true;
-        r->abort();
-    });
-    timer.start(ApiTimeouts::scaled(streamProbe));
+    netreply::Deadline deadline(reply.get(), streamProbe); // covers the counting of a body below too
     while (reply->isRunning() && !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
         netreply::HeadersOrEnd headers{reply.get(), {}, {}};
         co_await headers;
     }
     if (control->cancelled)
         throw StreamProxyStateError(disposedText());
-    const int status = netreply::statusOrThrow(*reply, upstreamUri, timedOut, streamProbe);
+    const int status = netreply::statusOrThrow(*reply, upstreamUri, deadline.expired(), streamProbe);
     if (status != 200 && status != 206) {
         if (reply->isRunning())
             co_await reply.get(); // a refusal's short body (still within the time limit)
@@ -261,10 +247,10 @@ QCoro::Task<VideoStreamBufferProxy::ProbeResult> VideoStreamBufferProxy::_probeM
             if (control->cancelled)
                 throw StreamProxyStateError(disposedText());
         }
-        netreply::statusOrThrow(*reply, upstreamUri, timedOut, streamProbe);
+        netreply::statusOrThrow(*reply, upstreamUri, deadline.expired(), streamProbe);
         result.contentLength = counted;
     }
-    timer.stop();
+    deadline.stop();
     if (result.contentLength < 1)
         throw ApiException(u"Video stream returned an empty file."_s);
     co_return result;
