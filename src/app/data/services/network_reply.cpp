@@ -26,7 +26,7 @@ bool isTransportFailure(QNetworkReply::NetworkError error, bool hasStatus)
 ApiTransportError transportError(QNetworkReply::NetworkError error, const QUrl &url)
 {
     using Kind = ApiTransportError::Kind;
-    const QString where = QStringLiteral(" (") + hostLabel(url) + QLatin1Char(')');
+    const QString where = QStringLiteral(" (") + apiHostLabel(url) + QLatin1Char(')');
     switch (error) {
     case QNetworkReply::ConnectionRefusedError:
         return ApiTransportError(Kind::ConnectionRefused, QStringLiteral("Connection refused") + where);
@@ -69,25 +69,6 @@ std::shared_ptr<QNetworkReply> holdReply(QNetworkReply *reply)
     });
 }
 
-QString hostLabel(const QUrl &url)
-{
-    QString label = url.host();
-    if (url.port() >= 0)
-        label += QLatin1Char(':') + QString::number(url.port());
-    return label;
-}
-
-QString limitText(std::chrono::milliseconds limit)
-{
-    return QString::number(double(limit.count()) / 1000.0, 'g', 6) + QStringLiteral(" s");
-}
-
-ApiTimeoutError timeoutError(const QUrl &url, std::chrono::milliseconds nominal)
-{
-    return ApiTimeoutError(QStringLiteral("The request to ") + hostLabel(url) + QStringLiteral(" timed out after ") +
-        limitText(nominal) + QLatin1Char('.'));
-}
-
 Deadline::Deadline(QNetworkReply *reply, std::chrono::milliseconds nominal) : m_nominal(nominal)
 {
     m_timer.setSingleShot(true);
@@ -103,7 +84,7 @@ std::exception_ptr failureOf(
     const QNetworkReply &reply, const QUrl &url, bool timedOut, std::chrono::milliseconds nominal)
 {
     if (timedOut)
-        return std::make_exception_ptr(timeoutError(url, nominal));
+        return std::make_exception_ptr(ApiTimeoutError::forRequest(url, nominal));
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (isTransportFailure(reply.error(), status.isValid()))
         return std::make_exception_ptr(transportError(

@@ -1,10 +1,11 @@
 #pragma once
 // What every user of the shared HTTP client needs around a reply: a client that lives until its
-// replies are gone, a reply handle that aborts and deletes later, the host label and limit texts
-// of failures, and the outcome of a finished (or headed) reply as a status or a typed failure.
+// replies are gone, a reply handle that aborts and deletes later, a reply's time limit, waits for
+// its headers or data, and the outcome of a finished (or headed) reply as a status or a typed
+// failure.
 //
-// Failure texts name the server as host:port only: an address's path and query (which may carry a
-// token) never reach an error text.
+// Failure texts name the server as host:port only (apiHostLabel): an address's path and query
+// (which may carry a token) never reach an error text.
 
 #include "data/services/api_errors.h"
 
@@ -29,13 +30,6 @@ std::shared_ptr<QNetworkAccessManager> makeNetwork();
 
 // Owns a reply: on release it is disconnected, aborted when still running and deleted later.
 std::shared_ptr<QNetworkReply> holdReply(QNetworkReply *reply);
-
-// "host:port" of an address (the port only when the address names one).
-QString hostLabel(const QUrl &url);
-// A time limit as text: "12 s", "0.5 s".
-QString limitText(std::chrono::milliseconds limit);
-// "The request to <host:port> timed out after <limit>."
-ApiTimeoutError timeoutError(const QUrl &url, std::chrono::milliseconds nominal);
 
 // After the wait for a reply (its end, or its headers): the time-out or the transport failure
 // that ended it, or nullptr when it carries an HTTP status.

@@ -1,7 +1,6 @@
 #include "data/services/upload_connection.h"
 
 #include "data/services/file_range_device.h"
-#include "data/services/network_reply.h"
 
 #include <QPointer>
 #include <QSslSocket>
@@ -17,12 +16,10 @@ namespace {
 constexpr qint64 pieceSize = 1 << 20;   // read from the file per write
 constexpr qint64 queuedLimit = 4 << 20; // most bytes waiting in the socket at once
 
-using netreply::hostLabel;
-
 std::exception_ptr transportFailure(QAbstractSocket::SocketError error, const QUrl &url)
 {
     using Kind = ApiTransportError::Kind;
-    const QString where = QStringLiteral(" (") + hostLabel(url) + QLatin1Char(')');
+    const QString where = QStringLiteral(" (") + apiHostLabel(url) + QLatin1Char(')');
     switch (error) {
     case QAbstractSocket::ConnectionRefusedError:
         return std::make_exception_ptr(
@@ -89,7 +86,7 @@ public:
         m_context = new QObject();
         QObject::connect(&m_timer, &QTimer::timeout, m_context, [this, nominal] {
             m_timedOut = true;
-            finish(std::make_exception_ptr(netreply::timeoutError(m_url, nominal)));
+            finish(std::make_exception_ptr(ApiTimeoutError::forRequest(m_url, nominal)));
         });
         m_timer.setSingleShot(true);
         m_timer.start(timeout);
@@ -185,7 +182,7 @@ private:
             const qint64 got = file->read(piece.data(), piece.size());
             if (got <= 0) {
                 finish(std::make_exception_ptr(ApiTransportError(ApiTransportError::Kind::ClientFailure,
-                    QStringLiteral("The upload's file could not be read (") + hostLabel(m_url) + QLatin1Char(')'))));
+                    QStringLiteral("The upload's file could not be read (") + apiHostLabel(m_url) + QLatin1Char(')'))));
                 return;
             }
             m_socket->write(piece.constData(), got);
