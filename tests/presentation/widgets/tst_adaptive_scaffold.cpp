@@ -8,6 +8,7 @@
 #include "core/theme/app_theme.h"
 #include "data/models/json_read.h"
 #include "data/models/user_model.h"
+#include "presentation/views/about/settings_preferences_dialog.h"
 #include "presentation/widgets/account_menu.h"
 #include "presentation/widgets/adaptive_scaffold.h"
 #include "presentation/widgets/avatar_badge.h"
@@ -102,6 +103,7 @@ private slots:
     void accountMenuPerRole();
     void accountMenuChoices_data();
     void accountMenuChoices();
+    void preferencesOpenAboveTheCommandBar();
     void walletPill_data();
     void walletPill();
     void personaChips();
@@ -696,6 +698,22 @@ void TestAdaptiveScaffold::accountMenuChoices()
         QCOMPARE(m_calls.preferences.constFirst(), static_cast<QWidget *>(m_scaffold->commandBar()));
     }
     QCOMPARE(seen, QStringList{reported});
+}
+
+void TestAdaptiveScaffold::preferencesOpenAboveTheCommandBar()
+{
+    // Without a callback of the gate, the item opens the Preferences dialog of the menu commands.
+    show(1280, student, "student", 0);
+    ScaffoldInput plain = input(student, "student", 0);
+    plain.onOpenPreferences = nullptr;
+    m_scaffold->setInput(plain);
+    AccountMenu *menu = openMenu();
+    QVERIFY(menu);
+    QTest::mouseClick(menu->findChild<QAbstractButton *>("desktop_menu_settings"), Qt::LeftButton);
+    auto *dialog = m_scaffold->commandBar()->findChild<SettingsPreferencesDialog *>();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    delete dialog;
 }
 
 // ----- Wallet, persona, titles, bottom bar -------------------------------------------------------------

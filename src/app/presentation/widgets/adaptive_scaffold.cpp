@@ -2,6 +2,7 @@
 
 #include "core/constants/app_colors.h"
 #include "core/navigation/bottom_navigation.h"
+#include "core/services/system_menu_service.h"
 #include "presentation/widgets/bottom_nav_bar.h"
 #include "presentation/widgets/command_bar.h"
 #include "presentation/widgets/decorations.h"
@@ -362,7 +363,10 @@ void AdaptiveScaffold::_toggleLocale()
 
 void AdaptiveScaffold::_openPreferences()
 {
-    invoke(m_input.onOpenPreferences, static_cast<QWidget *>(m_commandBar));
+    if (m_input.onOpenPreferences)
+        invoke(m_input.onOpenPreferences, static_cast<QWidget *>(m_commandBar));
+    else
+        SystemMenuService::showSettingsDialog(m_commandBar);
 }
 
 void AdaptiveScaffold::_searchEdited(const QString &text)

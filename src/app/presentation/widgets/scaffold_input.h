@@ -30,7 +30,8 @@ struct ScaffoldInput {
     std::function<void()> onToggleLocale;
     // Reports the search text the user typed (the gate hands it to the catalogue pages).
     std::function<void(const QString &text)> onSearchChanged;
-    // Opens the Preferences dialog above `context` (the account menu's "Preferences" item).
+    // Opens the Preferences dialog above `context` (the account menu's "Preferences" item). Empty:
+    // the scaffold opens it through SystemMenuService::showSettingsDialog, as the menu commands do.
     std::function<void(QWidget *context)> onOpenPreferences;
 
     // The gate's search text holder; lives as long as the gate.

@@ -3,6 +3,7 @@
 // open, and closing by Escape, by their buttons and by a click outside.
 
 #include "core/localization/app_localizations.h"
+#include "core/services/system_menu_service.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
@@ -65,6 +66,7 @@ private slots:
     void aboutShowsTheProductFacts();
     void preferencesChipChangesTheLanguage();
     void preferencesWithoutAHookDoesNothing();
+    void menuCommandsOpenTheDialogs();
     void escapeCloses_data();
     void escapeCloses();
     void buttonAndClickOutsideClose_data();
@@ -305,6 +307,32 @@ void TestSystemMenuDialogs::preferencesWithoutAHookDoesNothing()
     QTest::mouseClick(dialog->chip("ar"), Qt::LeftButton);
     QCOMPARE(AppLocalizations::currentLanguageCode(), QString("en"));
     QVERIFY(dialog->chip("en")->isChecked());
+}
+
+void TestSystemMenuDialogs::menuCommandsOpenTheDialogs()
+{
+    m_fx.server->on("GET", "/api/ping").reply(200, Json{{"client_version", "1.0.0"}});
+    const auto opened = [this](void (*open)(QWidget *)) -> QDialog * {
+        open(m_window.get());
+        const auto dialogs = m_window->findChildren<QDialog *>(Qt::FindDirectChildrenOnly);
+        return dialogs.isEmpty() ? nullptr : dialogs.constLast();
+    };
+    QVERIFY(qobject_cast<AboutDialog *>(opened(&SystemMenuService::showAboutDialog)));
+    auto *update = qobject_cast<UpdateCheckerDialog *>(opened(&SystemMenuService::showUpdateDialog));
+    QVERIFY(update);
+    QTRY_VERIFY(!update->state().isChecking());
+    auto *settings = qobject_cast<SettingsPreferencesDialog *>(opened(&SystemMenuService::showSettingsDialog));
+    QVERIFY(settings);
+
+    // The chip goes through the language hook, read when it is tapped.
+    const auto saved = SystemMenuService::onLanguageSelected;
+    SystemMenuService::onLanguageSelected = nullptr;
+    QTest::mouseClick(settings->chip("ar"), Qt::LeftButton);
+    QVERIFY(m_languageCalls.isEmpty());
+    SystemMenuService::onLanguageSelected = [this](const QString &code) { m_languageCalls << code; };
+    QTest::mouseClick(settings->chip("ar"), Qt::LeftButton);
+    SystemMenuService::onLanguageSelected = saved;
+    QCOMPARE(m_languageCalls, QStringList{"ar"});
 }
 
 // ----- Closing ---------------------------------------------------------------------------------------
