@@ -111,9 +111,11 @@ void addCatalogueRoutes(DemoApi &api)
         Json &course = visibleCourse(call.store, call.id("id"), call.user);
         const qint64 resourceId = call.id("resource");
         const Json *resource = nullptr;
-        for (const Json &candidate : course.value("resources", Json::array())) {
-            if (idOf(candidate) == resourceId)
-                resource = &candidate;
+        if (course.contains("resources") && course["resources"].is_array()) {
+            for (const Json &candidate : course["resources"]) {
+                if (idOf(candidate) == resourceId)
+                    resource = &candidate;
+            }
         }
         if (!resource)
             refuse(404, u"Resource not found."_s);

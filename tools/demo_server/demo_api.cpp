@@ -140,7 +140,10 @@ httpengine::Reply DemoApi::handle(
         return reply;
     } catch (const Refusal &refusal) {
         return jsonReply(refusal.status, refusal.body);
-    } catch (const Json::exception &) {
+    } catch (const Json::exception &error) {
+        // A value of an unexpected JSON type deep in a request (or, by mistake, in the state).
+        std::fprintf(
+            stderr, "demo academy: %s %s: %s\n", request.method.constData(), request.rawPath.constData(), error.what());
         return jsonReply(422, Refusal(422, u"The request holds a value of the wrong kind."_s).body);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "demo academy: %s %s failed: %s\n", request.method.constData(),
