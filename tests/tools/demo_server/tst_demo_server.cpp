@@ -62,6 +62,7 @@ private slots:
     void signsInEveryDemoRole_data();
     void signsInEveryDemoRole();
     void refusesWrongPasswordAndUnknownSession();
+    void registersStudentsAndSwitchesLearnerRoles();
     void catalogueShowsPublishedCoursesWithTheViewersMarks();
     void walletEnrolmentAndExamIssueAVerifiableCertificate();
     void sandboxCardPaymentEnrolsAfterVerification();
@@ -146,6 +147,35 @@ void TestDemoServer::refusesWrongPasswordAndUnknownSession()
     QCOMPARE(m_academy.post("/api/logout", Json::object(), session.token).status, 200);
     QCOMPARE(m_academy.get("/api/user", session.token).status, 401);
     QCOMPARE(m_academy.get("/api/user", "made-up-token").status, 401);
+}
+
+void TestDemoServer::registersStudentsAndSwitchesLearnerRoles()
+{
+    const Json form{{"name", "Noor Test"}, {"email", " Noor@Example.Test "}, {"password", "long-enough"},
+        {"role", "student"}, {"referral_code", "layla07"}};
+    const auto created = m_academy.post("/api/register", form);
+    QCOMPARE(created.status, 201);
+    const Json user = created.json()["user"];
+    QCOMPARE(text(user["email"]), "noor@example.test");
+    QCOMPARE(text(user["role"]), "student");
+    QCOMPARE(user["wallet_balance"].get<double>(), 50.0); // the welcome bonus
+    const auto again = m_academy.post("/api/register", form);
+    QCOMPARE(again.status, 422);
+    QVERIFY(again.json()["errors"].contains("email"));
+    Json unknownReferrer = form;
+    unknownReferrer["email"] = "other@example.test";
+    unknownReferrer["referral_code"] = "NOBODY";
+    QVERIFY(m_academy.post("/api/register", unknownReferrer).json()["errors"].contains("referral_code"));
+
+    // Learners switch between student and instructor; nobody switches into staff roles.
+    const QString token = text(created.json()["token"]);
+    const auto instructor = m_academy.post("/api/user/switch-role", Json{{"role", "instructor"}}, token);
+    QCOMPARE(instructor.status, 200);
+    QCOMPARE(text(instructor.json()["user"]["role"]), "instructor");
+    QCOMPARE(m_academy.get("/api/instructor/stats", token).status, 200);
+    QCOMPARE(m_academy.post("/api/user/switch-role", Json{{"role", "admin"}}, token).status, 403);
+    const QString auditor = m_academy.signIn("auditor").token;
+    QCOMPARE(m_academy.post("/api/user/switch-role", Json{{"role", "student"}}, auditor).status, 403);
 }
 
 void TestDemoServer::catalogueShowsPublishedCoursesWithTheViewersMarks()
@@ -276,6 +306,17 @@ void TestDemoServer::staffOperationsChangeWhatOthersSee()
     QVERIFY(courseIn(m_academy.get("/api/courses").json(), 6).is_object());
     QVERIFY(text(m_academy.get("/api/auditor/activity-logs?action=course_approved", auditor.token).json()["logs"])
                 .contains("DIY Robotics"));
+
+    // The instructor resubmits the declined course; it is back in the queue.
+    const auto instructor = m_academy.signIn("instructor");
+    QCOMPARE(m_academy.post("/api/instructor/courses/7/resubmit", Json::object(), instructor.token).status, 200);
+    QCOMPARE(
+        m_academy.get("/api/auditor/courses?status=pending_review", auditor.token).json()["courses"].size(), size_t(1));
+    QCOMPARE(
+        m_academy
+            .post("/api/instructor/courses/1/resubmit", Json::object(), m_academy.signIn("second instructor").token)
+            .status,
+        403); // not theirs
 
     // An administrator suspends a student: sign-in still works, payments do not.
     const auto admin = m_academy.signIn("administrator");
