@@ -1,5 +1,7 @@
 #include "academy_rules.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -61,6 +63,43 @@ QString userName(DemoStore &store, qint64 userId)
     return user ? textOf(user->value("name", Json())) : QString();
 }
 
+Json *userByEmail(DemoStore &store, const QString &email)
+{
+    for (Json &user : store.table("users")) {
+        if (textOf(user.value("email", Json())).compare(email, Qt::CaseInsensitive) == 0)
+            return &user;
+    }
+    return nullptr;
+}
+
+Json &addUser(DemoStore &store, const NewUser &account, const Json &referredBy)
+{
+    if (userByEmail(store, account.email))
+        refuseField("email", u"The email has already been taken."_s);
+    const qint64 id = store.nextId("users");
+    // A referral code made of the name's first letters and the id ("LAYLA07").
+    QString letters;
+    for (const QChar c : account.name) {
+        if (c.isLetter() && c.unicode() < 128 && letters.size() < 5)
+            letters.append(c.toUpper());
+    }
+    Json user = Json::object();
+    user["id"] = id;
+    user["name"] = utf8(account.name);
+    user["name_ar"] = utf8(account.name);
+    user["email"] = utf8(account.email);
+    user["role"] = utf8(account.role);
+    user["is_superadmin"] = false;
+    user["is_suspended"] = false;
+    user["referral_code"] =
+        utf8((letters.isEmpty() ? u"VQ"_s : letters) + u"%1"_s.arg(qlonglong(id), 2, 10, QChar(u'0')));
+    user["wallet_balance"] = 0.0;
+    user["referred_by"] = referredBy;
+    user["created_at"] = utf8(DemoStore::now());
+    DemoStore::setPassword(user, account.password);
+    return store.insert("users", std::move(user));
+}
+
 bool isEnrolled(DemoStore &store, qint64 userId, qint64 courseId)
 {
     for (const Json &row : store.table("enrolments")) {
@@ -109,6 +148,20 @@ Json *findLesson(DemoStore &store, qint64 lessonId, Json **course)
         }
     }
     return nullptr;
+}
+
+QString storedUploadPath(DemoStore &store, const QString &stored)
+{
+    return QDir(store.uploadsDir()).filePath(QFileInfo(stored).fileName());
+}
+
+QString lessonVideoPath(DemoStore &store, const Json &lesson)
+{
+    const QString stored = textOf(lesson.value("stored_file", Json("")));
+    if (!stored.isEmpty())
+        return storedUploadPath(store, stored);
+    const QString media = textOf(lesson.value("media", Json("lesson.mp4")));
+    return QDir(store.mediaDir()).filePath(media == u"lesson_long.mp4" ? media : u"lesson.mp4"_s);
 }
 
 Json &visibleCourse(DemoStore &store, qint64 courseId, const Json *user)
@@ -191,8 +244,7 @@ Json &addCoupon(DemoStore &store, const Json &body)
     coupon["used_count"] = 0;
     coupon["is_active"] = optionalBool(body, "is_active", true);
     coupon["created_at"] = utf8(DemoStore::now());
-    store.table("coupons").push_back(std::move(coupon));
-    return store.table("coupons").back();
+    return store.insert("coupons", std::move(coupon));
 }
 
 bool eraseRow(DemoStore &store, const char *tableName, qint64 id)
@@ -258,7 +310,7 @@ void enrol(
         tax.value("tax_enabled", false) == true ? tax.value("tax_rate_percent", Json(0.0)).get<double>() : 0.0;
     const double net = amountPaid / (1.0 + rate / 100.0);
     const double share = settingNumber(store, "instructor_revenue_share_percent", 80.0);
-    if (Json *instructor = store.find("users", course.value("instructor_id", Json(0)).get<qint64>()))
+    if (Json *instructor = store.find("users", course.value("instructor_id", Json())))
         addTransaction(store, *instructor, u"credit"_s, cents(net * share / 100.0), u"Course sale royalty: "_s + title);
 
     // Referral commissions, level by level up the chain of referrers.
@@ -307,8 +359,7 @@ Json &issueCertificate(
     certificate["university"] = utf8(university.isEmpty() ? textOf(user.value("university", Json())) : university);
     certificate["status"] = "valid";
     certificate["created_at"] = utf8(DemoStore::now());
-    store.table("certificates").push_back(std::move(certificate));
-    return store.table("certificates").back();
+    return store.insert("certificates", std::move(certificate));
 }
 
 void logActivity(DemoStore &store, const char *scope, const Json &actor, const QString &action, const QString &summary)

@@ -16,6 +16,17 @@ bool isSuperAdmin(const Json &user);
 bool isAdminUser(const Json &user); // role "admin" or "superadmin", or the super-administrator flag
 bool isSuspended(const Json &user);
 QString userName(DemoStore &store, qint64 userId); // "" when unknown
+// The user with that e-mail address (any case), or nullptr.
+Json *userByEmail(DemoStore &store, const QString &email);
+
+struct NewUser {
+    QString name;
+    QString email; // checked to be new
+    QString password;
+    QString role;
+};
+// A new account, with a referral code of its own; 422 when the e-mail address is taken.
+Json &addUser(DemoStore &store, const NewUser &account, const Json &referredBy);
 
 bool isEnrolled(DemoStore &store, qint64 userId, qint64 courseId);
 // The course's instructor, or an administrator.
@@ -26,6 +37,10 @@ bool inspectsCourse(const Json *user, const Json &course);
 bool canWatch(DemoStore &store, const Json *user, const Json &course, const Json &lesson);
 // The lesson with that id and its course, or nullptr.
 Json *findLesson(DemoStore &store, qint64 lessonId, Json **course = nullptr);
+// A stored upload's path: only a plain file name inside the uploads folder is taken.
+QString storedUploadPath(DemoStore &store, const QString &stored);
+// The lesson's progressive video file: its upload, or a sample file of the media folder.
+QString lessonVideoPath(DemoStore &store, const Json &lesson);
 // The published course with that id, or one the caller inspects; 404 otherwise.
 Json &visibleCourse(DemoStore &store, qint64 courseId, const Json *user);
 

@@ -60,6 +60,33 @@ QString formatBytes(qint64 bytes)
     return unit == 0 ? u"%1 B"_s.arg(bytes) : u"%1 %2"_s.arg(value, 0, 'f', 1).arg(QLatin1StringView(units[unit]));
 }
 
+Json sectionsView(const Json &course, const std::function<Json(const Json &section, const Json &lesson)> &lessonView)
+{
+    Json sections = Json::array();
+    if (!course.contains("sections") || !course["sections"].is_array())
+        return sections;
+    for (const Json &section : course["sections"]) {
+        Json sectionJson = Json::object();
+        sectionJson["id"] = idOf(section);
+        sectionJson["title"] = section.value("title", Json(""));
+        sectionJson["title_ar"] = section.value("title_ar", Json(""));
+        Json lessons = Json::array();
+        if (section.contains("lessons") && section["lessons"].is_array()) {
+            for (const Json &lesson : section["lessons"])
+                lessons.push_back(lessonView(section, lesson));
+        }
+        sectionJson["lessons"] = std::move(lessons);
+        sections.push_back(std::move(sectionJson));
+    }
+    return sections;
+}
+
+QString lessonMediaUrl(const Json &lesson)
+{
+    return lesson.value("media", Json("")) == "hls" ? u"/api/video/hls/%1/playlist.m3u8"_s.arg(idOf(lesson))
+                                                    : u"/api/video/stream/%1"_s.arg(idOf(lesson));
+}
+
 Json userJson(const Json &user)
 {
     Json json = Json::object();
@@ -79,8 +106,8 @@ Json courseJson(DemoStore &store, const Json &course, const Json *viewer)
     const qint64 courseId = idOf(course);
     const qint64 viewerId = viewer ? idOf(*viewer) : 0;
     const bool enrolled = viewer && isEnrolled(store, viewerId, courseId);
-    const Json *instructor = store.find("users", course.value("instructor_id", Json(0)).get<qint64>());
-    const Json *category = store.find("categories", course.value("category_id", Json(0)).get<qint64>());
+    const Json *instructor = store.find("users", course.value("instructor_id", Json()));
+    const Json *category = store.find("categories", course.value("category_id", Json()));
 
     Json json = Json::object();
     json["id"] = courseId;
@@ -129,43 +156,27 @@ Json courseJson(DemoStore &store, const Json &course, const Json *viewer)
     json["lessons_count"] = lessonCount(course);
     json["created_at"] = course.value("created_at", Json(""));
 
-    Json sections = Json::array();
-    for (const Json &section : course.value("sections", Json::array())) {
-        Json sectionJson = Json::object();
-        sectionJson["id"] = idOf(section);
-        sectionJson["title"] = section.value("title", Json(""));
-        sectionJson["title_ar"] = section.value("title_ar", Json(""));
-        Json lessons = Json::array();
-        for (const Json &lesson : section.value("lessons", Json::array())) {
-            const qint64 lessonId = idOf(lesson);
-            const bool access = canWatch(store, viewer, course, lesson);
-            Json lessonJson = Json::object();
-            lessonJson["id"] = lessonId;
-            lessonJson["course_id"] = courseId;
-            lessonJson["title"] = lesson.value("title", Json(""));
-            lessonJson["titleEn"] = lesson.value("title", Json(""));
-            lessonJson["titleAr"] = lesson.value("title_ar", Json(""));
-            lessonJson["moduleEn"] = sectionJson["title"];
-            lessonJson["moduleAr"] = sectionJson["title_ar"];
-            lessonJson["section_title"] = sectionJson["title"];
-            lessonJson["section_title_ar"] = sectionJson["title_ar"];
-            lessonJson["duration_seconds"] = lesson.value("duration_seconds", Json(0));
-            lessonJson["is_preview"] = lesson.value("is_preview", false);
-            lessonJson["can_access"] = access;
-            lessonJson["is_locked"] = !access;
-            lessonJson["is_completed"] = viewer && lessonCompleted(store, viewerId, lessonId);
-            QString videoUrl;
-            if (access) {
-                videoUrl = lesson.value("media", Json("")) == "hls" ? u"/api/video/hls/%1/playlist.m3u8"_s.arg(lessonId)
-                                                                    : u"/api/video/stream/%1"_s.arg(lessonId);
-            }
-            lessonJson["video_url"] = utf8(videoUrl);
-            lessons.push_back(std::move(lessonJson));
-        }
-        sectionJson["lessons"] = std::move(lessons);
-        sections.push_back(std::move(sectionJson));
-    }
-    json["sections"] = std::move(sections);
+    json["sections"] = sectionsView(course, [&](const Json &section, const Json &lesson) {
+        const qint64 lessonId = idOf(lesson);
+        const bool access = canWatch(store, viewer, course, lesson);
+        Json lessonJson = Json::object();
+        lessonJson["id"] = lessonId;
+        lessonJson["course_id"] = courseId;
+        lessonJson["title"] = lesson.value("title", Json(""));
+        lessonJson["titleEn"] = lesson.value("title", Json(""));
+        lessonJson["titleAr"] = lesson.value("title_ar", Json(""));
+        lessonJson["moduleEn"] = section.value("title", Json(""));
+        lessonJson["moduleAr"] = section.value("title_ar", Json(""));
+        lessonJson["section_title"] = lessonJson["moduleEn"];
+        lessonJson["section_title_ar"] = lessonJson["moduleAr"];
+        lessonJson["duration_seconds"] = lesson.value("duration_seconds", Json(0));
+        lessonJson["is_preview"] = lesson.value("is_preview", false);
+        lessonJson["can_access"] = access;
+        lessonJson["is_locked"] = !access;
+        lessonJson["is_completed"] = viewer && lessonCompleted(store, viewerId, lessonId);
+        lessonJson["video_url"] = access ? utf8(lessonMediaUrl(lesson)) : "";
+        return lessonJson;
+    });
     return json;
 }
 
@@ -195,9 +206,8 @@ Json examJson(const Json &course)
 Json certificateJson(DemoStore &store, const Json &certificate, const QString &baseUrl)
 {
     const QString code = textOf(certificate.value("code", Json("")));
-    const Json *course = store.find("courses", certificate.value("course_id", Json(0)).get<qint64>());
-    const Json *category =
-        course ? store.find("categories", course->value("category_id", Json(0)).get<qint64>()) : nullptr;
+    const Json *course = store.find("courses", certificate.value("course_id", Json()));
+    const Json *category = course ? store.find("categories", course->value("category_id", Json())) : nullptr;
     const qint64 instructorId = course ? course->value("instructor_id", Json(0)).get<qint64>() : 0;
     const QString status = textOf(certificate.value("status", Json("valid")));
     const QString issued = createdAt(certificate);
@@ -290,8 +300,7 @@ Json payoutJson(DemoStore &store, const Json &payout)
 {
     const qint64 userId = payout.value("user_id", Json(0)).get<qint64>();
     const Json *user = store.find("users", userId);
-    const Json processedBy = payout.value("processed_by", Json());
-    const Json *processor = processedBy.is_number_integer() ? store.find("users", processedBy.get<qint64>()) : nullptr;
+    const Json *processor = store.find("users", payout.value("processed_by", Json()));
     Json json = Json::object();
     json["id"] = idOf(payout);
     json["user_id"] = userId;

@@ -4,6 +4,8 @@
 #include "demo_json.h"
 #include "demo_store.h"
 
+#include <functional>
+
 namespace demo {
 
 // The signed-in user record (sign-in, registration, current user, role switch).
@@ -11,6 +13,10 @@ Json userJson(const Json &user);
 // A course as the catalogue and the course page read it, with the viewer's enrolment, lesson
 // locks, completion marks and lesson media addresses.
 Json courseJson(DemoStore &store, const Json &course, const Json *viewer);
+// The course's sections ({"id", "title", "title_ar", "lessons"}), each lesson shown by lessonView.
+Json sectionsView(const Json &course, const std::function<Json(const Json &section, const Json &lesson)> &lessonView);
+// Where the client fetches a lesson's video: the server's HLS path or its progressive stream.
+QString lessonMediaUrl(const Json &lesson);
 // The course's final exam without its answer key.
 Json examJson(const Json &course);
 Json certificateJson(DemoStore &store, const Json &certificate, const QString &baseUrl);

@@ -54,29 +54,9 @@ Json adminUserRow(const Json &caller, const Json &user)
 
 Json createUser(DemoStore &store, const Json &body, const QString &role)
 {
-    const QString name = requiredText(body, "name", 100);
-    const QString email = requiredEmail(body, "email");
-    const QString password = requiredPassword(body, "password", 8);
-    for (const Json &user : store.table("users")) {
-        if (textOf(user.value("email", Json())).compare(email, Qt::CaseInsensitive) == 0)
-            refuseField("email", u"The email has already been taken."_s);
-    }
-    const qint64 id = store.nextId("users");
-    Json user = Json::object();
-    user["id"] = id;
-    user["name"] = utf8(name);
-    user["name_ar"] = utf8(name);
-    user["email"] = utf8(email);
-    user["role"] = utf8(role);
-    user["is_superadmin"] = false;
-    user["is_suspended"] = false;
-    user["referral_code"] = utf8(u"STAFF%1"_s.arg(qlonglong(id), 2, 10, QChar(u'0')));
-    user["wallet_balance"] = 0.0;
-    user["referred_by"] = Json();
-    user["created_at"] = utf8(DemoStore::now());
-    DemoStore::setPassword(user, password);
-    store.table("users").push_back(user);
-    return userJson(user);
+    const NewUser account{
+        requiredText(body, "name", 100), requiredEmail(body, "email"), requiredPassword(body, "password", 8), role};
+    return userJson(addUser(store, account, Json()));
 }
 
 // Settings as a map of keys to texts; numbers and booleans are written as text.
@@ -211,12 +191,7 @@ void applyLevel(Json &config, const Json &body)
 
 Json adminObject(const Json &user)
 {
-    Json json = Json::object();
-    json["id"] = idOf(user);
-    json["name"] = user.value("name", Json(""));
-    json["email"] = user.value("email", Json(""));
-    json["role"] = utf8(roleOf(user));
-    json["is_suspended"] = isSuspended(user);
+    Json json = userJson(user);
     json["created_at"] = utf8(DemoStore::displayDate(textOf(user.value("created_at", Json("")))));
     return json;
 }
@@ -344,8 +319,7 @@ void addAdminRoutes(DemoApi &api)
         profileUser["is_verified_instructor"] = roleOf(user) == u"instructor";
         profileUser["email_verified"] = true;
         profileUser["bio"] = user.value("title", Json(""));
-        const Json referrerId = user.value("referred_by", Json());
-        const Json *referrer = referrerId.is_number_integer() ? store.find("users", referrerId.get<qint64>()) : nullptr;
+        const Json *referrer = store.find("users", user.value("referred_by", Json()));
         if (referrer) {
             Json by = Json::object();
             by["name"] = referrer->value("name", Json(""));
@@ -371,7 +345,7 @@ void addAdminRoutes(DemoApi &api)
         for (const Json &order : store.table("orders")) {
             if (order.value("user_id", Json()) != Json(userId))
                 continue;
-            const Json *course = store.find("courses", order.value("course_id", Json(0)).get<qint64>());
+            const Json *course = store.find("courses", order.value("course_id", Json()));
             spent += order.value("amount_paid", Json(0.0)).get<double>();
             Json item = Json::object();
             item["course_title"] = course ? course->value("title", Json("")) : Json("");
@@ -396,7 +370,7 @@ void addAdminRoutes(DemoApi &api)
                 if (order.value("course_id", Json()) != Json(idOf(course)))
                     continue;
                 courseGross += order.value("amount_paid", Json(0.0)).get<double>();
-                const Json *buyer = store.find("users", order.value("user_id", Json(0)).get<qint64>());
+                const Json *buyer = store.find("users", order.value("user_id", Json()));
                 Json sale = Json::object();
                 sale["course_title"] = course.value("title", Json(""));
                 sale["buyer_name"] = buyer ? buyer->value("name", Json("")) : Json("");
@@ -492,9 +466,7 @@ void addAdminRoutes(DemoApi &api)
         Json data = Json::array();
         for (const Json &course : call.store.table("courses"))
             data.push_back(courseJson(call.store, course, call.user));
-        Json body = success();
-        body["data"] = std::move(data);
-        return jsonReply(200, body);
+        return answer("data", std::move(data));
     });
 
     api.route("DELETE", u"/api/admin/courses/{id}"_s, Access::Admin, [](Call &call) {
@@ -530,11 +502,8 @@ void addAdminRoutes(DemoApi &api)
     });
 
     // ----- Settings and video profile ------------------------------------------------------
-    api.route("GET", u"/api/admin/settings"_s, Access::Admin, [](Call &call) {
-        Json body = success();
-        body["settings"] = call.store.state()["settings"];
-        return jsonReply(200, body);
-    });
+    api.route("GET", u"/api/admin/settings"_s, Access::Admin,
+        [](Call &call) { return answer("settings", call.store.state()["settings"]); });
 
     api.route("PUT", u"/api/admin/settings"_s, Access::Admin, [](Call &call) {
         const Json settings = settingsFrom(call.body, "settings");
@@ -552,11 +521,8 @@ void addAdminRoutes(DemoApi &api)
         return jsonReply(200, body);
     });
 
-    api.route("GET", u"/api/admin/video-settings"_s, Access::Admin, [](Call &call) {
-        Json body = success();
-        body["settings"] = call.store.state()["video_settings"];
-        return jsonReply(200, body);
-    });
+    api.route("GET", u"/api/admin/video-settings"_s, Access::Admin,
+        [](Call &call) { return answer("settings", call.store.state()["video_settings"]); });
 
     api.route("PUT", u"/api/admin/video-settings"_s, Access::Admin, [](Call &call) {
         Json settings = Json::object();
@@ -586,9 +552,7 @@ void addAdminRoutes(DemoApi &api)
         data["mailboxes"] = std::move(mailboxes);
         data["services"] = mail.value("services", Json::object());
         data["relay"] = std::move(relay);
-        Json body = success();
-        body["data"] = std::move(data);
-        return jsonReply(200, body);
+        return answer("data", std::move(data));
     });
 
     api.route("POST", u"/api/admin/mail/mailboxes"_s, Access::Admin, [](Call &call) {
@@ -654,18 +618,14 @@ void addAdminRoutes(DemoApi &api)
             item["created_at"] = utf8(DemoStore::displayDateTime(textOf(it->value("created_at", Json("")))));
             inquiries.push_back(std::move(item));
         }
-        Json body = success();
-        body["inquiries"] = std::move(inquiries);
-        return jsonReply(200, body);
+        return answer("inquiries", std::move(inquiries));
     });
 
     api.route("GET", u"/api/admin/certificates"_s, Access::Admin, [](Call &call) {
         Json certificates = Json::array();
         for (const Json &certificate : call.store.table("certificates"))
             certificates.push_back(certificateJson(call.store, certificate, call.baseUrl()));
-        Json body = success();
-        body["certificates"] = std::move(certificates);
-        return jsonReply(200, body);
+        return answer("certificates", std::move(certificates));
     });
 
     // ----- Site settings and division content -------------------------------------------------
@@ -731,9 +691,7 @@ void addAdminRoutes(DemoApi &api)
             item["is_active"] = coupon.value("is_active", true);
             data.push_back(std::move(item));
         }
-        Json body = success();
-        body["data"] = std::move(data);
-        return jsonReply(200, body);
+        return answer("data", std::move(data));
     });
 
     api.route("POST", u"/api/admin/coupons"_s, Access::Admin, [](Call &call) {

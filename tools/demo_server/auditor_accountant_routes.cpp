@@ -18,7 +18,7 @@ const QStringList reviewStatuses{u"pending_review"_s, u"rejected"_s, u"published
 
 QString categoryName(DemoStore &store, const Json &course)
 {
-    const Json *category = store.find("categories", course.value("category_id", Json(0)).get<qint64>());
+    const Json *category = store.find("categories", course.value("category_id", Json()));
     return category ? textOf(category->value("name", Json(""))) : u"General"_s;
 }
 
@@ -26,8 +26,7 @@ Json queueRecord(DemoStore &store, const Json &course)
 {
     const qint64 instructorId = course.value("instructor_id", Json(0)).get<qint64>();
     const Json *instructor = store.find("users", instructorId);
-    const Json reviewerId = course.value("reviewed_by", Json());
-    const Json *reviewer = reviewerId.is_number_integer() ? store.find("users", reviewerId.get<qint64>()) : nullptr;
+    const Json *reviewer = store.find("users", course.value("reviewed_by", Json()));
     Json json = Json::object();
     json["id"] = idOf(course);
     json["status"] = course.value("status", Json("draft"));
@@ -72,29 +71,16 @@ Json inspection(DemoStore &store, const Json &course)
     summary["warning_count"] = 0;
     json["security_summary"] = std::move(summary);
     json["resources"] = std::move(resources);
-    Json sections = Json::array();
-    for (const Json &section : course.value("sections", Json::array())) {
-        Json sectionJson = Json::object();
-        sectionJson["id"] = idOf(section);
-        sectionJson["title"] = section.value("title", Json(""));
-        Json lessons = Json::array();
-        for (const Json &lesson : section.value("lessons", Json::array())) {
-            const qint64 id = idOf(lesson);
-            Json item = Json::object();
-            item["id"] = id;
-            item["title"] = lesson.value("title", Json(""));
-            item["duration_seconds"] = lesson.value("duration_seconds", Json(0));
-            item["is_preview"] = lesson.value("is_preview", false);
-            item["video_url"] =
-                utf8(lesson.value("media", Json("")) == "hls" ? u"/api/video/hls/%1/playlist.m3u8"_s.arg(id)
-                                                              : u"/api/video/stream/%1"_s.arg(id));
-            item["processing_status"] = "ready";
-            lessons.push_back(std::move(item));
-        }
-        sectionJson["lessons"] = std::move(lessons);
-        sections.push_back(std::move(sectionJson));
-    }
-    json["sections"] = std::move(sections);
+    json["sections"] = sectionsView(course, [](const Json &, const Json &lesson) {
+        Json item = Json::object();
+        item["id"] = idOf(lesson);
+        item["title"] = lesson.value("title", Json(""));
+        item["duration_seconds"] = lesson.value("duration_seconds", Json(0));
+        item["is_preview"] = lesson.value("is_preview", false);
+        item["video_url"] = utf8(lessonMediaUrl(lesson));
+        item["processing_status"] = "ready";
+        return item;
+    });
     return json;
 }
 
@@ -213,7 +199,7 @@ QList<LedgerEntry> ledger(DemoStore &store, const QString &period)
 Json ledgerJson(DemoStore &store, const LedgerEntry &entry)
 {
     const Json &order = *entry.order;
-    const Json *course = store.find("courses", order.value("course_id", Json(0)).get<qint64>());
+    const Json *course = store.find("courses", order.value("course_id", Json()));
     Json json = Json::object();
     json["id"] = idOf(order);
     json["course_title"] = course ? course->value("title", Json("")) : Json("Course");
@@ -269,11 +255,8 @@ void addAuditorAccountantRoutes(DemoApi &api)
         return jsonReply(200, body);
     });
 
-    api.route("GET", u"/api/auditor/courses/{id}"_s, Access::Auditor, [](Call &call) {
-        Json body = success();
-        body["course"] = inspection(call.store, reviewable(call));
-        return jsonReply(200, body);
-    });
+    api.route("GET", u"/api/auditor/courses/{id}"_s, Access::Auditor,
+        [](Call &call) { return answer("course", inspection(call.store, reviewable(call))); });
 
     api.route("POST", u"/api/auditor/courses/{id}/approve"_s, Access::Auditor, [](Call &call) {
         Json &course = reviewable(call);
@@ -346,9 +329,7 @@ void addAuditorAccountantRoutes(DemoApi &api)
             if (search.isEmpty() || haystack.contains(search, Qt::CaseInsensitive))
                 list.push_back(std::move(entry));
         }
-        Json body = success();
-        body["entries"] = std::move(list);
-        return jsonReply(200, body);
+        return answer("entries", std::move(list));
     });
 
     api.route("GET", u"/api/accountant/payouts"_s, Access::Accountant, [](Call &call) {
@@ -359,9 +340,7 @@ void addAuditorAccountantRoutes(DemoApi &api)
             if (status.isEmpty() || status == u"all" || textOf(it->value("status", Json(""))) == status)
                 data.push_back(payoutJson(call.store, *it));
         }
-        Json body = success();
-        body["data"] = std::move(data);
-        return jsonReply(200, body);
+        return answer("data", std::move(data));
     });
 
     api.route("PUT", u"/api/accountant/payouts/{id}"_s, Access::Accountant, [](Call &call) {
@@ -374,7 +353,7 @@ void addAuditorAccountantRoutes(DemoApi &api)
         if (!allowed)
             refuseField("status", u"A %1 payout cannot become %2."_s.arg(current, next));
         const double amount = payout.value("amount", Json(0.0)).get<double>();
-        Json *instructor = call.store.find("users", payout.value("user_id", Json(0)).get<qint64>());
+        Json *instructor = call.store.find("users", payout.value("user_id", Json()));
         if (next == u"paid") {
             if (!instructor || instructor->value("wallet_balance", Json(0.0)).get<double>() + 1e-9 < amount)
                 refuse(422, u"The instructor's wallet holds less than this payout."_s);
@@ -409,9 +388,7 @@ void addAuditorAccountantRoutes(DemoApi &api)
             item["balance"] = user.value("wallet_balance", Json(0.0));
             wallets.push_back(std::move(item));
         }
-        Json body = success();
-        body["wallets"] = std::move(wallets);
-        return jsonReply(200, body);
+        return answer("wallets", std::move(wallets));
     });
 
     api.route("POST", u"/api/accountant/wallets/{id}/adjust"_s, Access::Accountant, [](Call &call) {
@@ -447,9 +424,7 @@ void addAuditorAccountantRoutes(DemoApi &api)
             item["is_active"] = coupon.value("is_active", true);
             data.push_back(std::move(item));
         }
-        Json body = success();
-        body["data"] = std::move(data);
-        return jsonReply(200, body);
+        return answer("data", std::move(data));
     });
 
     api.route("POST", u"/api/accountant/coupons"_s, Access::Accountant, [](Call &call) {

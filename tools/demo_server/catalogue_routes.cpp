@@ -52,16 +52,12 @@ void addCatalogueRoutes(DemoApi &api)
             if (course.value("status", Json()) == "published")
                 courses.push_back(courseJson(call.store, course, call.user));
         }
-        Json body = success();
-        body["data"] = std::move(courses);
-        return jsonReply(200, body);
+        return answer("data", std::move(courses));
     });
 
     api.route("GET", u"/api/courses/{id}"_s, Access::Public, [](Call &call) {
         const Json &course = visibleCourse(call.store, call.id("id"), call.user);
-        Json body = success();
-        body["data"] = courseJson(call.store, course, call.user);
-        return jsonReply(200, body);
+        return answer("data", courseJson(call.store, course, call.user));
     });
 
     api.route("GET", u"/api/student/enrolled"_s, Access::SignedIn, [](Call &call) {
@@ -69,7 +65,7 @@ void addCatalogueRoutes(DemoApi &api)
         for (const Json &enrolment : call.store.table("enrolments")) {
             if (enrolment.value("user_id", Json()) != Json(call.userId()))
                 continue;
-            const Json *course = call.store.find("courses", enrolment.value("course_id", Json(0)).get<qint64>());
+            const Json *course = call.store.find("courses", enrolment.value("course_id", Json()));
             if (!course)
                 continue;
             Json item = Json::object();
@@ -80,21 +76,14 @@ void addCatalogueRoutes(DemoApi &api)
             item["enrolled_at"] = enrolment.value("created_at", Json(""));
             data.push_back(std::move(item));
         }
-        Json body = success();
-        body["data"] = std::move(data);
-        return jsonReply(200, body);
+        return answer("data", std::move(data));
     });
 
-    api.route("GET", u"/api/categories"_s, Access::Public, [](Call &call) {
-        Json body = success();
-        body["data"] = call.store.table("categories");
-        return jsonReply(200, body);
-    });
+    api.route("GET", u"/api/categories"_s, Access::Public,
+        [](Call &call) { return answer("data", call.store.table("categories")); });
 
     api.route("GET", u"/api/courses/certification-config"_s, Access::Public, [](Call &call) {
-        Json body = success();
-        body["min_exam_questions"] = std::max(1, call.store.setting("min_exam_questions", u"20"_s).toInt());
-        return jsonReply(200, body);
+        return answer("min_exam_questions", std::max(1, call.store.setting("min_exam_questions", u"20"_s).toInt()));
     });
 
     api.route("GET", u"/api/courses/{id}/resources"_s, Access::Public, [](Call &call) {
@@ -102,9 +91,7 @@ void addCatalogueRoutes(DemoApi &api)
         Json resources = Json::array();
         for (const Json &resource : course.value("resources", Json::array()))
             resources.push_back(resourceJson(call.store, course, resource, call.user));
-        Json body = success();
-        body["resources"] = std::move(resources);
-        return jsonReply(200, body);
+        return answer("resources", std::move(resources));
     });
 
     api.route("GET", u"/api/courses/{id}/resources/{resource}/download"_s, Access::Public, [](Call &call) {
@@ -127,8 +114,8 @@ void addCatalogueRoutes(DemoApi &api)
         const QString stored = textOf(resource->value("stored_file", Json("")));
         if (!stored.isEmpty()) {
             // An uploaded file: only names inside the uploads folder are served.
-            const QString path = call.store.uploadsDir() + u'/' + QFileInfo(stored).fileName();
-            reply = httpengine::diskFileReply(call.request, path, contentTypeOf(fileName));
+            reply =
+                httpengine::diskFileReply(call.request, storedUploadPath(call.store, stored), contentTypeOf(fileName));
         } else {
             reply = httpengine::Reply::bytes(
                 200, textOf(resource->value("content", Json(""))).toUtf8(), contentTypeOf(fileName));
@@ -152,10 +139,7 @@ void addCatalogueRoutes(DemoApi &api)
         inquiry["created_at"] = utf8(DemoStore::now());
         const qint64 id = idOf(inquiry);
         call.store.table("inquiries").push_back(std::move(inquiry));
-        Json body = success();
-        body["message"] = "Thank you! Your ticket has been received; our team will reply by e-mail.";
-        body["ticket_id"] = id;
-        return jsonReply(201, body);
+        return answer("ticket_id", id, 201, "Thank you! Your ticket has been received; our team will reply by e-mail.");
     });
 
     api.route("GET", u"/api/student/wallet"_s, Access::SignedIn, [](Call &call) {

@@ -24,6 +24,15 @@ QString fieldLabel(const char *key)
     return QString::fromLatin1(key).replace(u'_', u' ');
 }
 
+// The value of a required field, or the refusal that names it.
+template <typename T>
+T present(std::optional<T> value, const char *key)
+{
+    if (!value)
+        refuseField(key, u"The %1 field is required."_s.arg(fieldLabel(key)));
+    return *value;
+}
+
 // A JSON number as a real when it is finite and within [min, max].
 std::optional<double> numberIn(const Json &value, double min, double max)
 {
@@ -74,6 +83,26 @@ Json success(Json members)
             body[it.key()] = it.value();
     }
     return body;
+}
+
+httpengine::Reply answer(const char *key, Json value, int status, const char *message)
+{
+    Json body = success();
+    if (message)
+        body["message"] = message;
+    body[key] = std::move(value);
+    return jsonReply(status, body);
+}
+
+bool matches(const QString &search, const QStringList &fields)
+{
+    if (search.isEmpty())
+        return true;
+    for (const QString &field : fields) {
+        if (field.contains(search, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
 
 std::string utf8(const QString &text)
@@ -155,10 +184,7 @@ QString optionalText(const Json &body, const char *key, int maxLength)
 
 double requiredNumber(const Json &body, const char *key, double min, double max)
 {
-    const auto value = optionalNumber(body, key, min, max);
-    if (!value)
-        refuseField(key, u"The %1 field is required."_s.arg(fieldLabel(key)));
-    return *value;
+    return present(optionalNumber(body, key, min, max), key);
 }
 
 std::optional<double> optionalNumber(const Json &body, const char *key, double min, double max)
@@ -174,10 +200,7 @@ std::optional<double> optionalNumber(const Json &body, const char *key, double m
 
 qint64 requiredInteger(const Json &body, const char *key, qint64 min, qint64 max)
 {
-    const auto value = optionalInteger(body, key, min, max);
-    if (!value)
-        refuseField(key, u"The %1 field is required."_s.arg(fieldLabel(key)));
-    return *value;
+    return present(optionalInteger(body, key, min, max), key);
 }
 
 std::optional<qint64> optionalInteger(const Json &body, const char *key, qint64 min, qint64 max)

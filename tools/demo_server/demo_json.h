@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <nlohmann/json.hpp>
 
@@ -33,6 +34,8 @@ public:
 httpengine::Reply jsonReply(int status, const Json &body);
 // {"success": true} followed by the given members.
 Json success(Json members = Json::object());
+// The answer {"success": true, <key>: value} (with a "message" first when one is given).
+httpengine::Reply answer(const char *key, Json value, int status = 200, const char *message = nullptr);
 
 std::string utf8(const QString &text);
 QString qtext(const std::string &text);
@@ -58,6 +61,9 @@ const Json &requiredObject(const Json &body, const char *key);
 QString requiredEmail(const Json &body, const char *key);
 // A password as sent (not trimmed), at least minLength characters long.
 QString requiredPassword(const Json &body, const char *key, int minLength);
+
+// Whether the search text is empty or found in one of the fields (any case).
+bool matches(const QString &search, const QStringList &fields);
 
 // Whole decimal text (an id in a path or a query) within 1..max, else none.
 std::optional<qint64> positiveId(const QString &text);

@@ -143,6 +143,18 @@ Json *DemoStore::find(const char *tableName, qint64 id)
     return nullptr;
 }
 
+Json *DemoStore::find(const char *tableName, const Json &id)
+{
+    return id.is_number_integer() ? find(tableName, id.get<qint64>()) : nullptr;
+}
+
+Json &DemoStore::insert(const char *tableName, Json row)
+{
+    Json &list = table(tableName);
+    list.push_back(std::move(row));
+    return list.back();
+}
+
 Json *DemoStore::findBy(const char *tableName, const char *key, const Json &value)
 {
     for (Json &row : table(tableName)) {

@@ -35,8 +35,11 @@ public:
     Json &state() { return m_state; }
     // The list under `name` (created empty when missing).
     Json &table(const char *name);
-    // The object of the list with that id, or nullptr.
+    // The object of the list with that id, or nullptr; an id that is no whole number finds none.
     Json *find(const char *tableName, qint64 id);
+    Json *find(const char *tableName, const Json &id);
+    // Appends the row to the list and gives it back where it now lives.
+    Json &insert(const char *tableName, Json row);
     // The first object of the list whose `key` equals `value`, or nullptr.
     Json *findBy(const char *tableName, const char *key, const Json &value);
     // One more than the largest id of the list.

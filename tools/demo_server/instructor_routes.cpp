@@ -444,7 +444,7 @@ Json &managedCourse(Call &call)
 
 Json editorDetail(DemoStore &store, const Json &course)
 {
-    const Json *category = store.find("categories", course.value("category_id", Json(0)).get<qint64>());
+    const Json *category = store.find("categories", course.value("category_id", Json()));
     Json data = Json::object();
     data["id"] = idOf(course);
     data["title"] = course.value("title", Json(""));
@@ -452,8 +452,8 @@ Json editorDetail(DemoStore &store, const Json &course)
     data["description"] = course.value("description", Json(""));
     data["thumbnail"] = course.value("thumbnail", Json(""));
     const QString storedPromo = textOf(course.value("promo_stored_file", Json("")));
-    const QString promoPath = storedPromo.isEmpty() ? QDir(store.mediaDir()).filePath(u"promo.mp4"_s)
-                                                    : QDir(store.uploadsDir()).filePath(storedPromo);
+    const QString promoPath =
+        storedPromo.isEmpty() ? QDir(store.mediaDir()).filePath(u"promo.mp4"_s) : storedUploadPath(store, storedPromo);
     const bool hasPromo = !textOf(course.value("promo", Json(""))).isEmpty();
     data["preview_video"] =
         hasPromo ? Json(utf8(storedPromo.isEmpty() ? u"promo.mp4"_s : u"/storage/uploads/"_s + storedPromo)) : Json("");
@@ -465,39 +465,23 @@ Json editorDetail(DemoStore &store, const Json &course)
     data["program_type"] = course.value("program_type", Json("course"));
     data["has_certificate"] = course.value("has_certificate", false);
     data["status"] = course.value("status", Json("draft"));
-    Json sections = Json::array();
-    for (const Json &section : course.value("sections", Json::array())) {
-        Json sectionJson = Json::object();
-        sectionJson["id"] = idOf(section);
-        sectionJson["title"] = section.value("title", Json(""));
-        Json lessons = Json::array();
-        for (const Json &lesson : section.value("lessons", Json::array())) {
-            const QString stored = textOf(lesson.value("stored_file", Json("")));
-            const QString file = stored.isEmpty()
-                ? QDir(store.mediaDir())
-                      .filePath(textOf(lesson.value("media", Json("lesson.mp4"))) == u"lesson_long.mp4"
-                              ? u"lesson_long.mp4"_s
-                              : u"lesson.mp4"_s)
-                : QDir(store.uploadsDir()).filePath(stored);
-            Json item = Json::object();
-            item["id"] = idOf(lesson);
-            item["title"] = lesson.value("title", Json(""));
-            item["duration_seconds"] = lesson.value("duration_seconds", Json(0));
-            item["duration_minutes"] = lesson.value("duration_seconds", qint64(0)) / 60;
-            item["video_file"] =
-                utf8(stored.isEmpty() ? u"/api/video/stream/%1"_s.arg(idOf(lesson)) : u"/storage/uploads/"_s + stored);
-            item["video_url"] = item["video_file"];
-            item["is_preview"] = lesson.value("is_preview", false);
-            item["video_size_bytes"] = QFileInfo(file).size();
-            item["video_size_formatted"] = utf8(formatBytes(QFileInfo(file).size()));
-            item["is_hls_converted"] = lesson.value("media", Json("")) == "hls";
-            item["processing_status"] = "ready";
-            lessons.push_back(std::move(item));
-        }
-        sectionJson["lessons"] = std::move(lessons);
-        sections.push_back(std::move(sectionJson));
-    }
-    data["sections"] = std::move(sections);
+    data["sections"] = sectionsView(course, [&store](const Json &, const Json &lesson) {
+        const QString stored = textOf(lesson.value("stored_file", Json("")));
+        const QString file = lessonVideoPath(store, lesson);
+        Json item = Json::object();
+        item["id"] = idOf(lesson);
+        item["title"] = lesson.value("title", Json(""));
+        item["duration_seconds"] = lesson.value("duration_seconds", Json(0));
+        item["duration_minutes"] = lesson.value("duration_seconds", qint64(0)) / 60;
+        item["video_file"] = utf8(stored.isEmpty() ? lessonMediaUrl(lesson) : u"/storage/uploads/"_s + stored);
+        item["video_url"] = item["video_file"];
+        item["is_preview"] = lesson.value("is_preview", false);
+        item["video_size_bytes"] = QFileInfo(file).size();
+        item["video_size_formatted"] = utf8(formatBytes(QFileInfo(file).size()));
+        item["is_hls_converted"] = lesson.value("media", Json("")) == "hls";
+        item["processing_status"] = "ready";
+        return item;
+    });
     Json resources = Json::array();
     for (const Json &resource : course.value("resources", Json::array())) {
         Json item = resourceJson(store, course, resource, nullptr);
@@ -550,7 +534,7 @@ void addInstructorRoutes(DemoApi &api)
         int students = 0;
         for (const Json *course : studioCourses(call)) {
             const qint64 id = idOf(*course);
-            const Json *category = store.find("categories", course->value("category_id", Json(0)).get<qint64>());
+            const Json *category = store.find("categories", course->value("category_id", Json()));
             const double sales = grossSales(store, id);
             const int enrolled = enrolledCount(store, id);
             gross += sales;
@@ -589,9 +573,7 @@ void addInstructorRoutes(DemoApi &api)
         data["gross_sales"] = cents(gross);
         data["instructor_share_total"] = cents(gross * share / 100.0);
         data["net_earnings"] = call.user->value("wallet_balance", Json(0.0));
-        Json body = success();
-        body["data"] = std::move(data);
-        return jsonReply(200, body);
+        return answer("data", std::move(data));
     });
 
     api.route("GET", u"/api/instructor/analytics"_s, Access::Studio, [](Call &call) {
@@ -630,9 +612,7 @@ void addInstructorRoutes(DemoApi &api)
         analytics["conversion_rate_percentage"] =
             students ? 100.0 * students / (students + 12.0 * courses.size()) : 0.0;
         analytics["unanswered_questions_count"] = unanswered;
-        Json body = success();
-        body["analytics"] = std::move(analytics);
-        return jsonReply(200, body);
+        return answer("analytics", std::move(analytics));
     });
 
     api.route("GET", u"/api/instructor/courses/{id}"_s, Access::Studio,
@@ -705,10 +685,7 @@ void addInstructorRoutes(DemoApi &api)
         course["status"] = "pending_review";
         logActivity(call.store, "auditor", *call.user, u"course_resubmitted"_s,
             u"Resubmitted \"%1\" for review."_s.arg(textOf(course["title"])));
-        Json body = success();
-        body["message"] = "Course resubmitted for review.";
-        body["status"] = "pending_review";
-        return jsonReply(200, body);
+        return answer("status", "pending_review", 200, "Course resubmitted for review.");
     });
 
     api.route("POST", u"/api/instructor/payout-request"_s, Access::Learner, [](Call &call) {
@@ -741,11 +718,8 @@ void addInstructorRoutes(DemoApi &api)
         payout["admin_notes"] = "";
         payout["processed_by"] = Json();
         payout["created_at"] = utf8(DemoStore::now());
-        call.store.table("payouts").push_back(std::move(payout));
-        Json body = success();
-        body["message"] = "Payout request submitted for admin approval.";
-        body["payout"] = payoutJson(call.store, call.store.table("payouts").back());
-        return jsonReply(201, body);
+        return answer("payout", payoutJson(call.store, call.store.insert("payouts", std::move(payout))), 201,
+            "Payout request submitted for admin approval.");
     });
 
     api.route("GET", u"/api/chat/conversations"_s, Access::SignedIn, [](Call &call) {
@@ -757,7 +731,7 @@ void addInstructorRoutes(DemoApi &api)
             const qint64 instructorId = conversation.value("instructor_id", Json(0)).get<qint64>();
             const qint64 otherId = studentId == call.userId() ? instructorId : studentId;
             const Json *other = call.store.find("users", otherId);
-            const Json *course = call.store.find("courses", conversation.value("course_id", Json(0)).get<qint64>());
+            const Json *course = call.store.find("courses", conversation.value("course_id", Json()));
             const Json &messages = conversation.value("messages", Json::array());
             Json item = Json::object();
             item["id"] = idOf(conversation);
@@ -777,9 +751,7 @@ void addInstructorRoutes(DemoApi &api)
             item["messages_count"] = messages.size();
             data.push_back(std::move(item));
         }
-        Json body = success();
-        body["data"] = std::move(data);
-        return jsonReply(200, body);
+        return answer("data", std::move(data));
     });
 
     api.route("GET", u"/api/chat/messages/{id}"_s, Access::SignedIn, [](Call &call) {
@@ -790,9 +762,7 @@ void addInstructorRoutes(DemoApi &api)
         Json data = Json::array();
         for (const Json &message : conversation.value("messages", Json::array()))
             data.push_back(chatMessageJson(call.store, message, call.userId(), instructorId));
-        Json body = success();
-        body["data"] = std::move(data);
-        return jsonReply(200, body);
+        return answer("data", std::move(data));
     });
 
     api.route("POST", u"/api/chat/messages"_s, Access::Learner, [](Call &call) {
@@ -810,10 +780,10 @@ void addInstructorRoutes(DemoApi &api)
         message["timestamp_seconds"] = Json();
         message["created_at"] = utf8(DemoStore::now());
         (*conversation)["messages"].push_back(message);
-        Json body = success();
-        body["message"] = chatMessageJson(
-            call.store, message, call.userId(), conversation->value("instructor_id", Json(0)).get<qint64>());
-        return jsonReply(201, body);
+        return answer("message",
+            chatMessageJson(
+                call.store, message, call.userId(), conversation->value("instructor_id", Json(0)).get<qint64>()),
+            201);
     });
 
     api.route("POST", u"/api/instructor/upload-media"_s, Access::Studio,

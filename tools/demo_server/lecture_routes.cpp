@@ -64,8 +64,7 @@ Json &conversationFor(DemoStore &store, const Json &course, qint64 studentId)
     conversation["instructor_id"] = instructorId;
     conversation["created_at"] = utf8(DemoStore::now());
     conversation["messages"] = Json::array();
-    store.table("conversations").push_back(std::move(conversation));
-    return store.table("conversations").back();
+    return store.insert("conversations", std::move(conversation));
 }
 
 qint64 nextMessageId(DemoStore &store)
@@ -115,9 +114,7 @@ void addLectureRoutes(DemoApi &api)
             if (it->value("course_id", Json()) == Json(idOf(course)))
                 questions.push_back(questionJson(call.store, *it));
         }
-        Json body = success();
-        body["questions"] = std::move(questions);
-        return jsonReply(200, body);
+        return answer("questions", std::move(questions));
     });
 
     api.route("POST", u"/api/courses/{id}/questions"_s, Access::Learner, [](Call &call) {
@@ -135,11 +132,8 @@ void addLectureRoutes(DemoApi &api)
         question["upvoted_by"] = Json::array();
         question["answers"] = Json::array();
         question["created_at"] = utf8(DemoStore::now());
-        call.store.table("questions").push_back(std::move(question));
-        Json body = success();
-        body["message"] = "Question posted.";
-        body["question"] = questionJson(call.store, call.store.table("questions").back());
-        return jsonReply(201, body);
+        return answer("question", questionJson(call.store, call.store.insert("questions", std::move(question))), 201,
+            "Question posted.");
     });
 
     api.route("POST", u"/api/questions/{id}/upvote"_s, Access::Learner, [](Call &call) {
@@ -169,17 +163,14 @@ void addLectureRoutes(DemoApi &api)
             for (const Json &answer : candidate.value("answers", Json::array()))
                 answerId = std::max(answerId, idOf(answer));
         }
-        Json answer = Json::object();
-        answer["id"] = answerId + 1;
-        answer["user_id"] = call.userId();
-        answer["body"] = utf8(requiredText(call.body, "body", 5000));
-        answer["is_instructor_answer"] = managesCourse(call.user, *course);
-        answer["created_at"] = utf8(DemoStore::now());
-        question["answers"].push_back(std::move(answer));
-        Json body = success();
-        body["message"] = "Answer posted.";
-        body["question"] = questionJson(call.store, question);
-        return jsonReply(201, body);
+        Json item = Json::object();
+        item["id"] = answerId + 1;
+        item["user_id"] = call.userId();
+        item["body"] = utf8(requiredText(call.body, "body", 5000));
+        item["is_instructor_answer"] = managesCourse(call.user, *course);
+        item["created_at"] = utf8(DemoStore::now());
+        question["answers"].push_back(std::move(item));
+        return answer("question", questionJson(call.store, question), 201, "Answer posted.");
     });
 
     api.route("GET", u"/api/courses/{id}/notes"_s, Access::SignedIn, [](Call &call) {
@@ -190,9 +181,7 @@ void addLectureRoutes(DemoApi &api)
                 note.value("course_id", Json()) == Json(idOf(course)))
                 notes.push_back(noteJson(note));
         }
-        Json body = success();
-        body["notes"] = std::move(notes);
-        return jsonReply(200, body);
+        return answer("notes", std::move(notes));
     });
 
     api.route("POST", u"/api/courses/{id}/notes"_s, Access::Learner, [](Call &call) {
@@ -205,11 +194,7 @@ void addLectureRoutes(DemoApi &api)
         note["timestamp_seconds"] = requiredInteger(call.body, "timestamp_seconds", 0, maxVideoSeconds);
         note["note_text"] = utf8(requiredText(call.body, "note_text", 2000));
         note["created_at"] = utf8(DemoStore::now());
-        call.store.table("notes").push_back(std::move(note));
-        Json body = success();
-        body["message"] = "Note saved.";
-        body["note"] = noteJson(call.store.table("notes").back());
-        return jsonReply(201, body);
+        return answer("note", noteJson(call.store.insert("notes", std::move(note))), 201, "Note saved.");
     });
 
     api.route("GET", u"/api/courses/{id}/creator-chat"_s, Access::SignedIn, [](Call &call) {
@@ -302,15 +287,12 @@ void addLectureRoutes(DemoApi &api)
             created["user_id"] = call.userId();
             created["lesson_id"] = lessonId;
             created["completed"] = false;
-            call.store.table("progress").push_back(std::move(created));
-            row = &call.store.table("progress").back();
+            row = &call.store.insert("progress", std::move(created));
         }
         (*row)["seconds"] = seconds;
         (*row)["completed"] = row->value("completed", false) || completed;
         (*row)["created_at"] = utf8(DemoStore::now());
-        Json body = success();
-        body["progress_percent"] = progressPercent(call.store, call.userId(), *course);
-        return jsonReply(200, body);
+        return answer("progress_percent", progressPercent(call.store, call.userId(), *course));
     });
 }
 

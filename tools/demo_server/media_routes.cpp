@@ -26,6 +26,16 @@ httpengine::Reply mediaFile(const httpengine::Request &request, const QString &p
     return reply;
 }
 
+// A file of a media subfolder named by a path parameter, which must match the pattern.
+httpengine::Reply namedMediaFile(
+    Call &call, const char *param, const QRegularExpression &pattern, const QString &folder, const QByteArray &type)
+{
+    const QString name = call.param(param);
+    if (!pattern.match(name).hasMatch())
+        refuse(404, u"File not found."_s);
+    return mediaFile(call.request, QDir(call.store.mediaDir()).filePath(folder + u'/' + name), type);
+}
+
 // The lesson in the path, for a viewer allowed to watch it; the course through `course`.
 Json &watchableLesson(Call &call, Json **course)
 {
@@ -48,11 +58,6 @@ Json &watchableLesson(Call &call, Json **course)
     return *lesson;
 }
 
-QString storedUploadPath(DemoStore &store, const QString &stored)
-{
-    return QDir(store.uploadsDir()).filePath(QFileInfo(stored).fileName());
-}
-
 QByteArray videoTypeOf(const QString &path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
@@ -63,17 +68,6 @@ QByteArray videoTypeOf(const QString &path)
     if (suffix == u"mkv")
         return "video/x-matroska";
     return "video/mp4";
-}
-
-// The lesson's progressive file: an upload, or a sample file.
-QString lessonFile(DemoStore &store, const Json &lesson)
-{
-    const QString stored = textOf(lesson.value("stored_file", Json("")));
-    if (!stored.isEmpty())
-        return storedUploadPath(store, stored);
-    const QString media = textOf(lesson.value("media", Json("lesson.mp4")));
-    const QString name = media == u"lesson_long.mp4" ? media : u"lesson.mp4"_s;
-    return QDir(store.mediaDir()).filePath(name);
 }
 
 // The query that every address of an HLS playlist carries: the viewer's token and mode.
@@ -111,7 +105,7 @@ void addMediaRoutes(DemoApi &api)
         [](Call &call) {
             Json *course = nullptr;
             const Json &lesson = watchableLesson(call, &course);
-            const QString path = lessonFile(call.store, lesson);
+            const QString path = lessonVideoPath(call.store, lesson);
             return mediaFile(call.request, path, videoTypeOf(path));
         },
         withHead);
@@ -144,10 +138,7 @@ void addMediaRoutes(DemoApi &api)
             Json *course = nullptr;
             watchableLesson(call, &course);
             static const QRegularExpression segmentName(u"^[A-Za-z0-9_-]{1,64}\\.ts$"_s);
-            const QString segment = call.param("segment");
-            if (!segmentName.match(segment).hasMatch())
-                refuse(404, u"Segment not found."_s);
-            return mediaFile(call.request, QDir(call.store.mediaDir()).filePath(u"hls/"_s + segment), "video/mp2t");
+            return namedMediaFile(call, "segment", segmentName, u"hls"_s, "video/mp2t");
         },
         withHead);
 
@@ -169,10 +160,7 @@ void addMediaRoutes(DemoApi &api)
         "GET", u"/storage/thumbs/{name}"_s, Access::Public,
         [](Call &call) {
             static const QRegularExpression thumbName(u"^[a-z0-9-]{1,64}\\.png$"_s);
-            const QString name = call.param("name");
-            if (!thumbName.match(name).hasMatch())
-                refuse(404, u"Image not found."_s);
-            return mediaFile(call.request, QDir(call.store.mediaDir()).filePath(u"thumbs/"_s + name), "image/png");
+            return namedMediaFile(call, "name", thumbName, u"thumbs"_s, "image/png");
         },
         withHead);
 

@@ -204,9 +204,7 @@ void addPurchaseRoutes(DemoApi &api)
     api.route("GET", u"/api/courses/{id}/exam"_s, Access::Learner, [](Call &call) {
         const Json &course = visibleCourse(call.store, call.id("id"), call.user);
         examOf(call, course);
-        Json body = success();
-        body["exam"] = examJson(course);
-        return jsonReply(200, body);
+        return answer("exam", examJson(course));
     });
 
     api.route("POST", u"/api/courses/{id}/exam-submit"_s, Access::Learner, [](Call &call) {
@@ -263,9 +261,7 @@ void addPurchaseRoutes(DemoApi &api)
             if (certificate.value("user_id", Json()) == Json(call.userId()))
                 certificates.push_back(certificateJson(call.store, certificate, call.baseUrl()));
         }
-        Json body = success();
-        body["certificates"] = std::move(certificates);
-        return jsonReply(200, body);
+        return answer("certificates", std::move(certificates));
     });
 
     api.route("GET", u"/api/certificates"_s, Access::Public, [](Call &call) {
@@ -280,9 +276,7 @@ void addPurchaseRoutes(DemoApi &api)
             if (search.isEmpty() || haystack.contains(search, Qt::CaseInsensitive))
                 certificates.push_back(std::move(view));
         }
-        Json body = success();
-        body["certificates"] = std::move(certificates);
-        return jsonReply(200, body);
+        return answer("certificates", std::move(certificates));
     });
 
     api.route("GET", u"/api/certificates/verify/{code}"_s, Access::Public, [](Call &call) {

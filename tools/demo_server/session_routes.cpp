@@ -30,31 +30,9 @@ Json sessionAnswer(const Json &user, const QString &token, const QString &messag
     return body;
 }
 
-Json *userByEmail(DemoStore &store, const QString &email)
-{
-    for (Json &user : store.table("users")) {
-        if (textOf(user.value("email", Json())).compare(email, Qt::CaseInsensitive) == 0)
-            return &user;
-    }
-    return nullptr;
-}
-
 QString codeHash(const QString &code)
 {
     return QString::fromLatin1(QCryptographicHash::hash(code.toUtf8(), QCryptographicHash::Sha256).toHex());
-}
-
-// A referral code made of the name's first letters and the id ("LAYLA07").
-QString newReferralCode(const QString &name, qint64 id)
-{
-    QString letters;
-    for (const QChar c : name) {
-        if (c.isLetter() && c.unicode() < 128 && letters.size() < 5)
-            letters.append(c.toUpper());
-    }
-    if (letters.isEmpty())
-        letters = u"VQ"_s;
-    return letters + u"%1"_s.arg(qlonglong(id), 2, 10, QChar(u'0'));
 }
 
 } // namespace
@@ -103,8 +81,6 @@ void addSessionRoutes(DemoApi &api)
         const QString email = requiredEmail(call.body, "email");
         const QString password = requiredPassword(call.body, "password", minimumPasswordLength);
         const QString referralCode = optionalText(call.body, "referral_code", 32);
-        if (userByEmail(store, email))
-            refuseField("email", u"The email has already been taken."_s);
         const QString referrerCode = referralCode.isEmpty() ? store.setting("default_referrer_code") : referralCode;
         const Json *referrer = nullptr;
         for (const Json &candidate : store.table("users")) {
@@ -115,36 +91,18 @@ void addSessionRoutes(DemoApi &api)
         if (!referralCode.isEmpty() && !referrer)
             refuseField("referral_code", u"The referral code is not valid."_s);
 
-        const qint64 id = store.nextId("users");
-        Json user = Json::object();
-        user["id"] = id;
-        user["name"] = utf8(name);
-        user["name_ar"] = utf8(name);
-        user["email"] = utf8(email);
-        user["role"] = "student";
-        user["is_superadmin"] = false;
-        user["is_suspended"] = false;
-        user["referral_code"] = utf8(newReferralCode(name, id));
-        user["wallet_balance"] = 0.0;
-        user["referred_by"] = referrer ? Json(idOf(*referrer)) : Json();
-        user["created_at"] = utf8(DemoStore::now());
-        DemoStore::setPassword(user, password);
-        store.table("users").push_back(std::move(user));
-        Json &created = store.table("users").back();
+        Json &created =
+            addUser(store, {name, email, password, u"student"_s}, referrer ? Json(idOf(*referrer)) : Json());
         if (store.setting("welcome_bonus_enabled") == u"1") {
             const double bonus = store.setting("welcome_bonus_amount").toDouble();
             if (bonus > 0)
                 addTransaction(store, created, u"credit"_s, bonus, u"Welcome bonus"_s);
         }
-        const QString token = store.issueToken(id);
+        const QString token = store.issueToken(idOf(created));
         return jsonReply(201, sessionAnswer(created, token, u"Account created."_s));
     });
 
-    api.route("GET", u"/api/user"_s, Access::SignedIn, [](Call &call) {
-        Json body = success();
-        body["user"] = userJson(*call.user);
-        return jsonReply(200, body);
-    });
+    api.route("GET", u"/api/user"_s, Access::SignedIn, [](Call &call) { return answer("user", userJson(*call.user)); });
 
     api.route("POST", u"/api/logout"_s, Access::Public, [](Call &call) {
         if (!call.token.isEmpty())
