@@ -164,6 +164,12 @@ QString lessonVideoPath(DemoStore &store, const Json &lesson)
     return QDir(store.mediaDir()).filePath(media == u"lesson_long.mp4" ? media : u"lesson.mp4"_s);
 }
 
+QString promoVideoPath(DemoStore &store, const Json &course)
+{
+    const QString stored = textOf(course.value("promo_stored_file", Json("")));
+    return stored.isEmpty() ? QDir(store.mediaDir()).filePath(u"promo.mp4"_s) : storedUploadPath(store, stored);
+}
+
 Json &visibleCourse(DemoStore &store, qint64 courseId, const Json *user)
 {
     Json *course = store.find("courses", courseId);

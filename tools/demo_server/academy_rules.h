@@ -41,6 +41,8 @@ Json *findLesson(DemoStore &store, qint64 lessonId, Json **course = nullptr);
 QString storedUploadPath(DemoStore &store, const QString &stored);
 // The lesson's progressive video file: its upload, or a sample file of the media folder.
 QString lessonVideoPath(DemoStore &store, const Json &lesson);
+// The course's promo video file: its upload, or the sample teaser.
+QString promoVideoPath(DemoStore &store, const Json &course);
 // The published course with that id, or one the caller inspects; 404 otherwise.
 Json &visibleCourse(DemoStore &store, qint64 courseId, const Json *user);
 

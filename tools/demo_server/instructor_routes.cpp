@@ -452,8 +452,7 @@ Json editorDetail(DemoStore &store, const Json &course)
     data["description"] = course.value("description", Json(""));
     data["thumbnail"] = course.value("thumbnail", Json(""));
     const QString storedPromo = textOf(course.value("promo_stored_file", Json("")));
-    const QString promoPath =
-        storedPromo.isEmpty() ? QDir(store.mediaDir()).filePath(u"promo.mp4"_s) : storedUploadPath(store, storedPromo);
+    const QString promoPath = promoVideoPath(store, course);
     const bool hasPromo = !textOf(course.value("promo", Json(""))).isEmpty();
     data["preview_video"] =
         hasPromo ? Json(utf8(storedPromo.isEmpty() ? u"promo.mp4"_s : u"/storage/uploads/"_s + storedPromo)) : Json("");

@@ -149,9 +149,7 @@ void addMediaRoutes(DemoApi &api)
             const QString promo = textOf(course.value("promo", Json("")));
             if (promo.isEmpty())
                 refuse(404, u"This course has no promo video."_s);
-            const QString stored = textOf(course.value("promo_stored_file", Json("")));
-            const QString path = stored.isEmpty() ? QDir(call.store.mediaDir()).filePath(u"promo.mp4"_s)
-                                                  : storedUploadPath(call.store, stored);
+            const QString path = promoVideoPath(call.store, course);
             return mediaFile(call.request, path, videoTypeOf(path));
         },
         withHead);
