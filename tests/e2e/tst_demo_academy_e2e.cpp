@@ -141,10 +141,10 @@ void TestDemoAcademyEndToEnd::studentSignsInThroughTheViewAndSeesTheirCatalogue(
     QCOMPARE(user->role(), "student");
     QCOMPARE(user->name(), "Layla Nasser");
     QVERIFY(!user->token().isEmpty());
-    QCOMPARE(ApiService::sessionToken.value_or(QString()), user->token());
+    QCOMPARE(ApiService::sessionToken().value_or(QString()), user->token());
 
     // The catalogue with the student's enrolments laid over it.
-    ApiService api;
+    ApiService api{user};
     const std::vector<CourseModel> courses = await(api.getEnrolledCourses());
     QCOMPARE(courses.size(), size_t(5));
     const CourseModel *houdini = find(courses, "4");
@@ -161,9 +161,9 @@ void TestDemoAcademyEndToEnd::studentSignsInThroughTheViewAndSeesTheirCatalogue(
     QCOMPARE(agents->lessons()[0].moduleAr(), QString::fromUtf8("الأساسيات"));
 
     // One course in full, and the wallet.
-    const CourseModel details = await(api.getCourseDetails("4", user->token()));
+    const CourseModel details = await(api.getCourseDetails("4"));
     QCOMPARE(details.categoryEn(), "Visual Effects & Dynamic Simulation");
-    const Json wallet = await(api.getWallet(user->token()));
+    const Json wallet = await(api.getWallet());
     QCOMPARE(wallet["balance"].get<double>(), user->walletBalance());
 
     // Signing out ends the session on the server too.
@@ -181,10 +181,10 @@ void TestDemoAcademyEndToEnd::administratorSignsInThroughTheView()
     QVERIFY(admin->canAccessAdmin());
     QVERIFY(!admin->isSuperAdminUser());
 
-    ApiService api;
+    ApiService api{admin};
     const Json overview = await(api.getAdminOverview());
     QVERIFY(overview["stats"]["total_users"].get<int>() >= 9);
-    const Json users = await(api.getAdminUsers("auditor", ""));
+    const Json users = await(api.getAdminUsers({.role = "auditor", .search = ""}));
     QCOMPARE(users["users"].size(), size_t(1));
     QCOMPARE(await(api.getVideoSettings()).videoWidth, 1280);
     const std::vector<CourseModel> all = await(api.getAdminAllCourses());
@@ -194,7 +194,7 @@ void TestDemoAcademyEndToEnd::administratorSignsInThroughTheView()
     // The administrator cannot open the super-administrator's console.
     bool refused = false;
     try {
-        await(api.getSuperAdminOverview(admin->token()));
+        await(api.getSuperAdminOverview());
     } catch (const std::exception &) {
         refused = true;
     }
@@ -204,31 +204,33 @@ void TestDemoAcademyEndToEnd::administratorSignsInThroughTheView()
 void TestDemoAcademyEndToEnd::studentEnrolsPassesTheExamAndVerifiesTheCertificate()
 {
     QVERIFY(await(m_holder->login(DemoAcademy::email("second student"), DemoAcademy::password("second student"))));
-    const QString token = m_holder->currentUser()->token();
-    ApiService api;
+    ApiService api{m_holder->currentUser()};
 
     // Too little in the wallet for this course: the sandbox card payment instead.
     bool refused = false;
     try {
-        await(api.checkoutWithWallet("2", std::nullopt, token));
+        await(api.checkoutWithWallet({.courseId = "2"}));
     } catch (const std::exception &error) {
         refused = QString::fromUtf8(error.what()).contains("Insufficient wallet balance");
     }
     QVERIFY(refused);
-    const Json session = await(api.initiateMepsCheckout("2", QStringLiteral(" welcome10 "), {}, token));
+    const Json session =
+        await(api.initiateMepsCheckout({.courseId = "2", .couponCode = QStringLiteral(" welcome10 ")}));
     const QString mode = QString::fromStdString(session["mode"].get<std::string>());
     QVERIFY(mode == "sandbox" || mode == "simulation");
     QCOMPARE(session["amount"].get<double>(), 80.1);
-    await(api.verifyMepsPayment("2", QString::fromStdString(session["order_id"].get<std::string>()), true, token));
+    const QString order = QString::fromStdString(session["order_id"].get<std::string>());
+    await(api.verifyMepsPayment({.courseId = "2", .orderId = order, .simulateSuccess = true}));
     const std::vector<CourseModel> courses = await(api.getEnrolledCourses());
     QVERIFY(find(courses, "2")->isEnrolled());
 
     // The exam record reads the real answer, and passing issues a certificate.
-    const ExamModel exam = await(api.getCourseExam("2", token));
+    const ExamModel exam = await(api.getCourseExam("2"));
     QCOMPARE(exam.questions().size(), size_t(2));
     QCOMPARE(exam.passingPercentage(), 60);
     QCOMPARE(exam.localizedTitle(true), QString::fromUtf8("امتحان أساسيات التداول"));
-    const Json result = await(api.submitCourseExam("2", correctAnswers(2), token, "Demo University"));
+    const Json result =
+        await(api.submitCourseExam({.courseId = "2", .answers = correctAnswers(2), .university = "Demo University"}));
     QCOMPARE(result["passed"].get<bool>(), true);
     const auto certificate = VerifiedCertificateModel::fromJson(result["certificate"]);
     QCOMPARE(certificate.studentName(), "Karim Saleh");
@@ -237,7 +239,7 @@ void TestDemoAcademyEndToEnd::studentEnrolsPassesTheExamAndVerifiesTheCertificat
     const CertificateVerificationResult verified = await(api.verifyCertificateByCode(certificate.certificateId()));
     QVERIFY(verified.verified());
     QCOMPARE(verified.status(), "valid");
-    const auto mine = await(api.getMyCertificates(token));
+    const auto mine = await(api.getMyCertificates());
     QCOMPARE(mine.size(), size_t(2)); // the seeded revoked one and the new one
     const CertificateVerificationResult revoked = await(api.verifyCertificateByCode("VQ-CERT-2025-0002"));
     QVERIFY(!revoked.verified());
@@ -247,32 +249,35 @@ void TestDemoAcademyEndToEnd::studentEnrolsPassesTheExamAndVerifiesTheCertificat
 void TestDemoAcademyEndToEnd::studentUsesTheLectureSidePanels()
 {
     QVERIFY(await(m_holder->login(DemoAcademy::email("student"), DemoAcademy::password("student"))));
-    const QString token = m_holder->currentUser()->token();
-    ApiService api;
+    ApiService api{m_holder->currentUser()};
 
     const auto questions = await(api.getLectureDiscussions("4"));
     QCOMPARE(questions.size(), size_t(2));
-    const QaDiscussionModel asked =
-        await(api.postLectureQuestion("4", "Why is my cache so big?", "Cache size", token, "4003"));
+    const QaDiscussionModel asked = await(api.postLectureQuestion({.courseId = "4",
+        .title = "Cache size",
+        .body = "Why is my cache so big?",
+        .lessonId = QStringLiteral("4003")}));
     QCOMPARE(asked.authorName(), "Layla Nasser");
-    QCOMPARE(await(api.upvoteLectureQuestion(asked.id(), token)), 1);
+    QCOMPARE(await(api.upvoteLectureQuestion(asked.id())), 1);
     QCOMPARE(await(api.getLectureDiscussions("4")).size(), size_t(3));
 
-    const LectureNoteModel note = await(api.saveCourseNote("4", "4003", 7.6, "Fracture here.", token));
+    const LectureNoteModel note = await(api.saveCourseNote(
+        {.courseId = "4", .lessonId = "4003", .timestampSeconds = 7.6, .noteText = "Fracture here."}));
     QCOMPARE(note.seconds(), 7);
-    QCOMPARE(await(api.getCourseNotes("4", token)).size(), size_t(3));
+    QCOMPARE(await(api.getCourseNotes("4")).size(), size_t(3));
 
     // The chat answers with the instructor's reply, in the student's language.
-    const auto sent = await(api.sendCreatorChatMessage("4", QString::fromUtf8("متى الدرس القادم؟"), token, 42.0));
+    const auto sent = await(api.sendCreatorChatMessage(
+        {.courseId = "4", .message = QString::fromUtf8("متى الدرس القادم؟"), .timestampSeconds = 42.0}));
     QCOMPARE(sent.size(), size_t(2));
     QVERIFY(!sent[0].isFromInstructor());
     QVERIFY(sent[1].isFromInstructor());
     QVERIFY(sent[1].message().contains(QString::fromUtf8("شكراً")));
-    QCOMPARE(await(api.getCreatorChat("4", token)).messages.size(), size_t(4));
+    QCOMPARE(await(api.getCreatorChat("4")).messages.size(), size_t(4));
 
-    const Json streamToken = await(api.getStreamToken("4", "4003", token));
+    const Json streamToken = await(api.getStreamToken({.courseId = "4", .lessonId = "4003"}));
     QVERIFY(QString::fromStdString(streamToken["watermark_text"].get<std::string>()).contains("IP:127.0.0.1"));
-    await(api.updateLessonProgress("4", "4003", 12, true, token));
+    await(api.updateLessonProgress({.courseId = "4", .lessonId = "4003", .progressSeconds = 12, .isCompleted = true}));
     const std::vector<CourseModel> courses = await(api.getEnrolledCourses());
     QCOMPARE(find(courses, "4")->progress(), 0.66);
 
@@ -281,8 +286,10 @@ void TestDemoAcademyEndToEnd::studentUsesTheLectureSidePanels()
     QCOMPARE(resources.size(), size_t(1));
     QVERIFY(resources[0].canDownload());
     QTemporaryDir downloads;
-    const QString file =
-        await(api.downloadProjectAsset("4", resources[0].id(), downloads.path(), resources[0].fileName()));
+    const QString file = await(api.downloadProjectAsset({.courseId = "4",
+        .resourceId = resources[0].id(),
+        .targetFolder = downloads.path(),
+        .fileName = resources[0].fileName()}));
     QFile written(file);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QVERIFY(written.readAll().startsWith("Shot 010"));
