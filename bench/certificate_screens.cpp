@@ -62,6 +62,12 @@ T *key(QWidget *root, const QString &name)
     return root->findChild<T *>(name);
 }
 
+// The dialog's panel (the dialog itself covers the window with its barrier).
+QWidget *panelOf(QWidget *dialog)
+{
+    return dialog->findChild<QWidget *>(QStringLiteral("dialogPanel"));
+}
+
 // The median of `runs` timings of `work`, in milliseconds.
 double medianMs(int runs, const std::function<void()> &work)
 {
@@ -167,17 +173,17 @@ int main(int argc, char **argv)
             auto *dialog =
                 OfficialCertificateDialog::show(&window, VerifiedCertificateModel::fromJson(verified), false);
             waitFor([&] { return dialog->card()->qrTile()->showsImage(); });
-            save(dialog, QStringLiteral("dialog_verified_%1.png").arg(lang));
+            save(panelOf(dialog), QStringLiteral("dialog_verified_%1.png").arg(lang));
             dialog->close();
 
             auto *revokedDialog =
                 OfficialCertificateDialog::show(&window, VerifiedCertificateModel::fromJson(revoked), false);
-            save(revokedDialog, QStringLiteral("dialog_revoked_%1.png").arg(lang));
+            save(panelOf(revokedDialog), QStringLiteral("dialog_revoked_%1.png").arg(lang));
             revokedDialog->close();
 
             window.resize(700, 600);
             auto *small = OfficialCertificateDialog::show(&window, VerifiedCertificateModel::fromJson(bare), false);
-            save(small, QStringLiteral("dialog_small_window_%1.png").arg(lang));
+            save(small, QStringLiteral("dialog_small_window_%1.png").arg(lang)); // with its barrier
             small->close();
             settle();
         }

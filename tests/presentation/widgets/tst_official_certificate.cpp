@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -161,6 +162,8 @@ private slots:
     void liveVerification_data();
     void liveVerification();
     void closingDuringTheLiveVerificationIsSafe();
+    void aClickOutsideCloses();
+    void fitsANarrowLowWindow();
 
     void copyButtonsFillTheClipboard_data();
     void copyButtonsFillTheClipboard();
@@ -325,7 +328,7 @@ void TestOfficialCertificate::bannerAtOpening()
     QCOMPARE(dialog->objectName(), QStringLiteral("official_certificate_dialog"));
     QCOMPARE(bannerText(dialog), AppLocalizations::text(banner));
     QCOMPARE(bannerColour(dialog), colour);
-    QVERIFY(dialog->width() <= OfficialCertificateDialog::maximumWidth);
+    QCOMPARE(key(dialog, "dialogPanel")->width(), OfficialCertificateDialog::maximumWidth);
     QCOMPARE(m_fx.server->requests().size(), 0); // no live check asked for
     QTest::mouseClick(key(dialog, "certificate_dialog_close_btn"), Qt::LeftButton);
     QTRY_VERIFY(!dialog->isVisible());
@@ -395,6 +398,28 @@ void TestOfficialCertificate::closingDuringTheLiveVerificationIsSafe()
     QTRY_VERIFY(!dialog); // deleted on close
     m_fx.server->close(); // the request fails now and finds the dialog gone
     QTest::qWait(100);
+}
+
+void TestOfficialCertificate::aClickOutsideCloses()
+{
+    QPointer<OfficialCertificateDialog> dialog = open(verified(), false);
+    QWidget *panel = key(dialog, "dialogPanel");
+    QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(40, panel->height() / 2)); // inside: stays
+    QVERIFY(dialog && dialog->isVisible());
+    QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(4, 4)); // on the barrier
+    QTRY_VERIFY(!dialog);
+}
+
+void TestOfficialCertificate::fitsANarrowLowWindow()
+{
+    m_window->resize(600, 500);
+    OfficialCertificateDialog *dialog = open(verified(), false);
+    QWidget *panel = key(dialog, "dialogPanel");
+    QTRY_VERIFY(panel->width() < 600 && panel->height() <= 500);
+    // The card keeps its whole height and scrolls inside the panel.
+    auto *scroll = key<QScrollArea>(dialog, "certificate_dialog_scroll");
+    QVERIFY(scroll->height() < dialog->cardBoundary()->height());
+    QVERIFY(key(dialog, "certificate_save_png_btn")->isVisible());
 }
 
 // ----- Dialog: clipboard ------------------------------------------------------------------------

@@ -34,7 +34,7 @@
 
 namespace {
 
-// The least room between the dialog and the edges of the window it opens over.
+// The least room kept above and below the panel in the window it opens over.
 constexpr int windowMargin = 24;
 
 bool isValid(const QString &status)
@@ -49,6 +49,9 @@ OfficialCertificateDialog::OfficialCertificateDialog(
     : DialogFrame(parent)
 {
     setObjectName(QStringLiteral("official_certificate_dialog"));
+    // Over a window: a dimming barrier, and a click outside the panel closes the dialog.
+    setDismissOnClickOutside(true);
+    setPanelWidth(maximumWidth);
     m_state.displayCert = std::move(certificate);
     m_state.verificationStatus = m_state.displayCert.isVerified() ? QStringLiteral("valid") : QStringLiteral("revoked");
     _build();
@@ -281,11 +284,11 @@ void OfficialCertificateDialog::copyVerifyLink(QWidget *over, const VerifiedCert
 void OfficialCertificateDialog::_fit()
 {
     m_fitPending = false;
+    // The panel's width is the frame's (at most 840, less in a narrow window); its height is the
+    // card's at that width, as far as the window allows, and the card scrolls beyond it.
     const QWidget *host = parentWidget() ? parentWidget()->window() : nullptr;
-    QRect area = host ? host->geometry() : QRect();
-    if (area.isEmpty() && screen())
-        area = screen()->availableGeometry();
-    const int width = std::max(320, std::min(maximumWidth, area.width() - 2 * windowMargin));
+    const int available = host ? host->height() : (screen() ? screen()->availableGeometry().height() : 800);
+    const int width = panel()->minimumWidth() > 0 ? panel()->minimumWidth() : maximumWidth;
     const QMargins margins = column()->contentsMargins();
     const int viewportWidth = width - margins.left() - margins.right();
     const int content =
@@ -295,26 +298,26 @@ void OfficialCertificateDialog::_fit()
     column()->invalidate();
     const int chrome =
         column()->hasHeightForWidth() ? column()->totalHeightForWidth(width) : column()->totalSizeHint().height();
-    const int most = std::max(200, area.height() - 2 * windowMargin - chrome);
+    const int most = std::max(160, available - 2 * windowMargin - chrome);
     const int scrollHeight = std::min(content, most);
     m_scroll->setVerticalScrollBarPolicy(content > most ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     m_scroll->setFixedHeight(scrollHeight);
-    setFixedWidth(width);
-    adjustSize();
-    if (host && isVisible())
-        move(host->geometry().center() - rect().center());
+    refit();
 }
 
 void OfficialCertificateDialog::showEvent(QShowEvent *event)
 {
+    DialogFrame::showEvent(event); // covers the window and sets the panel's width
     _fit();
-    DialogFrame::showEvent(event);
 }
 
 bool OfficialCertificateDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    // The card asks for another height (another certificate, language, wrap): fit again, once.
-    if (watched == m_boundary && event->type() == QEvent::LayoutRequest && !m_fitPending && isVisible()) {
+    // The card asks for another height (another certificate, language, wrap) or the window was
+    // resized: fit again, once.
+    const bool relayout = (watched == m_boundary && event->type() == QEvent::LayoutRequest) ||
+        (parentWidget() && watched == parentWidget()->window() && event->type() == QEvent::Resize);
+    if (relayout && !m_fitPending && isVisible()) {
         m_fitPending = true;
         QTimer::singleShot(0, this, &OfficialCertificateDialog::_fit);
     }

@@ -1,7 +1,7 @@
 #pragma once
 // OfficialCertificateDialog: a certificate's card in a modal dialog (at most 840 wide, scrolling
 // when too tall) with a live status banner, a close button, and "Copy ID", "Copy Verify Link" and
-// "Save PNG".
+// "Save PNG". Its close button, Escape and a click outside it close it.
 //
 //   OfficialCertificateDialog::show(this, certificate, /*liveVerify=*/true);   // modal, not blocking
 //
