@@ -380,8 +380,11 @@ void TestOfficialCertificate::liveVerification()
 
     // Looked at before the event loop runs: the check has started and cannot have ended.
     OfficialCertificateDialog *dialog = OfficialCertificateDialog::show(m_window.get(), certificate(shown), true);
-    QVERIFY(dialog->isVerifying()); // the spinner turns in the banner
+    QVERIFY(dialog->isVerifying());
+    QVERIFY(key(dialog, "certificate_live_status_spinner")->isVisibleTo(dialog)); // in place of the icon
+    QVERIFY(!key(dialog, "certificate_live_status_icon")->isVisibleTo(dialog));
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVerifying(), 10000);
+    QVERIFY(!key(dialog, "certificate_live_status_spinner")->isVisible());
     QCOMPARE(m_fx.server->requestsTo("GET", "/api/certificates/verify/" + code).size(), status == 0 ? 0 : 1);
     QCOMPARE(bannerText(dialog), AppLocalizations::text(banner));
     QCOMPARE(::bannerColour(dialog), bannerColour);

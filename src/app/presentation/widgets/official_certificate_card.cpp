@@ -7,8 +7,10 @@
 #include "core/theme/material_icons.h"
 #include "presentation/widgets/accessibility.h"
 #include "presentation/widgets/certificate_qr_tile.h"
+#include "presentation/widgets/decorations.h"
 #include "presentation/widgets/eliding_label.h"
 #include "presentation/widgets/flow_layout.h"
+#include "presentation/widgets/tag_label.h"
 #include "presentation/widgets/text_label.h"
 
 #include <QBoxLayout>
@@ -142,17 +144,12 @@ void OfficialCertificateCard::_build()
         if (line == m_university)
             m_universityGap = m_gaps.back().first;
     }
-    m_category = new QLabel(this);
+    m_category = new TagLabel(this);
     m_category->setObjectName(QStringLiteral("certificate_category_pill"));
-    m_category->setTextFormat(Qt::PlainText);
-    m_category->setAlignment(Qt::AlignCenter);
     addGap(12);
     m_column->addWidget(m_category, 0, Qt::AlignHCenter);
 
-    m_divider = new QFrame(this);
-    m_divider->setFixedHeight(1);
-    m_divider->setStyleSheet(QStringLiteral("background: %1; border: none;")
-                                 .arg(AppColors::css(AppColors::withOpacity(AppColors::white, 0.12))));
+    m_divider = hairlineDivider(this);
     addGap(26);
     m_column->addWidget(m_divider);
     addGap(22);
@@ -254,14 +251,9 @@ void OfficialCertificateCard::_applyState()
     paint(m_completed, capitals(compact ? 10 : 12, 2), AppColors::textMuted);
     m_courseTitle->setText(c.courseTitle());
     paint(m_courseTitle, theme.headingFont(compact ? 16 : 23, 700), AppColors::textPrimary);
-    m_category->setText(c.categoryName());
-    m_category->setFont(capitals(compact ? 10 : 11, 1.2, 700));
-    m_category->setStyleSheet(
-        QStringLiteral("color: %1; background: %2; border: 1px solid %3; border-radius: %4px;"
-                       " padding: %5px 14px;")
-            .arg(AppColors::css(AppColors::gold), AppColors::css(AppColors::withOpacity(AppColors::gold, 0.12)),
-                AppColors::css(AppColors::withOpacity(AppColors::gold, 0.45)), QString::number(compact ? 10 : 12),
-                QString::number(compact ? 3 : 4)));
+    m_category->setTag(c.categoryName(),
+        TagLabel::Look{
+            AppColors::gold, 0.12, 0.45, compact ? 10.0 : 11.0, 700, false, compact ? 10 : 12, 14, compact ? 3 : 4});
 
     // Vertical rhythm of the diploma.
     const auto gap = [scale](int pixels) { return int(pixels * scale); };

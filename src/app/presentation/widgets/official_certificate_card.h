@@ -24,6 +24,7 @@ class QBoxLayout;
 class QLabel;
 class QSpacerItem;
 class QVBoxLayout;
+class TagLabel;
 class TextLabel;
 
 class OfficialCertificateCard : public QFrame {
@@ -79,7 +80,7 @@ private:
     TextLabel *m_university = nullptr;
     TextLabel *m_completed = nullptr;
     TextLabel *m_courseTitle = nullptr;
-    QLabel *m_category = nullptr;
+    TagLabel *m_category = nullptr;
     QFrame *m_divider = nullptr;
     QBoxLayout *m_bottom = nullptr;
     MetaItem m_issueDate;

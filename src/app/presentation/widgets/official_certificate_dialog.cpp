@@ -15,6 +15,7 @@
 #include "presentation/widgets/focus_chain.h"
 #include "presentation/widgets/notice_host.h"
 #include "presentation/widgets/official_certificate_card.h"
+#include "presentation/widgets/progress_ring.h"
 #include "presentation/widgets/text_label.h"
 
 #include <QClipboard>
@@ -102,13 +103,12 @@ void OfficialCertificateDialog::_build()
     m_bannerText->setWordWrap(true);
     bannerRow->addWidget(m_bannerIcon, 0, Qt::AlignVCenter);
     bannerRow->addWidget(m_bannerText, 1);
-    m_spin = new QTimer(this);
-    m_spin->setInterval(40);
-    connect(m_spin, &QTimer::timeout, this, [this] {
-        m_spinAngle = (m_spinAngle + 18) % 360;
-        m_bannerIcon->setPixmap(BusyButton::ringPixmap(
-            18, m_bannerText->palette().color(QPalette::WindowText), m_spinAngle, m_bannerIcon->devicePixelRatioF()));
-    });
+    // While the live check runs, a ring turns in place of the icon (in the tone the banner opens with).
+    m_bannerSpinner =
+        new ProgressRing(18, isValid(m_state.verificationStatus) ? AppColors::success : AppColors::danger, m_banner);
+    m_bannerSpinner->setObjectName(QStringLiteral("certificate_live_status_spinner"));
+    m_bannerSpinner->hide();
+    bannerRow->insertWidget(1, m_bannerSpinner, 0, Qt::AlignVCenter);
 
     m_close = new QToolButton(panel());
     m_close->setObjectName(QStringLiteral("certificate_dialog_close_btn"));
@@ -188,19 +188,11 @@ void OfficialCertificateDialog::_applyState()
     font.setLetterSpacing(QFont::AbsoluteSpacing, lang::isArabic() ? 0.0 : 1.0);
     m_bannerText->setFont(font);
     m_bannerText->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(tone)));
-    QPalette palette = m_bannerText->palette();
-    palette.setColor(QPalette::WindowText, tone);
-    m_bannerText->setPalette(palette);
     m_banner->setAccessibleName(bannerText);
-    if (isVerifying()) {
-        if (!m_spin->isActive())
-            m_spin->start();
-        m_bannerIcon->setPixmap(BusyButton::ringPixmap(18, tone, m_spinAngle, m_bannerIcon->devicePixelRatioF()));
-    } else {
-        m_spin->stop();
-        m_bannerIcon->setPixmap(MaterialIcons::pixmap(isValid(status) ? u"verified_user" : u"gpp_maybe", 20, tone,
-            MaterialIcons::Style::Filled, m_bannerIcon->devicePixelRatioF()));
-    }
+    m_bannerSpinner->setVisible(isVerifying());
+    m_bannerIcon->setVisible(!isVerifying());
+    m_bannerIcon->setPixmap(MaterialIcons::pixmap(isValid(status) ? u"verified_user" : u"gpp_maybe", 20, tone,
+        MaterialIcons::Style::Filled, m_bannerIcon->devicePixelRatioF()));
     if (bannerText != m_announced) {
         m_announced = bannerText;
         accessibility::announce(m_banner);

@@ -23,10 +23,10 @@
 
 class BusyButton;
 class OfficialCertificateCard;
+class ProgressRing;
 class QLabel;
 class QPushButton;
 class QScrollArea;
-class QTimer;
 class QToolButton;
 class TextLabel;
 
@@ -83,8 +83,7 @@ private:
     QFrame *m_banner = nullptr;
     QLabel *m_bannerIcon = nullptr;
     TextLabel *m_bannerText = nullptr;
-    QTimer *m_spin = nullptr;
-    int m_spinAngle = 0;
+    ProgressRing *m_bannerSpinner = nullptr;
     QToolButton *m_close = nullptr;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_boundary = nullptr;

@@ -6,7 +6,9 @@
 #include "core/theme/material_icons.h"
 #include "presentation/widgets/accessibility.h"
 #include "presentation/widgets/button_text.h"
+#include "presentation/widgets/decorations.h"
 #include "presentation/widgets/flow_layout.h"
+#include "presentation/widgets/tag_label.h"
 #include "presentation/widgets/text_label.h"
 
 #include <QBoxLayout>
@@ -25,9 +27,7 @@ QWidget *iconText(QWidget *parent, QStringView icon, const QString &text, const 
     auto *row = new QHBoxLayout(item);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(5);
-    auto *glyph = new QLabel(item);
-    MaterialIcons::setOn(glyph, icon, 15, AppColors::textMuted);
-    accessibility::hideFromScreenReaders(glyph);
+    QLabel *glyph = decorativeGlyph(item, icon, 15, AppColors::textMuted);
     auto *label = new TextLabel(item);
     label->setObjectName(key);
     label->setText(text);
@@ -87,11 +87,8 @@ void CertificateRegistryRow::_build()
     m_name->setText(m_certificate.studentName());
     m_name->setFont(theme.headingFont(16, 700));
     m_name->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::textPrimary)));
-    m_code = new QLabel(this);
+    m_code = new TagLabel(this);
     m_code->setObjectName(QStringLiteral("registry_row_code"));
-    m_code->setTextFormat(Qt::PlainText);
-    m_code->setText(m_certificate.certificateId());
-    m_code->setFont(theme.labelFont(11.5, 700));
     m_course = new TextLabel(this);
     m_course->setObjectName(QStringLiteral("registry_row_course"));
     m_course->setWordWrap(true);
@@ -100,17 +97,9 @@ void CertificateRegistryRow::_build()
     m_course->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::textSecondary)));
     m_meta = _buildMetaWrap();
     // The grade pill: green whatever the certificate's status.
-    m_grade = new QLabel(this);
+    m_grade = new TagLabel(this);
     m_grade->setObjectName(QStringLiteral("registry_row_grade"));
-    m_grade->setTextFormat(Qt::PlainText);
-    m_grade->setText(m_certificate.grade());
-    m_grade->setAlignment(Qt::AlignCenter);
-    m_grade->setFont(theme.labelFont(12, 700));
-    m_grade->setStyleSheet(
-        QStringLiteral("color: %1; background: %2; border: 1px solid %3; border-radius: 11px;"
-                       " padding: 3px 10px;")
-            .arg(AppColors::css(AppColors::success), AppColors::css(AppColors::withOpacity(AppColors::success, 0.12)),
-                AppColors::css(AppColors::withOpacity(AppColors::success, 0.45))));
+    m_grade->setTag(m_certificate.grade(), TagLabel::Look{AppColors::success, 0.12, 0.45, 12, 700, true, 11, 10, 3});
     m_view = new QPushButton(this);
     m_view->setObjectName(QStringLiteral("registry_view_cert_btn_") + m_certificate.certificateId());
     m_view->setAutoDefault(false);
@@ -143,13 +132,9 @@ void CertificateRegistryRow::_arrange(bool stacked)
     // The widgets stay; only the layout that places them is made anew.
     delete layout();
     // The id: a chip beside the name in one row, a cyan line under the name when stacked.
-    m_code->setStyleSheet(stacked
-            ? QStringLiteral("color: %1; background: transparent;").arg(AppColors::css(AppColors::highlight))
-            : QStringLiteral("color: %1; background: %2; border: 1px solid %3; border-radius: 6px;"
-                             " padding: 2px 8px;")
-                  .arg(AppColors::css(AppColors::highlight),
-                      AppColors::css(AppColors::withOpacity(AppColors::highlight, 0.08)),
-                      AppColors::css(AppColors::withOpacity(AppColors::highlight, 0.35))));
+    const TagLabel::Look chip{AppColors::highlight, 0.08, 0.35, 11.5, 700, true, 6, 8, 2};
+    const TagLabel::Look line{AppColors::highlight, 0.0, 0.0, 11.5, 700, true, 0, 0, 0};
+    m_code->setTag(m_certificate.certificateId(), stacked ? line : chip);
     if (stacked) {
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(16, 16, 16, 16);

@@ -13,6 +13,7 @@
 class ElidingLabel;
 class QLabel;
 class QPushButton;
+class TagLabel;
 class TextLabel;
 
 class CertificateRegistryRow : public QFrame {
@@ -51,9 +52,9 @@ private:
 
     QLabel *m_seal = nullptr;
     TextLabel *m_name = nullptr;
-    QLabel *m_code = nullptr;
+    TagLabel *m_code = nullptr;
     TextLabel *m_course = nullptr;
     QWidget *m_meta = nullptr;
-    QLabel *m_grade = nullptr;
+    TagLabel *m_grade = nullptr;
     QPushButton *m_view = nullptr;
 };

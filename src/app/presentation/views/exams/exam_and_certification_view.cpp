@@ -11,11 +11,14 @@
 #include "presentation/widgets/accessibility.h"
 #include "presentation/widgets/busy_button.h"
 #include "presentation/widgets/button_text.h"
+#include "presentation/widgets/decorations.h"
+#include "presentation/widgets/discard.h"
 #include "presentation/widgets/inline_banner.h"
 #include "presentation/widgets/keyed_tab_bar.h"
 #include "presentation/widgets/ledger_skeleton_list.h"
 #include "presentation/widgets/official_certificate_card.h"
 #include "presentation/widgets/official_certificate_dialog.h"
+#include "presentation/widgets/tag_label.h"
 #include "presentation/widgets/text_field.h"
 #include "presentation/widgets/text_label.h"
 
@@ -57,15 +60,11 @@ QVBoxLayout *tabColumn(QWidget *section, const QString &key)
     return column;
 }
 
-// Removes the layout's widgets at once and deletes them from the event loop (one of them may be
-// the sender of the signal being handled).
+// Removes the layout's widgets (one of them may be the sender of the signal being handled).
 void clearLayout(QVBoxLayout *layout)
 {
     while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        }
+        discardWidget(item->widget());
         delete item;
     }
 }
@@ -145,14 +144,8 @@ QWidget *ExamAndCertificationView::_buildHeader()
     m_subtitle->setWordWrap(true);
     titles->addWidget(m_title);
     titles->addWidget(m_subtitle);
-    m_badge = new QLabel(header);
+    m_badge = new TagLabel(header);
     m_badge->setObjectName(QStringLiteral("exam_badge"));
-    m_badge->setTextFormat(Qt::PlainText);
-    m_badge->setStyleSheet(
-        QStringLiteral("color: %1; background: %2; border: 1px solid %3; border-radius: 14px;"
-                       " padding: 6px 14px;")
-            .arg(AppColors::css(AppColors::success), AppColors::css(AppColors::withOpacity(AppColors::success, 0.12)),
-                AppColors::css(AppColors::withOpacity(AppColors::success, 0.45))));
     m_headerLayout->addLayout(titles, 1);
     m_headerLayout->addWidget(m_badge, 0, Qt::AlignTop | Qt::AlignLeading);
     return header;
@@ -165,9 +158,7 @@ QWidget *ExamAndCertificationView::_buildNote(const QString &key, QStringView ic
     auto *column = new QVBoxLayout(note);
     column->setContentsMargins(24, 40, 24, 40);
     column->setSpacing(14);
-    auto *glyph = new QLabel(note);
-    MaterialIcons::setOn(glyph, icon, 44, AppColors::withOpacity(AppColors::gold, 0.8));
-    accessibility::hideFromScreenReaders(glyph);
+    QLabel *glyph = decorativeGlyph(note, icon, 44, AppColors::withOpacity(AppColors::gold, 0.8));
     *text = new TextLabel(TextRole::BodyLarge, note);
     (*text)->setObjectName(key + QStringLiteral("_text"));
     (*text)->setWordWrap(true);
@@ -323,8 +314,8 @@ void ExamAndCertificationView::_applyState()
     const AppLocalizations texts = AppLocalizations::current();
     m_title->setText(texts.translate(u"exam_title"));
     m_subtitle->setText(texts.translate(u"exam_subtitle"));
-    m_badge->setText(texts.translate(u"exam_badge"));
-    m_badge->setFont(AppTheme::current().bodyFont(11.5, 700));
+    m_badge->setTag(
+        texts.translate(u"exam_badge"), TagLabel::Look{AppColors::success, 0.12, 0.45, 11.5, 700, false, 14, 14, 6});
     m_tabs->setTabText(ExamAndCertificationViewState::RegistryTab, texts.translate(u"certs_tab_registry"));
     m_tabs->setTabText(ExamAndCertificationViewState::MineTab, texts.translate(u"certs_tab_mine"));
     m_tabs->setCurrentIndex(m_state.tab);

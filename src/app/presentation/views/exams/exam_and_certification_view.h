@@ -36,6 +36,7 @@ class QLabel;
 class QScrollArea;
 class QStackedWidget;
 class QToolButton;
+class TagLabel;
 class QVBoxLayout;
 class TextField;
 class TextLabel;
@@ -105,7 +106,7 @@ private:
     QBoxLayout *m_headerLayout = nullptr;
     TextLabel *m_title = nullptr;
     TextLabel *m_subtitle = nullptr;
-    QLabel *m_badge = nullptr;
+    TagLabel *m_badge = nullptr;
     KeyedTabBar *m_tabs = nullptr;
     QStackedWidget *m_pages = nullptr;
 
