@@ -21,10 +21,10 @@
 #include "support/academy_scenario.h"
 #include "support/await.h"
 #include "support/certificate_samples.h"
+#include "support/event_loop.h"
 #include "support/fake_academy_server.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -40,21 +40,6 @@
 using namespace testsupport;
 
 namespace {
-
-void settle(int ms = 80)
-{
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-bool waitFor(const std::function<bool()> &condition, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!condition() && !deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    return condition();
-}
 
 template <typename T = QWidget>
 T *key(QWidget *root, const QString &name)

@@ -16,6 +16,7 @@
 #include "presentation/views/auth/server_config_dialog.h"
 #include "presentation/widgets/notice_host.h"
 #include "support/await.h"
+#include "support/event_loop.h"
 #include "support/fake_academy_server.h"
 
 #include <QApplication>
@@ -27,22 +28,10 @@
 
 #include <functional>
 
+using testsupport::settle;
+using testsupport::waitFor;
+
 namespace {
-
-void settle(int ms = 60)
-{
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-bool waitFor(const std::function<bool()> &condition, int ms = 3000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!condition() && !deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    return condition();
-}
 
 bool save(QWidget *w, const QString &path)
 {

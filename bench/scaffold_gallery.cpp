@@ -19,6 +19,7 @@
 #include "presentation/widgets/command_bar.h"
 #include "presentation/widgets/search_controller.h"
 #include "support/await.h"
+#include "support/event_loop.h"
 #include "support/fake_academy_server.h"
 
 #include <QAbstractButton>
@@ -35,22 +36,10 @@
 
 using namespace Qt::StringLiterals;
 
+using testsupport::settle;
+using testsupport::waitFor;
+
 namespace {
-
-void settle(int ms = 80)
-{
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-bool waitFor(const std::function<bool()> &condition, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!condition() && !deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    return condition();
-}
 
 std::shared_ptr<const UserModel> user(const char *json)
 {
