@@ -3,6 +3,9 @@
 #include "data/services/api_service.h"
 
 #include "core/constants/api_constants.h"
+#include "data/services/http_answer_reader.h"
+#include "data/services/http_connection.h"
+#include "data/services/reply_awaiter.h"
 
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
@@ -114,25 +117,18 @@ int statusOrThrow(const QNetworkReply &reply, const QUrl &url, bool timedOut, st
     return status.toInt();
 }
 
-// Resumes when the reply's headers arrive or the reply ends, whichever comes first.
-struct HeadersOrEnd {
-    QNetworkReply *reply = nullptr;
-    QMetaObject::Connection onHeaders = {};
-    QMetaObject::Connection onEnd = {};
-
-    bool await_ready() const noexcept { return !reply->isRunning(); }
-    void await_suspend(std::coroutine_handle<> waiting)
-    {
-        auto resume = [this, waiting] {
-            QObject::disconnect(onHeaders);
-            QObject::disconnect(onEnd);
-            waiting.resume();
-        };
-        onHeaders = QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, resume);
-        onEnd = QObject::connect(reply, &QNetworkReply::finished, reply, resume);
-    }
-    void await_resume() const noexcept { }
-};
+// Arms a time limit on a precise timer (a coarse one may fire 5 % early): when it runs out, the
+// reply is aborted and `timedOut` set.
+void armTimeLimit(QTimer &timer, QNetworkReply *reply, bool &timedOut, std::chrono::milliseconds nominal)
+{
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, reply, [&timedOut, reply] {
+        timedOut = true;
+        reply->abort();
+    });
+    timer.start(ApiTimeouts::scaled(nominal));
+}
 
 } // namespace
 
@@ -393,44 +389,60 @@ QCoro::Task<ApiResponse> ApiService::_exchange(
     std::shared_ptr<QNetworkAccessManager> network, StartRequest start, std::chrono::milliseconds timeout)
 {
     auto reply = holdReply(start(*network));
-    const QUrl url = reply->url();
+    QNetworkReply *r = reply.get();
+    const QUrl url = r->url();
     bool timedOut = false;
     QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, reply.get(), [&timedOut, r = reply.get()] {
-        timedOut = true;
-        r->abort();
-    });
-    timer.start(ApiTimeouts::scaled(timeout));
-    if (reply->isRunning())
-        co_await reply.get();
+    armTimeLimit(timer, r, timedOut, timeout);
+    // The body is held in memory until the end: an answer over the limit (announced or arriving)
+    // is stopped.
+    const qint64 limit = HttpAnswerReader::Limits{}.maxBodyBytes;
+    bool tooLarge = false;
+    auto checkSize = [r, limit, &tooLarge] {
+        bool announced = false;
+        const qint64 length = r->header(QNetworkRequest::ContentLengthHeader).toLongLong(&announced);
+        if (!tooLarge && ((announced && length > limit) || r->bytesAvailable() > limit)) {
+            tooLarge = true;
+            // Not from inside the reply's own signal: the HTTP layer is still busy with it.
+            QMetaObject::invokeMethod(r, &QNetworkReply::abort, Qt::QueuedConnection);
+        }
+    };
+    QObject::connect(r, &QNetworkReply::metaDataChanged, &timer, checkSize);
+    QObject::connect(r, &QNetworkReply::readyRead, &timer, checkSize);
+    if (r->isRunning())
+        co_await r;
     timer.stop();
+    if (tooLarge)
+        throw http1::answerTooLarge(url, limit);
 
-    const int status = statusOrThrow(*reply, url, timedOut, timeout);
+    const int status = statusOrThrow(*r, url, timedOut, timeout);
 
     ApiResponse response;
     response.status = status;
-    response.headers = reply->rawHeaderPairs();
-    response.body = reply->readAll();
+    response.headers = r->rawHeaderPairs();
+    response.body = r->readAll();
     co_return response;
 }
 
 QCoro::Task<ApiResponse> ApiService::_send(ApiRequest request)
 {
-    auto network = m_instance->network;
-    const QNetworkRequest networkRequest = _networkRequest(request);
     QByteArray body = request.json ? jsonread::dump(*request.json) : request.body;
     const QByteArray method = request.method;
+    if (http1::needsAtMostOnce(method)) {
+        // Qt's HTTP layer would write it again after a connection dropped before the answer.
+        auto once = http1::sendOnce(method, _url(request), request.headers, std::move(body), request.timeout);
+        co_return co_await std::move(once);
+    }
+    auto network = m_instance->network;
+    const QNetworkRequest networkRequest = _networkRequest(request);
     // The start function and the exchange are built outside the co_await expression: GCC 12
     // destroys a lambda temporary of a co_await expression twice.
-    StartRequest start = [networkRequest, body, method](QNetworkAccessManager &nam) -> QNetworkReply * {
+    StartRequest start = [networkRequest, method](QNetworkAccessManager &nam) -> QNetworkReply * {
         if (method == "GET")
             return nam.get(networkRequest);
         if (method == "HEAD")
             return nam.head(networkRequest);
-        if (method == "DELETE" && body.isEmpty())
-            return nam.deleteResource(networkRequest);
-        return nam.sendCustomRequest(networkRequest, method, body);
+        return nam.sendCustomRequest(networkRequest, method);
     };
     auto exchange = _exchange(std::move(network), std::move(start), request.timeout);
     co_return co_await std::move(exchange);
@@ -468,12 +480,6 @@ QCoro::Task<Json> ApiService::_requestObject(ApiRequest request)
     co_return response.jsonObject();
 }
 
-QCoro::Task<ApiResponse> ApiService::_sendVia(StartRequest start, std::chrono::milliseconds timeout)
-{
-    auto exchange = _exchange(m_instance->network, std::move(start), timeout);
-    co_return co_await std::move(exchange);
-}
-
 QCoro::Task<ApiService::OpenReply> ApiService::_open(StartRequest start, std::chrono::milliseconds timeout)
 {
     OpenReply open;
@@ -483,14 +489,11 @@ QCoro::Task<ApiService::OpenReply> ApiService::_open(StartRequest start, std::ch
     const QUrl url = reply->url();
     bool timedOut = false;
     QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, reply, [&timedOut, reply] {
-        timedOut = true;
-        reply->abort();
-    });
-    timer.start(ApiTimeouts::scaled(timeout));
-    while (reply->isRunning() && !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
-        co_await HeadersOrEnd{reply, {}, {}};
+    armTimeLimit(timer, reply, timedOut, timeout);
+    while (reply->isRunning() && !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
+        auto headers = replySignalOrEnd(reply, &QNetworkReply::metaDataChanged, false);
+        co_await headers;
+    }
     timer.stop();
     open.status = statusOrThrow(*reply, url, timedOut, timeout);
     co_return open;

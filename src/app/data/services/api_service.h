@@ -574,17 +574,18 @@ protected:
     QCoro::Task<ApiResponse> _request(ApiRequest request);
     // _request for the many operations whose result is the answer as a JSON object.
     QCoro::Task<Json> _requestObject(ApiRequest request);
-    // Sends the request and returns whatever status comes back (transport errors and the
-    // time-out still throw).
+    // Sends the request and returns whatever status comes back (transport errors, the time-out
+    // and an answer body over 64 MiB still throw). GET and HEAD go through the instance's HTTP
+    // client (kept connections); every other method reaches the server at most once, on a
+    // connection of its own (http_connection.h).
     QCoro::Task<ApiResponse> _send(ApiRequest request);
-    // Applies the status rules of `rules` to a response (used by _request; usable after _sendVia).
+    // Applies the status rules of `rules` to a response (used by _request).
     static ApiResponse _accept(ApiResponse response, const ApiRequest &rules);
 
-    // For requests that cannot be described by ApiRequest (multipart, a body streamed from a
-    // device): `start` issues the request on the instance's HTTP client and returns the reply;
-    // the reply is awaited to its end under the time-out.
+    // `start` issues a GET or HEAD request on the instance's HTTP client and returns the reply.
+    // Requests that must reach the server at most once never go through the shared client (see
+    // http_connection.h).
     using StartRequest = std::function<QNetworkReply *(QNetworkAccessManager &)>;
-    QCoro::Task<ApiResponse> _sendVia(StartRequest start, std::chrono::milliseconds timeout);
 
     // For streamed downloads: issues the request and waits, under the time-out, only until the
     // response headers have arrived. The caller reads the body from `reply` (readyRead/finished)

@@ -1,16 +1,24 @@
 #pragma once
-// One multipart upload request over an HTTP/1.1 connection of its own.
+// Requests over an HTTP/1.1 connection of our own, for two things the shared HTTP client does
+// badly:
 //
-// The shared HTTP client feeds a streamed body to its network thread in small blocks and leaves
-// Nagle's algorithm on, which caps an upload far below what the link carries. The upload requests
-// therefore go through this small client instead: a fresh connection per request (TLS verified as
-// usual, never with ignored errors), no send delay, the connection kept for the next request of the same upload, the body written in large pieces straight from
-// the file with a bounded amount queued, and an explicit Content-Length. It follows no redirects.
+//  - Uploads. The shared client feeds a streamed body to its network thread in small blocks and
+//    leaves Nagle's algorithm on, which caps an upload far below what the link carries. Here the
+//    body is written in large pieces straight from the file with a bounded amount queued, with no
+//    send delay and an explicit Content-Length, and the connection is kept for the next request
+//    of the same upload (`post`).
+//  - Requests that must reach the server at most once (POST, PUT, PATCH, DELETE). When a
+//    connection drops after a request was written and before its answer began, Qt's HTTP layer
+//    writes the request again on a new connection (up to three times), so a checkout or an exam
+//    submission could be done twice. `sendOnce` writes the request once, on a connection of its
+//    own that is closed after the answer, and a drop before the answer is a failure.
 //
-// The body is `prefix`, then the bytes of `file`, then `suffix`. A time-out throws
-// ApiTimeoutError and a failed connection ApiTransportError, with the texts of the shared request
-// path; any status comes back as the response. When the file is found changed while streaming,
-// `file.onChanged` runs and the request stops with an ApiTransportError.
+// TLS is verified as usual, never with ignored errors. No redirect is followed: a 3xx comes back
+// as the response. The answer is read by HttpAnswerReader (sizes checked, body at most 64 MiB).
+// A time-out throws ApiTimeoutError and a failed connection ApiTransportError, with the texts of
+// the shared request path; an answer that cannot be read throws ApiTransportError, one over the
+// size limit ApiBodyError; any status comes back as the response. The time limit covers the whole
+// exchange: connecting, sending the body and reading the answer.
 
 #include "data/services/api_service.h"
 
@@ -19,12 +27,15 @@
 class FileRangeDevice;
 class QTcpSocket;
 
-namespace upload {
+namespace http1 {
 
+// A request body: `prefix`, then the bytes of `file` (streamed, read from position 0), then
+// `suffix`. `contentType` is sent when not empty. When the file is found changed while
+// streaming, the request stops with an ApiTransportError (the file's onChanged has run).
 struct Body {
-    QByteArray contentType; // the multipart type with its boundary
+    QByteArray contentType;
     QByteArray prefix;
-    std::shared_ptr<FileRangeDevice> file; // read from position 0
+    std::shared_ptr<FileRangeDevice> file;
     QByteArray suffix;
 };
 
@@ -43,9 +54,22 @@ public:
     QString origin; // scheme://host:port of the socket
 };
 
-// Sends the request on `connection` when it is still open to the same server, else on a new
-// one (also once more when a kept connection turns out closed before any answer).
+// An upload request (POST). Sent on `connection` when it is still open to the same server, else
+// on a new one. When a kept connection turns out closed before any answer (the server closed it
+// while idle), the request goes once more on a new connection: only for upload requests, whose
+// chunks the server files by upload id and index.
 QCoro::Task<ApiResponse> post(std::shared_ptr<Connection> connection, QUrl url, HttpHeaderList headers, Body body,
     std::chrono::milliseconds timeout);
 
-} // namespace upload
+// A request that reaches the server at most once: written once on a new connection ("Connection:
+// close"), never resent. `nominalTimeout` is scaled by ApiTimeouts.
+QCoro::Task<ApiResponse> sendOnce(
+    QByteArray method, QUrl url, HttpHeaderList headers, QByteArray body, std::chrono::milliseconds nominalTimeout);
+
+// True for the methods that sendOnce must carry (every method but GET, HEAD and OPTIONS).
+bool needsAtMostOnce(const QByteArray &method);
+
+// The failure of an answer whose body is over `limit` bytes (ApiBodyError).
+ApiBodyError answerTooLarge(const QUrl &url, qint64 limit);
+
+} // namespace http1
