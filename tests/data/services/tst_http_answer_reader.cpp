@@ -14,8 +14,9 @@ using Failure = HttpAnswerReader::Failure;
 
 // "done <status> <body>", "incomplete", "malformed: <text>" or "too large: <text>" after feeding
 // `answer` in pieces of `step` bytes (0: whole) and, when `close`, ending the connection.
-QString outcome(HttpAnswerReader &reader, const QByteArray &answer, qsizetype step, bool close)
+QString outcome(const QByteArray &answer, qsizetype step, bool close, HttpAnswerLimits limits)
 {
+    HttpAnswerReader reader(false, limits);
     if (step == 0) {
         reader.feed(answer);
     } else {
@@ -36,6 +37,15 @@ QString outcome(HttpAnswerReader &reader, const QByteArray &answer, qsizetype st
         return QStringLiteral("incomplete");
     }
     return {};
+}
+
+// The row's answer read whole, byte by byte and in pieces of 7 bytes gives the expected outcome.
+void checkEverySplit(bool close, HttpAnswerLimits limits = {})
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, expected);
+    for (const qsizetype step : {qsizetype(0), qsizetype(1), qsizetype(7)})
+        QCOMPARE(outcome(answer, step, close, limits), expected);
 }
 
 QByteArray chunked(const QByteArray &chunks)
@@ -98,13 +108,8 @@ private slots:
 
     void framing()
     {
-        QFETCH(QByteArray, answer);
         QFETCH(bool, close);
-        QFETCH(QString, expected);
-        for (const qsizetype step : {qsizetype(0), qsizetype(1), qsizetype(7)}) {
-            HttpAnswerReader reader;
-            QCOMPARE(outcome(reader, answer, step, close), expected);
-        }
+        checkEverySplit(close);
     }
 
     void hostileAnswers_data()
@@ -163,15 +168,7 @@ private slots:
                                                       << "malformed: the answer's head begins with a continuation line";
     }
 
-    void hostileAnswers()
-    {
-        QFETCH(QByteArray, answer);
-        QFETCH(QString, expected);
-        for (const qsizetype step : {qsizetype(0), qsizetype(1), qsizetype(7)}) {
-            HttpAnswerReader reader;
-            QCOMPARE(outcome(reader, answer, step, false), expected);
-        }
-    }
+    void hostileAnswers() { checkEverySplit(false); }
 
     void bodyLimitHoldsForEveryFraming_data()
     {
@@ -189,15 +186,7 @@ private slots:
             << "malformed: the answer's trailer is too long";
     }
 
-    void bodyLimitHoldsForEveryFraming()
-    {
-        QFETCH(QByteArray, answer);
-        QFETCH(QString, expected);
-        for (const qsizetype step : {qsizetype(0), qsizetype(1), qsizetype(7)}) {
-            HttpAnswerReader reader(false, HttpAnswerLimits{128, 10});
-            QCOMPARE(outcome(reader, answer, step, false), expected);
-        }
-    }
+    void bodyLimitHoldsForEveryFraming() { checkEverySplit(false, HttpAnswerLimits{128, 10}); }
 
     void headersAndWhatFollows()
     {

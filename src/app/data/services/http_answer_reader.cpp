@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <optional>
 
 namespace {
 
@@ -47,33 +46,6 @@ QList<QByteArrayView> listValues(const QList<QPair<QByteArray, QByteArray>> &hea
 bool containsToken(const QList<QByteArrayView> &values, const char *token)
 {
     return std::any_of(values.cbegin(), values.cend(), [token](QByteArrayView v) { return sameName(v, token); });
-}
-
-enum class Number { Ok, Invalid, TooLarge };
-
-// Digits only (decimal or hexadecimal), at least one; TooLarge above `max`.
-Number readNumber(QByteArrayView text, int base, qint64 max, qint64 &value)
-{
-    if (text.isEmpty())
-        return Number::Invalid;
-    value = 0;
-    bool tooLarge = false;
-    for (const char c : text) {
-        int digit = -1;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        if (digit < 0)
-            return Number::Invalid;
-        if (tooLarge || digit > max || value > (max - digit) / base)
-            tooLarge = true; // keep checking the digits: "99x" is invalid, not too large
-        else
-            value = value * base + digit;
-    }
-    return tooLarge ? Number::TooLarge : Number::Ok;
 }
 
 } // namespace
@@ -283,18 +255,11 @@ void HttpAnswerReader::endOfHead()
 
     std::optional<qint64> length;
     for (const QByteArrayView text : listValues(m_headers, "Content-Length")) {
-        qint64 value = 0;
-        switch (readNumber(text, 10, m_limits.maxBodyBytes, value)) {
-        case Number::Invalid:
-            fail(Failure::Malformed, "the answer's Content-Length is not a number");
+        const auto value = readSize(text, 10, m_limits.maxBodyBytes, "the answer's Content-Length is not a number",
+            "the answer announces a body over the size limit");
+        if (!value)
             return;
-        case Number::TooLarge:
-            fail(Failure::TooLarge, "the answer announces a body over the size limit");
-            return;
-        case Number::Ok:
-            break;
-        }
-        if (length && *length != value) {
+        if (length && *length != *value) {
             fail(Failure::Malformed, "the answer announces two different lengths");
             return;
         }
@@ -313,25 +278,51 @@ void HttpAnswerReader::endOfHead()
 void HttpAnswerReader::readChunkSize(QByteArrayView line)
 {
     const qsizetype extensions = line.indexOf(';');
-    const QByteArrayView size = trimmed(extensions < 0 ? line : line.first(extensions));
-    qint64 value = 0;
-    switch (readNumber(size, 16, m_limits.maxBodyBytes - m_body.size(), value)) {
-    case Number::Invalid:
-        fail(Failure::Malformed, "a chunk size is not a hexadecimal number");
+    const auto size =
+        readSize(trimmed(extensions < 0 ? line : line.first(extensions)), 16, m_limits.maxBodyBytes - m_body.size(),
+            "a chunk size is not a hexadecimal number", "a chunk takes the body over the size limit");
+    if (!size)
         return;
-    case Number::TooLarge:
-        fail(Failure::TooLarge, "a chunk takes the body over the size limit");
-        return;
-    case Number::Ok:
-        break;
-    }
-    if (value == 0) {
+    if (*size == 0) {
         m_headBudget = m_limits.maxHeadBytes;
         m_stage = Stage::Trailer;
         return;
     }
-    m_remaining = value;
+    m_remaining = *size;
     m_stage = Stage::ChunkData;
+}
+
+std::optional<qint64> HttpAnswerReader::readSize(
+    QByteArrayView text, int base, qint64 max, const char *invalid, const char *tooLarge)
+{
+    // Digits only (decimal or hexadecimal), at least one; every digit is checked, so "99x" is
+    // invalid rather than too large.
+    qint64 value = 0;
+    bool overMax = false;
+    for (const char c : text) {
+        int digit = -1;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        if (digit < 0) {
+            fail(Failure::Malformed, invalid);
+            return std::nullopt;
+        }
+        if (overMax || digit > max || value > (max - digit) / base)
+            overMax = true;
+        else
+            value = value * base + digit;
+    }
+    if (text.isEmpty())
+        fail(Failure::Malformed, invalid);
+    else if (overMax)
+        fail(Failure::TooLarge, tooLarge);
+    else
+        return value;
+    return std::nullopt;
 }
 
 void HttpAnswerReader::takeBodyBytes(qint64 wanted)

@@ -18,6 +18,7 @@
 #include <QPair>
 #include <QString>
 
+#include <optional>
 #include <utility>
 
 struct HttpAnswerLimits {
@@ -78,6 +79,9 @@ private:
     void readHeaderLine(QByteArrayView line);
     void endOfHead();
     void readChunkSize(QByteArrayView line);
+    // A decimal or hexadecimal size of at most `max`; none after failing with `invalid` or `tooLarge`.
+    std::optional<qint64> readSize(
+        QByteArrayView text, int base, qint64 max, const char *invalid, const char *tooLarge);
     void takeBodyBytes(qint64 wanted);
     void done();
     void fail(Failure failure, const char *text);
