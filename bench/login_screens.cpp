@@ -1,5 +1,5 @@
-// Renders the sign-in view (both tabs, and the sign-in form with its validation messages and the
-// error banner) and both of its dialogs (both steps of the password reset) in English and in Arabic
+// Renders the sign-in view (both tabs, the sign-in form with its validation messages and the error
+// banner, and the password-reset notice) and both of its dialogs (both steps of the password reset) in English and in Arabic
 // to PNG files, for a look by eye. Uses the fake academy server for the answers.
 // Usage: bench_login_screens [output folder]   (run with QT_QPA_PLATFORM=offscreen)
 
@@ -14,6 +14,7 @@
 #include "presentation/views/auth/forgot_password_reset_dialog.h"
 #include "presentation/views/auth/login_view.h"
 #include "presentation/views/auth/server_config_dialog.h"
+#include "presentation/widgets/notice_host.h"
 #include "support/await.h"
 #include "support/fake_academy_server.h"
 
@@ -107,6 +108,18 @@ int main(int argc, char **argv)
             if (save(&view, path))
                 written << path;
 
+            // The notice a successful password reset leaves over the window.
+            NoticeHost::show(&view,
+                Notice(lang == QLatin1String("ar")
+                        ? QStringLiteral("تمت إعادة تعيين كلمة المرور بنجاح. يمكنك تسجيل الدخول الآن.")
+                        : QStringLiteral("Password reset successfully. Sign in with your new password."),
+                    AppColors::success)
+                    .withIcon(QStringLiteral("check_circle")));
+            path = out + QStringLiteral("/login_notice_%1.png").arg(lang);
+            if (save(&view, path))
+                written << path;
+            NoticeHost::of(&view)->dismiss();
+
             view.setCurrentTab(LoginView::RegisterTab);
             path = out + QStringLiteral("/login_register_%1.png").arg(lang);
             if (save(&view, path))
@@ -151,5 +164,5 @@ int main(int argc, char **argv)
     }
     for (const QString &path : written)
         console << path << "\n";
-    return written.size() == 18 ? 0 : 1;
+    return written.size() == 20 ? 0 : 1;
 }

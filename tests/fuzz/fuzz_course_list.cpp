@@ -2,6 +2,7 @@
 // crash or an exception, and every decoded course can be written back as JSON.
 
 #include "data/models/course_list_decoder.h"
+#include "data/models/json_read.h"
 
 #include <cstdint>
 

@@ -4,13 +4,17 @@
 //  - lenient records never fail on any value, strict ones only with JsonTypeError (any other
 //    exception escapes and counts as a finding), and the records that write JSON can do so.
 
+#include "data/models/chat_message_model.h"
 #include "data/models/course_model.h"
 #include "data/models/exam_model.h"
+#include "data/models/exam_question_model.h"
 #include "data/models/json_read.h"
+#include "data/models/lecture_note_model.h"
 #include "data/models/lesson_model.h"
 #include "data/models/project_asset_model.h"
 #include "data/models/qa_model.h"
 #include "data/models/user_model.h"
+#include "data/models/verified_certificate_model.h"
 
 #include <cstdint>
 #include <cstdlib>

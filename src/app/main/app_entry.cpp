@@ -1,6 +1,7 @@
 #include "main/app_entry.h"
 
 #include "core/localization/app_localizations.h"
+#include "core/platform/multimedia_video_component.h"
 #include "core/theme/app_theme.h"
 
 #include <QApplication>
@@ -14,6 +15,8 @@ namespace orvana {
 QWidget *createAppRoot(const QStringList &arguments, QWidget *parent)
 {
     Q_UNUSED(arguments);
+    // Before anything touches Qt Multimedia.
+    MultimediaVideoComponent::selectBackend();
     if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance())) {
         const QString language = AppLocalizations::currentLanguageCode();
         QApplication::setLayoutDirection(language == u"ar" ? Qt::RightToLeft : Qt::LeftToRight);

@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QGraphicsDropShadowEffect>
 #include <QLabel>
+#include <QPushButton>
 #include <QRawFont>
 #include <QTest>
 
@@ -20,6 +22,7 @@ private slots:
     void arabicSwitchesHeadingAndBodyFaces();
     void styleSheetRolesFollowLanguage();
     void glyphsComeFromTheIconFont();
+    void filledButtonsCastTheirShadowWhileEnabled();
 };
 
 void TestAppTheme::initTestCase()
@@ -131,6 +134,27 @@ void TestAppTheme::glyphsComeFromTheIconFont()
                 inked += qAlpha(image.pixel(x, y)) > 128;
         QVERIFY2(inked > 40, qPrintable(QString::number(inked)));
     }
+}
+
+void TestAppTheme::filledButtonsCastTheirShadowWhileEnabled()
+{
+    QPushButton button(QStringLiteral("Save"));
+    AppTheme::setVariant(&button, QStringLiteral("primary"));
+    auto *shadow = qobject_cast<QGraphicsDropShadowEffect *>(button.graphicsEffect());
+    QVERIFY(shadow);
+    QCOMPARE(shadow->color().rgba(), 0x55FF2A4Bu);
+    QCOMPARE(shadow->blurRadius(), 12.0); // elevation 4
+    QVERIFY(shadow->isEnabled());
+    button.setEnabled(false); // a disabled filled button lies flat
+    QVERIFY(!shadow->isEnabled());
+    button.setEnabled(true);
+    QVERIFY(shadow->isEnabled());
+    AppTheme::setVariant(&button, QStringLiteral("outlined"));
+    QVERIFY(!button.graphicsEffect());
+
+    QLabel label;
+    AppTheme::setVariant(&label, QStringLiteral("primary"));
+    QVERIFY(!label.graphicsEffect()); // only buttons are filled buttons
 }
 
 QTEST_MAIN(TestAppTheme)

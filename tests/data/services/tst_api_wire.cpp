@@ -19,7 +19,7 @@ namespace {
 // The request path of the client, reachable from the tests.
 class RequestPath : public ApiService {
 public:
-    QCoro::Task<ApiResponse> send(ApiRequest request) { return _send(std::move(request)); }
+    QCoro::Task<ApiResponse> send(ApiRequest request) { return m_instance->send(std::move(request)); }
 };
 
 using Call = std::function<std::exception_ptr(RequestPath &)>;
@@ -68,7 +68,7 @@ private slots:
     void init()
     {
         fx.start();
-        ApiService::sessionToken = QStringLiteral("sess");
+        ApiService::setSessionToken(QStringLiteral("sess"));
     }
     void cleanup() { fx.stop(); }
 
@@ -89,30 +89,32 @@ private slots:
             for (const QByteArray method : {"POST", "PUT", "PATCH", "DELETE"}) {
                 Call call = [method](RequestPath &api) {
                     return run(api.send(ApiRequest::make(method, QStringLiteral("/api/x"))
-                                            .withHeaders(ApiService::_headers(true))
+                                            .withCommonJsonHeaders()
                                             .withJson(Json{{"n", 1}})));
                 };
                 QTest::addRow("%s, %s", method.constData(), drop.first)
                     << call << method << "/api/x" << drop.second << closed;
             }
             Call bodiless = [](RequestPath &api) {
-                return run(api.send(ApiRequest::del(QStringLiteral("/api/x")).withHeaders(ApiService::_headers())));
+                return run(api.send(ApiRequest::del(QStringLiteral("/api/x")).withCommonHeaders()));
             };
             QTest::addRow("DELETE without body, %s", drop.first)
                 << bodiless << QByteArray("DELETE") << "/api/x" << drop.second << closed;
         }
         QTest::newRow("sign-in") << Call([](RequestPath &api) {
-            return run(api.login(QStringLiteral("a@b.c"), QStringLiteral("pw")));
+            return run(api.login({.email = QStringLiteral("a@b.c"), .password = QStringLiteral("pw")}));
         }) << QByteArray("POST") << "/api/login"
                                  << FakeReply::cut()
                                  << "other: Exception: Cannot connect to server (http://<host>) during sign in. Verify "
                                     "your internet connection or open Server Settings to update the server URL.";
         QTest::newRow("wallet checkout") << Call([](RequestPath &api) {
-            return run(api.checkoutWithWallet(QStringLiteral("7")));
+            return run(api.checkoutWithWallet({.courseId = QStringLiteral("7")}));
         }) << QByteArray("POST") << "/api/checkout"
                                          << FakeReply::cut() << closed;
         QTest::newRow("exam submission") << Call([](RequestPath &api) {
-            return run(api.submitCourseExam(QStringLiteral("7"), ApiService::ExamAnswers{{QStringLiteral("q1"), 2}}));
+            ApiService::ExamSubmission submission{
+                .courseId = QStringLiteral("7"), .answers = {{QStringLiteral("q1"), 2}}};
+            return run(api.submitCourseExam(std::move(submission)));
         }) << QByteArray("POST") << "/api/courses/7/exam-submit"
                                          << FakeReply::cut() << closed;
     }
@@ -192,7 +194,7 @@ private slots:
         ApiResponse response;
         std::exception_ptr error;
         try {
-            response = await(api.send(ApiRequest::post(QStringLiteral("/api/x")).withHeaders(ApiService::_headers())));
+            response = await(api.send(ApiRequest::post(QStringLiteral("/api/x")).withCommonHeaders()));
         } catch (...) {
             error = std::current_exception();
         }
@@ -227,11 +229,12 @@ private slots:
 
     void answerJustInsideTheLimitSucceeds()
     {
-        // A read, a write and an upload, each answered 3 % before its limit runs out. A coarse
-        // timer may fire up to 5 % early (for 5 s limits it often does), a precise one never.
+        // A read, a write and an upload, each answered 4 % before its limit runs out. A coarse
+        // timer may fire up to 5 % early (for a 5 s limit, in about a third of the runs), a
+        // precise one never.
         ApiTimeouts::setScale(5000.0 / double(ApiTimeouts::uploadDirect.count()));
         const std::chrono::milliseconds limit = ApiTimeouts::scaled(ApiTimeouts::uploadDirect);
-        const auto answerAt = limit - limit * 3 / 100;
+        const auto answerAt = limit - limit * 4 / 100;
         QElapsedTimer clock;
         auto justInTime = [&clock, answerAt](const RecordedRequest &) {
             // Measured from when the requests began, so the answer's time does not depend on how

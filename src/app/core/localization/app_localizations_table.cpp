@@ -22,6 +22,7 @@ std::span<const TextRow> textRows()
             TextRow{u"select_language"_s, u"Select Interface Language"_s, u"اختر لغة الواجهة"_s},
             TextRow{u"system_settings"_s, u"Platform & Hardware Settings"_s, u"إعدادات المنصة والأجهزة"_s},
             TextRow{u"close"_s, u"Close"_s, u"إغلاق"_s},
+            TextRow{u"retry"_s, u"Retry"_s, u"إعادة المحاولة"_s},
             TextRow{u"logout"_s, u"Sign Out"_s, u"تسجيل الخروج"_s},
             // Navigation entries
             TextRow{u"nav_home"_s, u"Academy Home"_s, u"الصفحة الرئيسية للأكاديمية"_s},

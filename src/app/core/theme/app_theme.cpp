@@ -3,7 +3,9 @@
 #include "core/theme/app_fonts.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGraphicsDropShadowEffect>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleFactory>
@@ -137,6 +139,28 @@ QProgressBar { background: @sunkenSurface@; border: none; border-radius: 3px; he
 QProgressBar::chunk { background: @accent@; border-radius: 3px; }
 )";
 
+// The shadow of an elevated widget; off while the widget is disabled (a disabled filled button
+// lies flat).
+class ElevationShadow : public QGraphicsDropShadowEffect {
+public:
+    ElevationShadow(QWidget *widget, qreal elevation, const QColor &shadow) : QGraphicsDropShadowEffect(widget)
+    {
+        setBlurRadius(elevation * 3);
+        setOffset(0, elevation / 2);
+        setColor(shadow);
+        setEnabled(widget->isEnabled());
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::EnabledChange)
+            setEnabled(static_cast<QWidget *>(watched)->isEnabled());
+        return QGraphicsDropShadowEffect::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 AppTheme AppTheme::forLocale(const QLocale &locale)
@@ -251,6 +275,24 @@ TextStyle AppTheme::textStyle(TextRole role) const
         return label(11, 500, 0.5, AppColors::textMuted);
     }
     return body(14);
+}
+
+qreal AppTheme::lineHeight(const QString &textRole) const
+{
+    static const QStringList headingRoles = {QStringLiteral("displayLarge"), QStringLiteral("displayMedium"),
+        QStringLiteral("titleLarge"), QStringLiteral("titleMedium"), QStringLiteral("appBarTitle")};
+    static const QStringList bodyRoles = {QStringLiteral("bodyLarge"), QStringLiteral("bodyMedium"),
+        QStringLiteral("fieldLabel"), QStringLiteral("fieldError"), QStringLiteral("notice")};
+    if (headingRoles.contains(textRole))
+        return heading(14, 400).lineHeight;
+    if (bodyRoles.contains(textRole))
+        return body(14).lineHeight;
+    return 0.0;
+}
+
+TextStyle AppTheme::hint() const
+{
+    return body(13, 400, AppColors::textMuted);
 }
 
 QString AppTheme::textRoleName(TextRole role)
@@ -382,6 +424,12 @@ void AppTheme::setVariant(QWidget *widget, const QString &variant)
     if (!widget)
         return;
     widget->setProperty("variant", variant);
+    if (qobject_cast<QPushButton *>(widget)) {
+        if (variant == QLatin1String("primary"))
+            addElevation(widget, filledButtonElevation, filledButtonShadow());
+        else
+            removeElevation(widget);
+    }
     repolish(widget);
 }
 
@@ -418,9 +466,11 @@ void AppTheme::addElevation(QWidget *widget, qreal elevation, const QColor &shad
 {
     if (!widget)
         return;
-    auto *effect = new QGraphicsDropShadowEffect(widget);
-    effect->setBlurRadius(elevation * 3);
-    effect->setOffset(0, elevation / 2);
-    effect->setColor(shadow);
-    widget->setGraphicsEffect(effect);
+    widget->setGraphicsEffect(new ElevationShadow(widget, elevation, shadow));
+}
+
+void AppTheme::removeElevation(QWidget *widget)
+{
+    if (widget && dynamic_cast<ElevationShadow *>(widget->graphicsEffect()))
+        widget->setGraphicsEffect(nullptr);
 }

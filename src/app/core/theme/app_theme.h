@@ -37,7 +37,8 @@ struct TextStyle {
 //
 // Style-sheet hooks (dynamic properties; change them through setVariant/setTextRole/setError so
 // the widget is re-polished):
-//   QPushButton  variant = "primary" (filled), "outlined" (also the default), "text", "noticeAction"
+//   QPushButton  variant = "primary" (filled, with the theme's shadow while enabled), "outlined"
+//                (also the default), "text", "noticeAction"
 //   QFrame       variant = "card", "notice", "appBar", "panel" (sunken inner panel)
 //   QFrame notice  tone = "success", "warning", "error", "info"
 //   QLabel       textRole = "displayLarge" … "labelSmall" (type scale), "appBarTitle",
@@ -70,6 +71,11 @@ public:
     TextStyle label(
         qreal size = 11, int weight = 500, qreal letterSpacing = 0.5, QColor color = AppColors::textMuted) const;
     TextStyle textStyle(TextRole role) const;
+    // The line height (a multiple of the font size; 0: the face's own) of a style-sheet text role
+    // ("displayLarge" … "labelSmall", "appBarTitle", "fieldLabel", "fieldError", "notice").
+    qreal lineHeight(const QString &textRole) const;
+    // The hint (placeholder) text of inputs: body 13, textMuted.
+    TextStyle hint() const;
 
     QFont headingFont(qreal size, int weight, std::optional<qreal> letterSpacing = std::nullopt) const;
     QFont bodyFont(qreal size, int weight = 400) const;
@@ -89,8 +95,13 @@ public:
     static void setTextRole(QWidget *widget, const QString &role);
     static void setError(QWidget *widget, bool error);
     static void repolish(QWidget *widget);
-    // A soft shadow under a filled button or a notice (elevation in logical pixels).
+    // A soft shadow under a filled button or a notice (elevation in logical pixels). The shadow
+    // shows only while the widget is enabled.
     static void addElevation(QWidget *widget, qreal elevation, const QColor &shadow);
+    static void removeElevation(QWidget *widget);
+    // The filled buttons' shadow: elevation 4 in 0x55FF2A4B.
+    static constexpr qreal filledButtonElevation = 4;
+    static QColor filledButtonShadow() { return QColor::fromRgba(0x55FF2A4B); }
 
     // Sizes in logical pixels as point sizes (1 px = 0.75 pt), so fractional sizes keep.
     static qreal pointsForPixels(qreal pixels) { return pixels * 0.75; }

@@ -1,6 +1,7 @@
 #include "presentation/widgets/skeleton_box.h"
 
 #include "core/constants/app_colors.h"
+#include "presentation/widgets/accessibility.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -52,6 +53,7 @@ SkeletonBox::SkeletonBox(qreal width, qreal height, Radii radii, QWidget *parent
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setFocusPolicy(Qt::NoFocus);
+    accessibility::hideFromScreenReaders(this); // a placeholder has nothing to read
     const int w = extent(width);
     const int h = extent(height);
     QSizePolicy policy(

@@ -9,7 +9,7 @@ class QVariantAnimation;
 
 // A shimmering placeholder box shown while something loads: a rounded rectangle filled with a
 // light band that sweeps from left to right once every 1400 ms (in either text direction). It
-// animates only while it is visible.
+// animates only while it is visible, and screen readers skip it.
 class SkeletonBox : public QWidget {
     Q_OBJECT
 

@@ -1,10 +1,13 @@
 #include "presentation/widgets/skeleton_panel.h"
 
+#include "presentation/widgets/accessibility.h"
+
 #include <QPainter>
 
 SkeletonPanel::SkeletonPanel(qreal radius, const QColor &fill, const QColor &border, QWidget *parent)
     : QWidget(parent), _radius(radius), _fill(fill), _border(border)
 {
+    accessibility::hideFromScreenReaders(this);
 }
 
 void SkeletonPanel::paintEvent(QPaintEvent *)

@@ -6,6 +6,8 @@
 #include "data/services/api_service.h"
 #include "presentation/views/auth/forgot_password_reset_dialog.h"
 #include "presentation/views/auth/server_config_dialog.h"
+#include "presentation/widgets/busy_button.h"
+#include "presentation/widgets/button_text.h"
 #include "support/api_test_fixture.h"
 #include "support/await.h"
 #include "support/fake_academy_server.h"
@@ -61,6 +63,7 @@ private slots:
     void resetRules();
     void wrongThenRightCode();
     void busyDisablesInputsAndEnterDoesNothing();
+    void aRunningResetCannotBeClosed();
     void passwordsAreWipedWhenTheDialogCloses();
     void lateAnswerAfterCloseIsDropped();
 
@@ -331,17 +334,43 @@ void TestAuthDialogs::busyDisablesInputsAndEnterDoesNothing()
 {
     m_fx.server->on("POST", "/api/password/forgot").reply(200, Json{{"success", true}}).delay(300);
     auto dialog = openReset(QStringLiteral("ada@x.io"));
-    auto *send = key<authui::BusyButton>(dialog.get(), "forgot_send_code_btn");
+    auto *send = key<BusyButton>(dialog.get(), "forgot_send_code_btn");
     QTest::keyClick(key(dialog.get(), "forgot_email_field"), Qt::Key_Return);
     QTRY_VERIFY(dialog->isBusy());
     QVERIFY(send->isBusy());
     QVERIFY(!send->isEnabled());
     QVERIFY(!key(dialog.get(), "forgot_email_field")->isEnabled());
+    QVERIFY(!key(dialog.get(), "forgot_close_btn")->isEnabled());
     QTest::keyClick(dialog.get(), Qt::Key_Return);
     QTest::mouseClick(send, Qt::LeftButton);
     QTRY_VERIFY(dialog->codeSent());
     QCOMPARE(m_fx.server->requestsTo("POST", "/api/password/forgot").size(), 1);
     QVERIFY(!send->isBusy());
+}
+
+void TestAuthDialogs::aRunningResetCannotBeClosed()
+{
+    m_fx.server->on("POST", "/api/password/forgot").reply(200, Json{{"success", true}});
+    m_fx.server->on("POST", "/api/password/reset").reply(200, Json{{"success", true}}).delay(400);
+    auto dialog = openReset(QStringLiteral("ada@x.io"));
+    QSignalSpy finished(dialog.get(), &QDialog::finished);
+    reachStepTwo(dialog.get());
+    fillStepTwo(dialog.get(), QStringLiteral("123456"), QStringLiteral("long-enough"), QStringLiteral("long-enough"));
+    QTest::mouseClick(key(dialog.get(), "forgot_reset_submit_btn"), Qt::LeftButton);
+    QTRY_VERIFY(dialog->isBusy());
+
+    // Neither the close button, nor Escape, nor closing the window loses the running reset.
+    auto *close = key<QPushButton>(dialog.get(), "forgot_close_btn");
+    QVERIFY(!close->isEnabled());
+    QTest::mouseClick(close, Qt::LeftButton);
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    dialog->close();
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(finished.size(), 0);
+
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    QCOMPARE(dialog->resetEmail(), std::optional<QString>(QStringLiteral("ada@x.io")));
 }
 
 void TestAuthDialogs::passwordsAreWipedWhenTheDialogCloses()
@@ -421,7 +450,7 @@ void TestAuthDialogs::testNormalisesAndReachesTheServer()
     QTest::keyClicks(input, typed);
     QTest::mouseClick(key(&dialog, "server_url_test_btn"), Qt::LeftButton);
     QVERIFY(dialog.isTesting());
-    QVERIFY(key<authui::BusyButton>(&dialog, "server_url_test_btn")->isBusy());
+    QVERIFY(key<BusyButton>(&dialog, "server_url_test_btn")->isBusy());
     for (const char *name : {"server_url_test_btn", "server_url_save_btn", "server_url_reset_btn"})
         QVERIFY2(!key(&dialog, name)->isEnabled(), name);
     QTRY_VERIFY(!dialog.isTesting());
@@ -516,8 +545,7 @@ void TestAuthDialogs::serverDialogInArabic()
     // Switching back re-applies the texts, the status included.
     AppLocalizations::setCurrentLanguage(QStringLiteral("en"));
     QCoreApplication::processEvents();
-    QCOMPARE(
-        key<QPushButton>(&dialog, "server_url_save_btn")->text(), authui::buttonText(QStringLiteral("Save & Connect")));
+    QCOMPARE(key<QPushButton>(&dialog, "server_url_save_btn")->text(), buttonText(QStringLiteral("Save & Connect")));
     QCOMPARE(dialog.statusMessage(), std::optional<QString>(QStringLiteral("Please enter a valid server URL.")));
 }
 

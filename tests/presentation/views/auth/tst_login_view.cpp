@@ -9,10 +9,12 @@
 #include "presentation/views/auth/forgot_password_reset_dialog.h"
 #include "presentation/views/auth/login_view.h"
 #include "presentation/views/auth/server_config_dialog.h"
+#include "presentation/widgets/busy_button.h"
 #include "support/api_test_fixture.h"
 #include "support/await.h"
 #include "support/fake_academy_server.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,6 +51,11 @@ T *key(QWidget *root, const char *name)
     return widget;
 }
 
+bool exists(QWidget *root, const char *name)
+{
+    return root->findChild<QWidget *>(QString::fromLatin1(name)) != nullptr;
+}
+
 QString errorUnder(QWidget *root, const char *field)
 {
     auto *label = root->findChild<QLabel *>(QString::fromLatin1(field) + QStringLiteral("_error"));
@@ -81,6 +88,8 @@ private slots:
     void registration();
     void resultAfterTheViewIsGoneIsDropped();
     void passwordToggleShowsAndHides();
+    void tabSwitchDropsTheOtherFormsMessages();
+    void screenReadersSkipTheLogoAndReadTheTitleAsHeading();
     void guestButtonCallsBack();
     void enterMovesOnAndTabFollowsTheForm();
     void resetDialogFillsTheEmailOnlyAfterAReset();
@@ -130,7 +139,11 @@ void TestLoginView::typeInto(const char *name, const QString &text)
     auto *edit = key<QLineEdit>(m_view.get(), name);
     QVERIFY(edit);
     edit->clear();
-    QTest::keyClicks(edit, text);
+    const bool latin1 = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x100; });
+    if (latin1)
+        QTest::keyClicks(edit, text);
+    else
+        edit->insert(text); // key clicks carry Latin-1 only: such a text comes as if pasted
 }
 
 void TestLoginView::opensOnTheChosenTab()
@@ -138,13 +151,13 @@ void TestLoginView::opensOnTheChosenTab()
     makeView(true);
     QCOMPARE(m_view->currentTab(), int(LoginView::RegisterTab));
     QVERIFY(key(m_view.get(), "register_name_field")->isVisible());
-    QVERIFY(!key(m_view.get(), "login_email_field")->isVisible());
+    QVERIFY(!exists(m_view.get(), "login_email_field")); // only the selected form exists
 
     // Switching the tab swaps the form at once and keeps what was typed.
     typeInto("register_name_field", QStringLiteral("Ada"));
     key<QTabBar>(m_view.get(), "login_tab_bar")->setCurrentIndex(LoginView::SignInTab);
     QVERIFY(key(m_view.get(), "login_email_field")->isVisible());
-    QVERIFY(!key(m_view.get(), "register_name_field")->isVisible());
+    QVERIFY(!exists(m_view.get(), "register_name_field"));
     key<QTabBar>(m_view.get(), "login_tab_bar")->setCurrentIndex(LoginView::RegisterTab);
     QCOMPARE(key<QLineEdit>(m_view.get(), "register_name_field")->text(), QStringLiteral("Ada"));
 
@@ -172,6 +185,12 @@ void TestLoginView::signInValidation_data()
                                        << "   1234567   " << true << false;
     QTest::newRow("eight") << "  ada@x.io  "
                            << "12345678" << true << true;
+    // Blanks of other scripts count as blanks inside; at either end they are trimmed.
+    QTest::newRow("no-break space inside")
+        << QString::fromUtf8("ada\u00A0lovelace@x.io") << "12345678" << false << true;
+    QTest::newRow("em space inside") << QString::fromUtf8("ada@x\u2003y.io") << "12345678" << false << true;
+    QTest::newRow("ideographic space inside") << QString::fromUtf8("ada@x.i\u3000o") << "12345678" << false << true;
+    QTest::newRow("no-break space around") << QString::fromUtf8("\u00A0ada@x.io\u3000") << "12345678" << true << true;
 }
 
 void TestLoginView::signInValidation()
@@ -321,20 +340,26 @@ void TestLoginView::enterIsIgnoredWhileLoading()
 
     QTest::keyClick(password, Qt::Key_Enter);
     QTRY_VERIFY(m_holder->isLoading());
-    auto *submit = key<authui::BusyButton>(m_view.get(), "login_submit_btn");
+    auto *submit = key<BusyButton>(m_view.get(), "login_submit_btn");
     QVERIFY(!submit->isEnabled());
     QVERIFY(submit->isBusy());
     QVERIFY(submit->text().isEmpty()); // the ring replaces the label
     QVERIFY(key(m_view.get(), "login_error_banner")->isHidden());
-    QVERIFY(!key<QPushButton>(m_view.get(), "register_submit_btn")->isEnabled());
-
     QTest::keyClick(password, Qt::Key_Return);
     QTest::keyClick(password, Qt::Key_Enter);
     QTest::mouseClick(submit, Qt::LeftButton);
+    // The other form cannot start a registration meanwhile.
+    m_view->setCurrentTab(LoginView::RegisterTab);
+    auto *registerSubmit = key<BusyButton>(m_view.get(), "register_submit_btn");
+    if (m_holder->isLoading()) {
+        QVERIFY(!registerSubmit->isEnabled());
+        QVERIFY(registerSubmit->isBusy());
+    }
     QTRY_COMPARE(m_successCalls, 1);
     QCOMPARE(m_fx.server->requestsTo("POST", "/api/login").size(), 2);
-    QVERIFY(!submit->isBusy());
-    QCOMPARE(submit->text(), textOf("auth_login_btn"));
+    QCOMPARE(m_fx.server->requestsTo("POST", "/api/register").size(), 0);
+    QVERIFY(!registerSubmit->isBusy());
+    QCOMPARE(registerSubmit->text(), textOf("auth_register_btn"));
 }
 
 void TestLoginView::registration_data()
@@ -402,11 +427,47 @@ void TestLoginView::passwordToggleShowsAndHides()
     QCOMPARE(toggle->toolTip(), textOf("auth_hide_password"));
     QTest::mouseClick(toggle, Qt::LeftButton);
     QCOMPARE(password->echoMode(), QLineEdit::Password);
-    // The other form's toggle is its own.
+    // The other form's toggle is its own, and each form finds its choice again after a tab switch.
     m_view->setCurrentTab(LoginView::RegisterTab);
     QTest::mouseClick(key(m_view.get(), "register_password_visibility_toggle"), Qt::LeftButton);
     QCOMPARE(key<QLineEdit>(m_view.get(), "register_password_field")->echoMode(), QLineEdit::Normal);
-    QCOMPARE(password->echoMode(), QLineEdit::Password);
+    m_view->setCurrentTab(LoginView::SignInTab);
+    QCOMPARE(key<QLineEdit>(m_view.get(), "login_password_field")->echoMode(), QLineEdit::Password);
+    m_view->setCurrentTab(LoginView::RegisterTab);
+    QCOMPARE(key<QLineEdit>(m_view.get(), "register_password_field")->echoMode(), QLineEdit::Normal);
+}
+
+void TestLoginView::tabSwitchDropsTheOtherFormsMessages()
+{
+    makeView();
+    typeInto("login_email_field", QStringLiteral("not-an-email"));
+    QTest::mouseClick(key(m_view.get(), "login_submit_btn"), Qt::LeftButton);
+    QCOMPARE(errorUnder(m_view.get(), "login_email_field"), textOf("auth_err_invalid_email"));
+    m_view->setCurrentTab(LoginView::RegisterTab);
+    QTest::mouseClick(key(m_view.get(), "register_submit_btn"), Qt::LeftButton);
+    QCOMPARE(errorUnder(m_view.get(), "register_name_field"), textOf("auth_err_name_required"));
+
+    // Back on the sign-in tab: the typed text is there, the old message is not; and the other way.
+    m_view->setCurrentTab(LoginView::SignInTab);
+    QCOMPARE(key<QLineEdit>(m_view.get(), "login_email_field")->text(), QStringLiteral("not-an-email"));
+    QCOMPARE(errorUnder(m_view.get(), "login_email_field"), QString());
+    QVERIFY(!key<QLineEdit>(m_view.get(), "login_email_field")->property("error").toBool());
+    m_view->setCurrentTab(LoginView::RegisterTab);
+    QCOMPARE(errorUnder(m_view.get(), "register_name_field"), QString());
+    QCOMPARE(m_fx.server->requests().size(), 0);
+}
+
+void TestLoginView::screenReadersSkipTheLogoAndReadTheTitleAsHeading()
+{
+    makeView();
+    QAccessibleInterface *logo = QAccessible::queryAccessibleInterface(key(m_view.get(), "login_logo"));
+    QVERIFY(logo);
+    QVERIFY(logo->state().invisible);
+    QCOMPARE(logo->text(QAccessible::Name), QString());
+    QAccessibleInterface *title = QAccessible::queryAccessibleInterface(key(m_view.get(), "login_title"));
+    QVERIFY(title);
+    QCOMPARE(title->role(), QAccessible::Heading);
+    QCOMPARE(title->text(QAccessible::Name), textOf("app_title"));
 }
 
 void TestLoginView::guestButtonCallsBack()
@@ -465,7 +526,7 @@ void TestLoginView::resetDialogFillsTheEmailOnlyAfterAReset()
     QTRY_VERIFY(!dialog);
     QCOMPARE(key<QLineEdit>(m_view.get(), "login_email_field")->text(), QStringLiteral("  typed@x.io "));
     QCOMPARE(key<QLineEdit>(m_view.get(), "login_password_field")->text(), QStringLiteral("old-password"));
-    QVERIFY(key(m_view.get(), "login_reset_notice")->isHidden());
+    QVERIFY(!exists(m_view.get(), "login_reset_notice")); // no notice shown
 
     // A reset for another address fills the e-mail and empties the password.
     QTest::mouseClick(key(m_view.get(), "login_forgot_password_btn"), Qt::LeftButton);

@@ -8,78 +8,86 @@
 //   dialog->open();
 //
 // Step 1 holds the e-mail only; once the server accepted the code request the e-mail is locked
-// and the code, the new password and its confirmation appear (there is no way back). A new
-// password with blanks at either end is refused: sign-in trims the password, so such a password
-// could never be used. The password fields are wiped when the dialog closes or is destroyed, and
-// answers that arrive after the dialog is gone are dropped.
+// and the code, the new password and its confirmation appear (there is no way back). While a
+// request runs every input and both actions are disabled, and neither Close nor Escape closes the
+// dialog, so a reset that succeeds is never lost. A new password with blanks at either end is
+// refused: sign-in trims the password, so such a password could never be used. The password
+// fields are wiped when the dialog closes or is destroyed, and answers that arrive after the
+// dialog is gone are dropped.
+//
+// A page of the page pattern (presentation/pages/page_task.h).
 
 #include "core/localization/app_localizations.h"
-#include "presentation/views/auth/auth_widgets.h"
+#include "presentation/pages/loadable.h"
+#include "presentation/widgets/dialog_frame.h"
 
-#include <QCoroTask>
 #include <QString>
 
 #include <memory>
 #include <optional>
 
 class ApiService;
-class QLabel;
-class QLineEdit;
+class BusyButton;
+class FormField;
+class InlineBanner;
+class PasswordVisibilityToggle;
 class QPushButton;
+class TextLabel;
 
-class ForgotPasswordResetDialog : public authui::AuthDialogFrame {
+struct ForgotPasswordResetViewState {
+    bool codeSent = false;             // step 2
+    ActionState request;               // the code request or the reset runs
+    std::optional<QString> message;    // the message box
+    QString messageKey;                // set when the message is a text of the table (follows the language)
+    bool isError = false;              // the message box shows an error (else a success)
+    std::optional<QString> resetEmail; // after a successful reset
+};
+
+class ForgotPasswordResetDialog : public DialogFrame {
     Q_OBJECT
 public:
     ForgotPasswordResetDialog(AppLocalizations localizations, QString initialEmail,
         std::shared_ptr<ApiService> apiService, QWidget *parent = nullptr);
     ~ForgotPasswordResetDialog() override;
 
+    const ForgotPasswordResetViewState &state() const { return m_state; }
     // The e-mail whose password was reset (after an accepted close), else none.
-    std::optional<QString> resetEmail() const { return m_resetEmail; }
-
-    bool codeSent() const { return m_codeSent; }
-    bool isBusy() const { return m_isBusy; }
-    std::optional<QString> message() const { return m_message; }
-    bool isError() const { return m_isError; }
+    std::optional<QString> resetEmail() const { return m_state.resetEmail; }
+    bool codeSent() const { return m_state.codeSent; }
+    bool isBusy() const { return m_state.request.isRunning(); }
+    std::optional<QString> message() const { return m_state.message; }
+    bool isError() const { return m_state.isError; }
 
     void done(int result) override;
+    // Close, Escape and the window's close do nothing while a request runs.
+    void reject() override;
 
 protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    QCoro::Task<void> _sendCode();
-    QCoro::Task<void> _submitReset();
-    void _startSendCode();
-    void _startSubmitReset();
-    void _applyTexts();
+    void _build();
     void _applyState();
-    // A local validation error, by text-table key (re-translated on a language change).
+    void _sendCode();
+    void _submitReset();
+    // A local validation error, by text-table key.
     void _showLocalError(const QString &key);
-    // Busy, with the message box cleared, while a request runs.
-    void _beginRequest();
     void _wipeSecrets();
 
     AppLocalizations m_texts;
     std::shared_ptr<ApiService> m_api;
+    ForgotPasswordResetViewState m_state;
 
-    QLabel *m_title = nullptr;
-    QLabel *m_body = nullptr;
-    authui::FormField m_email;
-    authui::FormField m_code;
-    authui::FormField m_newPassword;
-    authui::FormField m_confirm;
-    authui::PasswordVisibilityToggle *m_newToggle = nullptr;
-    authui::PasswordVisibilityToggle *m_confirmToggle = nullptr;
-    MessageBox m_messageBox;
+    TextLabel *m_title = nullptr;
+    TextLabel *m_body = nullptr;
+    FormField *m_email = nullptr;
+    FormField *m_code = nullptr;
+    FormField *m_newPassword = nullptr;
+    FormField *m_confirm = nullptr;
+    PasswordVisibilityToggle *m_newToggle = nullptr;
+    PasswordVisibilityToggle *m_confirmToggle = nullptr;
+    InlineBanner *m_messageBox = nullptr;
     QPushButton *m_closeButton = nullptr;
-    authui::BusyButton *m_sendButton = nullptr;
-    authui::BusyButton *m_resetButton = nullptr;
-
-    bool m_codeSent = false;
-    bool m_isBusy = false;
-    std::optional<QString> m_message;
-    QString m_messageKey; // set when m_message is a text of the table
-    bool m_isError = false;
-    std::optional<QString> m_resetEmail;
+    BusyButton *m_sendButton = nullptr;
+    BusyButton *m_resetButton = nullptr;
 };

@@ -1,20 +1,31 @@
 #include "presentation/views/auth/login_view.h"
 
 #include "core/constants/api_constants.h"
+#include "core/localization/app_localizations.h"
+#include "core/localization/language.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "data/services/api_service.h"
+#include "presentation/pages/page_task.h"
 #include "presentation/viewmodels/auth_view_model.h"
 #include "presentation/views/auth/forgot_password_reset_dialog.h"
 #include "presentation/views/auth/server_config_dialog.h"
+#include "presentation/widgets/accessibility.h"
+#include "presentation/widgets/busy_button.h"
+#include "presentation/widgets/button_text.h"
+#include "presentation/widgets/focus_chain.h"
+#include "presentation/widgets/form_field.h"
+#include "presentation/widgets/inline_banner.h"
+#include "presentation/widgets/notice_host.h"
+#include "presentation/widgets/password_visibility_toggle.h"
+#include "presentation/widgets/text_field.h"
+#include "presentation/widgets/text_label.h"
 
-#include <QAccessible>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -23,16 +34,12 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QTabBar>
-#include <QTimer>
 #include <QVBoxLayout>
-
-using authui::pick;
 
 namespace {
 
 constexpr int cardMaxWidth = 480;
 constexpr int narrowWidth = 500;
-constexpr int noticeMs = 4000;
 const QString emailHint = QStringLiteral("name@company.com");
 
 // A one-line label that cuts its text with an ellipsis when it does not fit.
@@ -48,7 +55,6 @@ public:
         updateGeometry();
         update();
     }
-    QString fullText() const { return m_full; }
 
     QSize minimumSizeHint() const override
     {
@@ -70,11 +76,17 @@ private:
     QString m_full;
 };
 
-QLabel *plainLabel(QWidget *parent)
+// Keeps a state text in step with what is typed.
+void bindText(FormField *field, QString *target, QObject *context)
 {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
+    QObject::connect(
+        field->edit(), &QLineEdit::textChanged, context, [target](const QString &text) { *target = text; });
+}
+
+void setTextIfChanged(FormField *field, const QString &text)
+{
+    if (field->edit()->text() != text)
+        field->edit()->setText(text);
 }
 
 } // namespace
@@ -93,18 +105,20 @@ LoginView::LoginView(AuthViewModel *authViewModel, std::function<void()> onLogin
 {
     setObjectName(QStringLiteral("login_view"));
     _build();
-    setCurrentTab(initialRegister ? RegisterTab : SignInTab);
     if (m_auth)
         connect(m_auth, &AuthViewModel::changed, this, &LoginView::_applyState);
-    _applyTexts();
-    _applyState();
+    _showTab(initialRegister ? RegisterTab : SignInTab);
 }
 
 LoginView::~LoginView()
 {
     // The typed passwords go with the view.
-    authui::wipe(m_password.edit);
-    authui::wipe(m_registerPassword.edit);
+    for (FormField *secret : {m_password, m_registerPassword}) {
+        if (secret)
+            secret->edit()->wipe();
+    }
+    m_state.password.clear();
+    m_state.registerPassword.clear();
 }
 
 void LoginView::_build()
@@ -139,12 +153,12 @@ void LoginView::_build()
     m_cardLayout = new QVBoxLayout(m_card);
     m_cardLayout->setSpacing(14);
 
-    // Logo tile: the product image, or the letters when it cannot be loaded.
+    // Logo tile: the product image, or the letters when it cannot be loaded; decoration only.
     m_logo = new QLabel(m_card);
     m_logo->setObjectName(QStringLiteral("login_logo"));
     m_logo->setFixedSize(60, 60);
     m_logo->setAlignment(Qt::AlignCenter);
-    m_logo->setAccessibleName(QString()); // decoration only
+    accessibility::hideFromScreenReaders(m_logo);
     const QPixmap logo(QStringLiteral(":/assets/images/logo.png"));
     if (!logo.isNull()) {
         m_logo->setPixmap(logo.scaled(60, 60, Qt::KeepAspectRatio, Qt::SmoothTransformation));
@@ -159,15 +173,13 @@ void LoginView::_build()
     }
     m_cardLayout->addWidget(m_logo, 0, Qt::AlignHCenter);
 
-    m_title = plainLabel(m_card);
+    m_title = new TextLabel(TextRole::DisplayMedium, m_card);
     m_title->setObjectName(QStringLiteral("login_title"));
     m_title->setAlignment(Qt::AlignCenter);
-    AppTheme::setTextRole(m_title, TextRole::DisplayMedium);
-    m_title->setAccessibleDescription(QStringLiteral("heading"));
-    m_tagline = plainLabel(m_card);
+    accessibility::markAsHeading(m_title);
+    m_tagline = new TextLabel(TextRole::BodyMedium, m_card);
     m_tagline->setAlignment(Qt::AlignCenter);
     m_tagline->setWordWrap(true);
-    AppTheme::setTextRole(m_tagline, TextRole::BodyMedium);
     m_cardLayout->addWidget(m_title);
     m_cardLayout->addWidget(m_tagline);
 
@@ -178,61 +190,18 @@ void LoginView::_build()
     m_tabs->setDocumentMode(true);
     m_tabs->addTab(QString());
     m_tabs->addTab(QString());
+    connect(m_tabs, &QTabBar::currentChanged, this, &LoginView::_showTab);
     m_cardLayout->addWidget(m_tabs);
 
-    m_signInForm = _buildSignInTab();
-    m_registerForm = _buildRegisterTab();
-    m_cardLayout->addWidget(m_signInForm);
-    m_cardLayout->addWidget(m_registerForm);
-    connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
-        m_signInForm->setVisible(index == SignInTab);
-        m_registerForm->setVisible(index == RegisterTab);
-    });
+    m_formSlot = new QVBoxLayout;
+    m_formSlot->setContentsMargins(0, 0, 0, 0);
+    m_cardLayout->addLayout(m_formSlot);
 
     // The holder's error, while it has one.
-    m_errorBanner = new QFrame(m_card);
+    m_errorBanner = new InlineBanner(m_card, 12);
     m_errorBanner->setObjectName(QStringLiteral("login_error_banner"));
-    m_errorBanner->setStyleSheet(
-        QStringLiteral("QFrame#login_error_banner { background: %1; border: 1px solid %2; border-radius: 10px; }")
-            .arg(AppColors::css(AppColors::withOpacity(AppColors::danger, 0.10)),
-                AppColors::css(AppColors::withOpacity(AppColors::danger, 0.45))));
-    auto *bannerRow = new QHBoxLayout(m_errorBanner);
-    bannerRow->setContentsMargins(12, 10, 12, 10);
-    bannerRow->setSpacing(10);
-    auto *bannerIcon = new QLabel(m_errorBanner);
-    MaterialIcons::setOn(bannerIcon, u"error_outline", 18, AppColors::danger);
-    m_errorText = plainLabel(m_errorBanner); // server text: never markup
-    m_errorText->setObjectName(QStringLiteral("login_error_text"));
-    m_errorText->setWordWrap(true);
-    m_errorText->setStyleSheet(QStringLiteral("color: %1; font-size: %2pt;")
-                                   .arg(AppColors::css(AppColors::danger))
-                                   .arg(AppTheme::pointsForPixels(12)));
-    bannerRow->addWidget(bannerIcon, 0, Qt::AlignTop);
-    bannerRow->addWidget(m_errorText, 1);
-    m_errorBanner->hide();
+    m_errorBanner->textLabel()->setObjectName(QStringLiteral("login_error_text"));
     m_cardLayout->addWidget(m_errorBanner);
-
-    // The transient notice after a password reset.
-    m_notice = new QFrame(m_card);
-    m_notice->setObjectName(QStringLiteral("login_reset_notice"));
-    m_notice->setStyleSheet(QStringLiteral("QFrame#login_reset_notice { background: %1; border-radius: 10px; }")
-                                .arg(AppColors::css(AppColors::success)));
-    auto *noticeRow = new QHBoxLayout(m_notice);
-    noticeRow->setContentsMargins(14, 10, 14, 10);
-    auto *noticeIcon = new QLabel(m_notice);
-    MaterialIcons::setOn(noticeIcon, u"check_circle", 18, AppColors::white);
-    m_noticeText = plainLabel(m_notice);
-    m_noticeText->setObjectName(QStringLiteral("login_reset_notice_text"));
-    m_noticeText->setWordWrap(true);
-    AppTheme::setTextRole(m_noticeText, QStringLiteral("notice"));
-    noticeRow->addWidget(noticeIcon, 0, Qt::AlignTop);
-    noticeRow->addWidget(m_noticeText, 1);
-    m_notice->hide();
-    m_noticeTimer = new QTimer(this);
-    m_noticeTimer->setSingleShot(true);
-    m_noticeTimer->setInterval(noticeMs);
-    connect(m_noticeTimer, &QTimer::timeout, m_notice, &QWidget::hide);
-    m_cardLayout->addWidget(m_notice);
 
     m_guestButton = new QPushButton(m_card);
     m_guestButton->setObjectName(QStringLiteral("login_guest_btn"));
@@ -256,23 +225,6 @@ void LoginView::_build()
     m_pageLayout->addLayout(centre);
     m_pageLayout->addStretch(1);
     m_scroll->setWidget(page);
-
-    // Focus order: the tab bar, the shown form top to bottom, then the ways out.
-    setTabOrder(m_tabs, m_email.edit);
-    setTabOrder(m_email.edit, m_password.edit);
-    setTabOrder(m_password.edit, m_forgotButton);
-    setTabOrder(m_forgotButton, m_loginButton);
-    setTabOrder(m_loginButton, m_registerName.edit);
-    setTabOrder(m_registerName.edit, m_registerEmail.edit);
-    setTabOrder(m_registerEmail.edit, m_registerPassword.edit);
-    setTabOrder(m_registerPassword.edit, m_referral.edit);
-    setTabOrder(m_referral.edit, m_registerButton);
-    setTabOrder(m_registerButton, m_guestButton);
-    setTabOrder(m_guestButton, m_serverButton);
-
-    for (QLineEdit *edit : {m_email.edit, m_password.edit, m_registerName.edit, m_registerEmail.edit,
-             m_registerPassword.edit, m_referral.edit})
-        edit->installEventFilter(this);
     _applyMargins();
 }
 
@@ -284,15 +236,15 @@ QWidget *LoginView::_buildSignInTab()
     column->setContentsMargins(0, 6, 0, 0);
     column->setSpacing(12);
 
-    m_email = authui::makeField(QStringLiteral("login_email_field"), form);
-    m_email.edit->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
-    column->addWidget(m_email.container);
+    m_email = new FormField(QStringLiteral("login_email_field"), form);
+    m_email->makeEmail();
+    column->addWidget(m_email);
 
-    m_password = authui::makeField(QStringLiteral("login_password_field"), form);
-    m_password.edit->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
-    m_passwordToggle =
-        new authui::PasswordVisibilityToggle(m_password.edit, QStringLiteral("login_password_visibility_toggle"));
-    column->addWidget(m_password.container);
+    m_password = new FormField(QStringLiteral("login_password_field"), form);
+    m_passwordToggle = m_password->makePassword(QStringLiteral("login_password_visibility_toggle"));
+    connect(m_passwordToggle, &PasswordVisibilityToggle::toggled, this,
+        [this](bool obscured) { m_state.obscurePassword = obscured; });
+    column->addWidget(m_password);
 
     m_forgotButton = new QPushButton(form);
     m_forgotButton->setObjectName(QStringLiteral("login_forgot_password_btn"));
@@ -306,12 +258,20 @@ QWidget *LoginView::_buildSignInTab()
     connect(m_forgotButton, &QPushButton::clicked, this, &LoginView::_showForgotPasswordDialog);
     column->addWidget(m_forgotButton, 0, Qt::AlignTrailing);
 
-    m_loginButton = new authui::BusyButton(authui::BusyButton::RingPlace::Label, AppColors::white, form);
+    m_loginButton = new BusyButton(BusyButton::RingPlace::Label, AppColors::white, form);
     m_loginButton->setObjectName(QStringLiteral("login_submit_btn"));
     m_loginButton->setAutoDefault(false);
     AppTheme::setVariant(m_loginButton, QStringLiteral("primary"));
-    connect(m_loginButton, &QPushButton::clicked, this, &LoginView::_submitSignIn);
+    connect(m_loginButton, &QPushButton::clicked, this, &LoginView::_handleLogin);
     column->addWidget(m_loginButton);
+
+    bindText(m_email, &m_state.email, form);
+    bindText(m_password, &m_state.password, form);
+    for (FormField *field : {m_email, m_password})
+        field->edit()->installEventFilter(this);
+    // Focus order: the tab bar, the form top to bottom, then the ways out.
+    focusChain(
+        {m_tabs, m_email->edit(), m_password->edit(), m_forgotButton, m_loginButton, m_guestButton, m_serverButton});
     return form;
 }
 
@@ -323,28 +283,38 @@ QWidget *LoginView::_buildRegisterTab()
     column->setContentsMargins(0, 6, 0, 0);
     column->setSpacing(12);
 
-    m_registerName = authui::makeField(QStringLiteral("register_name_field"), form);
-    column->addWidget(m_registerName.container);
-    m_registerEmail = authui::makeField(QStringLiteral("register_email_field"), form);
-    m_registerEmail.edit->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
-    column->addWidget(m_registerEmail.container);
-    m_registerPassword = authui::makeField(QStringLiteral("register_password_field"), form);
-    m_registerPassword.edit->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
-    m_registerPasswordToggle = new authui::PasswordVisibilityToggle(
-        m_registerPassword.edit, QStringLiteral("register_password_visibility_toggle"));
-    column->addWidget(m_registerPassword.container);
-    m_referral = authui::makeField(QStringLiteral("register_referral_field"), form);
-    m_referral.edit->addAction(MaterialIcons::icon(u"card_giftcard", AppColors::highlight), QLineEdit::LeadingPosition);
-    authui::useMonospaceForInput(m_referral.edit);
-    column->addWidget(m_referral.container);
+    m_registerName = new FormField(QStringLiteral("register_name_field"), form);
+    column->addWidget(m_registerName);
+    m_registerEmail = new FormField(QStringLiteral("register_email_field"), form);
+    m_registerEmail->makeEmail();
+    column->addWidget(m_registerEmail);
+    m_registerPassword = new FormField(QStringLiteral("register_password_field"), form);
+    m_registerPasswordToggle = m_registerPassword->makePassword(QStringLiteral("register_password_visibility_toggle"));
+    connect(m_registerPasswordToggle, &PasswordVisibilityToggle::toggled, this,
+        [this](bool obscured) { m_state.obscureRegisterPassword = obscured; });
+    column->addWidget(m_registerPassword);
+    m_referral = new FormField(QStringLiteral("register_referral_field"), form);
+    m_referral->edit()->addAction(
+        MaterialIcons::icon(u"card_giftcard", AppColors::highlight), QLineEdit::LeadingPosition);
+    m_referral->edit()->setMonospace(true);
+    column->addWidget(m_referral);
 
-    m_registerButton = new authui::BusyButton(authui::BusyButton::RingPlace::Label, AppColors::white, form);
+    m_registerButton = new BusyButton(BusyButton::RingPlace::Label, AppColors::white, form);
     m_registerButton->setObjectName(QStringLiteral("register_submit_btn"));
     m_registerButton->setAutoDefault(false);
     AppTheme::setVariant(m_registerButton, QStringLiteral("primary"));
-    connect(m_registerButton, &QPushButton::clicked, this, &LoginView::_submitRegister);
+    connect(m_registerButton, &QPushButton::clicked, this, &LoginView::_handleRegister);
     column->addSpacing(4);
     column->addWidget(m_registerButton);
+
+    bindText(m_registerName, &m_state.registerName, form);
+    bindText(m_registerEmail, &m_state.registerEmail, form);
+    bindText(m_registerPassword, &m_state.registerPassword, form);
+    bindText(m_referral, &m_state.referral, form);
+    for (FormField *field : {m_registerName, m_registerEmail, m_registerPassword, m_referral})
+        field->edit()->installEventFilter(this);
+    focusChain({m_tabs, m_registerName->edit(), m_registerEmail->edit(), m_registerPassword->edit(), m_referral->edit(),
+        m_registerButton, m_guestButton, m_serverButton});
     return form;
 }
 
@@ -360,12 +330,12 @@ QWidget *LoginView::_buildServerLine()
     row->setSpacing(6);
     m_serverIcon = new QLabel(m_serverButton);
     m_serverIcon->setObjectName(QStringLiteral("login_server_icon"));
-    m_serverLabel = plainLabel(m_serverButton);
+    m_serverLabel = new QLabel(m_serverButton);
+    m_serverLabel->setTextFormat(Qt::PlainText);
     m_serverLabel->setStyleSheet(QStringLiteral("color: %1; font-size: %2pt;")
                                      .arg(AppColors::css(AppColors::textMuted))
                                      .arg(AppTheme::pointsForPixels(12)));
-    auto *host = new ElidingLabel(m_serverButton);
-    m_serverHost = host;
+    m_serverHost = new ElidingLabel(m_serverButton);
     m_serverHost->setObjectName(QStringLiteral("login_server_host"));
     m_serverHost->setTextFormat(Qt::PlainText);
     m_serverHost->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::textSecondary)));
@@ -373,6 +343,8 @@ QWidget *LoginView::_buildServerLine()
     m_serverHost->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     m_serverSettingsIcon = new QLabel(m_serverButton);
     MaterialIcons::setOn(m_serverSettingsIcon, u"settings", 14, AppColors::textSubtle);
+    for (QLabel *icon : {m_serverIcon, m_serverSettingsIcon})
+        accessibility::hideFromScreenReaders(icon);
     for (QLabel *label : {m_serverIcon, m_serverLabel, m_serverHost, m_serverSettingsIcon})
         label->setAttribute(Qt::WA_TransparentForMouseEvents); // the whole line is the button
     row->addStretch(1);
@@ -387,22 +359,43 @@ QWidget *LoginView::_buildServerLine()
 
 // ----- State --------------------------------------------------------------------------------------
 
-int LoginView::currentTab() const
-{
-    return m_tabs->currentIndex();
-}
-
 void LoginView::setCurrentTab(int tab)
 {
-    m_tabs->setCurrentIndex(tab == RegisterTab ? RegisterTab : SignInTab);
-    m_signInForm->setVisible(m_tabs->currentIndex() == SignInTab);
-    m_registerForm->setVisible(m_tabs->currentIndex() == RegisterTab);
+    _showTab(tab);
+}
+
+void LoginView::_showTab(int tab)
+{
+    tab = tab == RegisterTab ? RegisterTab : SignInTab;
+    if (m_form && tab == m_state.tab)
+        return;
+    m_state.tab = tab;
+    // Only the selected form exists: the other one goes, and with it its rule messages.
+    m_state.emailError.clear();
+    m_state.passwordError.clear();
+    m_state.registerNameError.clear();
+    m_state.registerEmailError.clear();
+    m_state.registerPasswordError.clear();
+    if (m_form) {
+        const bool hadFocus = m_form->isAncestorOf(focusWidget());
+        delete m_form;
+        m_email = m_password = m_registerName = m_registerEmail = m_registerPassword = m_referral = nullptr;
+        m_passwordToggle = m_registerPasswordToggle = nullptr;
+        m_forgotButton = nullptr;
+        m_loginButton = m_registerButton = nullptr;
+        if (hadFocus)
+            m_tabs->setFocus();
+    }
+    m_form = tab == SignInTab ? _buildSignInTab() : _buildRegisterTab();
+    m_formSlot->addWidget(m_form);
+    m_form->show(); // a child made after its parent was shown starts hidden
+    _applyState();
 }
 
 void LoginView::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)
-        _applyTexts();
+        _applyState();
     QWidget::changeEvent(event);
 }
 
@@ -421,102 +414,94 @@ void LoginView::_applyMargins()
     m_cardLayout->setContentsMargins(inner, inner - 4, inner, inner - 8);
 }
 
-void LoginView::_applyTexts()
+void LoginView::_applyState()
 {
     const AppLocalizations texts = AppLocalizations::current();
-    const bool ar = texts.isAr();
+    const auto rule = [&texts](const QString &key) { return key.isEmpty() ? QString() : texts.translate(key); };
+    const bool loading = m_auth && m_auth->isLoading();
+
     m_title->setText(texts.translate(u"app_title"));
     m_tagline->setText(texts.translate(u"app_tagline"));
     m_tabs->setTabText(SignInTab, texts.translate(u"auth_sign_in_tab"));
     m_tabs->setTabText(RegisterTab, texts.translate(u"auth_register_tab"));
+    m_tabs->setCurrentIndex(m_state.tab);
 
-    m_email.label->setText(texts.translate(u"auth_email"));
-    m_email.edit->setPlaceholderText(emailHint);
-    m_password.label->setText(texts.translate(u"auth_password"));
-    m_passwordToggle->applyTexts(texts);
-    m_forgotButton->setText(authui::buttonText(texts.translate(u"auth_forgot_password")));
-    m_loginButton->setLabel(texts.translate(u"auth_login_btn"));
-
-    m_registerName.label->setText(texts.translate(u"auth_name"));
-    m_registerName.edit->setPlaceholderText(texts.translate(u"auth_name_hint"));
-    m_registerEmail.label->setText(texts.translate(u"auth_email"));
-    m_registerEmail.edit->setPlaceholderText(emailHint);
-    m_registerPassword.label->setText(texts.translate(u"auth_password"));
-    m_registerPasswordToggle->applyTexts(texts);
-    m_referral.label->setText(texts.translate(u"auth_referral"));
-    m_referral.edit->setPlaceholderText(texts.translate(u"auth_referral_hint"));
-    m_registerButton->setLabel(texts.translate(u"auth_register_btn"));
-
-    // Validation messages shown now follow the language.
-    const auto error = [&texts](const QString &key) { return key.isEmpty() ? QString() : texts.translate(key); };
-    authui::setFieldError(m_email, error(m_emailErrorKey));
-    authui::setFieldError(m_password, error(m_passwordErrorKey));
-    authui::setFieldError(m_registerName, error(m_registerNameErrorKey));
-    authui::setFieldError(m_registerEmail, error(m_registerEmailErrorKey));
-    authui::setFieldError(m_registerPassword, error(m_registerPasswordErrorKey));
-
-    m_guestButton->setText(authui::buttonText(texts.translate(u"auth_guest_continue")));
-    m_serverLabel->setText(pick(ar, QStringLiteral("Server"), QStringLiteral("الخادم")) + QStringLiteral(": "));
-    m_serverHost->setFont(AppTheme::current().labelFont(12));
-    _applyState();
-}
-
-void LoginView::_applyState()
-{
-    const bool loading = m_auth && m_auth->isLoading();
-    m_loginButton->setEnabled(!loading);
-    m_loginButton->setBusy(loading);
-    m_registerButton->setEnabled(!loading);
-    m_registerButton->setBusy(loading);
-
-    const std::optional<QString> error = m_auth ? m_auth->errorMessage() : std::nullopt;
-    if (error) {
-        m_errorText->setText(*error);
-        if (!m_errorBanner->isVisible() || m_shownError != error) {
-            m_errorBanner->show();
-            QAccessibleEvent alert(m_errorBanner, QAccessible::Alert); // a live region for screen readers
-            QAccessible::updateAccessibility(&alert);
-        }
+    if (m_state.tab == SignInTab) {
+        m_email->setLabelText(texts.translate(u"auth_email"));
+        m_email->setHint(emailHint);
+        setTextIfChanged(m_email, m_state.email);
+        m_email->setError(rule(m_state.emailError));
+        m_password->setLabelText(texts.translate(u"auth_password"));
+        setTextIfChanged(m_password, m_state.password);
+        m_password->setError(rule(m_state.passwordError));
+        m_passwordToggle->setObscured(m_state.obscurePassword);
+        m_passwordToggle->applyTexts(texts);
+        m_forgotButton->setText(buttonText(texts.translate(u"auth_forgot_password")));
+        m_loginButton->setLabel(texts.translate(u"auth_login_btn"));
+        m_loginButton->setBusy(loading);
     } else {
-        m_errorBanner->hide();
-        m_errorText->clear();
+        m_registerName->setLabelText(texts.translate(u"auth_name"));
+        m_registerName->setHint(texts.translate(u"auth_name_hint"));
+        setTextIfChanged(m_registerName, m_state.registerName);
+        m_registerName->setError(rule(m_state.registerNameError));
+        m_registerEmail->setLabelText(texts.translate(u"auth_email"));
+        m_registerEmail->setHint(emailHint);
+        setTextIfChanged(m_registerEmail, m_state.registerEmail);
+        m_registerEmail->setError(rule(m_state.registerEmailError));
+        m_registerPassword->setLabelText(texts.translate(u"auth_password"));
+        setTextIfChanged(m_registerPassword, m_state.registerPassword);
+        m_registerPassword->setError(rule(m_state.registerPasswordError));
+        m_registerPasswordToggle->setObscured(m_state.obscureRegisterPassword);
+        m_registerPasswordToggle->applyTexts(texts);
+        m_referral->setLabelText(texts.translate(u"auth_referral"));
+        m_referral->setHint(texts.translate(u"auth_referral_hint"));
+        setTextIfChanged(m_referral, m_state.referral);
+        m_registerButton->setLabel(texts.translate(u"auth_register_btn"));
+        m_registerButton->setBusy(loading);
     }
-    m_shownError = error;
+
+    m_errorBanner->setMessage(m_auth ? m_auth->errorMessage() : std::nullopt);
+    m_guestButton->setText(buttonText(texts.translate(u"auth_guest_continue")));
 
     const bool custom = ApiConstants::hasCustomOverride();
+    m_serverLabel->setText(
+        lang::pick(texts.isAr(), QStringLiteral("Server"), QStringLiteral("الخادم")) + QStringLiteral(": "));
+    m_serverHost->setFont(AppTheme::current().labelFont(12));
+    static_cast<ElidingLabel *>(m_serverHost)->setFullText(ApiConstants::activeServerHost());
     MaterialIcons::setOn(m_serverIcon, u"dns", 16, custom ? AppColors::highlight : AppColors::textSubtle);
     m_serverIcon->setProperty("customServer", custom);
-    static_cast<ElidingLabel *>(m_serverHost)->setFullText(ApiConstants::activeServerHost());
 }
 
 // ----- Validation and submit ----------------------------------------------------------------------
 
 bool LoginView::isValidEmail(const QString &email)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
+    // Unicode properties: "\s" is every blank, not only the ASCII ones.
+    static const QRegularExpression pattern(
+        QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"), QRegularExpression::UseUnicodePropertiesOption);
     return pattern.match(email.trimmed()).hasMatch();
 }
 
 bool LoginView::_validateSignIn()
 {
-    m_emailErrorKey = isValidEmail(m_email.edit->text()) ? QString() : QStringLiteral("auth_err_invalid_email");
-    m_passwordErrorKey =
-        m_password.edit->text().trimmed().size() >= 8 ? QString() : QStringLiteral("auth_err_password_short");
-    _applyTexts();
-    return m_emailErrorKey.isEmpty() && m_passwordErrorKey.isEmpty();
+    m_state.emailError = isValidEmail(m_state.email) ? QString() : QStringLiteral("auth_err_invalid_email");
+    m_state.passwordError =
+        m_state.password.trimmed().size() >= 8 ? QString() : QStringLiteral("auth_err_password_short");
+    _applyState();
+    return m_state.emailError.isEmpty() && m_state.passwordError.isEmpty();
 }
 
 bool LoginView::_validateRegister()
 {
-    m_registerNameErrorKey =
-        m_registerName.edit->text().trimmed().isEmpty() ? QStringLiteral("auth_err_name_required") : QString();
-    m_registerEmailErrorKey =
-        isValidEmail(m_registerEmail.edit->text()) ? QString() : QStringLiteral("auth_err_invalid_email");
-    m_registerPasswordErrorKey =
-        m_registerPassword.edit->text().trimmed().size() >= 8 ? QString() : QStringLiteral("auth_err_password_short");
-    _applyTexts();
-    return m_registerNameErrorKey.isEmpty() && m_registerEmailErrorKey.isEmpty() &&
-        m_registerPasswordErrorKey.isEmpty();
+    m_state.registerNameError =
+        m_state.registerName.trimmed().isEmpty() ? QStringLiteral("auth_err_name_required") : QString();
+    m_state.registerEmailError =
+        isValidEmail(m_state.registerEmail) ? QString() : QStringLiteral("auth_err_invalid_email");
+    m_state.registerPasswordError =
+        m_state.registerPassword.trimmed().size() >= 8 ? QString() : QStringLiteral("auth_err_password_short");
+    _applyState();
+    return m_state.registerNameError.isEmpty() && m_state.registerEmailError.isEmpty() &&
+        m_state.registerPasswordError.isEmpty();
 }
 
 bool LoginView::eventFilter(QObject *watched, QEvent *event)
@@ -526,18 +511,19 @@ bool LoginView::eventFilter(QObject *watched, QEvent *event)
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
             (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             // Enter moves on to the next field; in a form's last field it submits the form.
-            if (watched == m_email.edit)
-                m_password.edit->setFocus(Qt::TabFocusReason);
-            else if (watched == m_password.edit)
-                _submitSignIn();
-            else if (watched == m_registerName.edit)
-                m_registerEmail.edit->setFocus(Qt::TabFocusReason);
-            else if (watched == m_registerEmail.edit)
-                m_registerPassword.edit->setFocus(Qt::TabFocusReason);
-            else if (watched == m_registerPassword.edit)
-                m_referral.edit->setFocus(Qt::TabFocusReason);
-            else if (watched == m_referral.edit)
-                _submitRegister();
+            const auto is = [watched](FormField *field) { return field && watched == field->edit(); };
+            if (is(m_email))
+                m_password->edit()->setFocus(Qt::TabFocusReason);
+            else if (is(m_password))
+                _handleLogin();
+            else if (is(m_registerName))
+                m_registerEmail->edit()->setFocus(Qt::TabFocusReason);
+            else if (is(m_registerEmail))
+                m_registerPassword->edit()->setFocus(Qt::TabFocusReason);
+            else if (is(m_registerPassword))
+                m_referral->edit()->setFocus(Qt::TabFocusReason);
+            else if (is(m_referral))
+                _handleRegister();
             else
                 return QWidget::eventFilter(watched, event);
             return true; // handled here, never passed on to an embedding dialog
@@ -546,68 +532,30 @@ bool LoginView::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void LoginView::_submitSignIn()
+void LoginView::_handleLogin()
 {
-    if (!m_auth || m_auth->isLoading())
+    if (!m_auth || m_auth->isLoading() || !_validateSignIn())
         return;
-    _handleLogin(); // catches everything itself
+    trackAction(this, m_state.submit, m_auth->login(m_state.email.trimmed(), m_state.password.trimmed()),
+        [this](const Result<bool> &signedIn) {
+            // A failure shows through the holder's error.
+            if (signedIn.ok() && signedIn.value() && onLoginSuccess)
+                onLoginSuccess();
+        });
 }
 
-void LoginView::_submitRegister()
+void LoginView::_handleRegister()
 {
-    if (!m_auth || m_auth->isLoading())
+    if (!m_auth || m_auth->isLoading() || !_validateRegister())
         return;
-    _handleRegister(); // catches everything itself
-}
-
-QCoro::Task<void> LoginView::_handleLogin()
-{
-    QPointer<LoginView> self(this);
-    try {
-        if (!_validateSignIn())
-            co_return;
-        const QPointer<AuthViewModel> holder = m_auth;
-        if (!holder)
-            co_return;
-        // Arguments in locals first: temporaries inside a co_await expression are not safe with GCC 12.
-        QString email = m_email.edit->text().trimmed();
-        QString password = m_password.edit->text().trimmed();
-        QCoro::Task<bool> attempt = holder->login(std::move(email), std::move(password));
-        const bool ok = co_await std::move(attempt);
-        if (!self || !ok)
-            co_return; // a failure shows through the holder's error
-        if (onLoginSuccess)
-            onLoginSuccess();
-    } catch (...) {
-        // A submit never lets a failure escape; the holder reports its own.
-    }
-}
-
-QCoro::Task<void> LoginView::_handleRegister()
-{
-    QPointer<LoginView> self(this);
-    try {
-        if (!_validateRegister())
-            co_return;
-        const QPointer<AuthViewModel> holder = m_auth;
-        if (!holder)
-            co_return;
-        QString email = m_registerEmail.edit->text().trimmed();
-        QString name = m_registerName.edit->text().trimmed();
-        QString password = m_registerPassword.edit->text().trimmed();
-        const QString referralText = m_referral.edit->text().trimmed();
-        std::optional<QString> referral;
-        if (!referralText.isEmpty())
-            referral = referralText;
-        QCoro::Task<bool> attempt =
-            holder->registerUser(std::move(email), std::move(name), std::move(password), std::move(referral));
-        const bool ok = co_await std::move(attempt);
-        if (!self || !ok)
-            co_return;
-        if (onLoginSuccess)
-            onLoginSuccess();
-    } catch (...) {
-    }
+    const QString referral = m_state.referral.trimmed();
+    trackAction(this, m_state.submit,
+        m_auth->registerUser(m_state.registerEmail.trimmed(), m_state.registerName.trimmed(),
+            m_state.registerPassword.trimmed(), referral.isEmpty() ? std::nullopt : std::optional<QString>(referral)),
+        [this](const Result<bool> &registered) {
+            if (registered.ok() && registered.value() && onLoginSuccess)
+                onLoginSuccess();
+        });
 }
 
 // ----- Dialogs ------------------------------------------------------------------------------------
@@ -616,35 +564,36 @@ void LoginView::_showForgotPasswordDialog()
 {
     if (m_forgotDialog)
         return;
-    const bool ar = authui::isArabicScreen(); // the notice speaks the language of the moment it opened
+    const bool ar = lang::isArabic(); // the notice speaks the language of the moment it opened
     auto *dialog = new ForgotPasswordResetDialog(
-        AppLocalizations::current(), m_email.edit->text().trimmed(), std::make_shared<ApiService>(), this);
+        AppLocalizations::current(), m_state.email.trimmed(), std::make_shared<ApiService>(), this);
     m_forgotDialog = dialog;
     connect(dialog, &QDialog::finished, this, [this, dialog, ar](int) {
         const std::optional<QString> email = dialog->resetEmail();
         dialog->deleteLater();
-        if (email && !email->isEmpty()) {
-            m_email.edit->setText(*email);
-            authui::wipe(m_password.edit);
-            _showResetNotice(ar);
-        }
+        if (!email || email->isEmpty())
+            return;
+        m_state.email = *email;
+        m_state.password.clear();
+        if (m_password)
+            m_password->edit()->wipe();
+        _applyState();
+        const QString done =
+            lang::pick(ar, QStringLiteral("Password reset successfully. Sign in with your new password."),
+                QStringLiteral("تمت إعادة تعيين كلمة المرور بنجاح. يمكنك تسجيل الدخول الآن."));
+        NoticeHost::show(this,
+            Notice(done, AppColors::success)
+                .withIcon(QStringLiteral("check_circle"))
+                .withKey(QStringLiteral("login_reset_notice")));
     });
     dialog->open();
-}
-
-void LoginView::_showResetNotice(bool ar)
-{
-    m_noticeText->setText(pick(ar, QStringLiteral("Password reset successfully. Sign in with your new password."),
-        QStringLiteral("تمت إعادة تعيين كلمة المرور بنجاح. يمكنك تسجيل الدخول الآن.")));
-    m_notice->show();
-    m_noticeTimer->start();
 }
 
 void LoginView::_showServerConfigDialog()
 {
     if (m_serverDialog)
         return;
-    auto *dialog = new ServerConfigDialog(authui::isArabicScreen(), this);
+    auto *dialog = new ServerConfigDialog(lang::isArabic(), this);
     m_serverDialog = dialog;
     connect(dialog, &QDialog::finished, this, [this, dialog](int result) {
         dialog->deleteLater();

@@ -5,36 +5,61 @@
 //   view->onLoginSuccess = [] { ... };      // after a successful sign-in or registration
 //   view->onContinueAsGuest = [] { ... };   // the guest button
 //
-// Two tabs (sign in, create account), each a form validated only when it is submitted (the
-// messages show under their fields and nothing is sent while a rule fails); the session holder's
-// error in a banner; a guest button; the line with the server address, which opens the
-// server-address dialog; the forgot-password link, which opens the password-reset dialog.
+// Two tabs (sign in, create account); only the selected tab's form exists, so switching the tab
+// drops the other form's rule messages (the typed texts stay in the state). Each form is validated
+// only when it is submitted (the messages show under their fields and nothing is sent while a rule
+// fails); the session holder's error shows in a banner; a guest button; the line with the server
+// address, which opens the server-address dialog; the forgot-password link, which opens the
+// password-reset dialog.
 //
-// The view talks to the server only through the session holder. It keeps no copy of the session:
-// the busy state and the error come from the holder's changed() notifications. Results that
-// arrive after the view is gone are dropped.
+// A page of the page pattern (presentation/pages/page_task.h): LoginViewState is what it shows,
+// _applyState() the one place that writes it into the widgets. The server is reached only through
+// the session holder (a view model); the busy state and the error come from its changed()
+// notifications. Results that arrive after the view is gone are dropped.
 
-#include "presentation/views/auth/auth_widgets.h"
+#include "presentation/pages/loadable.h"
 
-#include <QCoroTask>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
-#include <optional>
 
 class AuthViewModel;
+class BusyButton;
+class ForgotPasswordResetDialog;
+class FormField;
+class InlineBanner;
+class PasswordVisibilityToggle;
 class QFrame;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QTabBar;
-class QTimer;
 class QVBoxLayout;
-class ForgotPasswordResetDialog;
 class ServerConfigDialog;
+class TextLabel;
+
+struct LoginViewState {
+    int tab = 0; // LoginView::Tab
+    // What was typed, kept while the other tab's form is shown.
+    QString email;
+    QString password;
+    bool obscurePassword = true;
+    QString registerName;
+    QString registerEmail;
+    QString registerPassword;
+    QString referral;
+    bool obscureRegisterPassword = true;
+    // The failed rules of the shown form, as text-table keys (empty: none).
+    QString emailError;
+    QString passwordError;
+    QString registerNameError;
+    QString registerEmailError;
+    QString registerPasswordError;
+    // The sign-in or registration this view started.
+    ActionState submit;
+};
 
 class LoginView : public QWidget {
     Q_OBJECT
@@ -51,15 +76,17 @@ public:
     // Called by the guest button.
     std::function<void()> onContinueAsGuest;
 
+    const LoginViewState &state() const { return m_state; }
     bool initialRegister() const { return m_initialRegister; }
-    int currentTab() const;
+    int currentTab() const { return m_state.tab; }
     void setCurrentTab(int tab);
 
     // The open dialogs (null while closed); for the embedding page and for tests.
     ForgotPasswordResetDialog *forgotPasswordDialog() const { return m_forgotDialog; }
     ServerConfigDialog *serverConfigDialog() const { return m_serverDialog; }
 
-    // The shared e-mail rule of both forms, applied to the trimmed text.
+    // The shared e-mail rule of both forms, applied to the trimmed text: no blank of any script
+    // (U+00A0, U+2003, U+3000, ...) inside.
     static bool isValidEmail(const QString &email);
 
 protected:
@@ -72,57 +99,48 @@ private:
     QWidget *_buildSignInTab();
     QWidget *_buildRegisterTab();
     QWidget *_buildServerLine();
-    void _applyTexts();
-    // Applies the holder's state (busy, error) and the server line.
+    void _showTab(int tab);
     void _applyState();
     void _applyMargins();
 
     bool _validateSignIn();
     bool _validateRegister();
-    void _submitSignIn();
-    void _submitRegister();
-    QCoro::Task<void> _handleLogin();
-    QCoro::Task<void> _handleRegister();
+    void _handleLogin();
+    void _handleRegister();
     void _showForgotPasswordDialog();
     void _showServerConfigDialog();
-    void _showResetNotice(bool ar);
 
     QPointer<AuthViewModel> m_auth;
     bool m_initialRegister = false;
+    LoginViewState m_state;
 
     QScrollArea *m_scroll = nullptr;
     QVBoxLayout *m_pageLayout = nullptr;
     QFrame *m_card = nullptr;
     QVBoxLayout *m_cardLayout = nullptr;
     QLabel *m_logo = nullptr;
-    QLabel *m_title = nullptr;
-    QLabel *m_tagline = nullptr;
+    TextLabel *m_title = nullptr;
+    TextLabel *m_tagline = nullptr;
     QTabBar *m_tabs = nullptr;
-    QWidget *m_signInForm = nullptr;
-    QWidget *m_registerForm = nullptr;
+    QVBoxLayout *m_formSlot = nullptr;
+    QWidget *m_form = nullptr; // the selected tab's form, the only one that exists
 
-    // Sign-in form
-    authui::FormField m_email;
-    authui::FormField m_password;
-    authui::PasswordVisibilityToggle *m_passwordToggle = nullptr;
+    // Sign-in form (null while the create-account tab is shown)
+    FormField *m_email = nullptr;
+    FormField *m_password = nullptr;
+    PasswordVisibilityToggle *m_passwordToggle = nullptr;
     QPushButton *m_forgotButton = nullptr;
-    authui::BusyButton *m_loginButton = nullptr;
-    QString m_emailErrorKey, m_passwordErrorKey;
+    BusyButton *m_loginButton = nullptr;
 
-    // Create-account form
-    authui::FormField m_registerName;
-    authui::FormField m_registerEmail;
-    authui::FormField m_registerPassword;
-    authui::FormField m_referral;
-    authui::PasswordVisibilityToggle *m_registerPasswordToggle = nullptr;
-    authui::BusyButton *m_registerButton = nullptr;
-    QString m_registerNameErrorKey, m_registerEmailErrorKey, m_registerPasswordErrorKey;
+    // Create-account form (null while the sign-in tab is shown)
+    FormField *m_registerName = nullptr;
+    FormField *m_registerEmail = nullptr;
+    FormField *m_registerPassword = nullptr;
+    FormField *m_referral = nullptr;
+    PasswordVisibilityToggle *m_registerPasswordToggle = nullptr;
+    BusyButton *m_registerButton = nullptr;
 
-    QFrame *m_errorBanner = nullptr;
-    QLabel *m_errorText = nullptr;
-    QFrame *m_notice = nullptr;
-    QLabel *m_noticeText = nullptr;
-    QTimer *m_noticeTimer = nullptr;
+    InlineBanner *m_errorBanner = nullptr;
     QPushButton *m_guestButton = nullptr;
     QPushButton *m_serverButton = nullptr;
     QLabel *m_serverIcon = nullptr;
@@ -132,5 +150,4 @@ private:
 
     QPointer<ForgotPasswordResetDialog> m_forgotDialog;
     QPointer<ServerConfigDialog> m_serverDialog;
-    std::optional<QString> m_shownError;
 };

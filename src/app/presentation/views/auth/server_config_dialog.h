@@ -3,54 +3,69 @@
 // typed address against the server, stores it as the runtime override ("Save & Connect") or
 // returns to the built-in default ("Reset Default"). Both closing buttons accept the dialog; it
 // reloads nothing itself — every request issued afterwards reads the new address.
+//
+// A page of the page pattern (presentation/pages/page_task.h): the state below is all it shows,
+// _applyState() writes it into the widgets, and the requests run through trackAction().
 
-#include "presentation/views/auth/auth_widgets.h"
+#include "presentation/pages/loadable.h"
+#include "presentation/widgets/dialog_frame.h"
 
-#include <QCoroTask>
 #include <QString>
 
 #include <optional>
 
-class QLabel;
-class QLineEdit;
+class BusyButton;
+class FormField;
+class InlineBanner;
 class QPushButton;
+class TextLabel;
 
-class ServerConfigDialog : public authui::AuthDialogFrame {
+struct ServerConfigViewState {
+    enum class Status { None, EmptyAddress, Passed, Failed };
+
+    ActionState test;    // a connection test runs
+    ActionState closing; // a save or reset is being written; the dialog closes after it
+    bool lastTestOk = false;
+    Status status = Status::None;
+    QString testedAddress; // the normalised address of the last test
+};
+
+class ServerConfigDialog : public DialogFrame {
     Q_OBJECT
 public:
     explicit ServerConfigDialog(bool isAr, QWidget *parent = nullptr);
     ~ServerConfigDialog() override;
 
-    bool isTesting() const { return m_isTesting; }
-    bool lastTestOk() const { return m_lastTestOk; }
+    const ServerConfigViewState &state() const { return m_state; }
+    bool isTesting() const { return m_state.test.isRunning(); }
+    bool lastTestOk() const { return m_state.lastTestOk; }
     // The text of the status box, or none while it is hidden.
     std::optional<QString> statusMessage() const;
+
+    // Escape and the window's close do nothing while a save or reset is being written.
+    void reject() override;
 
 protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    enum class Status { None, EmptyAddress, Passed, Failed };
-
-    QCoro::Task<void> _testConnection();
-    QCoro::Task<void> _saveAndConnect();
-    QCoro::Task<void> _resetDefault();
-    void _applyTexts();
+    void _build();
     void _applyState();
+    std::optional<QString> _statusText() const;
+
+    void _testConnection();
+    void _saveAndConnect();
+    void _resetDefault();
 
     bool m_isAr = false;
-    bool m_isTesting = false;
-    bool m_isClosing = false; // a save or reset is being written
-    bool m_lastTestOk = false;
-    Status m_status = Status::None;
-    QString m_testedAddress;
+    ServerConfigViewState m_state;
 
-    QLabel *m_title = nullptr;
-    QLabel *m_explanation = nullptr;
-    authui::FormField m_url;
-    QLabel *m_defaultLine = nullptr;
-    MessageBox m_statusBox;
+    TextLabel *m_title = nullptr;
+    TextLabel *m_explanation = nullptr;
+    FormField *m_url = nullptr;
+    TextLabel *m_defaultLine = nullptr;
+    InlineBanner *m_statusBox = nullptr;
     QPushButton *m_resetButton = nullptr;
-    authui::BusyButton *m_testButton = nullptr;
+    BusyButton *m_testButton = nullptr;
     QPushButton *m_saveButton = nullptr;
 };

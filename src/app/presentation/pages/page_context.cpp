@@ -1,0 +1,21 @@
+#include "presentation/pages/page_context.h"
+
+#include "data/services/api_service.h"
+
+PageContext::Changes PageContext::changesTo(const PageContext &next) const
+{
+    Changes changes;
+    changes.user = user != next.user;
+    changes.courses = courses != next.courses;
+    changes.tab = tab != next.tab;
+    changes.search = search != next.search;
+    changes.refresh = refreshCounter != next.refreshCounter;
+    return changes;
+}
+
+std::shared_ptr<ApiService> PageContext::makeClient() const
+{
+    // The one place a page's client is made: for the context's user (that user's token, else the
+    // session token).
+    return std::make_shared<ApiService>(user);
+}

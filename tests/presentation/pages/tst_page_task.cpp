@@ -1,0 +1,246 @@
+// track() and trackAction(): the one way pages run requests. Driven with small timed coroutines, so
+// that the order of answers is exact; the page table test runs the same helpers against the fake
+// academy server.
+
+#include "data/services/api_errors.h"
+#include "presentation/pages/loadable.h"
+#include "presentation/pages/page_context.h"
+#include "presentation/pages/page_task.h"
+#include "support/api_test_fixture.h"
+
+#include <QCoroTimer>
+#include <QObject>
+#include <QTest>
+
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QCoro::Task<int> answerAfter(std::chrono::milliseconds wait, int value)
+{
+    co_await QCoro::sleepFor(wait);
+    co_return value;
+}
+
+QCoro::Task<int> failAfter(std::chrono::milliseconds wait, std::exception_ptr error)
+{
+    co_await QCoro::sleepFor(wait);
+    std::rethrow_exception(error);
+}
+
+QCoro::Task<void> finishAfter(std::chrono::milliseconds wait)
+{
+    co_await QCoro::sleepFor(wait);
+}
+
+// A page in miniature: its state and how often it applied it.
+struct Page : QObject {
+    Loadable<int> value;
+    ActionState save;
+    int applied = 0;
+    std::function<void()> apply()
+    {
+        return [this] { ++applied; };
+    }
+};
+
+} // namespace
+
+class TestPageTask : public QObject {
+    Q_OBJECT
+
+private slots:
+    void loadGoesThroughLoadingToReady();
+    void failureKeepsTheDisplayText_data();
+    void failureKeepsTheDisplayText();
+    void newerLoadWins();
+    void resetStateDropsTheRunningLoad();
+    void answerForAGonePageIsDropped();
+    void actionReportsItsResult();
+    void actionThatClosesThePageSkipsApply();
+    void actionForAGonePageIsDropped();
+    void throwingCallbackStaysInside();
+    void contextChangesAreTheObjectsThatDiffer();
+    void contextClientActsForItsUser();
+};
+
+void TestPageTask::loadGoesThroughLoadingToReady()
+{
+    Page page;
+    QVERIFY(page.value.isIdle());
+    track(&page, page.value, answerAfter(20ms, 7), page.apply());
+    QVERIFY(page.value.isLoading());
+    QCOMPARE(page.applied, 1); // applied at once, so the page shows its placeholder
+    QCOMPARE(page.value.valueIfReady(), nullptr);
+    QTRY_VERIFY(page.value.isReady());
+    QCOMPARE(page.value.value(), 7);
+    QCOMPARE(page.applied, 2);
+    QCOMPARE(page.value.error(), QString());
+}
+
+void TestPageTask::failureKeepsTheDisplayText_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("server refusal: first \"Exception: \" removed") << 0 << "Course not found.";
+    QTest::newRow("transport error: its own text") << 1 << "Cannot connect to server.";
+    QTest::newRow("any other failure: its text") << 2 << "disk full";
+}
+
+void TestPageTask::failureKeepsTheDisplayText()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, shown);
+    Page page;
+    const std::exception_ptr error = kind == 0
+        ? std::make_exception_ptr(ApiException(QStringLiteral("Course not found.")))
+        : kind == 1 ? std::make_exception_ptr(ApiTransportError(
+                          ApiTransportError::Kind::ConnectionRefused, QStringLiteral("Cannot connect to server.")))
+                    : std::make_exception_ptr(std::runtime_error("disk full"));
+    QCoro::Task<int> failing = failAfter(10ms, error);
+    track(&page, page.value, std::move(failing), page.apply());
+    QTRY_VERIFY(page.value.isFailed());
+    QCOMPARE(page.value.error(), shown);
+    QCOMPARE(page.applied, 2);
+}
+
+void TestPageTask::newerLoadWins()
+{
+    Page page;
+    track(&page, page.value, answerAfter(150ms, 1), page.apply()); // slow, superseded
+    track(&page, page.value, answerAfter(10ms, 2), page.apply());
+    QTRY_VERIFY(page.value.isReady());
+    QCOMPARE(page.value.value(), 2);
+    QTest::qWait(250); // the first answer arrives and is dropped
+    QCOMPARE(page.value.value(), 2);
+    QCOMPARE(page.applied, 3); // two starts and one answer
+
+    // The other way round: a slow newer load is not overtaken by a fast older one.
+    track(&page, page.value, answerAfter(10ms, 3), page.apply());
+    track(&page, page.value, answerAfter(80ms, 4), page.apply());
+    QTest::qWait(40);
+    QVERIFY(page.value.isLoading());
+    QTRY_VERIFY(page.value.isReady());
+    QCOMPARE(page.value.value(), 4);
+}
+
+void TestPageTask::resetStateDropsTheRunningLoad()
+{
+    Page page;
+    track(&page, page.value, answerAfter(30ms, 5), page.apply());
+    page.value = Loadable<int>(); // the page started over (another user)
+    QTest::qWait(100);
+    QVERIFY(page.value.isIdle());
+    QCOMPARE(page.applied, 1);
+}
+
+void TestPageTask::answerForAGonePageIsDropped()
+{
+    auto page = std::make_unique<Page>();
+    int appliedAfterDeath = 0;
+    track(page.get(), page->value, answerAfter(30ms, 9), [&appliedAfterDeath] { ++appliedAfterDeath; });
+    QCOMPARE(appliedAfterDeath, 1);
+    page.reset(); // the page closes while its request runs
+    QTest::qWait(100);
+    QCOMPARE(appliedAfterDeath, 1); // nothing touched the page's memory (the sanitizer run checks)
+}
+
+void TestPageTask::actionReportsItsResult()
+{
+    Page page;
+    std::optional<Result<void>> result;
+    trackAction<void>(
+        &page, page.save, finishAfter(20ms), [&result](const Result<void> &r) { result = r; }, page.apply());
+    QVERIFY(page.save.isRunning());
+    QCOMPARE(page.applied, 1);
+    QTRY_VERIFY(result.has_value());
+    QVERIFY(result->ok());
+    QVERIFY(!page.save.isRunning());
+    QCOMPARE(page.applied, 2);
+
+    std::optional<Result<int>> failed;
+    trackAction(&page, page.save,
+        failAfter(10ms, std::make_exception_ptr(ApiException(QStringLiteral("Payout refused.")))),
+        [&failed](const Result<int> &r) { failed = r; });
+    QTRY_VERIFY(failed.has_value());
+    QVERIFY(!failed->ok());
+    QCOMPARE(failed->error(), QStringLiteral("Payout refused."));
+}
+
+void TestPageTask::actionThatClosesThePageSkipsApply()
+{
+    auto *page = new Page;
+    QPointer<QObject> alive(page);
+    int appliedAfter = 0;
+    trackAction(
+        page, page->save, answerAfter(10ms, 1), [page](const Result<int> &) { delete page; },
+        [&appliedAfter] { ++appliedAfter; });
+    QTRY_VERIFY(!alive);
+    QTest::qWait(20);
+    QCOMPARE(appliedAfter, 1); // only the start
+}
+
+void TestPageTask::actionForAGonePageIsDropped()
+{
+    auto page = std::make_unique<Page>();
+    bool called = false;
+    trackAction(page.get(), page->save, answerAfter(30ms, 1), [&called](const Result<int> &) { called = true; });
+    page.reset();
+    QTest::qWait(100);
+    QVERIFY(!called);
+}
+
+void TestPageTask::throwingCallbackStaysInside()
+{
+    Page page;
+    track(&page, page.value, answerAfter(10ms, 1), [] { throw std::logic_error("page bug"); });
+    QTRY_VERIFY(page.value.isReady()); // the event loop lives on
+}
+
+void TestPageTask::contextChangesAreTheObjectsThatDiffer()
+{
+    PageContext before;
+    before.user = std::make_shared<const UserModel>();
+    PageContext same = before;
+    QVERIFY(!before.changesTo(same).any());
+
+    // An equal record in a new object is another user (a sign-in, a role switch): pages reload.
+    PageContext next = before;
+    next.user = std::make_shared<const UserModel>(*before.user);
+    QVERIFY(before.changesTo(next).user);
+    next = before;
+    next.user.reset(); // signed out
+    QVERIFY(before.changesTo(next).user);
+
+    next = before;
+    next.courses = std::make_shared<const CourseList>();
+    next.search = QStringLiteral("light");
+    next.refreshCounter = 1;
+    next.tab = 2;
+    const PageContext::Changes changes = before.changesTo(next);
+    QVERIFY(!changes.user);
+    QVERIFY(changes.courses && changes.search && changes.refresh && changes.tab);
+}
+
+void TestPageTask::contextClientActsForItsUser()
+{
+    testsupport::ApiTestFixture fx;
+    fx.start();
+    ApiService::setSessionToken(QStringLiteral("session"));
+    fx.server->on("GET", "/api/student/wallet").reply(200, Json::object());
+    PageContext context;
+    context.user = testsupport::userWithToken(QStringLiteral("ada"));
+    testsupport::await(context.makeClient()->getWallet());
+    QCOMPARE(fx.server->last().header("Authorization"), QByteArray("Bearer ada"));
+    context.user.reset(); // a guest's page acts for the session
+    testsupport::await(context.makeClient()->getWallet());
+    QCOMPARE(fx.server->last().header("Authorization"), QByteArray("Bearer session"));
+    fx.stop();
+}
+
+QTEST_MAIN(TestPageTask)
+#include "tst_page_task.moc"

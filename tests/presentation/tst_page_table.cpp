@@ -1,0 +1,343 @@
+// Every page of the app, checked as a set against the fake academy server: while its first request
+// is delayed it shows its loading view; a refusal shows the server's message in its banner; a
+// retry asks again and clears the failure; closing it while the request stalls is safe (the
+// sanitizer run checks the memory); a language change re-applies its texts.
+//
+// Adding a page is one entry in pageTable() below: its name, how to make it, its first request
+// and that request's answer, a text that follows the language, and, for a page that does not load
+// on its own (a form, a dialog), how to start the request.
+
+#include "core/localization/app_localizations.h"
+#include "core/localization/language.h"
+#include "core/platform/memory_secret_store.h"
+#include "core/platform/preference_store.h"
+#include "presentation/pages/page_context.h"
+#include "presentation/viewmodels/auth_view_model.h"
+#include "presentation/views/auth/forgot_password_reset_dialog.h"
+#include "presentation/views/auth/login_view.h"
+#include "presentation/views/auth/server_config_dialog.h"
+#include "presentation/widgets/busy_button.h"
+#include "presentation/widgets/inline_banner.h"
+#include "presentation/widgets/skeleton_box.h"
+#include "presentation/widgets/text_label.h"
+#include "support/academy_scenario.h"
+#include "support/api_test_fixture.h"
+#include "support/fake_academy_server.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+using testsupport::AcademyScenario;
+
+namespace {
+
+// ----- The vocabulary of a row ---------------------------------------------------------------------
+
+struct Route {
+    QByteArray method;
+    QString path;
+};
+Route get(const char *path)
+{
+    return {"GET", QString::fromUtf8(path)};
+}
+Route post(const char *path)
+{
+    return {"POST", QString::fromUtf8(path)};
+}
+
+// A control whose text follows the language, and that text in the current language.
+struct Probe {
+    const char *key;
+    std::function<QString()> text;
+};
+std::function<QString()> tableText(const char *key)
+{
+    return [key] { return AppLocalizations::text(QString::fromLatin1(key)); };
+}
+std::function<QString()> inlinePair(const char *en, const char *ar)
+{
+    return [en, ar] { return lang::pick(QString::fromUtf8(en), QString::fromUtf8(ar)); };
+}
+
+// Starts the request of a page that has no load of its own.
+using Start = std::function<void(QWidget *page)>;
+Start click(const char *key)
+{
+    return [key](QWidget *page) {
+        auto *button = page->findChild<QAbstractButton *>(QString::fromLatin1(key));
+        QVERIFY2(button, key);
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+}
+Start fillAndClick(std::vector<std::pair<const char *, const char *>> fields, const char *key)
+{
+    return [fields, key](QWidget *page) {
+        for (const auto &[name, text] : fields) {
+            auto *edit = page->findChild<QLineEdit *>(QString::fromLatin1(name));
+            QVERIFY2(edit, name);
+            edit->setText(QString::fromUtf8(text));
+        }
+        click(key)(page);
+    };
+}
+
+struct PageRow {
+    const char *name;
+    PageFactory make;
+    Route first;   // the page's first request
+    Json answer;   // its successful answer
+    Probe probe;   // a text that follows the language
+    Start start{}; // empty: the page loads when it is made
+    // The failure text shown for a refused request; empty: the server's message.
+    std::function<QString(const QString &serverMessage, const QString &serverBase)> refusalText{};
+};
+
+// ----- The table: every page, one entry each -------------------------------------------------------
+
+const std::vector<PageRow> &pageTable()
+{
+    static const std::vector<PageRow> rows = {
+        {"sign_in", [](const PageContext &c) { return new LoginView(c.session); }, post("/api/login"),
+            AcademyScenario::sessionAnswer("student"), {"login_submit_btn", tableText("auth_login_btn")},
+            fillAndClick({{"login_email_field", "ada@academy.test"}, {"login_password_field", "long-enough"}},
+                "login_submit_btn")},
+        {"register", [](const PageContext &c) { return new LoginView(c.session, true); }, post("/api/register"),
+            AcademyScenario::sessionAnswer("student"), {"register_submit_btn", tableText("auth_register_btn")},
+            fillAndClick({{"register_name_field", "Ada Student"}, {"register_email_field", "ada@academy.test"},
+                             {"register_password_field", "long-enough"}},
+                "register_submit_btn")},
+        {"password_reset",
+            [](const PageContext &c) {
+                return new ForgotPasswordResetDialog(
+                    AppLocalizations::current(), QStringLiteral("ada@academy.test"), c.makeClient());
+            },
+            post("/api/password/forgot"), Json{{"success", true}},
+            {"forgot_send_code_btn", tableText("auth_send_reset_code")}, click("forgot_send_code_btn")},
+        {"server_address", [](const PageContext &) { return new ServerConfigDialog(lang::isArabic()); },
+            get("/api/site-config"), Json{{"name", "academy"}},
+            {"server_url_save_btn", inlinePair("Save & Connect", "حفظ والاتصال")}, click("server_url_test_btn"),
+            // The health test reports reachability, never the server's message.
+            [](const QString &, const QString &base) -> QString {
+                return "Could not reach server (" + base + "). Verify the server is online.";
+            }},
+    };
+    return rows;
+}
+
+// ----- What the checks look at ---------------------------------------------------------------------
+
+// The loading view: a placeholder, or a busy button for a form's request.
+bool showsLoading(QWidget *page)
+{
+    for (auto *box : page->findChildren<SkeletonBox *>()) {
+        if (box->isVisible())
+            return true;
+    }
+    for (auto *button : page->findChildren<BusyButton *>()) {
+        if (button->isVisible() && button->isBusy())
+            return true;
+    }
+    return false;
+}
+
+// The text of the failure banner on show, or none.
+std::optional<QString> shownFailure(QWidget *page)
+{
+    for (auto *banner : page->findChildren<InlineBanner *>()) {
+        if (banner->isVisible() && banner->tone() == InlineBanner::Tone::Error)
+            return banner->message();
+    }
+    return std::nullopt;
+}
+
+InlineBanner *failureBanner(QWidget *page)
+{
+    for (auto *banner : page->findChildren<InlineBanner *>()) {
+        if (banner->isVisible() && banner->tone() == InlineBanner::Tone::Error)
+            return banner;
+    }
+    return nullptr;
+}
+
+QString shownText(QWidget *widget)
+{
+    if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        return button->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        return label->text();
+    return {};
+}
+
+} // namespace
+
+class TestPageTable : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void showsItsLoadingViewWhileTheRequestIsDelayed_data() { rows(); }
+    void showsItsLoadingViewWhileTheRequestIsDelayed();
+    void showsTheServersMessageOnARefusal_data() { rows(); }
+    void showsTheServersMessageOnARefusal();
+    void retryAsksAgain_data() { rows(); }
+    void retryAsksAgain();
+    void closingDuringAStalledRequestIsSafe_data() { rows(); }
+    void closingDuringAStalledRequestIsSafe();
+    void languageChangeReappliesTexts_data() { rows(); }
+    void languageChangeReappliesTexts();
+
+private:
+    static void rows();
+    const PageRow &row() const;
+    // Makes the row's page, shows it and starts its first request.
+    QWidget *open(const PageRow &row);
+
+    testsupport::ApiTestFixture m_fx;
+    std::unique_ptr<AuthViewModel> m_session;
+    std::unique_ptr<AcademyScenario> m_academy;
+    QPointer<QWidget> m_page;
+};
+
+void TestPageTable::rows()
+{
+    QTest::addColumn<int>("row");
+    const auto &table = pageTable();
+    for (std::size_t i = 0; i < table.size(); ++i)
+        QTest::newRow(table[i].name) << int(i);
+}
+
+const PageRow &TestPageTable::row() const
+{
+    QFETCH(int, row);
+    return pageTable().at(std::size_t(row));
+}
+
+void TestPageTable::init()
+{
+    m_fx.start();
+    m_session = std::make_unique<AuthViewModel>(
+        std::make_shared<MemorySecretStore>(), std::make_shared<MemoryPreferenceStore>());
+    m_academy = std::make_unique<AcademyScenario>(*m_fx.server);
+}
+
+void TestPageTable::cleanup()
+{
+    delete m_page;
+    m_academy.reset();
+    m_session.reset();
+    m_fx.stop();
+    if (AppLocalizations::currentLanguageCode() != QLatin1String("en")) {
+        AppLocalizations::setCurrentLanguage(QStringLiteral("en"));
+        QCoreApplication::processEvents();
+    }
+}
+
+QWidget *TestPageTable::open(const PageRow &row)
+{
+    PageContext context = m_academy->context();
+    context.session = m_session.get();
+    m_page = row.make(context);
+    m_page->resize(640, 900);
+    m_page->show();
+    if (row.start)
+        row.start(m_page);
+    return m_page;
+}
+
+void TestPageTable::showsItsLoadingViewWhileTheRequestIsDelayed()
+{
+    const PageRow &r = row();
+    m_fx.server->on(r.first.method, r.first.path).reply(200, r.answer).delay(400);
+    QWidget *page = open(r);
+    QTRY_VERIFY(showsLoading(page));
+    QVERIFY(m_fx.server->waitForRequests(1));
+    QTRY_VERIFY(!showsLoading(page));
+    QCOMPARE(shownFailure(page), std::nullopt);
+    QCOMPARE(m_fx.server->requestsTo(r.first.method, r.first.path).size(), 1);
+}
+
+void TestPageTable::showsTheServersMessageOnARefusal()
+{
+    const PageRow &r = row();
+    const QString message = QStringLiteral("The academy refused this (") + QString::fromLatin1(r.name) + ").";
+    m_fx.server->on(r.first.method, r.first.path).reply(422, Json{{"message", message.toStdString()}});
+    QWidget *page = open(r);
+    const QString expected = r.refusalText ? r.refusalText(message, m_fx.server->baseUrl()) : message;
+    QTRY_COMPARE(shownFailure(page), std::optional<QString>(expected));
+    QVERIFY(!showsLoading(page));
+    InlineBanner *banner = failureBanner(page);
+    QCOMPARE(banner->textLabel()->textFormat(), Qt::PlainText); // server text is never markup
+}
+
+void TestPageTable::retryAsksAgain()
+{
+    const PageRow &r = row();
+    m_fx.server->on(r.first.method, r.first.path)
+        .reply(503, Json{{"message", "Down for maintenance."}})
+        .reply(200, r.answer);
+    QWidget *page = open(r);
+    QTRY_VERIFY(shownFailure(page).has_value());
+    if (r.start) {
+        r.start(page); // a form or dialog: the user sends again
+    } else {
+        InlineBanner *banner = failureBanner(page);
+        QVERIFY2(banner->retryButton()->isVisible(), "a failed load offers a retry");
+        QTest::mouseClick(banner->retryButton(), Qt::LeftButton);
+    }
+    QTRY_COMPARE(m_fx.server->requestsTo(r.first.method, r.first.path).size(), 2);
+    QTRY_VERIFY(!showsLoading(page));
+    QCOMPARE(shownFailure(page), std::nullopt);
+}
+
+void TestPageTable::closingDuringAStalledRequestIsSafe()
+{
+    const PageRow &r = row();
+    m_fx.server->on(r.first.method, r.first.path).stall();
+    open(r);
+    QVERIFY(m_fx.server->waitForRequests(1));
+    QTRY_VERIFY(showsLoading(m_page));
+    delete m_page; // the user closes the page
+    QVERIFY(!m_page);
+    // The connection ends; the request fails and its answer finds the page gone.
+    m_fx.server->close();
+    QTRY_VERIFY(!m_session->isLoading()); // the session holder, which outlives pages, has finished
+    QTest::qWait(100);
+}
+
+void TestPageTable::languageChangeReappliesTexts()
+{
+    const PageRow &r = row();
+    PageContext context = m_academy->context();
+    context.session = m_session.get();
+    m_page = r.make(context);
+    m_page->show();
+    auto *probe = m_page->findChild<QWidget *>(QString::fromLatin1(r.probe.key));
+    QVERIFY2(probe, r.probe.key);
+    QCOMPARE(shownText(probe), r.probe.text());
+
+    AppLocalizations::setCurrentLanguage(QStringLiteral("ar"));
+    QCoreApplication::processEvents();
+    QCOMPARE(m_page->layoutDirection(), Qt::RightToLeft);
+    QCOMPARE(shownText(probe), r.probe.text());
+    QVERIFY(lang::isArabic());
+
+    AppLocalizations::setCurrentLanguage(QStringLiteral("en"));
+    QCoreApplication::processEvents();
+    QCOMPARE(m_page->layoutDirection(), Qt::LeftToRight);
+    QCOMPARE(shownText(probe), r.probe.text());
+    QCOMPARE(m_fx.server->requests().size(), r.start ? 0 : 1); // a language change loads nothing
+}
+
+QTEST_MAIN(TestPageTable)
+#include "tst_page_table.moc"
