@@ -188,9 +188,12 @@ void Server::dispatch(quint64 id, Request request)
     if (reply.delay.count() > 0) {
         const std::chrono::milliseconds wait = reply.delay;
         reply.delay = std::chrono::milliseconds(0);
-        QTimer::singleShot(wait, this, [this, id, head, keepAlive, reply = std::move(reply)]() mutable {
-            write(id, head, keepAlive, std::move(reply));
-        });
+        // Precise: a coarse timer (Qt's choice from 2 s on) may answer 5 % late, which would turn an
+        // answer scripted just inside a client's time limit into a time-out.
+        QTimer::singleShot(
+            wait, Qt::PreciseTimer, this, [this, id, head, keepAlive, reply = std::move(reply)]() mutable {
+                write(id, head, keepAlive, std::move(reply));
+            });
         return;
     }
     write(id, head, keepAlive, std::move(reply));
