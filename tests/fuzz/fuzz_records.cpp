@@ -1,5 +1,6 @@
 // Fuzzes the JSON reader and every record's fromJson on any bytes:
 //  - jsonread::parse never throws, and what it accepts is written by dump and read back the same;
+//  - numbers written as text (realText, decimal digits) read back to the same value;
 //  - the lenient readers accept every value; the strict ones refuse only with JsonTypeError;
 //  - lenient records never fail on any value, strict ones only with JsonTypeError (any other
 //    exception escapes and counts as a finding), and the records that write JSON can do so.
@@ -16,6 +17,7 @@
 #include "data/models/user_model.h"
 #include "data/models/verified_certificate_model.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -45,8 +47,16 @@ void readValue(const Json &value)
     jsonread::parseInt(&value, 0);
     jsonread::parseLessonInt(&value, 0);
     jsonread::parseNullableInt(&value);
-    if (value.is_number_float())
-        jsonread::realText(value.get<double>());
+    if (value.is_number_float()) {
+        // The shortest form reads back to the same value.
+        const double real = value.get<double>();
+        const auto again = jsonread::parseRealText(jsonread::realText(real));
+        check(!std::isfinite(real) || (again && *again == real));
+    }
+    if (value.is_number_integer() && !value.is_number_unsigned()) {
+        const qint64 whole = value.get<qint64>();
+        check(jsonread::parseIntegerText(QString::number(whole)) == whole);
+    }
     if (value.is_string()) {
         const QString text = jsonread::qs(value.get_ref<const std::string &>());
         jsonread::parseIntegerText(text);
