@@ -7,7 +7,7 @@
 #include "data/models/course_list_decoder.h"
 #include "data/models/course_model.h"
 #include "data/models/project_asset_model.h"
-#include "data/services/reply_awaiter.h"
+#include "data/services/network_reply.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -123,7 +123,7 @@ QCoro::Task<qint64> streamBody(QNetworkReply *reply, std::function<void(const QB
         }
         if (!reply->isRunning())
             break;
-        auto more = replySignalOrEnd(reply, &QIODevice::readyRead, reply->bytesAvailable() > 0);
+        netreply::DataOrEnd more{reply, {}, {}};
         co_await more;
     }
     co_return total;
