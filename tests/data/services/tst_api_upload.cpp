@@ -85,7 +85,7 @@ public:
                     socket->disconnectFromHost();
                     continue;
                 }
-                auto *state = new State{socket};
+                auto *state = new State{socket, {}, -1, false};
                 connect(socket, &QTcpSocket::readyRead, this, [this, state] { read(*state); });
                 connect(socket, &QTcpSocket::disconnected, socket, [socket, state] {
                     socket->deleteLater();
