@@ -1,8 +1,14 @@
 #pragma once
 // Every time limit of the server client in one table. Tests scale them down with setScale
 // (for example 0.01 turns a 12 s limit into 120 ms) so time-out paths run in milliseconds.
+//
+// Limits are armed on precise timers: Qt's default (coarse) timers may fire up to 5 % early, so
+// a 4.8 s answer would fail a 5 s limit.
+
+#include <QCoroTask>
 
 #include <chrono>
+#include <functional>
 
 namespace ApiTimeouts {
 
@@ -106,5 +112,10 @@ void setScale(double factor);
 
 // A limit as it is armed: the nominal value times the scale, at least 1 ms.
 ms scaled(ms nominal);
+
+// Waits the scaled length of a nominal wait (a retry's pause) on a precise timer.
+QCoro::Task<void> wait(ms nominal);
+// Tests: `observer` sees the nominal length of every wait as it begins (none when empty).
+void setWaitObserver(std::function<void(ms nominal)> observer);
 
 } // namespace ApiTimeouts
