@@ -1,6 +1,6 @@
 #pragma once
-// Every time limit of the server client in one table. Tests scale them down with setScale
-// (for example 0.01 turns a 12 s limit into 120 ms) so time-out paths run in milliseconds.
+// Every time limit of the server client and the lesson player in one table. Tests scale them
+// down with setScale (for example 0.01 turns a 12 s limit into 120 ms) so time-out paths run in milliseconds.
 
 #include <chrono>
 
@@ -99,6 +99,8 @@ inline constexpr ms accountantCsvExport{15000};
 inline constexpr ms streamProbe{12000};       // each of the two probe requests, answer included
 inline constexpr ms streamChunk{20000};       // one 1 MiB chunk, its whole body included
 inline constexpr ms streamPrefetchRetry{500}; // wait after a failed prefetch of a chunk
+// --- Lesson player ---------------------------------------------------------------------------
+inline constexpr ms videoInitialisation{20000}; // a lesson's video, from opening to its first picture
 
 // The factor every limit is multiplied by when it is armed (1.0 in the program).
 double scale();
