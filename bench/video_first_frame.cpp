@@ -50,6 +50,7 @@ bool waitFor(const std::function<bool()> &condition, int ms = 20000)
 }
 
 struct Timings {
+    std::vector<double> openMs; // the opener's share of the load (a proxy's start)
     std::vector<double> firstFrameMs;
     std::vector<double> seekMs;
     int failures = 0;
@@ -68,6 +69,7 @@ void measure(const Opener &open, const std::vector<std::chrono::milliseconds> &t
         ++timings.failures;
         return;
     }
+    timings.openMs.push_back(double(clock.nsecsElapsed()) / 1e6);
     MultimediaVideoComponent video(*source);
     qint64 lastFrameMs = -1;
     int frames = 0;
@@ -171,7 +173,9 @@ int main(int argc, char **argv)
     const auto ratio = [](const std::vector<double> &a, const std::vector<double> &b) {
         return median(b) > 0 ? median(a) / median(b) : 0.0;
     };
-    std::printf("through the proxy / file on disk: load %.2fx, seek %.2fx (target <= 1.30x)\n",
-        ratio(throughProxy.firstFrameMs, fromFile.firstFrameMs), ratio(throughProxy.seekMs, fromFile.seekMs));
+    std::printf("through the proxy / file on disk: load %.2fx, seek %.2fx (target <= 1.30x); "
+                "of the load, the proxy's start (probe, first chunk): %.1f ms\n",
+        ratio(throughProxy.firstFrameMs, fromFile.firstFrameMs), ratio(throughProxy.seekMs, fromFile.seekMs),
+        median(throughProxy.openMs));
     return 0;
 }

@@ -178,6 +178,7 @@ private slots:
     void progressiveLessonPlaysThroughTheProxy();
     void proxyFailuresShowWithoutToken_data();
     void proxyFailuresShowWithoutToken();
+    void lessonWithoutIdFetchesNothing();
     void initialisationFailures_data();
     void initialisationFailures();
     void supersededLoadHasNoEffect_data();
@@ -401,6 +402,16 @@ void LearningPlayerViewModelTest::proxyFailuresShowWithoutToken()
     QVERIFY(!message.contains("tok-s3cret"));
     QVERIFY(!log.contains("tok-s3cret"));
     QVERIFY(log.linesStartingWith(PlayerLog::errorTag).isEmpty());
+}
+
+void LearningPlayerViewModelTest::lessonWithoutIdFetchesNothing()
+{
+    auto model = open(course({lesson("")}), lesson(""), options());
+    QTRY_VERIFY(model->errorMessage().has_value());
+    QCOMPARE(*model->errorMessage(), QStringLiteral("Could not load \"Lesson \". Missing lesson id."));
+    QVERIFY(!model->isLoading());
+    QVERIFY(server().requestsTo("HEAD", "/api/video/stream/").isEmpty());
+    QVERIFY(m_videos->made.isEmpty());
 }
 
 // ===== Initialisation ==============================================================================

@@ -69,13 +69,14 @@ public:
     };
 
     // Where a lesson's video comes from (the first rule that matches wins):
-    //   an existing local file, a "file://" address       -> LocalFile (location: the path or address)
-    //   "assets/..."                                       -> Asset (location: the asset name)
-    //   "http(s)://..." playlist / not a playlist          -> Playlist / Progressive over the resolved
-    //                                                         address, no query added
-    //   anything else, playlist                            -> Playlist: base + "/api/video/hls/<id>/playlist.m3u8" + query
-    //   anything else                                      -> Progressive: base + "/api/video/stream/<id>" + query
-    // A playlist is an address whose lower-cased text ends in ".m3u8" or holds ".m3u8?".
+    //   an existing local file, or a "file://" address   LocalFile (location: as given)
+    //   "assets/..."                                      Asset (location: the asset name)
+    //   "http://" or "https://", a playlist               Playlist over resolveMediaUrl, no query
+    //   "http://" or "https://", anything else            Progressive over resolveMediaUrl, no query
+    //   anything else, a playlist                         Playlist: base + "/api/video/hls/<id>/playlist.m3u8" + query
+    //   anything else                                     Progressive: base + "/api/video/stream/<id>" + query
+    // A playlist is an address whose lower-cased text ends in ".m3u8" or holds ".m3u8?". The query
+    // is mediaQuery(token). An empty lesson id, "." or ".." throws ApiException (nothing is fetched).
     struct LessonMedia {
         enum class Kind { LocalFile, Asset, Playlist, Progressive };
         Kind kind = Kind::Progressive;
