@@ -1,12 +1,13 @@
 // The lesson player's view model with the real video component (Qt Multimedia, GStreamer),
 // offscreen: the 12 s sample lesson served by the fake academy server plays through the loopback
-// stream proxy and as the HLS rendition, and a seek lands near its target. Skipped when GStreamer
-// lacks plugins.
+// stream proxy and as the HLS rendition, and a seek lands near its target; an enrolled student
+// plays both kinds of lesson from the real demo academy. Skipped when GStreamer lacks plugins.
 
 #include "core/platform/multimedia_video_component.h"
 #include "presentation/viewmodels/learning_player_view_model.h"
 #include "presentation/widgets/video_surface_widget.h"
 #include "support/api_test_fixture.h"
+#include "support/demo_academy.h"
 #include "support/gstreamer_probe.h"
 #include "support/log_capture.h"
 #include "support/sample_media.h"
@@ -57,6 +58,7 @@ private slots:
     void cleanup();
     void playsAndSeeks_data();
     void playsAndSeeks();
+    void playsTheDemoAcademysLessons();
 };
 
 void MultimediaPlayerViewModelTest::initTestCase()
@@ -174,6 +176,44 @@ void MultimediaPlayerViewModelTest::playsAndSeeks()
     const Json report = server.requestsTo("POST", "/api/student/progress").first().json().value();
     QVERIFY(report.value("progress_seconds", 0) >= 7);
     QVERIFY(!log.contains(token));
+}
+
+void MultimediaPlayerViewModelTest::playsTheDemoAcademysLessons()
+{
+    LogCapture log;
+    DemoAcademy academy;
+    QVERIFY2(academy.start({}, sampleMediaPath({})), qPrintable(academy.output()));
+    await(ApiConstants::setRuntimeOverride(academy.baseUrl()));
+    // The second student is enrolled in course 3: lesson 3001 is HLS, 3002 a progressive file.
+    const DemoAcademy::Session session = academy.signIn("second student");
+    QVERIFY(!session.token.isEmpty());
+    const auto student = std::make_shared<const UserModel>(UserModel::fromJson(session.user).copyWith(session.token));
+    ApiService api(student);
+    const CourseModel enrolled = await(api.getCourseDetails("3"));
+    std::optional<LessonModel> progressive, playlist;
+    for (const LessonModel &entry : enrolled.lessons()) {
+        if (entry.id() == "3002")
+            progressive = entry;
+        if (entry.id() == "3001")
+            playlist = entry;
+    }
+    QVERIFY(progressive && playlist);
+
+    LearningPlayerViewModel model(enrolled, progressive, student);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        model.errorMessage() || (model.controller() && model.controller()->state().position > 0ms), playWaitMs);
+    QVERIFY2(!model.errorMessage(), qPrintable(model.errorMessage().value_or(QString())));
+    QCOMPARE(model.controller()->source().url().host(), QStringLiteral("127.0.0.1")); // the proxy
+
+    model.selectPreviousLesson(); // 3001, the HLS lesson
+    QCOMPARE(model.currentLesson()->id(), QStringLiteral("3001"));
+    QTRY_VERIFY_WITH_TIMEOUT(model.errorMessage() ||
+            (model.controller() && model.controller()->state().position > 0ms &&
+                model.controller()->source().url().path().endsWith("playlist.m3u8")),
+        playWaitMs);
+    QVERIFY2(!model.errorMessage(), qPrintable(model.errorMessage().value_or(QString())));
+    model.dispose();
+    QVERIFY(!log.contains(session.token));
 }
 
 QTEST_MAIN(MultimediaPlayerViewModelTest)
