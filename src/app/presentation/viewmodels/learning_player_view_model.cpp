@@ -324,10 +324,9 @@ QCoro::Task<void> LearningPlayerViewModel::loadLesson(LessonModel lesson)
             source = VideoSource::network(QUrl(media.location));
             break;
         case LessonMedia::Kind::Progressive: {
-            const QPointer<LearningPlayerViewModel> guard(this);
-            VideoStreamBufferProxy::BufferProgress onProgress = [guard, loadId](double fraction, qint64, qint64) {
-                if (guard)
-                    guard->_onBufferProgress(loadId, fraction);
+            VideoStreamBufferProxy::BufferProgress onProgress = [self, loadId](double fraction, qint64, qint64) {
+                if (self)
+                    self->_onBufferProgress(loadId, fraction);
             };
             ProxyHandle proxy{
                 new VideoStreamBufferProxy(media.headers, QUrl(media.location), std::move(onProgress)), &_releaseProxy};
