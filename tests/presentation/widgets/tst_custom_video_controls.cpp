@@ -221,6 +221,7 @@ private slots:
     void theaterToggleAndTooltips();
     void positionRepaintsOnlyTheTimeline();
     void timelineRunsLeftToRightInArabic();
+    void textsFollowALanguageSwitch();
 };
 
 void CustomVideoControlsTest::initTestCase()
@@ -877,6 +878,21 @@ void CustomVideoControlsTest::timelineRunsLeftToRightInArabic()
     QCOMPARE(p.find("player_play_pause_button")->toolTip(), QStringLiteral("إيقاف مؤقت (Space)"));
     QCOMPARE(bar->accessibleName(), QStringLiteral("شريط وقت الفيديو"));
     QCOMPARE(accessibility::describedValue(bar), QStringLiteral("00:15 من 01:00، تم تحميل 25%"));
+}
+
+void CustomVideoControlsTest::textsFollowALanguageSwitch()
+{
+    Player p;
+    p.state.isEnded = true;
+    p.apply();
+    QCOMPARE(p.find("player_fullscreen_button")->toolTip(), QStringLiteral("Fullscreen (F)"));
+    AppLocalizations::setCurrentLanguage(QStringLiteral("ar"));
+    AppTheme::apply(*qApp, QLocale(QStringLiteral("ar")));
+    QTRY_COMPARE(p.controls->completedCard()->titleText(), QStringLiteral("الدرس الثاني"));
+    QTRY_COMPARE(p.find("player_fullscreen_button")->toolTip(), QStringLiteral("ملء الشاشة (F)"));
+    QCOMPARE(p.controls->completedCard()->previousLineText(), QStringLiteral("السابق: الدرس الأول"));
+    QCOMPARE(p.find("player_back_button")->property("playerGlyph").toString(), QStringLiteral("arrow_forward"));
+    QCOMPARE(p.controls->seekBar()->layoutDirection(), Qt::LeftToRight);
 }
 
 QTEST_MAIN(CustomVideoControlsTest)

@@ -236,7 +236,6 @@ void CustomVideoControls::_buildFailurePanel()
     m_failureMessage->setTextFormat(Qt::PlainText);
     m_failureMessage->setWordWrap(true);
     m_failureMessage->setAlignment(Qt::AlignCenter);
-    m_failureMessage->setFont(AppTheme::current().bodyFont(14));
     m_failureMessage->setStyleSheet(u"color: %1;"_s.arg(AppColors::css(AppColors::textPrimary)));
     column->addWidget(m_failureMessage);
     m_retry = new QPushButton(box);
@@ -262,7 +261,6 @@ void CustomVideoControls::_buildLoadingView()
     m_loadingText = new QLabel(m_loading);
     m_loadingText->setTextFormat(Qt::PlainText);
     m_loadingText->setAlignment(Qt::AlignCenter);
-    m_loadingText->setFont(AppTheme::current().bodyFont(13, 500));
     m_loadingText->setStyleSheet(u"color: %1;"_s.arg(AppColors::css(AppColors::textSecondary)));
     column->addWidget(m_loadingText, 0, Qt::AlignHCenter);
     column->addStretch(1);
@@ -330,7 +328,6 @@ QWidget *CustomVideoControls::_buildCentre()
     pillRow->addWidget(new ProgressRing(16, AppColors::white, 2.0, m_bufferingPill));
     m_bufferingText = new QLabel(m_bufferingPill);
     m_bufferingText->setTextFormat(Qt::PlainText);
-    m_bufferingText->setFont(AppTheme::current().bodyFont(12, 600));
     m_bufferingText->setStyleSheet(u"color: %1;"_s.arg(AppColors::css(AppColors::textPrimary)));
     pillRow->addWidget(m_bufferingText);
     grid->addWidget(m_bufferingPill, 0, 0, Qt::AlignCenter);
@@ -453,7 +450,6 @@ QWidget *CustomVideoControls::_buildBottomBar()
     pillRow->addWidget(m_profileLock);
     m_profileText = new QLabel(m_profilePill);
     m_profileText->setTextFormat(Qt::PlainText);
-    m_profileText->setFont(AppTheme::current().labelFont(10.5, 600));
     m_profileText->setStyleSheet(u"color: %1;"_s.arg(AppColors::css(AppColors::success)));
     pillRow->addWidget(m_profileText);
 
@@ -691,10 +687,14 @@ void CustomVideoControls::_applySizes()
     m_centrePlay->setIconSize(QSize(centre * 3 / 5, centre * 3 / 5));
     m_centrePlay->setFixedSize(centre, centre);
     m_speed->setMinimumSize(compact ? QSize(34, 28) : QSize(38, 32));
-    m_speed->setFont(AppTheme::current().labelFont(compact ? 11 : 12, 700));
-
-    QFont title = AppTheme::current().headingFont(compact ? 12.5 : 14, 600);
-    m_title->setFont(title);
+    // Fonts of the current theme (its families follow the language).
+    const AppTheme &theme = AppTheme::current();
+    m_speed->setFont(theme.labelFont(compact ? 11 : 12, 700));
+    m_title->setFont(theme.headingFont(compact ? 12.5 : 14, 600));
+    m_failureMessage->setFont(theme.bodyFont(14));
+    m_loadingText->setFont(theme.bodyFont(13, 500));
+    m_bufferingText->setFont(theme.bodyFont(12, 600));
+    m_profileText->setFont(theme.labelFont(10.5, 600));
     m_timeLabel->setPixelSize(compact ? 10.5 : 12);
     m_card->setCompact(compact);
 
@@ -958,6 +958,7 @@ void CustomVideoControls::showEvent(QShowEvent *event)
 void CustomVideoControls::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LayoutDirectionChange) {
+        _applySizes();
         _applyChrome();
         _applyTimeline();
     }

@@ -35,8 +35,6 @@ LessonCompletedOverlay::LessonCompletedOverlay(QWidget *parent) : QFrame(parent)
     setObjectName(u"lesson_completed_overlay"_s);
     setAttribute(Qt::WA_StyledBackground);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    const AppTheme &theme = AppTheme::current();
-
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(22, 18, 22, 18);
     column->setSpacing(10);
@@ -50,13 +48,11 @@ LessonCompletedOverlay::LessonCompletedOverlay(QWidget *parent) : QFrame(parent)
     badgeRow->addWidget(iconLabel(u"check_circle", 18, AppColors::success, badge));
     m_badgeText = new QLabel(badge);
     m_badgeText->setTextFormat(Qt::PlainText);
-    m_badgeText->setFont(theme.headingFont(13, 700));
     m_badgeText->setStyleSheet(u"color: %1; background: transparent;"_s.arg(AppColors::css(AppColors::success)));
     badgeRow->addWidget(m_badgeText);
     column->addWidget(badge, 0, Qt::AlignHCenter);
 
     m_title = new ElidedLabel(2, this);
-    m_title->setFont(theme.headingFont(17, 700));
     m_title->setColor(AppColors::textPrimary);
     m_title->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     column->addWidget(m_title);
@@ -65,7 +61,6 @@ LessonCompletedOverlay::LessonCompletedOverlay(QWidget *parent) : QFrame(parent)
     m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
     m_message->setAlignment(Qt::AlignCenter);
-    m_message->setFont(theme.bodyFont(13));
     m_message->setStyleSheet(u"color: %1; background: transparent;"_s.arg(AppColors::css(AppColors::textSecondary)));
     column->addWidget(m_message);
 
@@ -77,7 +72,6 @@ LessonCompletedOverlay::LessonCompletedOverlay(QWidget *parent) : QFrame(parent)
     nextRow->setSpacing(8);
     nextRow->addWidget(iconLabel(u"play_circle", 20, AppColors::accent, m_nextBox));
     m_nextTitle = new ElidedLabel(1, m_nextBox);
-    m_nextTitle->setFont(theme.bodyFont(13, 600));
     m_nextTitle->setColor(AppColors::textPrimary);
     nextRow->addWidget(m_nextTitle, 1);
     column->addWidget(m_nextBox);
@@ -114,7 +108,6 @@ LessonCompletedOverlay::LessonCompletedOverlay(QWidget *parent) : QFrame(parent)
     column->addLayout(m_buttonRow);
 
     m_previousLine = new ElidedLabel(1, this);
-    m_previousLine->setFont(theme.bodyFont(12));
     m_previousLine->setColor(AppColors::textMuted);
     m_previousLine->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     column->addWidget(m_previousLine);
@@ -143,11 +136,7 @@ void LessonCompletedOverlay::setCompact(bool compact)
     setMaximumWidth(compact ? compactMaxWidth : maxWidth);
     layout()->setContentsMargins(compact ? 14 : 22, compact ? 10 : 18, compact ? 14 : 22, compact ? 10 : 18);
     layout()->setSpacing(compact ? 6 : 10);
-    const AppTheme &theme = AppTheme::current();
-    m_badgeText->setFont(theme.headingFont(compact ? 12 : 13, 700));
-    m_title->setFont(theme.headingFont(compact ? 14 : 17, 700));
-    m_message->setFont(theme.bodyFont(compact ? 12 : 13));
-    m_nextTitle->setFont(theme.bodyFont(compact ? 12 : 13, 600));
+    _applyFonts();
     // Compact players get smaller buttons than the theme's; the heights of the filled and the
     // outlined buttons stay equal (the filled one has no border).
     const QString buttons = compact
@@ -169,7 +158,19 @@ void LessonCompletedOverlay::setCompact(bool compact)
 
 void LessonCompletedOverlay::retranslate()
 {
+    _applyFonts();
     _apply();
+}
+
+void LessonCompletedOverlay::_applyFonts()
+{
+    // The current theme's families follow the language.
+    const AppTheme &theme = AppTheme::current();
+    m_badgeText->setFont(theme.headingFont(m_compact ? 12 : 13, 700));
+    m_title->setFont(theme.headingFont(m_compact ? 14 : 17, 700));
+    m_message->setFont(theme.bodyFont(m_compact ? 12 : 13));
+    m_nextTitle->setFont(theme.bodyFont(m_compact ? 12 : 13, 600));
+    m_previousLine->setFont(theme.bodyFont(12));
 }
 
 void LessonCompletedOverlay::_apply()
@@ -238,7 +239,7 @@ QString LessonCompletedOverlay::previousLineText() const
 void LessonCompletedOverlay::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)
-        _apply();
+        retranslate();
     QFrame::changeEvent(event);
 }
 

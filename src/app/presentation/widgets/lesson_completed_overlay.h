@@ -54,6 +54,7 @@ protected:
 
 private:
     void _apply();
+    void _applyFonts();
     // Lays the previous and replay buttons side by side, or one above the other when narrow.
     void _wrapButtonRow();
 
