@@ -21,9 +21,9 @@
 #include "support/await.h"
 #include "support/fake_video_component.h"
 #include "support/sample_media.h"
+#include "support/spin.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -31,7 +31,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QResizeEvent>
+#include <QStackedLayout>
 #include <QTextStream>
 #include <QVideoSink>
 
@@ -43,20 +43,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The video area of the player page: every child fills it, the later ones on top.
-class VideoArea : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        for (QObject *child : children()) {
-            if (auto *widget = qobject_cast<QWidget *>(child))
-                widget->setGeometry(QRect(QPoint(0, 0), event->size()));
-        }
-    }
-};
+using testsupport::settle;
+using testsupport::waitFor;
 
 // Collects the regions a widget is asked to paint, and their total area.
 class PaintWatch : public QObject {
@@ -88,7 +76,7 @@ public:
         m_requests = 0;
     }
     int requests() const { return m_requests; }
-    double microsecondsPerUpdate() const { return m_requests ? double(m_nanoseconds) / m_requests / 1000.0 : 0.0; }
+    double microseconds() const { return double(m_nanoseconds) / 1000.0; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -110,21 +98,6 @@ private:
     int m_requests = 0;
     bool m_inside = false;
 };
-
-bool waitFor(const std::function<bool()> &condition, int ms = 10000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!condition() && !deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    return condition();
-}
-
-void settle(int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 LessonModel lesson(const QString &id, const QString &en, const QString &ar)
 {
@@ -150,18 +123,28 @@ QImage standInFrame()
     return image;
 }
 
+// The video area of the player page: the video, the watermark and the controls stacked, each
+// filling it.
 struct Player {
-    VideoArea area;
+    QWidget area;
     CustomVideoControls *controls;
     PlayerControlsState state;
 
     Player(VideoComponent *video, WatermarkController *watermark, QSize size, Qt::LayoutDirection direction)
     {
         area.setLayoutDirection(direction);
+        auto *layers = new QStackedLayout(&area);
+        layers->setStackingMode(QStackedLayout::StackAll);
         auto *surface = new VideoSurfaceWidget(&area);
         surface->setComponent(video);
-        new DynamicWatermarkOverlay(watermark, &area);
+        auto *overlay = new DynamicWatermarkOverlay(watermark, &area);
         controls = new CustomVideoControls(&area);
+        for (QWidget *layer :
+            {static_cast<QWidget *>(surface), static_cast<QWidget *>(overlay), static_cast<QWidget *>(controls)})
+            layers->addWidget(layer);
+        // The stacked layout lowers every widget added after the first: raise them in order.
+        overlay->raise();
+        controls->raise();
         state.readVideo(video);
         state.isPlaying = true;
         state.bufferProgress = 0.62;
@@ -292,7 +275,11 @@ int main(int argc, char **argv)
     // What a new position costs to paint, in English at 960 x 540 with the panel up.
     AppLocalizations::setCurrentLanguage(u"en"_s);
     AppTheme::apply(app, QLocale(u"en"_s));
-    Player p(video.get(), &watermark, QSize(960, 540), Qt::LeftToRight);
+    // A new watermark: its first hop (12 s away) and glide stay out of the measurement.
+    WatermarkController still(
+        WatermarkData(u"Ada Lovelace"_s, u"S-2024-1187"_s, u"ada@example.com"_s, u"203.0.113.42"_s),
+        [] { return 0.12; }, 12s);
+    Player p(video.get(), &still, QSize(960, 540), Qt::LeftToRight);
     p.state.isPlaying = false;
     p.apply();
     settle(400);
@@ -325,7 +312,7 @@ int main(int argc, char **argv)
             settle(CustomVideoControls::timelineFrameMs + 5);
         }
         console << "  (" << timing.requests() << " update requests, " << watch.paints << " paints of the video)\n";
-        return timing.microsecondsPerUpdate();
+        return timing.microseconds() / updates;
     };
     const double timeline = measure([&](int i) {
         p.state.position = 4200ms + std::chrono::milliseconds(i * 200);
@@ -336,5 +323,5 @@ int main(int argc, char **argv)
     const double full = measure([&](int) { surface->update(); });
     console << "paint per update: position " << QString::number(timeline, 'f', 1) << " us, whole player (reference) "
             << QString::number(full, 'f', 1) << " us\n";
-    return written.size() == 24 ? 0 : 1;
+    return written.size() == 20 ? 0 : 1;
 }
