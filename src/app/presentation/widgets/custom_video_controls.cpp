@@ -358,31 +358,26 @@ QWidget *CustomVideoControls::_buildBottomBar()
     m_row->setSpacing(2);
     column->addLayout(m_row);
 
-    const auto command = [this](QToolButton *button, std::function<void()> PlayerControlsActions::*member) {
+    // A button of the row: its glyph (empty: set by the state), its command after user activity.
+    const auto commandButton = [this](const QString &name, const QString &glyph,
+                                   std::function<void()> PlayerControlsActions::*member) {
+        QToolButton *button = _makeButton(name, m_bottomBar);
+        if (!glyph.isEmpty())
+            setGlyph(button, glyph);
         connect(button, &QToolButton::clicked, this, [this, member] {
             _onUserActivity();
             callCommand(m_actions.*member);
         });
+        return button;
     };
-    m_previous = _makeButton(u"player_prev_lesson_button"_s, m_bottomBar);
-    setGlyph(m_previous, u"skip_previous"_s);
-    command(m_previous, &PlayerControlsActions::selectPreviousLesson);
-    m_playPause = _makeButton(u"player_play_pause_button"_s, m_bottomBar);
-    command(m_playPause, &PlayerControlsActions::togglePlayPause);
-    m_next = _makeButton(u"player_next_lesson_button"_s, m_bottomBar);
-    setGlyph(m_next, u"skip_next"_s);
-    command(m_next, &PlayerControlsActions::selectNextLesson);
-    m_stop = _makeButton(u"player_stop_button"_s, m_bottomBar);
-    setGlyph(m_stop, u"stop"_s);
-    command(m_stop, &PlayerControlsActions::stop);
-    m_rewind = _makeButton(u"player_rewind_button"_s, m_bottomBar);
-    setGlyph(m_rewind, u"replay_10"_s);
-    command(m_rewind, &PlayerControlsActions::seekBackward);
-    m_forward = _makeButton(u"player_forward_button"_s, m_bottomBar);
-    setGlyph(m_forward, u"forward_10"_s);
-    command(m_forward, &PlayerControlsActions::seekForward);
-    m_mute = _makeButton(u"player_mute_button"_s, m_bottomBar);
-    command(m_mute, &PlayerControlsActions::toggleMute);
+    m_previous =
+        commandButton(u"player_prev_lesson_button"_s, u"skip_previous"_s, &PlayerControlsActions::selectPreviousLesson);
+    m_playPause = commandButton(u"player_play_pause_button"_s, {}, &PlayerControlsActions::togglePlayPause);
+    m_next = commandButton(u"player_next_lesson_button"_s, u"skip_next"_s, &PlayerControlsActions::selectNextLesson);
+    m_stop = commandButton(u"player_stop_button"_s, u"stop"_s, &PlayerControlsActions::stop);
+    m_rewind = commandButton(u"player_rewind_button"_s, u"replay_10"_s, &PlayerControlsActions::seekBackward);
+    m_forward = commandButton(u"player_forward_button"_s, u"forward_10"_s, &PlayerControlsActions::seekForward);
+    m_mute = commandButton(u"player_mute_button"_s, {}, &PlayerControlsActions::toggleMute);
 
     m_volume = new QSlider(Qt::Horizontal, m_bottomBar);
     m_volume->setObjectName(u"player_volume_slider"_s);
@@ -453,13 +448,8 @@ QWidget *CustomVideoControls::_buildBottomBar()
     m_profileText->setStyleSheet(u"color: %1;"_s.arg(AppColors::css(AppColors::success)));
     pillRow->addWidget(m_profileText);
 
-    m_theater = _makeButton(u"player_theater_toggle_button"_s, m_bottomBar);
-    connect(m_theater, &QToolButton::clicked, this, [this] {
-        _onUserActivity();
-        callCommand(m_actions.toggleDesktopSidebar);
-    });
-    m_fullscreen = _makeButton(u"player_fullscreen_button"_s, m_bottomBar);
-    command(m_fullscreen, &PlayerControlsActions::toggleFullscreen);
+    m_theater = commandButton(u"player_theater_toggle_button"_s, {}, &PlayerControlsActions::toggleDesktopSidebar);
+    m_fullscreen = commandButton(u"player_fullscreen_button"_s, {}, &PlayerControlsActions::toggleFullscreen);
 
     for (QWidget *widget : std::initializer_list<QWidget *>{
              m_previous, m_playPause, m_next, m_stop, m_rewind, m_forward, m_mute, m_volume})
@@ -844,33 +834,36 @@ bool CustomVideoControls::_handleKeyPress(QKeyEvent *event)
     _onUserActivity();
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
+    std::function<void()> PlayerControlsActions::*command = nullptr;
     switch (event->key()) {
     case Qt::Key_Space:
-        callCommand(m_actions.togglePlayPause);
-        return true;
+        command = &PlayerControlsActions::togglePlayPause;
+        break;
     case Qt::Key_S:
-        callCommand(m_actions.stop);
-        return true;
+        command = &PlayerControlsActions::stop;
+        break;
     case Qt::Key_M:
-        callCommand(m_actions.toggleMute);
-        return true;
+        command = &PlayerControlsActions::toggleMute;
+        break;
     case Qt::Key_F:
-        callCommand(m_actions.toggleFullscreen);
-        return true;
+        command = &PlayerControlsActions::toggleFullscreen;
+        break;
     case Qt::Key_Escape:
         if (!m_state.isFullscreen)
-            return false;
-        callCommand(m_actions.toggleFullscreen);
-        return true;
+            return false; // for the page
+        command = &PlayerControlsActions::toggleFullscreen;
+        break;
     case Qt::Key_Left:
-        callCommand(m_actions.seekBackward);
-        return true;
+        command = &PlayerControlsActions::seekBackward;
+        break;
     case Qt::Key_Right:
-        callCommand(m_actions.seekForward);
-        return true;
+        command = &PlayerControlsActions::seekForward;
+        break;
     default:
         return false;
     }
+    callCommand(m_actions.*command);
+    return true;
 }
 
 QString CustomVideoControls::speedLabel(double speed)
