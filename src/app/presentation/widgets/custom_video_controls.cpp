@@ -8,7 +8,7 @@
 #include "core/utils/format_duration.h"
 #include "core/utils/timer_countdown.h"
 #include "presentation/widgets/accessibility.h"
-#include "presentation/widgets/elided_label.h"
+#include "presentation/widgets/eliding_label.h"
 #include "presentation/widgets/lesson_completed_overlay.h"
 #include "presentation/widgets/playback_time_label.h"
 #include "presentation/widgets/progress_ring.h"
@@ -256,7 +256,7 @@ void CustomVideoControls::_buildLoadingView()
     auto *column = new QVBoxLayout(m_loading);
     column->setSpacing(12);
     column->addStretch(1);
-    m_loadingRing = new ProgressRing(36, AppColors::accent, 3.5, m_loading);
+    m_loadingRing = new ProgressRing(36, AppColors::accent, m_loading);
     column->addWidget(m_loadingRing, 0, Qt::AlignHCenter);
     m_loadingText = new QLabel(m_loading);
     m_loadingText->setTextFormat(Qt::PlainText);
@@ -275,8 +275,8 @@ QWidget *CustomVideoControls::_buildTopBar()
     m_back = _makeButton(u"player_back_button"_s, m_topBar);
     connect(m_back, &QToolButton::clicked, this, [this] { callCommand(m_actions.back); });
     row->addWidget(m_back);
-    m_title = new ElidedLabel(1, m_topBar);
-    m_title->setColor(AppColors::textPrimary);
+    m_title = new ElidingLabel(m_topBar);
+    m_title->setStyleSheet(u"color: %1;"_s.arg(AppColors::css(AppColors::textPrimary)));
     row->addWidget(m_title, 1);
     m_chat = _makeButton(u"player_chat_button"_s, m_topBar);
     connect(m_chat, &QToolButton::clicked, this, [this] { callCommand(m_actions.openCreatorChat); });
@@ -325,7 +325,7 @@ QWidget *CustomVideoControls::_buildCentre()
     auto *pillRow = new QHBoxLayout(m_bufferingPill);
     pillRow->setContentsMargins(12, 6, 14, 6);
     pillRow->setSpacing(8);
-    pillRow->addWidget(new ProgressRing(16, AppColors::white, 2.0, m_bufferingPill));
+    pillRow->addWidget(new ProgressRing(16, AppColors::white, m_bufferingPill));
     m_bufferingText = new QLabel(m_bufferingPill);
     m_bufferingText->setTextFormat(Qt::PlainText);
     m_bufferingText->setStyleSheet(u"color: %1;"_s.arg(AppColors::css(AppColors::textPrimary)));

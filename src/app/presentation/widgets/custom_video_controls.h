@@ -45,7 +45,7 @@
 #include <functional>
 #include <memory>
 
-class ElidedLabel;
+class ElidingLabel;
 class LessonCompletedOverlay;
 class PlaybackTimeLabel;
 class ProgressRing;
@@ -197,7 +197,7 @@ private:
     QWidget *m_panel = nullptr;
     QWidget *m_topBar = nullptr;
     QToolButton *m_back = nullptr;
-    ElidedLabel *m_title = nullptr;
+    ElidingLabel *m_title = nullptr;
     QToolButton *m_chat = nullptr;
     QWidget *m_centre = nullptr;
     QScrollArea *m_cardScroll = nullptr;

@@ -4,7 +4,8 @@
 #include "core/localization/language.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
-#include "presentation/widgets/elided_label.h"
+#include "presentation/widgets/eliding_label.h"
+#include "presentation/widgets/line_clamp_label.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -52,7 +53,7 @@ LessonCompletedOverlay::LessonCompletedOverlay(QWidget *parent) : QFrame(parent)
     badgeRow->addWidget(m_badgeText);
     column->addWidget(badge, 0, Qt::AlignHCenter);
 
-    m_title = new ElidedLabel(2, this);
+    m_title = new LineClampLabel(2, this);
     m_title->setColor(AppColors::textPrimary);
     m_title->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     column->addWidget(m_title);
@@ -71,8 +72,8 @@ LessonCompletedOverlay::LessonCompletedOverlay(QWidget *parent) : QFrame(parent)
     nextRow->setContentsMargins(12, 8, 12, 8);
     nextRow->setSpacing(8);
     nextRow->addWidget(iconLabel(u"play_circle", 20, AppColors::accent, m_nextBox));
-    m_nextTitle = new ElidedLabel(1, m_nextBox);
-    m_nextTitle->setColor(AppColors::textPrimary);
+    m_nextTitle = new ElidingLabel(m_nextBox);
+    m_nextTitle->setStyleSheet(u"color: %1;"_s.arg(AppColors::css(AppColors::textPrimary)));
     nextRow->addWidget(m_nextTitle, 1);
     column->addWidget(m_nextBox);
 
@@ -107,8 +108,8 @@ LessonCompletedOverlay::LessonCompletedOverlay(QWidget *parent) : QFrame(parent)
     m_buttonRow->addStretch(1);
     column->addLayout(m_buttonRow);
 
-    m_previousLine = new ElidedLabel(1, this);
-    m_previousLine->setColor(AppColors::textMuted);
+    m_previousLine = new ElidingLabel(this);
+    m_previousLine->setStyleSheet(u"color: %1;"_s.arg(AppColors::css(AppColors::textMuted)));
     m_previousLine->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     column->addWidget(m_previousLine);
 

@@ -13,7 +13,8 @@
 
 #include <optional>
 
-class ElidedLabel;
+class ElidingLabel;
+class LineClampLabel;
 class QBoxLayout;
 class QLabel;
 class QPushButton;
@@ -64,13 +65,13 @@ private:
     bool m_compact = false;
 
     QLabel *m_badgeText;
-    ElidedLabel *m_title;
+    LineClampLabel *m_title;
     QLabel *m_message;
     QFrame *m_nextBox;
-    ElidedLabel *m_nextTitle;
+    ElidingLabel *m_nextTitle;
     QPushButton *m_nextButton;
     QBoxLayout *m_buttonRow;
     QPushButton *m_previousButton;
     QPushButton *m_replayButton;
-    ElidedLabel *m_previousLine;
+    ElidingLabel *m_previousLine;
 };

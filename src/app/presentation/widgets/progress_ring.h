@@ -1,21 +1,18 @@
 #pragma once
-// An endless progress spinner: three quarters of a ring turning while the widget is shown. It
-// repaints only itself, and only while visible.
 
 #include <QColor>
 #include <QWidget>
 
 class QTimer;
 
+// A spinning progress ring (three quarters of a circle) for work of unknown length. It turns only
+// while it is shown.
 class ProgressRing : public QWidget {
     Q_OBJECT
 public:
-    explicit ProgressRing(int diameter, const QColor &color, qreal thickness = 3.0, QWidget *parent = nullptr);
+    explicit ProgressRing(int diameter, const QColor &color, QWidget *parent = nullptr);
 
-    void setDiameter(int diameter);
     bool isSpinning() const;
-
-    QSize sizeHint() const override { return {m_diameter, m_diameter}; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -23,9 +20,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    int m_diameter;
     QColor m_color;
-    qreal m_thickness;
     int m_angle = 0;
-    QTimer *m_spin;
+    QTimer *m_timer = nullptr;
 };

@@ -1,16 +1,17 @@
 #pragma once
-// A plain-text label of at most a few lines that cuts its text with an ellipsis where it does not
-// fit its width. It asks its layout for the whole text's width and is content with less. The
-// text is never read as markup; screen readers get the whole text.
+// A plain-text label that wraps its text onto at most a few lines and cuts the last with an
+// ellipsis where the rest does not fit (a "line clamp"). It asks its layout for the whole text's
+// width, is content with less, and keeps the height its lines need at the width it gets. The text
+// is never read as markup; screen readers get the whole text. One line: ElidingLabel.
 
 #include <QColor>
 #include <QString>
 #include <QWidget>
 
-class ElidedLabel : public QWidget {
+class LineClampLabel : public QWidget {
     Q_OBJECT
 public:
-    explicit ElidedLabel(int maxLines = 1, QWidget *parent = nullptr);
+    explicit LineClampLabel(int maxLines = 2, QWidget *parent = nullptr);
 
     void setText(const QString &text);
     const QString &text() const { return m_text; }

@@ -1,4 +1,4 @@
-#include "presentation/widgets/elided_label.h"
+#include "presentation/widgets/line_clamp_label.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -9,13 +9,13 @@
 
 #include <algorithm>
 
-ElidedLabel::ElidedLabel(int maxLines, QWidget *parent) : QWidget(parent), m_maxLines(std::max(1, maxLines))
+LineClampLabel::LineClampLabel(int maxLines, QWidget *parent) : QWidget(parent), m_maxLines(std::max(1, maxLines))
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void ElidedLabel::setText(const QString &text)
+void LineClampLabel::setText(const QString &text)
 {
     if (text == m_text)
         return;
@@ -26,26 +26,26 @@ void ElidedLabel::setText(const QString &text)
     update();
 }
 
-void ElidedLabel::setAlignment(Qt::Alignment alignment)
+void LineClampLabel::setAlignment(Qt::Alignment alignment)
 {
     m_alignment = alignment;
     update();
 }
 
-void ElidedLabel::setMaxLines(int lines)
+void LineClampLabel::setMaxLines(int lines)
 {
     m_maxLines = std::max(1, lines);
     updateGeometry();
     update();
 }
 
-void ElidedLabel::setColor(const QColor &color)
+void LineClampLabel::setColor(const QColor &color)
 {
     m_color = color;
     update();
 }
 
-QStringList ElidedLabel::_lines(int width) const
+QStringList LineClampLabel::_lines(int width) const
 {
     QStringList lines;
     if (m_text.isEmpty() || width <= 0)
@@ -77,30 +77,30 @@ QStringList ElidedLabel::_lines(int width) const
     return lines;
 }
 
-QString ElidedLabel::shownText() const
+QString LineClampLabel::shownText() const
 {
     return _lines(contentsRect().width()).join(QLatin1Char('\n'));
 }
 
-QSize ElidedLabel::sizeHint() const
+QSize LineClampLabel::sizeHint() const
 {
     const QFontMetrics metrics(font());
     const int width = metrics.horizontalAdvance(m_text) + 1;
     return {width, heightForWidth(width)};
 }
 
-QSize ElidedLabel::minimumSizeHint() const
+QSize LineClampLabel::minimumSizeHint() const
 {
     return {0, QFontMetrics(font()).height()};
 }
 
-int ElidedLabel::heightForWidth(int width) const
+int LineClampLabel::heightForWidth(int width) const
 {
     const int lines = m_maxLines == 1 ? 1 : std::max<int>(1, int(_lines(width).size()));
     return lines * QFontMetrics(font()).lineSpacing();
 }
 
-void ElidedLabel::paintEvent(QPaintEvent *)
+void LineClampLabel::paintEvent(QPaintEvent *)
 {
     const QRect area = contentsRect();
     const QStringList lines = _lines(area.width());
@@ -123,13 +123,13 @@ void ElidedLabel::paintEvent(QPaintEvent *)
     }
 }
 
-void ElidedLabel::resizeEvent(QResizeEvent *event)
+void LineClampLabel::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     _fitHeight();
 }
 
-void ElidedLabel::_fitHeight()
+void LineClampLabel::_fitHeight()
 {
     // Layouts that do not ask for the height at a width still get the lines the text needs.
     if (m_maxLines == 1)
@@ -139,7 +139,7 @@ void ElidedLabel::_fitHeight()
         setMinimumHeight(needed);
 }
 
-void ElidedLabel::changeEvent(QEvent *event)
+void LineClampLabel::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange) {
         updateGeometry();
