@@ -13,6 +13,7 @@
 #include "support/await.h"
 #include "support/fake_academy_server.h"
 #include "support/sample_media.h"
+#include "support/spin.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -32,6 +33,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using testsupport::waitFor;
+
 double median(std::vector<double> values)
 {
     if (values.empty())
@@ -39,14 +42,6 @@ double median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const size_t mid = values.size() / 2;
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
-
-bool waitFor(const std::function<bool()> &condition, int ms = 20000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!condition() && !deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    return condition();
 }
 
 struct Timings {
@@ -90,7 +85,8 @@ void measure(const Opener &open, const std::vector<std::chrono::milliseconds> &t
         const int before = frames;
         clock.restart();
         video.seekTo(target);
-        const bool arrived = waitFor([&] { return frames > before && qAbs(lastFrameMs - target.count()) <= 500; });
+        const bool arrived =
+            waitFor([&] { return frames > before && qAbs(lastFrameMs - target.count()) <= 500; }, 20000, 5);
         if (arrived)
             timings.seekMs.push_back(double(clock.nsecsElapsed()) / 1e6);
         else
