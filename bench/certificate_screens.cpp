@@ -21,8 +21,8 @@
 #include "support/academy_scenario.h"
 #include "support/await.h"
 #include "support/certificate_samples.h"
-#include "support/event_loop.h"
 #include "support/fake_academy_server.h"
+#include "support/spin.h"
 
 #include <QApplication>
 #include <QDir>
@@ -106,7 +106,7 @@ int main(int argc, char **argv)
 
     QStringList written;
     const auto save = [&](QWidget *widget, const QString &name) {
-        settle();
+        settle(80);
         const QString path = out + QLatin1Char('/') + name;
         if (widget->grab().save(path))
             written << path;
@@ -115,21 +115,21 @@ int main(int argc, char **argv)
     for (const QString &lang : {QStringLiteral("en"), QStringLiteral("ar")}) {
         AppTheme::forLanguage(lang).applyTo(app);
         AppLocalizations::setCurrentLanguage(lang);
-        settle();
+        settle(80);
 
         {
             PageContext context = academy.context();
             ExamAndCertificationView page(context);
             page.resize(1180, 980);
             page.show();
-            waitFor([&] { return page.state().registry.isReady() && page.state().myCertificates.isReady(); });
+            waitFor([&] { return page.state().registry.isReady() && page.state().myCertificates.isReady(); }, 5000);
             save(&page, QStringLiteral("centre_registry_%1.png").arg(lang));
 
             key<QLineEdit>(&page, QStringLiteral("registry_verify_code_input"))->setText(QStringLiteral("ABC/2024 01"));
             key<QPushButton>(&page, QStringLiteral("registry_verify_code_btn"))->click();
-            waitFor([&] { return page.state().verifyError.has_value(); });
+            waitFor([&] { return page.state().verifyError.has_value(); }, 5000);
             key<QLineEdit>(&page, QStringLiteral("registry_search_input"))->setText(QStringLiteral("zzz"));
-            waitFor([&] { return page.state().registry.isReady(); });
+            waitFor([&] { return page.state().registry.isReady(); }, 5000);
             save(&page, QStringLiteral("centre_verify_failed_empty_search_%1.png").arg(lang));
 
             key<KeyedTabBar>(&page, QStringLiteral("certifications_tab_bar"))->tab(1)->click();
@@ -138,7 +138,7 @@ int main(int argc, char **argv)
             page.resize(560, 1100);
             key<KeyedTabBar>(&page, QStringLiteral("certifications_tab_bar"))->tab(0)->click();
             key<QLineEdit>(&page, QStringLiteral("registry_search_input"))->clear();
-            waitFor([&] { return page.state().registry.isReady(); });
+            waitFor([&] { return page.state().registry.isReady(); }, 5000);
             save(&page, QStringLiteral("centre_narrow_registry_%1.png").arg(lang));
             key<KeyedTabBar>(&page, QStringLiteral("certifications_tab_bar"))->tab(1)->click();
             save(&page, QStringLiteral("centre_narrow_mine_%1.png").arg(lang));
@@ -157,7 +157,7 @@ int main(int argc, char **argv)
             window.show();
             auto *dialog =
                 OfficialCertificateDialog::show(&window, VerifiedCertificateModel::fromJson(verified), false);
-            waitFor([&] { return dialog->card()->qrTile()->showsImage(); });
+            waitFor([&] { return dialog->card()->qrTile()->showsImage(); }, 5000);
             save(panelOf(dialog), QStringLiteral("dialog_verified_%1.png").arg(lang));
             dialog->close();
 
@@ -170,7 +170,7 @@ int main(int argc, char **argv)
             auto *small = OfficialCertificateDialog::show(&window, VerifiedCertificateModel::fromJson(bare), false);
             save(small, QStringLiteral("dialog_small_window_%1.png").arg(lang)); // with its barrier
             small->close();
-            settle();
+            settle(80);
         }
     }
 
@@ -184,8 +184,8 @@ int main(int argc, char **argv)
     window.resize(1100, 1000);
     window.show();
     auto *dialog = OfficialCertificateDialog::show(&window, VerifiedCertificateModel::fromJson(verified), false);
-    waitFor([&] { return dialog->card()->qrTile()->showsImage(); });
-    settle();
+    waitFor([&] { return dialog->card()->qrTile()->showsImage(); }, 5000);
+    settle(80);
     key<QPushButton>(dialog, QStringLiteral("certificate_save_png_btn"))->click();
     waitFor([&] { return !dialog->isExporting(); }, 20000);
     const QString exported = CertificateImageExport::targetPath(QStringLiteral("VQ-CERT-2026-0412"));
@@ -208,7 +208,7 @@ int main(int argc, char **argv)
     console << "render x2.5: " << render << " ms, encode PNG: " << encode << " ms, write: " << write << " ms ("
             << png.size() << " bytes)\n";
     dialog->close();
-    settle();
+    settle(80);
 
     for (const QString &path : written)
         console << path << "\n";
