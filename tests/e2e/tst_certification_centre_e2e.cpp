@@ -12,6 +12,7 @@
 #include "presentation/widgets/official_certificate_dialog.h"
 #include "support/api_test_fixture.h"
 #include "support/await.h"
+#include "support/certificate_samples.h"
 #include "support/demo_academy.h"
 #include "support/top_level_widgets.h"
 
@@ -89,11 +90,7 @@ void TestCertificationCentreEndToEnd::cleanupTestCase()
 
 ExamAndCertificationView *TestCertificationCentreEndToEnd::open(std::shared_ptr<const UserModel> user)
 {
-    PageContext context;
-    context.user = std::move(user);
-    m_page = std::make_unique<ExamAndCertificationView>(context);
-    m_page->resize(1000, 900);
-    m_page->show();
+    m_page = testsupport::showCertificationCentre(std::move(user));
     return m_page.get();
 }
 

@@ -1,5 +1,8 @@
 #include "support/certificate_samples.h"
 
+#include "presentation/pages/page_context.h"
+#include "presentation/views/exams/exam_and_certification_view.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
@@ -70,6 +73,16 @@ QByteArray sampleQrPng(int pixels)
     buffer.open(QIODevice::WriteOnly);
     scaled.save(&buffer, "PNG");
     return bytes;
+}
+
+std::unique_ptr<ExamAndCertificationView> showCertificationCentre(std::shared_ptr<const UserModel> user)
+{
+    PageContext context;
+    context.user = std::move(user);
+    auto page = std::make_unique<ExamAndCertificationView>(context);
+    page->resize(1000, 900);
+    page->show();
+    return page;
 }
 
 } // namespace testsupport

@@ -110,11 +110,7 @@ void TestExamAndCertificationView::cleanup()
 
 ExamAndCertificationView *TestExamAndCertificationView::makePage(std::shared_ptr<const UserModel> user)
 {
-    PageContext context;
-    context.user = std::move(user);
-    m_page = std::make_unique<ExamAndCertificationView>(context);
-    m_page->resize(1000, 900);
-    m_page->show();
+    m_page = testsupport::showCertificationCentre(std::move(user));
     return m_page.get();
 }
 
