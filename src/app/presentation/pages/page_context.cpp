@@ -10,6 +10,7 @@ PageContext::Changes PageContext::changesTo(const PageContext &next) const
     changes.tab = tab != next.tab;
     changes.search = search != next.search;
     changes.refresh = refreshCounter != next.refreshCounter;
+    changes.mode = workspaceMode != next.workspaceMode;
     return changes;
 }
 
