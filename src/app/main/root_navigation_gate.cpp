@@ -271,6 +271,11 @@ const ScaffoldInput &RootNavigationGate::scaffoldInput() const
     return m_scaffold->input();
 }
 
+ModalDialog *RootNavigationGate::authDialog() const
+{
+    return m_authDialog;
+}
+
 QWidget *RootNavigationGate::slotPage(int slot) const
 {
     if (slot < 0 || slot >= slotCount)

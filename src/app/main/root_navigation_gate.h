@@ -86,7 +86,7 @@ public:
     NavigationStack *navigationStack() const { return m_stack; }
     SearchController *searchController() const { return m_searchController; }
     // The open sign-in dialog, or null.
-    ModalDialog *authDialog() const { return m_authDialog; }
+    ModalDialog *authDialog() const;
 
     // The page built in a slot (null: none, or the sign-in card), the sign-in card of a slot, and
     // the slot on show.

@@ -39,7 +39,7 @@ void NavigationStack::push(QWidget *page)
         focused = nullptr;
     m_entries.append(Entry{page, focused});
     page->installEventFilter(this);
-    connect(page, &QObject::destroyed, this, [this] { _remove(nullptr); });
+    connect(page, &QObject::destroyed, this, [this, page] { _forget(page); });
     m_layout->addWidget(page);
     _showTop();
     _focusInto(page);
@@ -101,17 +101,20 @@ bool NavigationStack::eventFilter(QObject *watched, QEvent *event)
 
 void NavigationStack::_remove(QWidget *page)
 {
-    // `page` is null when a page was deleted (its pointer in the list is null by then).
+    page->removeEventFilter(this);
+    m_layout->removeWidget(page);
+    _forget(page);
+}
+
+void NavigationStack::_forget(const QObject *page)
+{
+    // Compared by address only: a page being deleted is not touched.
     for (qsizetype i = m_entries.size() - 1; i >= 0; --i) {
-        if (m_entries[i].page != page)
+        if (m_entries[i].page.data() != page && !m_entries[i].page.isNull())
             continue;
         const QPointer<QWidget> focusBefore = m_entries[i].focusBefore;
         const bool wasTop = i == m_entries.size() - 1;
         m_entries.removeAt(i);
-        if (page) {
-            page->removeEventFilter(this);
-            m_layout->removeWidget(page);
-        }
         _showTop();
         if (wasTop && focusBefore && focusBefore->isVisible())
             focusBefore->setFocus(Qt::OtherFocusReason);

@@ -50,6 +50,7 @@ private:
         QPointer<QWidget> focusBefore; // where focus was when the page was pushed
     };
     void _remove(QWidget *page);
+    void _forget(const QObject *page);
     void _showTop();
     void _focusInto(QWidget *page);
 
