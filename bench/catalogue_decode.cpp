@@ -4,6 +4,7 @@
 // bench_catalogue_decode [courses=3000] [lessons=12]
 
 #include "data/models/course_list_decoder.h"
+#include "data/models/json_read.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -181,7 +181,7 @@ int main(int argc, char **argv)
 
     ApiConstants::setPreferenceStore(std::make_shared<MemoryPreferenceStore>());
     testsupport::await(ApiConstants::setRuntimeOverride(base));
-    ApiService::sessionToken = QStringLiteral("bench");
+    ApiService::setSessionToken(QStringLiteral("bench"));
     ApiService api;
 
     auto measure = [&](auto run) {
@@ -212,8 +212,7 @@ int main(int argc, char **argv)
         for (int i = 1; i < chunkNs.size() && i < 12; ++i)
             std::printf("chunk %d: %.1f ms\n", i, (chunkNs[i] - chunkNs[i - 1]) / 1e6);
     }
-    const Measure direct =
-        measure([&] { testsupport::await(api._uploadMediaFileDirect(path, QStringLiteral("bench")), limit); });
+    const Measure direct = measure([&] { testsupport::await(api._uploadMediaFileDirect(path), limit); });
 
     Measure curl;
     {

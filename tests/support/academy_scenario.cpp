@@ -69,7 +69,7 @@ std::shared_ptr<const UserModel> AcademyScenario::signedInAs(const QString &role
     m_server.on("GET", "/api/user").reply(200, Json{{"user", record}});
     m_server.on("POST", "/api/logout").reply(200, Json::object());
     m_user = std::make_shared<const UserModel>(UserModel::fromJson(record));
-    ApiService::sessionToken = m_user->token();
+    ApiService::setSessionToken(m_user->token());
     return m_user;
 }
 

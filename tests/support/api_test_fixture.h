@@ -13,15 +13,46 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace testsupport {
 
 // No session, no workspace mode, no cached catalogue.
 inline void resetClientState()
 {
-    ApiService::sessionToken.reset();
-    ApiService::activeWorkspaceMode.reset();
-    ApiService::cachedCatalog.reset();
+    ApiService::setSessionToken(std::nullopt);
+    ApiService::setActiveWorkspaceMode(std::nullopt);
+    ApiService::clearCachedCatalog();
+}
+
+// A signed-in user whose record carries `token`: a client made for it acts for that user.
+inline std::shared_ptr<const UserModel> userWithToken(const QString &token)
+{
+    return std::make_shared<const UserModel>(UserModel().copyWith(token));
+}
+
+// Makes the cached catalogue hold `courses` the way the program fills it: one catalogue load from
+// the server, without a session for that moment (so no enrolments are laid over it). Afterwards
+// the catalogue route answers 404 and the server has forgotten every request it recorded, so call
+// it before the requests a test looks at. Returns the cached catalogue.
+inline std::shared_ptr<const std::vector<CourseModel>> seedCatalogue(
+    FakeAcademyServer &server, const std::vector<CourseModel> &courses)
+{
+    const std::optional<QString> session = ApiService::sessionToken();
+    ApiService::setSessionToken(std::nullopt);
+    Json list = Json::array();
+    for (const CourseModel &course : courses)
+        list.push_back(course.toJson());
+    Json answer = Json::object();
+    answer["data"] = std::move(list);
+    server.on("GET", "/api/courses").reply(200, answer);
+    ApiService client;
+    await(client.getEnrolledCourses());
+    ApiService::setSessionToken(session);
+    server.on("GET", "/api/courses").reply(404);
+    server.clearRequests();
+    return ApiService::cachedCatalog();
 }
 
 struct ApiTestFixture {
@@ -57,14 +88,7 @@ inline QString errorText(const std::exception_ptr &error)
 template <typename E>
 bool isA(const std::exception_ptr &error)
 {
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (const E &) {
-        return true;
-    } catch (...) {
-    }
-    return false;
+    return apiErrorIsA<E>(error);
 }
 
 } // namespace testsupport

@@ -29,11 +29,12 @@ private slots:
         AcademyScenario academy(*m_fx.server);
         const auto user = academy.signedInAs(role);
         QCOMPARE(user->role(), role);
-        QCOMPARE(ApiService::sessionToken, std::optional<QString>(user->token()));
+        QCOMPARE(ApiService::sessionToken(), std::optional<QString>(user->token()));
         QCOMPARE(academy.context().user, user);
 
         ApiService api;
-        const UserModel signedIn = await(api.login(QStringLiteral("sam@academy.test"), QStringLiteral("long-enough")));
+        const UserModel signedIn =
+            await(api.login({.email = QStringLiteral("sam@academy.test"), .password = QStringLiteral("long-enough")}));
         QCOMPARE(signedIn.id(), user->id());
         QCOMPARE(signedIn.token(), user->token());
         const UserModel current = await(api.getCurrentUser());

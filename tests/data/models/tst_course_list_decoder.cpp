@@ -1,4 +1,5 @@
 #include "data/models/course_list_decoder.h"
+#include "data/models/json_read.h"
 
 #include "support/await.h"
 

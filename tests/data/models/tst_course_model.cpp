@@ -1,4 +1,5 @@
 #include "data/models/course_model.h"
+#include "data/models/json_read.h"
 #include "data/models/lesson_model.h"
 
 #include <QTest>

@@ -1,7 +1,11 @@
+#include "data/models/chat_message_model.h"
 #include "data/models/exam_model.h"
-#include "data/models/lesson_model.h"
+#include "data/models/json_read.h"
+#include "data/models/lecture_note_model.h"
 #include "data/models/project_asset_model.h"
 #include "data/models/qa_model.h"
+#include "data/models/qa_readers.h"
+#include "data/models/verified_certificate_model.h"
 
 #include <QTest>
 

@@ -1,3 +1,4 @@
+#include "data/models/json_read.h"
 #include "data/models/user_model.h"
 
 #include <QTest>

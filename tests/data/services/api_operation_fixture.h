@@ -28,6 +28,13 @@ std::exception_ptr run(QCoro::Task<T> task)
 // A fresh fake server as the client's base address, and empty shared state.
 using Fixture = testsupport::ApiTestFixture;
 
+// The user a page acts for in the tables: a client made for it sends "Bearer page-tok" (the rows
+// that use it make their own client instead of the one the table hands them).
+inline std::shared_ptr<const UserModel> pageUser(const QString &token = QStringLiteral("page-tok"))
+{
+    return testsupport::userWithToken(token);
+}
+
 // The names (lower case, in the order sent) of the headers the client itself decides on.
 inline QList<QByteArray> clientHeaders(const testsupport::RecordedRequest &request)
 {
@@ -109,8 +116,8 @@ inline void checkRequestShape(Fixture &fx, const QString &mode, const Json &answ
     QFETCH(QByteArray, headers);
     QFETCH(QByteArray, authorization);
 
-    ApiService::sessionToken = QStringLiteral("session-tok");
-    ApiService::activeWorkspaceMode = mode;
+    ApiService::setSessionToken(QStringLiteral("session-tok"));
+    ApiService::setActiveWorkspaceMode(mode);
     fx.server->on(method, route).reply(200, answer);
     ApiService api;
     QCOMPARE(outcome(call(api)), QStringLiteral("ok"));

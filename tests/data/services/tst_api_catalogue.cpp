@@ -52,7 +52,10 @@ QStringList idsOf(const std::vector<CourseModel> &courses)
 
 QCoro::Task<Json> ticket(ApiService &api)
 {
-    return api.submitSupportTicket(QStringLiteral("c"), QStringLiteral("e"), QStringLiteral("m"), QStringLiteral("n"));
+    return api.submitSupportTicket({.category = QStringLiteral("c"),
+        .name = QStringLiteral("n"),
+        .email = QStringLiteral("e"),
+        .message = QStringLiteral("m")});
 }
 
 // The headers the client chose, lower-cased and in order (without those the HTTP layer adds).
@@ -126,8 +129,8 @@ private slots:
 
     void catalogueRequestsAndOverlay()
     {
-        ApiService::sessionToken = QStringLiteral("session-token");
-        ApiService::activeWorkspaceMode = QStringLiteral("  Student ");
+        ApiService::setSessionToken(QStringLiteral("session-token"));
+        ApiService::setActiveWorkspaceMode(QStringLiteral("  Student "));
         fx.server->on("GET", "/api/courses")
             .reply(200,
                 catalogueOf(
@@ -167,8 +170,8 @@ private slots:
             QCOMPARE(courses[i].isEnrolled(), isEnrolled[i]);
             QCOMPARE(courses[i].progress(), progress[i]);
         }
-        QVERIFY(ApiService::cachedCatalog);
-        QCOMPARE(*ApiService::cachedCatalog, courses);
+        QVERIFY(ApiService::cachedCatalog());
+        QCOMPARE(*ApiService::cachedCatalog(), courses);
     }
 
     void overlayDroppedOnFailure_data()
@@ -194,7 +197,7 @@ private slots:
     {
         QFETCH(FakeReply, enrolled);
         ApiTimeouts::setScale(0.05); // catalogue 250 ms, enrolments 200 ms
-        ApiService::sessionToken = QStringLiteral("t");
+        ApiService::setSessionToken(QStringLiteral("t"));
         Json own = course("2");
         own["isEnrolled"] = true;
         own["progress"] = 0.3;
@@ -209,8 +212,8 @@ private slots:
         // The catalogue's own values stay.
         QCOMPARE(courses[1].isEnrolled(), true);
         QCOMPARE(courses[1].progress(), 0.3);
-        QVERIFY(ApiService::cachedCatalog);
-        QCOMPARE(*ApiService::cachedCatalog, courses);
+        QVERIFY(ApiService::cachedCatalog());
+        QCOMPARE(*ApiService::cachedCatalog(), courses);
     }
 
     void withoutSessionTokenNoEnrolmentRequest()
@@ -220,7 +223,7 @@ private slots:
         own["progress"] = 0.5;
         fx.server->on("GET", "/api/courses").reply(200, catalogueOf({own}));
         fx.server->on("GET", "/api/student/enrolled").reply(200, Json{{"data", Json::array()}});
-        ApiService::sessionToken = QString(); // set but empty counts as none
+        ApiService::setSessionToken(QString()); // set but empty counts as none
 
         ApiService api;
         const auto courses = await(api.getEnrolledCourses());
@@ -257,14 +260,14 @@ private slots:
         // Nothing loaded yet: an empty list, and the cache stays unset.
         fx.server->on("GET", "/api/courses").reply(answer);
         QVERIFY(await(api.getEnrolledCourses()).empty());
-        QVERIFY(!ApiService::cachedCatalog);
+        QVERIFY(!ApiService::cachedCatalog());
 
         // After a good load the earlier catalogue comes back, and the cache is unchanged.
         fx.server->on("GET", "/api/courses").reply(200, catalogueOf({course("1"), course("2")})).reply(answer);
         QCOMPARE(idsOf(await(api.getEnrolledCourses())), (QStringList{"1", "2"}));
-        const auto cacheBefore = ApiService::cachedCatalog;
+        const auto cacheBefore = ApiService::cachedCatalog();
         QCOMPARE(idsOf(await(api.getEnrolledCourses())), (QStringList{"1", "2"}));
-        QCOMPARE(ApiService::cachedCatalog, cacheBefore);
+        QCOMPARE(ApiService::cachedCatalog(), cacheBefore);
     }
 
     void emptyCatalogueReplacesCache()
@@ -273,8 +276,8 @@ private slots:
         ApiService api;
         QCOMPARE(await(api.getEnrolledCourses()).size(), std::size_t(1));
         QVERIFY(await(api.getEnrolledCourses()).empty());
-        QVERIFY(ApiService::cachedCatalog);
-        QVERIFY(ApiService::cachedCatalog->empty());
+        QVERIFY(ApiService::cachedCatalog());
+        QVERIFY(ApiService::cachedCatalog()->empty());
     }
 
     void largeCatalogueInOtherCharset()
@@ -303,22 +306,20 @@ private slots:
 
     void courseDetailsReadsAndCaches()
     {
-        ApiService::sessionToken = QStringLiteral("session");
         fx.server->on("GET", "/api/courses/{id}").handle([](const RecordedRequest &r) {
             const QString id = r.params.value(QStringLiteral("id"));
             if (id == u"wrapped")
                 return FakeReply::json(200, Json{{"data", course("w-1")}, {"success", true}});
             return FakeReply::json(200, course(id));
         });
-        ApiService api;
+        ApiService api(userWithToken(QStringLiteral("page")));
 
         const CourseModel plain = await(api.getCourseDetails(QStringLiteral("a/b?c")));
         QCOMPARE(plain.id(), QStringLiteral("a/b?c"));
         QCOMPARE(fx.server->last().rawPath, QByteArray("/api/courses/a%2Fb%3Fc"));
-        QCOMPARE(fx.server->last().header("Authorization"), QByteArray("Bearer session"));
         QCOMPARE(appHeaders(fx.server->last()), (QList<QByteArray>{"accept", "authorization"}));
 
-        const CourseModel wrapped = await(api.getCourseDetails(QStringLiteral("wrapped"), QStringLiteral("page")));
+        const CourseModel wrapped = await(api.getCourseDetails(QStringLiteral("wrapped")));
         QCOMPARE(wrapped.id(), QStringLiteral("w-1"));
         QCOMPARE(fx.server->last().header("Authorization"), QByteArray("Bearer page"));
 
@@ -452,7 +453,7 @@ private slots:
         fx.server->on("GET", "/api/courses").reply(200, catalogueOf({}));
         QVERIFY(await(api.getCoursesForUserInterests()).empty());
         // Unreachable server and no cache: empty lists, never a failure.
-        ApiService::cachedCatalog.reset();
+        ApiService::clearCachedCatalog();
         fx.server->close();
         QVERIFY(await(api.getCoursesForUserInterests()).empty());
         QVERIFY(await(api.getTrendingCourses()).empty());
@@ -463,7 +464,7 @@ private slots:
 
     void projectAssetsRead()
     {
-        ApiService::sessionToken = QStringLiteral("s");
+        ApiService::setSessionToken(QStringLiteral("s"));
         const Json resources = Json::array({Json{{"id", 1}, {"title", "Scenes"}, {"file_url", "/f"}}, Json(3),
             Json("x"), Json{{"id", "2"}, {"course_id", "other"}}});
         fx.server->on("GET", "/api/courses/{id}/resources").reply(200, Json{{"resources", resources}});
@@ -510,16 +511,18 @@ private slots:
     void downloadStreamsIntoNewFolderChain()
     {
         QTemporaryDir root;
-        ApiService::sessionToken = QStringLiteral("s");
-        ApiService::activeWorkspaceMode = QStringLiteral("student");
+        ApiService::setSessionToken(QStringLiteral("s"));
+        ApiService::setActiveWorkspaceMode(QStringLiteral("student"));
         const QByteArray content = patterned(6 * 1024 * 1024 + 123);
         fx.server->on("GET", "/api/courses/{course}/resources/{resource}/download")
             .reply(200, content, "application/zip");
         const QString folder = root.filePath(QStringLiteral("a/b/c"));
 
         ApiService api;
-        const QString written = await(
-            api.downloadProjectAsset(QStringLiteral("7"), QStringLiteral("r/1"), folder, QStringLiteral("pack.zip")));
+        const QString written = await(api.downloadProjectAsset({.courseId = QStringLiteral("7"),
+            .resourceId = QStringLiteral("r/1"),
+            .targetFolder = folder,
+            .fileName = QStringLiteral("pack.zip")}));
         QCOMPARE(written, QDir(folder).filePath(QStringLiteral("pack.zip")));
         QCOMPARE(readFile(written), content);
         QCOMPARE(entriesOf(folder), QStringList{"pack.zip"});
@@ -529,7 +532,10 @@ private slots:
 
         // An existing file is replaced.
         fx.server->on("GET", "/api/courses/{course}/resources/{resource}/download").reply(200, QByteArray("new"));
-        await(api.downloadProjectAsset(QStringLiteral("7"), QStringLiteral("1"), folder, QStringLiteral("pack.zip")));
+        await(api.downloadProjectAsset({.courseId = QStringLiteral("7"),
+            .resourceId = QStringLiteral("1"),
+            .targetFolder = folder,
+            .fileName = QStringLiteral("pack.zip")}));
         QCOMPARE(readFile(written), QByteArray("new"));
     }
 
@@ -542,16 +548,20 @@ private slots:
             .reply(FakeReply::cutMidBody(200, patterned(8 * 1024 * 1024)));
 
         ApiService api;
-        const auto error = awaitError(api.downloadProjectAsset(
-            QStringLiteral("7"), QStringLiteral("1"), root.path(), QStringLiteral("pack.zip")));
+        const auto error = awaitError(api.downloadProjectAsset({.courseId = QStringLiteral("7"),
+            .resourceId = QStringLiteral("1"),
+            .targetFolder = root.path(),
+            .fileName = QStringLiteral("pack.zip")}));
         QVERIFY(error);
         QVERIFY2(isA<ApiTransportError>(error), qPrintable(errorText(error)));
         QCOMPARE(readFile(earlier), QByteArray("the earlier file"));
         QCOMPARE(entriesOf(root.path()), QStringList{"pack.zip"});
 
         // Without an earlier file nothing is left behind.
-        const auto again = awaitError(
-            api.downloadProjectAsset(QStringLiteral("7"), QStringLiteral("1"), root.path(), QStringLiteral("new.zip")));
+        const auto again = awaitError(api.downloadProjectAsset({.courseId = QStringLiteral("7"),
+            .resourceId = QStringLiteral("1"),
+            .targetFolder = root.path(),
+            .fileName = QStringLiteral("new.zip")}));
         QVERIFY(isA<ApiTransportError>(again));
         QCOMPARE(entriesOf(root.path()), QStringList{"pack.zip"});
     }
@@ -578,8 +588,10 @@ private slots:
         const QString folder = root.filePath(QStringLiteral("sub"));
         fx.server->on("GET", "/api/courses/{course}/resources/{resource}/download").reply(answer);
         ApiService api;
-        const auto error = awaitError(
-            api.downloadProjectAsset(QStringLiteral("7"), QStringLiteral("1"), folder, QStringLiteral("f.zip")));
+        const auto error = awaitError(api.downloadProjectAsset({.courseId = QStringLiteral("7"),
+            .resourceId = QStringLiteral("1"),
+            .targetFolder = folder,
+            .fileName = QStringLiteral("f.zip")}));
         QVERIFY(isA<ApiException>(error));
         QCOMPARE(errorText(error), text);
         QVERIFY(!QFile::exists(QDir(folder).filePath(QStringLiteral("f.zip"))));
@@ -611,7 +623,10 @@ private slots:
         QVERIFY(QDir().mkpath(folder));
         fx.server->on("GET", "/api/courses/{course}/resources/{resource}/download").reply(200, QByteArray("data"));
         ApiService api;
-        const auto error = awaitError(api.downloadProjectAsset(QStringLiteral("7"), QStringLiteral("1"), folder, name));
+        const auto error = awaitError(api.downloadProjectAsset({.courseId = QStringLiteral("7"),
+            .resourceId = QStringLiteral("1"),
+            .targetFolder = folder,
+            .fileName = name}));
         QVERIFY(isA<ApiException>(error));
         QVERIFY(errorText(error).contains(QStringLiteral("inside the chosen folder")));
         QCOMPARE(fx.server->requests().size(), 0);
@@ -638,8 +653,11 @@ private slots:
         // Cancelled while waiting for the answer.
         auto cancel = std::make_shared<ApiService::DownloadCancel>();
         QTimer::singleShot(100, [cancel] { cancel->cancel(); });
-        const auto cancelled = awaitError(api.downloadProjectAsset(
-            QStringLiteral("7"), QStringLiteral("1"), root.path(), QStringLiteral("pack.zip"), cancel));
+        const auto cancelled = awaitError(api.downloadProjectAsset({.courseId = QStringLiteral("7"),
+            .resourceId = QStringLiteral("1"),
+            .targetFolder = root.path(),
+            .fileName = QStringLiteral("pack.zip"),
+            .cancel = cancel}));
         QCOMPARE(errorText(cancelled), QStringLiteral("Exception: Download cancelled."));
 
         // Cancelled while the body streams in.
@@ -647,8 +665,11 @@ private slots:
             .reply(FakeReply::stallMidBody(200, patterned(4 * 1024 * 1024)));
         auto midway = std::make_shared<ApiService::DownloadCancel>();
         const int before = fx.server->requests().size();
-        auto task = api.downloadProjectAsset(
-            QStringLiteral("7"), QStringLiteral("2"), root.path(), QStringLiteral("pack.zip"), midway);
+        auto task = api.downloadProjectAsset({.courseId = QStringLiteral("7"),
+            .resourceId = QStringLiteral("2"),
+            .targetFolder = root.path(),
+            .fileName = QStringLiteral("pack.zip"),
+            .cancel = midway});
         QVERIFY(fx.server->waitForRequests(before + 1));
         QTest::qWait(200); // the head and half of the body arrive; the rest never comes
         midway->cancel();
@@ -658,8 +679,10 @@ private slots:
         // No answer within the limit.
         ApiTimeouts::setScale(0.001); // 300 ms
         fx.server->on("GET", "/api/courses/{course}/resources/{resource}/download").stall();
-        const auto timedOut = awaitError(api.downloadProjectAsset(
-            QStringLiteral("7"), QStringLiteral("3"), root.path(), QStringLiteral("pack.zip")));
+        const auto timedOut = awaitError(api.downloadProjectAsset({.courseId = QStringLiteral("7"),
+            .resourceId = QStringLiteral("3"),
+            .targetFolder = root.path(),
+            .fileName = QStringLiteral("pack.zip")}));
         QVERIFY(isA<ApiTimeoutError>(timedOut));
 
         QCOMPARE(readFile(earlier), QByteArray("kept"));
@@ -670,11 +693,13 @@ private slots:
 
     void supportTicketRequest()
     {
-        ApiService::sessionToken = QStringLiteral("s");
+        ApiService::setSessionToken(QStringLiteral("s"));
         fx.server->on("POST", "/api/inquiries").reply(201, Json{{"success", true}, {"id", 12}});
         ApiService api;
-        const Json answer = await(api.submitSupportTicket(QStringLiteral("Billing"), QStringLiteral("  a@b.c "),
-            QStringLiteral("\n Help me \n"), QStringLiteral(" Sam ")));
+        const Json answer = await(api.submitSupportTicket({.category = QStringLiteral("Billing"),
+            .name = QStringLiteral(" Sam "),
+            .email = QStringLiteral("  a@b.c "),
+            .message = QStringLiteral("\n Help me \n")}));
         QCOMPARE(answer.at("id").get<int>(), 12);
         const RecordedRequest &request = fx.server->last();
         QCOMPARE(appHeaders(request), (QList<QByteArray>{"accept", "content-type", "authorization"}));
@@ -730,13 +755,14 @@ private slots:
 
     void walletRead()
     {
-        ApiService::sessionToken = QStringLiteral("session");
+        ApiService::setSessionToken(QStringLiteral("session"));
         fx.server->on("GET", "/api/student/wallet").reply(200, Json{{"balance", 12.5}});
-        ApiService api;
-        QCOMPARE(await(api.getWallet(QStringLiteral("mine"))).at("balance").get<double>(), 12.5);
+        ApiService mine(userWithToken(QStringLiteral("mine")));
+        QCOMPARE(await(mine.getWallet()).at("balance").get<double>(), 12.5);
         QCOMPARE(fx.server->last().header("Authorization"), QByteArray("Bearer mine"));
         QCOMPARE(appHeaders(fx.server->last()), (QList<QByteArray>{"accept", "authorization"}));
-        await(api.getWallet(QString()));
+        ApiService withoutToken(userWithToken(QString()));
+        await(withoutToken.getWallet());
         QCOMPARE(fx.server->last().header("Authorization"), QByteArray("Bearer session"));
     }
 

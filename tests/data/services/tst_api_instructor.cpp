@@ -44,23 +44,18 @@ const std::map<QString, Call> &calls()
 {
     static const std::map<QString, Call> table = {
         {"analytics", [](ApiService &api) { return api.getInstructorAnalytics(); }},
-        {"stats", [](ApiService &api) { return api.getInstructorStats(QStringLiteral("page")); }},
+        {"stats", [](ApiService &api) { return api.getInstructorStats(); }},
         {"courseDetail", [](ApiService &api) { return api.getInstructorCourseDetail(QStringLiteral("c/1")); }},
         {"resubmit", [](ApiService &api) { return api.resubmitInstructorCourse(42); }},
         {"payout",
             [](ApiService &api) {
-                return api.requestPayout(
-                    QStringLiteral("IBAN 1"), QStringLiteral("bank"), 12.5, QStringLiteral("page"));
+                return api.requestPayout({.amount = 12.5,
+                    .payoutMethod = QStringLiteral("bank"),
+                    .paymentDetails = QStringLiteral("IBAN 1")});
             }},
-        {"conversations", [](ApiService &api) { return asJson(api.getChatConversations(QStringLiteral("page"))); }},
-        {"messages",
-            [](ApiService &api) {
-                return asJson(api.getConversationMessages(QStringLiteral("7"), QStringLiteral("page")));
-            }},
-        {"send",
-            [](ApiService &api) {
-                return asJson(api.sendConversationMessage(7, QStringLiteral("Hello"), QStringLiteral("page")));
-            }},
+        {"conversations", [](ApiService &api) { return asJson(api.getChatConversations()); }},
+        {"messages", [](ApiService &api) { return asJson(api.getConversationMessages(QStringLiteral("7"))); }},
+        {"send", [](ApiService &api) { return asJson(api.sendConversationMessage(7, QStringLiteral("Hello"))); }},
     };
     return table;
 }
@@ -115,8 +110,8 @@ private slots:
     void init()
     {
         fx.start();
-        ApiService::sessionToken = QStringLiteral("sess");
-        ApiService::activeWorkspaceMode = QStringLiteral(" Instructor ");
+        ApiService::setSessionToken(QStringLiteral("sess"));
+        ApiService::setActiveWorkspaceMode(QStringLiteral(" Instructor "));
     }
 
     void cleanup() { fx.stop(); }
@@ -175,7 +170,8 @@ private slots:
         QFETCH(QByteArray, refusedBody);
         QFETCH(QString, refusal);
         const Call &call = calls().at(op);
-        ApiService api;
+        // A client made for a page's user: the rows say which requests still carry the session.
+        ApiService api(userWithToken(QStringLiteral("page")));
 
         for (int status : accepted) {
             fx.server->clearRequests();
@@ -206,7 +202,9 @@ private slots:
     {
         ApiService api;
         fx.server->on("POST", "/api/instructor/payout-request").reply(201, Json{{"ok", 1}});
-        QCOMPARE(await(api.requestPayout("IBAN 1", "bank", 12.5)).value("ok", 0), 1);
+        QCOMPARE(await(api.requestPayout({.amount = 12.5, .payoutMethod = "bank", .paymentDetails = "IBAN 1"}))
+                     .value("ok", 0),
+            1);
         const Json payout = *fx.server->last().json();
         QVERIFY(payout["amount"] == 12.5 && payout["payout_method"] == "bank" && payout["payment_details"] == "IBAN 1");
         QCOMPARE(fx.server->last().header("Authorization"), QByteArray("Bearer sess")); // no page token: session
@@ -238,7 +236,8 @@ private slots:
         QVERIFY(isA<ApiJsonShapeError>(awaitError(api.getConversationMessages("1"))));
         // Decode first: a refusal that is not JSON is the body error, not the fallback.
         fx.server->on("POST", "/api/instructor/payout-request").reply(500, QByteArray("<html>"), "text/html");
-        QVERIFY(isA<ApiJsonSyntaxError>(awaitError(api.requestPayout("d", "m", 1))));
+        QVERIFY(isA<ApiJsonSyntaxError>(
+            awaitError(api.requestPayout({.amount = 1, .payoutMethod = "m", .paymentDetails = "d"}))));
     }
 
     void readsThatNeverFail()
@@ -388,9 +387,8 @@ private slots:
         fx.server->on("*", "/api/instructor/courses/validate").reply(status, body, "application/json");
         fx.server->on("POST", "/api/instructor/courses").reply(status, body, "application/json");
         fx.server->on("PUT", "/api/instructor/courses/{id}").reply(status, body, "application/json");
+        const auto catalog = seedCatalogue(*fx.server, {});
         Probe api;
-        auto catalog = std::make_shared<const std::vector<CourseModel>>();
-        ApiService::cachedCatalog = catalog;
         api.m_instance->courseCache[QStringLiteral("1")] = std::make_shared<const CourseModel>();
         std::exception_ptr error;
         if (kind == 0)
@@ -401,11 +399,11 @@ private slots:
             error = awaitError(api.updateInstructorCourse("1", {}));
         if (text.isEmpty()) {
             QVERIFY2(!error, qPrintable(errorText(error)));
-            QVERIFY(!ApiService::cachedCatalog);
+            QVERIFY(!ApiService::cachedCatalog());
             QVERIFY(api.m_instance->courseCache.empty());
         } else {
             QCOMPARE(errorText(error), QStringLiteral("Exception: ") + text);
-            QCOMPARE(ApiService::cachedCatalog, catalog); // a refusal changes nothing
+            QCOMPARE(ApiService::cachedCatalog(), catalog); // a refusal changes nothing
             QCOMPARE(api.m_instance->courseCache.size(), size_t(1));
         }
     }
@@ -414,7 +412,7 @@ private slots:
     {
         ApiService api;
         for (const std::optional<QString> &token : {std::optional<QString>(), std::optional<QString>(QString())}) {
-            ApiService::sessionToken = token;
+            ApiService::setSessionToken(token);
             const QString publish =
                 QStringLiteral("Exception: Please sign in with an Instructor or Admin account to publish a course.");
             QCOMPARE(errorText(awaitError(api.validateCourseBeforeUpload({}))), publish);

@@ -46,96 +46,126 @@ private slots:
         const QByteArray bare = "accept,authorization,x-active-workspace-mode";
         const QByteArray session = "Bearer session-tok";
         const QByteArray page = "Bearer page-tok";
-        const QString pageTok = QStringLiteral("page-tok");
 
         QTest::newRow("questions: session token, id as one segment")
             << Call([](ApiService &a) { return run(a.getLectureDiscussions(QStringLiteral("12/a"))); })
             << QByteArray("GET") << QStringLiteral("/api/courses/{id}/questions")
             << QByteArray("/api/courses/12%2Fa/questions") << QByteArray() << bare << session;
-        QTest::newRow("ask with numeric lesson") << Call([pageTok](ApiService &a) {
-            return run(a.postLectureQuestion(QStringLiteral("12"), QStringLiteral("Why?"), QStringLiteral("Exposure"),
-                pageTok, QStringLiteral("34")));
+        QTest::newRow("ask with numeric lesson") << Call([](ApiService &) {
+            ApiService a(optest::pageUser());
+            return run(a.postLectureQuestion({.courseId = QStringLiteral("12"),
+                .title = QStringLiteral("Exposure"),
+                .body = QStringLiteral("Why?"),
+                .lessonId = QStringLiteral("34")}));
         }) << QByteArray("POST") << QStringLiteral("/api/courses/{id}/questions")
                                                  << QByteArray("/api/courses/12/questions")
                                                  << QByteArray(R"({"title":"Exposure","body":"Why?","lesson_id":34})")
                                                  << post << page;
-        QTest::newRow("ask with text lesson leaves it out") << Call([](ApiService &a) {
-            return run(a.postLectureQuestion(
-                QStringLiteral("12"), QStringLiteral("B"), QStringLiteral("T"), QString(), QStringLiteral("intro")));
-        }) << QByteArray("POST") << QStringLiteral("/api/courses/{id}/questions")
-                                                            << QByteArray("/api/courses/12/questions")
-                                                            << QByteArray(R"({"title":"T","body":"B"})") << post
-                                                            << session;
+        QTest::newRow("ask with text lesson leaves it out")
+            << Call([](ApiService &a) {
+                   return run(a.postLectureQuestion({.courseId = QStringLiteral("12"),
+                       .title = QStringLiteral("T"),
+                       .body = QStringLiteral("B"),
+                       .lessonId = QStringLiteral("intro")}));
+               })
+            << QByteArray("POST") << QStringLiteral("/api/courses/{id}/questions")
+            << QByteArray("/api/courses/12/questions") << QByteArray(R"({"title":"T","body":"B"})") << post << session;
         QTest::newRow("ask without lesson") << Call([](ApiService &a) {
-            return run(a.postLectureQuestion(QStringLiteral("12"), QStringLiteral("B"), QStringLiteral("T")));
+            return run(a.postLectureQuestion(
+                {.courseId = QStringLiteral("12"), .title = QStringLiteral("T"), .body = QStringLiteral("B")}));
         }) << QByteArray("POST") << QStringLiteral("/api/courses/{id}/questions")
                                             << QByteArray("/api/courses/12/questions")
                                             << QByteArray(R"({"title":"T","body":"B"})") << post << session;
-        QTest::newRow("upvote: no body, no content type")
-            << Call([pageTok](ApiService &a) { return run(a.upvoteLectureQuestion(QStringLiteral("q 1"), pageTok)); })
-            << QByteArray("POST") << QStringLiteral("/api/questions/{id}/upvote")
-            << QByteArray("/api/questions/q%201/upvote") << QByteArray() << bare << page;
-        QTest::newRow("answer") << Call([pageTok](ApiService &a) {
-            return run(a.answerLectureQuestion(QStringLiteral("9"), QStringLiteral("Use a tripod."), pageTok));
+        QTest::newRow("upvote: no body, no content type") << Call([](ApiService &) {
+            ApiService a(optest::pageUser());
+            return run(a.upvoteLectureQuestion(QStringLiteral("q 1")));
+        }) << QByteArray("POST") << QStringLiteral("/api/questions/{id}/upvote")
+                                                          << QByteArray("/api/questions/q%201/upvote") << QByteArray()
+                                                          << bare << page;
+        QTest::newRow("answer") << Call([](ApiService &) {
+            ApiService a(optest::pageUser());
+            return run(
+                a.answerLectureQuestion({.questionId = QStringLiteral("9"), .body = QStringLiteral("Use a tripod.")}));
         }) << QByteArray("POST") << QStringLiteral("/api/questions/{id}/answers")
                                 << QByteArray("/api/questions/9/answers") << QByteArray(R"({"body":"Use a tripod."})")
                                 << post << page;
-        QTest::newRow("notes read") << Call([pageTok](ApiService &a) {
-            return run(a.getCourseNotes(QStringLiteral("12"), pageTok));
+        QTest::newRow("notes read") << Call([](ApiService &) {
+            ApiService a(optest::pageUser());
+            return run(a.getCourseNotes(QStringLiteral("12")));
         }) << QByteArray("GET") << QStringLiteral("/api/courses/{id}/notes")
                                     << QByteArray("/api/courses/12/notes") << QByteArray() << bare << page;
         QTest::newRow("note with numeric lesson, fraction cut")
-            << Call([pageTok](ApiService &a) {
-                   return run(a.saveCourseNote(
-                       QStringLiteral("12"), QStringLiteral("34"), 75.9, QStringLiteral("Key light"), pageTok));
+            << Call([](ApiService &) {
+                   ApiService a(optest::pageUser());
+                   return run(a.saveCourseNote({.courseId = QStringLiteral("12"),
+                       .lessonId = QStringLiteral("34"),
+                       .timestampSeconds = 75.9,
+                       .noteText = QStringLiteral("Key light")}));
                })
             << QByteArray("POST") << QStringLiteral("/api/courses/{id}/notes") << QByteArray("/api/courses/12/notes")
             << QByteArray(R"({"lesson_id":34,"timestamp_seconds":75,"note_text":"Key light"})") << post << page;
         QTest::newRow("note with text lesson")
             << Call([](ApiService &a) {
-                   return run(a.saveCourseNote(QStringLiteral("12"), QStringLiteral("l-a"), 0, QStringLiteral("n")));
+                   return run(a.saveCourseNote({.courseId = QStringLiteral("12"),
+                       .lessonId = QStringLiteral("l-a"),
+                       .timestampSeconds = 0,
+                       .noteText = QStringLiteral("n")}));
                })
             << QByteArray("POST") << QStringLiteral("/api/courses/{id}/notes") << QByteArray("/api/courses/12/notes")
             << QByteArray(R"({"lesson_id":"l-a","timestamp_seconds":0,"note_text":"n"})") << post << session;
         QTest::newRow("note at NaN seconds sends 0")
             << Call([](ApiService &a) {
-                   return run(a.saveCourseNote(QStringLiteral("12"), QStringLiteral("3"), kNaN, QStringLiteral("n")));
+                   return run(a.saveCourseNote({.courseId = QStringLiteral("12"),
+                       .lessonId = QStringLiteral("3"),
+                       .timestampSeconds = kNaN,
+                       .noteText = QStringLiteral("n")}));
                })
             << QByteArray("POST") << QStringLiteral("/api/courses/{id}/notes") << QByteArray("/api/courses/12/notes")
             << QByteArray(R"({"lesson_id":3,"timestamp_seconds":0,"note_text":"n"})") << post << session;
-        QTest::newRow("chat read") << Call([pageTok](ApiService &a) {
-            return run(a.getCreatorChat(QStringLiteral("12"), pageTok));
+        QTest::newRow("chat read") << Call([](ApiService &) {
+            ApiService a(optest::pageUser());
+            return run(a.getCreatorChat(QStringLiteral("12")));
         }) << QByteArray("GET") << QStringLiteral("/api/courses/{id}/creator-chat")
                                    << QByteArray("/api/courses/12/creator-chat") << QByteArray() << bare << page;
-        QTest::newRow("chat message at a second") << Call([pageTok](ApiService &a) {
-            return run(a.sendCreatorChatMessage(QStringLiteral("12"), QStringLiteral("Hi"), pageTok, 42.7));
+        QTest::newRow("chat message at a second") << Call([](ApiService &) {
+            ApiService a(optest::pageUser());
+            return run(a.sendCreatorChatMessage(
+                {.courseId = QStringLiteral("12"), .message = QStringLiteral("Hi"), .timestampSeconds = 42.7}));
         }) << QByteArray("POST") << QStringLiteral("/api/courses/{id}/creator-chat")
                                                   << QByteArray("/api/courses/12/creator-chat")
                                                   << QByteArray(R"({"message":"Hi","timestamp_seconds":42})") << post
                                                   << page;
         QTest::newRow("chat message without a second") << Call([](ApiService &a) {
-            return run(a.sendCreatorChatMessage(QStringLiteral("12"), QStringLiteral("Hi")));
+            return run(a.sendCreatorChatMessage({.courseId = QStringLiteral("12"), .message = QStringLiteral("Hi")}));
         }) << QByteArray("POST") << QStringLiteral("/api/courses/{id}/creator-chat")
                                                        << QByteArray("/api/courses/12/creator-chat")
                                                        << QByteArray(R"({"message":"Hi"})") << post << session;
         QTest::newRow("chat message at an infinite second sends 0") << Call([](ApiService &a) {
-            return run(a.sendCreatorChatMessage(QStringLiteral("12"), QStringLiteral("Hi"), std::nullopt, -kInfinity));
+            return run(a.sendCreatorChatMessage(
+                {.courseId = QStringLiteral("12"), .message = QStringLiteral("Hi"), .timestampSeconds = -kInfinity}));
         }) << QByteArray("POST") << QStringLiteral("/api/courses/{id}/creator-chat")
                                                                     << QByteArray("/api/courses/12/creator-chat")
                                                                     << QByteArray(
                                                                            R"({"message":"Hi","timestamp_seconds":0})")
                                                                     << post << session;
-        QTest::newRow("stream token, numeric ids") << Call([pageTok](ApiService &a) {
-            return run(a.getStreamToken(QStringLiteral("12"), QStringLiteral(" 34 "), pageTok));
+        QTest::newRow("stream token, numeric ids") << Call([](ApiService &) {
+            ApiService a(optest::pageUser());
+            return run(a.getStreamToken({.courseId = QStringLiteral("12"), .lessonId = QStringLiteral(" 34 ")}));
         }) << QByteArray("POST") << QStringLiteral("/api/video/stream-token")
                                                    << QByteArray("/api/video/stream-token")
                                                    << QByteArray(R"({"course_id":12,"lesson_id":34})") << post << page;
         QTest::newRow("stream token, text ids")
-            << Call([](ApiService &a) { return run(a.getStreamToken(QStringLiteral("c-1"), QStringLiteral("l-1"))); })
+            << Call([](ApiService &a) {
+                   return run(a.getStreamToken({.courseId = QStringLiteral("c-1"), .lessonId = QStringLiteral("l-1")}));
+               })
             << QByteArray("POST") << QStringLiteral("/api/video/stream-token") << QByteArray("/api/video/stream-token")
             << QByteArray(R"({"course_id":"c-1","lesson_id":"l-1"})") << post << session;
-        QTest::newRow("progress") << Call([pageTok](ApiService &a) {
-            return run(a.updateLessonProgress(QStringLiteral("12"), QStringLiteral("34"), 90.5, true, pageTok));
+        QTest::newRow("progress") << Call([](ApiService &) {
+            ApiService a(optest::pageUser());
+            return run(a.updateLessonProgress({.courseId = QStringLiteral("12"),
+                .lessonId = QStringLiteral("34"),
+                .progressSeconds = 90.5,
+                .isCompleted = true}));
         }) << QByteArray("POST") << QStringLiteral("/api/student/progress")
                                   << QByteArray("/api/student/progress")
                                   << QByteArray(
@@ -143,7 +173,10 @@ private slots:
                                   << post << page;
         QTest::newRow("progress at NaN seconds sends 0")
             << Call([](ApiService &a) {
-                   return run(a.updateLessonProgress(QStringLiteral("12"), QStringLiteral("34"), kNaN, false));
+                   return run(a.updateLessonProgress({.courseId = QStringLiteral("12"),
+                       .lessonId = QStringLiteral("34"),
+                       .progressSeconds = kNaN,
+                       .isCompleted = false}));
                })
             << QByteArray("POST") << QStringLiteral("/api/student/progress") << QByteArray("/api/student/progress")
             << QByteArray(R"({"course_id":12,"lesson_id":34,"progress_seconds":0,"is_completed":false})") << post
@@ -166,21 +199,25 @@ private slots:
         optest::statusColumns();
 
         const Call ask = [](ApiService &a) {
-            return run(a.postLectureQuestion(QStringLiteral("1"), QStringLiteral("b"), QStringLiteral("t")));
+            return run(a.postLectureQuestion(
+                {.courseId = QStringLiteral("1"), .title = QStringLiteral("t"), .body = QStringLiteral("b")}));
         };
         const Call upvote = [](ApiService &a) { return run(a.upvoteLectureQuestion(QStringLiteral("5"))); };
         const Call answer = [](ApiService &a) {
-            return run(a.answerLectureQuestion(QStringLiteral("5"), QStringLiteral("a")));
+            return run(a.answerLectureQuestion({.questionId = QStringLiteral("5"), .body = QStringLiteral("a")}));
         };
         const Call note = [](ApiService &a) {
-            return run(a.saveCourseNote(QStringLiteral("1"), QStringLiteral("2"), 3, QStringLiteral("n")));
+            return run(a.saveCourseNote({.courseId = QStringLiteral("1"),
+                .lessonId = QStringLiteral("2"),
+                .timestampSeconds = 3,
+                .noteText = QStringLiteral("n")}));
         };
         const Call chat = [](ApiService &a) { return run(a.getCreatorChat(QStringLiteral("1"))); };
         const Call send = [](ApiService &a) {
-            return run(a.sendCreatorChatMessage(QStringLiteral("1"), QStringLiteral("m")));
+            return run(a.sendCreatorChatMessage({.courseId = QStringLiteral("1"), .message = QStringLiteral("m")}));
         };
         const Call stream = [](ApiService &a) {
-            return run(a.getStreamToken(QStringLiteral("1"), QStringLiteral("2")));
+            return run(a.getStreamToken({.courseId = QStringLiteral("1"), .lessonId = QStringLiteral("2")}));
         };
         const QString askPath = QStringLiteral("/api/courses/1/questions");
         const QString upvotePath = QStringLiteral("/api/questions/5/upvote");
@@ -268,7 +305,8 @@ private slots:
         optest::timeOutColumns();
 
         QTest::newRow("ask 6 s") << Call([](ApiService &a) {
-            return run(a.postLectureQuestion(QStringLiteral("1"), QStringLiteral("b"), QStringLiteral("t")));
+            return run(a.postLectureQuestion(
+                {.courseId = QStringLiteral("1"), .title = QStringLiteral("t"), .body = QStringLiteral("b")}));
         }) << QByteArray("POST") << QStringLiteral("/api/courses/1/questions")
                                  << QStringLiteral("6 s");
         QTest::newRow("upvote 4 s") << Call([](ApiService &a) {
@@ -276,28 +314,35 @@ private slots:
         }) << QByteArray("POST") << QStringLiteral("/api/questions/5/upvote")
                                     << QStringLiteral("4 s");
         QTest::newRow("answer 6 s") << Call([](ApiService &a) {
-            return run(a.answerLectureQuestion(QStringLiteral("5"), QStringLiteral("a")));
+            return run(a.answerLectureQuestion({.questionId = QStringLiteral("5"), .body = QStringLiteral("a")}));
         }) << QByteArray("POST") << QStringLiteral("/api/questions/5/answers")
                                     << QStringLiteral("6 s");
         QTest::newRow("notes 5 s") << Call([](ApiService &a) { return run(a.getCourseNotes(QStringLiteral("1"))); })
                                    << QByteArray("GET") << QStringLiteral("/api/courses/1/notes")
                                    << QStringLiteral("5 s");
         QTest::newRow("note 5 s") << Call([](ApiService &a) {
-            return run(a.saveCourseNote(QStringLiteral("1"), QStringLiteral("2"), 3, QStringLiteral("n")));
+            return run(a.saveCourseNote({.courseId = QStringLiteral("1"),
+                .lessonId = QStringLiteral("2"),
+                .timestampSeconds = 3,
+                .noteText = QStringLiteral("n")}));
         }) << QByteArray("POST") << QStringLiteral("/api/courses/1/notes")
                                   << QStringLiteral("5 s");
         QTest::newRow("chat 5 s") << Call([](ApiService &a) { return run(a.getCreatorChat(QStringLiteral("1"))); })
                                   << QByteArray("GET") << QStringLiteral("/api/courses/1/creator-chat")
                                   << QStringLiteral("5 s");
         QTest::newRow("send 6 s") << Call([](ApiService &a) {
-            return run(a.sendCreatorChatMessage(QStringLiteral("1"), QStringLiteral("m")));
+            return run(a.sendCreatorChatMessage({.courseId = QStringLiteral("1"), .message = QStringLiteral("m")}));
         }) << QByteArray("POST") << QStringLiteral("/api/courses/1/creator-chat")
                                   << QStringLiteral("6 s");
-        QTest::newRow("stream token 5 s")
-            << Call([](ApiService &a) { return run(a.getStreamToken(QStringLiteral("1"), QStringLiteral("2"))); })
-            << QByteArray("POST") << QStringLiteral("/api/video/stream-token") << QStringLiteral("5 s");
+        QTest::newRow("stream token 5 s") << Call([](ApiService &a) {
+            return run(a.getStreamToken({.courseId = QStringLiteral("1"), .lessonId = QStringLiteral("2")}));
+        }) << QByteArray("POST") << QStringLiteral("/api/video/stream-token")
+                                          << QStringLiteral("5 s");
         QTest::newRow("progress 5 s") << Call([](ApiService &a) {
-            return run(a.updateLessonProgress(QStringLiteral("1"), QStringLiteral("2"), 10, false));
+            return run(a.updateLessonProgress({.courseId = QStringLiteral("1"),
+                .lessonId = QStringLiteral("2"),
+                .progressSeconds = 10,
+                .isCompleted = false}));
         }) << QByteArray("POST") << QStringLiteral("/api/student/progress")
                                       << QStringLiteral("5 s");
     }
@@ -333,12 +378,15 @@ private slots:
         fx.server->on("POST", "/api/courses/{id}/notes")
             .reply(200, Json{{"note", Json{{"id", 8}, {"timestamp_seconds", 75}, {"note_text", "Rim light"}}}});
         ApiService api;
-        const QaDiscussionModel question = testsupport::await(
-            api.postLectureQuestion(QStringLiteral("1"), QStringLiteral("Which lens?"), QStringLiteral("Lens?")));
+        const QaDiscussionModel question = testsupport::await(api.postLectureQuestion({.courseId = QStringLiteral("1"),
+            .title = QStringLiteral("Lens?"),
+            .body = QStringLiteral("Which lens?")}));
         QCOMPARE(question.id(), QStringLiteral("31"));
         QCOMPARE(question.title(), QStringLiteral("Lens?"));
-        const LectureNoteModel note = testsupport::await(
-            api.saveCourseNote(QStringLiteral("1"), QStringLiteral("2"), 75, QStringLiteral("Rim light")));
+        const LectureNoteModel note = testsupport::await(api.saveCourseNote({.courseId = QStringLiteral("1"),
+            .lessonId = QStringLiteral("2"),
+            .timestampSeconds = 75,
+            .noteText = QStringLiteral("Rim light")}));
         QCOMPARE(note.id(), QStringLiteral("8"));
         QCOMPARE(note.seconds(), qint64(75));
         QCOMPARE(note.noteText(), QStringLiteral("Rim light"));
@@ -365,7 +413,8 @@ private slots:
         QFETCH(QStringList, messages);
         fx.server->on("POST", "/api/courses/{id}/creator-chat").reply(200, reply, "application/json");
         ApiService api;
-        const auto sent = testsupport::await(api.sendCreatorChatMessage(QStringLiteral("1"), QStringLiteral("Q")));
+        const auto sent = testsupport::await(
+            api.sendCreatorChatMessage({.courseId = QStringLiteral("1"), .message = QStringLiteral("Q")}));
         QStringList texts;
         for (const ChatMessageModel &m : sent)
             texts.append(m.message());
@@ -407,7 +456,8 @@ private slots:
         fx.server->on("POST", "/api/video/stream-token")
             .reply(200, Json{{"token", "s-1"}, {"watermark_text", "Lina #VQ-7"}, {"expires_in", 300}});
         ApiService api;
-        const Json answer = testsupport::await(api.getStreamToken(QStringLiteral("1"), QStringLiteral("2")));
+        const Json answer =
+            testsupport::await(api.getStreamToken({.courseId = QStringLiteral("1"), .lessonId = QStringLiteral("2")}));
         QCOMPARE(
             jsonread::dump(answer), QByteArray(R"({"token":"s-1","watermark_text":"Lina #VQ-7","expires_in":300})"));
     }
@@ -518,7 +568,9 @@ private slots:
         QFETCH(QString, lessonId);
         fx.server->on("POST", "/api/student/progress").reply(200);
         ApiService api;
-        QCOMPARE(outcome(run(api.updateLessonProgress(courseId, lessonId, 10, false))), QStringLiteral("ok"));
+        QCOMPARE(outcome(run(api.updateLessonProgress(
+                     {.courseId = courseId, .lessonId = lessonId, .progressSeconds = 10, .isCompleted = false}))),
+            QStringLiteral("ok"));
         QVERIFY(fx.server->requests().isEmpty());
     }
 
@@ -537,7 +589,10 @@ private slots:
         QFETCH(QByteArray, reply);
         fx.server->on("POST", "/api/student/progress").reply(status, reply, "text/html");
         ApiService api;
-        QCOMPARE(outcome(run(api.updateLessonProgress(QStringLiteral("1"), QStringLiteral("2"), 30, true))),
+        QCOMPARE(outcome(run(api.updateLessonProgress({.courseId = QStringLiteral("1"),
+                     .lessonId = QStringLiteral("2"),
+                     .progressSeconds = 30,
+                     .isCompleted = true}))),
             QStringLiteral("ok"));
         QCOMPARE(fx.server->requests().size(), 1);
     }

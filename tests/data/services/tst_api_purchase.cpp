@@ -49,90 +49,105 @@ private slots:
         const QByteArray common = "accept,content-type,authorization,x-active-workspace-mode";
         const QByteArray commonGet = "accept,authorization,x-active-workspace-mode";
 
-        QTest::newRow("coupon, numeric course id, session token")
-            << Call([](ApiService &a) {
-                   return run(a.validateCoupon(QStringLiteral("  SAVE10 "), QStringLiteral("42")));
-               })
-            << QByteArray("POST") << QStringLiteral("/api/coupons/validate") << QByteArray("/api/coupons/validate")
-            << QByteArray(R"({"code":"SAVE10","course_id":42})") << common << QByteArray("Bearer session-tok");
+        QTest::newRow("coupon, numeric course id, session token") << Call([](ApiService &a) {
+            return run(a.validateCoupon({.code = QStringLiteral("  SAVE10 "), .courseId = QStringLiteral("42")}));
+        }) << QByteArray("POST") << QStringLiteral("/api/coupons/validate")
+                                                                  << QByteArray("/api/coupons/validate")
+                                                                  << QByteArray(R"({"code":"SAVE10","course_id":42})")
+                                                                  << common << QByteArray("Bearer session-tok");
         QTest::newRow("coupon, text course id")
-            << Call([](ApiService &a) { return run(a.validateCoupon(QStringLiteral("A"), QStringLiteral("web-101"))); })
+            << Call([](ApiService &a) {
+                   return run(a.validateCoupon({.code = QStringLiteral("A"), .courseId = QStringLiteral("web-101")}));
+               })
             << QByteArray("POST") << QStringLiteral("/api/coupons/validate") << QByteArray("/api/coupons/validate")
             << QByteArray(R"({"code":"A","course_id":"web-101"})") << common << QByteArray("Bearer session-tok");
         QTest::newRow("coupon, id beyond 64 bits stays text")
             << Call([](ApiService &a) {
-                   return run(a.validateCoupon(QStringLiteral("A"), QStringLiteral("99999999999999999999")));
+                   return run(a.validateCoupon(
+                       {.code = QStringLiteral("A"), .courseId = QStringLiteral("99999999999999999999")}));
                })
             << QByteArray("POST") << QStringLiteral("/api/coupons/validate") << QByteArray("/api/coupons/validate")
             << QByteArray(R"({"code":"A","course_id":"99999999999999999999"})") << common
             << QByteArray("Bearer session-tok");
         QTest::newRow("wallet checkout with coupon and page token")
-            << Call([](ApiService &a) {
+            << Call([](ApiService &) {
+                   ApiService a(optest::pageUser());
                    return run(
-                       a.checkoutWithWallet(QStringLiteral("42"), QStringLiteral(" C1 "), QStringLiteral("page-tok")));
+                       a.checkoutWithWallet({.courseId = QStringLiteral("42"), .couponCode = QStringLiteral(" C1 ")}));
                })
             << QByteArray("POST") << QStringLiteral("/api/checkout") << QByteArray("/api/checkout")
             << QByteArray(R"({"course_id":42,"payment_method":"wallet","coupon_code":"C1"})") << common
             << QByteArray("Bearer page-tok");
-        QTest::newRow("wallet checkout, blank coupon, empty token falls back")
-            << Call([](ApiService &a) {
-                   return run(a.checkoutWithWallet(QStringLiteral("abc"), QStringLiteral("   "), QString()));
+        QTest::newRow("wallet checkout, blank coupon, user's empty token falls back")
+            << Call([](ApiService &) {
+                   ApiService a(optest::pageUser(QString()));
+                   return run(
+                       a.checkoutWithWallet({.courseId = QStringLiteral("abc"), .couponCode = QStringLiteral("   ")}));
                })
             << QByteArray("POST") << QStringLiteral("/api/checkout") << QByteArray("/api/checkout")
             << QByteArray(R"({"course_id":"abc","payment_method":"wallet"})") << common
             << QByteArray("Bearer session-tok");
         QTest::newRow("card payment start, every field")
-            << Call([](ApiService &a) {
-                   return run(a.initiateMepsCheckout(QStringLiteral("7"), QStringLiteral(" X "),
-                       QStringLiteral("https://academy/return"), QStringLiteral("page-tok")));
+            << Call([](ApiService &) {
+                   ApiService a(optest::pageUser());
+                   return run(a.initiateMepsCheckout({.courseId = QStringLiteral("7"),
+                       .couponCode = QStringLiteral(" X "),
+                       .returnUrl = QStringLiteral("https://academy/return")}));
                })
             << QByteArray("POST") << QStringLiteral("/api/payments/meps/initiate")
             << QByteArray("/api/payments/meps/initiate")
             << QByteArray("{\"course_id\":7,\"coupon_code\":\"X\",\"return_url\":\"https://academy/return\"}") << common
             << QByteArray("Bearer page-tok");
         QTest::newRow("card payment start, no coupon, no return address")
-            << Call([](ApiService &a) { return run(a.initiateMepsCheckout(QStringLiteral("7"))); })
+            << Call([](ApiService &a) { return run(a.initiateMepsCheckout({.courseId = QStringLiteral("7")})); })
             << QByteArray("POST") << QStringLiteral("/api/payments/meps/initiate")
             << QByteArray("/api/payments/meps/initiate") << QByteArray(R"({"course_id":7})") << common
             << QByteArray("Bearer session-tok");
         QTest::newRow("card payment verify, simulated")
-            << Call([](ApiService &a) {
+            << Call([](ApiService &) {
+                   ApiService a(optest::pageUser());
                    return run(a.verifyMepsPayment(
-                       QStringLiteral("7"), QStringLiteral("ord-1"), true, QStringLiteral("page-tok")));
+                       {.courseId = QStringLiteral("7"), .orderId = QStringLiteral("ord-1"), .simulateSuccess = true}));
                })
             << QByteArray("POST") << QStringLiteral("/api/payments/meps/verify")
             << QByteArray("/api/payments/meps/verify")
             << QByteArray(R"({"course_id":7,"order_id":"ord-1","simulate_success":true})") << common
             << QByteArray("Bearer page-tok");
         QTest::newRow("card payment verify, not simulated") << Call([](ApiService &a) {
-            return run(a.verifyMepsPayment(QStringLiteral("c-7"), QStringLiteral("55"), false));
+            return run(a.verifyMepsPayment({.courseId = QStringLiteral("c-7"), .orderId = QStringLiteral("55")}));
         }) << QByteArray("POST") << QStringLiteral("/api/payments/meps/verify")
                                                             << QByteArray("/api/payments/meps/verify")
                                                             << QByteArray(R"({"course_id":"c-7","order_id":"55"})")
                                                             << common << QByteArray("Bearer session-tok");
-        QTest::newRow("exam read, id as one segment") << Call([](ApiService &a) {
-            return run(a.getCourseExam(QStringLiteral("c/1 x"), QStringLiteral("page-tok")));
+        QTest::newRow("exam read, id as one segment") << Call([](ApiService &) {
+            ApiService a(optest::pageUser());
+            return run(a.getCourseExam(QStringLiteral("c/1 x")));
         }) << QByteArray("GET") << QStringLiteral("/api/courses/{id}/exam")
                                                       << QByteArray("/api/courses/c%2F1%20x/exam") << QByteArray()
                                                       << commonGet << QByteArray("Bearer page-tok");
         QTest::newRow("exam submit with university")
-            << Call([](ApiService &a) {
-                   return run(
-                       a.submitCourseExam(QStringLiteral("5"), {{QStringLiteral("q2"), 1}, {QStringLiteral("q1"), 0}},
-                           QStringLiteral("page-tok"), QStringLiteral("  North College ")));
+            << Call([](ApiService &) {
+                   ApiService a(optest::pageUser());
+                   return run(a.submitCourseExam({.courseId = QStringLiteral("5"),
+                       .answers = {{QStringLiteral("q2"), 1}, {QStringLiteral("q1"), 0}},
+                       .university = QStringLiteral("  North College ")}));
                })
             << QByteArray("POST") << QStringLiteral("/api/courses/{id}/exam-submit")
             << QByteArray("/api/courses/5/exam-submit")
             << QByteArray(R"({"answers":{"q1":0,"q2":1},"university":"North College"})") << common
             << QByteArray("Bearer page-tok");
         QTest::newRow("exam submit, blank university") << Call([](ApiService &a) {
-            return run(a.submitCourseExam(QStringLiteral("5"), {}, std::nullopt, QStringLiteral("  ")));
+            return run(a.submitCourseExam(
+                {.courseId = QStringLiteral("5"), .answers = {}, .university = QStringLiteral("  ")}));
         }) << QByteArray("POST") << QStringLiteral("/api/courses/{id}/exam-submit")
                                                        << QByteArray("/api/courses/5/exam-submit")
                                                        << QByteArray(R"({"answers":{}})") << common
                                                        << QByteArray("Bearer session-tok");
         QTest::newRow("own certificates, own headers")
-            << Call([](ApiService &a) { return run(a.getMyCertificates(QStringLiteral("page-tok"))); })
+            << Call([](ApiService &) {
+                   ApiService a(optest::pageUser());
+                   return run(a.getMyCertificates());
+               })
             << QByteArray("GET") << QStringLiteral("/api/user/certificates") << QByteArray("/api/user/certificates")
             << QByteArray() << QByteArray("accept,authorization") << QByteArray("Bearer page-tok");
         QTest::newRow("own certificates, session token")
@@ -171,7 +186,8 @@ private slots:
     {
         fx.server->on("POST", "/api/coupons/validate").reply(200, acceptingBody());
         ApiService api;
-        QCOMPARE(outcome(run(api.validateCoupon(QStringLiteral("A"), QStringLiteral("1")))), QStringLiteral("ok"));
+        QCOMPARE(outcome(run(api.validateCoupon({.code = QStringLiteral("A"), .courseId = QStringLiteral("1")}))),
+            QStringLiteral("ok"));
         QCOMPARE(optest::clientHeaders(fx.server->last()).join(','), QByteArray("accept,content-type"));
     }
 
@@ -182,14 +198,16 @@ private slots:
         optest::statusColumns();
 
         const Call coupon = [](ApiService &a) {
-            return run(a.validateCoupon(QStringLiteral("C"), QStringLiteral("1")));
+            return run(a.validateCoupon({.code = QStringLiteral("C"), .courseId = QStringLiteral("1")}));
         };
-        const Call wallet = [](ApiService &a) { return run(a.checkoutWithWallet(QStringLiteral("1"))); };
-        const Call start = [](ApiService &a) { return run(a.initiateMepsCheckout(QStringLiteral("1"))); };
+        const Call wallet = [](ApiService &a) { return run(a.checkoutWithWallet({.courseId = QStringLiteral("1")})); };
+        const Call start = [](ApiService &a) { return run(a.initiateMepsCheckout({.courseId = QStringLiteral("1")})); };
         const Call verify = [](ApiService &a) {
-            return run(a.verifyMepsPayment(QStringLiteral("1"), QStringLiteral("o")));
+            return run(a.verifyMepsPayment({.courseId = QStringLiteral("1"), .orderId = QStringLiteral("o")}));
         };
-        const Call submit = [](ApiService &a) { return run(a.submitCourseExam(QStringLiteral("1"), {})); };
+        const Call submit = [](ApiService &a) {
+            return run(a.submitCourseExam({.courseId = QStringLiteral("1"), .answers = {}}));
+        };
         const QString couponPath = QStringLiteral("/api/coupons/validate");
         const QString walletPath = QStringLiteral("/api/checkout");
         const QString startPath = QStringLiteral("/api/payments/meps/initiate");
@@ -263,7 +281,7 @@ private slots:
             .reply(
                 200, Json{{"success", true}, {"checkout_url", "https://pay/x"}, {"order_id", 91}, {"mode", "sandbox"}});
         ApiService api;
-        const Json session = testsupport::await(api.initiateMepsCheckout(QStringLiteral("3")));
+        const Json session = testsupport::await(api.initiateMepsCheckout({.courseId = QStringLiteral("3")}));
         QCOMPARE(session.at("checkout_url").get<std::string>(), std::string("https://pay/x"));
         QCOMPARE(session.at("order_id").get<int>(), 91);
         QCOMPARE(session.at("mode").get<std::string>(), std::string("sandbox"));
@@ -274,21 +292,23 @@ private slots:
         optest::timeOutColumns();
 
         QTest::newRow("coupon 5 s") << Call([](ApiService &a) {
-            return run(a.validateCoupon(QStringLiteral("C"), QStringLiteral("1")));
+            return run(a.validateCoupon({.code = QStringLiteral("C"), .courseId = QStringLiteral("1")}));
         }) << QByteArray("POST") << QStringLiteral("/api/coupons/validate")
                                     << QStringLiteral("5 s");
-        QTest::newRow("wallet 8 s") << Call(
-                                           [](ApiService &a) { return run(a.checkoutWithWallet(QStringLiteral("1"))); })
-                                    << QByteArray("POST") << QStringLiteral("/api/checkout") << QStringLiteral("8 s");
+        QTest::newRow("wallet 8 s") << Call([](ApiService &a) {
+            return run(a.checkoutWithWallet({.courseId = QStringLiteral("1")}));
+        }) << QByteArray("POST") << QStringLiteral("/api/checkout")
+                                    << QStringLiteral("8 s");
         QTest::newRow("card start 10 s") << Call([](ApiService &a) {
-            return run(a.initiateMepsCheckout(QStringLiteral("1")));
+            return run(a.initiateMepsCheckout({.courseId = QStringLiteral("1")}));
         }) << QByteArray("POST") << QStringLiteral("/api/payments/meps/initiate")
                                          << QStringLiteral("10 s");
-        QTest::newRow("card verify 10 s")
-            << Call([](ApiService &a) { return run(a.verifyMepsPayment(QStringLiteral("1"), QStringLiteral("o"))); })
-            << QByteArray("POST") << QStringLiteral("/api/payments/meps/verify") << QStringLiteral("10 s");
+        QTest::newRow("card verify 10 s") << Call([](ApiService &a) {
+            return run(a.verifyMepsPayment({.courseId = QStringLiteral("1"), .orderId = QStringLiteral("o")}));
+        }) << QByteArray("POST") << QStringLiteral("/api/payments/meps/verify")
+                                          << QStringLiteral("10 s");
         QTest::newRow("submit 8 s") << Call([](ApiService &a) {
-            return run(a.submitCourseExam(QStringLiteral("1"), {}));
+            return run(a.submitCourseExam({.courseId = QStringLiteral("1"), .answers = {}}));
         }) << QByteArray("POST") << QStringLiteral("/api/courses/1/exam-submit")
                                     << QStringLiteral("8 s");
     }
@@ -304,9 +324,9 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("cleared");
 
-        const Call wallet = [](ApiService &a) { return run(a.checkoutWithWallet(QStringLiteral("42"))); };
+        const Call wallet = [](ApiService &a) { return run(a.checkoutWithWallet({.courseId = QStringLiteral("42")})); };
         const Call verify = [](ApiService &a) {
-            return run(a.verifyMepsPayment(QStringLiteral("42"), QStringLiteral("o")));
+            return run(a.verifyMepsPayment({.courseId = QStringLiteral("42"), .orderId = QStringLiteral("o")}));
         };
         QTest::newRow("wallet accepted") << wallet << QStringLiteral("/api/checkout") << 200 << true;
         QTest::newRow("wallet refused") << wallet << QStringLiteral("/api/checkout") << 402 << false;
@@ -321,14 +341,14 @@ private slots:
         QFETCH(int, status);
         QFETCH(bool, cleared);
 
+        seedCatalogue(*fx.server, std::vector<CourseModel>(1));
         fx.server->on("POST", route).reply(status, Json{{"success", true}});
-        ApiService::cachedCatalog = std::make_shared<const std::vector<CourseModel>>(1);
         InspectableApi api;
         api.courseCache()[QStringLiteral("42")] = std::make_shared<const CourseModel>();
         api.courseCache()[QStringLiteral("43")] = std::make_shared<const CourseModel>();
 
         QCOMPARE(outcome(call(api)) == QStringLiteral("ok"), cleared);
-        QCOMPARE(ApiService::cachedCatalog == nullptr, cleared);
+        QCOMPARE(ApiService::cachedCatalog() == nullptr, cleared);
         QCOMPARE(api.courseCache().count(QStringLiteral("42")) == 0, cleared);
         QCOMPARE(api.courseCache().count(QStringLiteral("43")), size_t(1));
     }
@@ -425,7 +445,7 @@ private slots:
                         Json{{"certificate_code", "VQ-2"}, {"status", "revoked"}}})}});
         ApiService api;
         const auto list = route.contains(QLatin1String("user"))
-            ? testsupport::await(api.getMyCertificates(QStringLiteral("t")))
+            ? testsupport::await(ApiService(optest::pageUser()).getMyCertificates())
             : testsupport::await(api.getPublicCertificateRegistry());
         QCOMPARE(list.size(), size_t(2));
         QCOMPARE(list[0].certificateId(), QStringLiteral("VQ-1"));
@@ -472,7 +492,7 @@ private slots:
             fx.server->close();
         ApiService api;
         const auto list = route.contains(QLatin1String("user"))
-            ? testsupport::await(api.getMyCertificates(QStringLiteral("t")))
+            ? testsupport::await(ApiService(optest::pageUser()).getMyCertificates())
             : testsupport::await(api.getPublicCertificateRegistry(QStringLiteral("q")));
         QVERIFY(list.empty());
     }
@@ -484,12 +504,13 @@ private slots:
         ApiService api;
         // No token at all.
         QVERIFY(testsupport::await(api.getMyCertificates()).empty());
-        // An empty token given here does not fall back to the session token.
-        ApiService::sessionToken = QStringLiteral("session-tok");
-        QVERIFY(testsupport::await(api.getMyCertificates(QString())).empty());
+        // A user's empty token does not fall back to the session token here.
+        ApiService::setSessionToken(QStringLiteral("session-tok"));
+        ApiService withoutToken(optest::pageUser(QString()));
+        QVERIFY(testsupport::await(withoutToken.getMyCertificates()).empty());
         QVERIFY(fx.server->requests().isEmpty());
         // An empty session token counts as none.
-        ApiService::sessionToken = QString();
+        ApiService::setSessionToken(QString());
         QVERIFY(testsupport::await(api.getMyCertificates()).empty());
         QVERIFY(fx.server->requests().isEmpty());
     }
@@ -522,6 +543,14 @@ private slots:
         QTest::newRow("server error without status: offline")
             << 503 << QByteArray(R"({"message":"maintenance"})") << false << QStringLiteral("offline") << offline
             << QString();
+        // A refusal that names no status says nothing about the certificate either.
+        for (const int refusal : {401, 403, 429}) {
+            QTest::addRow("%d without status: offline", refusal)
+                << refusal << QByteArray(R"({"verified":false,"message":"Slow down"})") << false
+                << QStringLiteral("offline") << offline << QString();
+        }
+        QTest::newRow("403 naming a status keeps it") << 403 << QByteArray(R"({"verified":false,"status":"revoked"})")
+                                                      << false << QStringLiteral("revoked") << completed << QString();
         QTest::newRow("server error naming a status keeps it")
             << 500 << QByteArray(R"({"status":"valid","verified":true})") << true << QStringLiteral("valid")
             << completed << QString();
@@ -624,7 +653,7 @@ private slots:
         fx.server->on("*", "/api/courses").reply(200, Json{{"success", true}});
         fx.server->on("*", "/api/courses/{id}").reply(200, Json{{"success", true}});
         ApiService api;
-        QCOMPARE(outcome(run(api.submitCourseExam(QStringLiteral(".."), {}))),
+        QCOMPARE(outcome(run(api.submitCourseExam({.courseId = QStringLiteral(".."), .answers = {}}))),
             QStringLiteral("Exception: Invalid identifier in the request address."));
         QCOMPARE(testsupport::await(api.getCourseExam(QStringLiteral("."))).title(), kStandByTitle);
         QVERIFY(fx.server->requests().isEmpty());

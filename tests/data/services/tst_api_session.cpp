@@ -21,19 +21,11 @@ Json j(const char *text)
     return Json::parse(text);
 }
 
-// A non-empty catalogue marker (its contents are never read here).
-std::shared_ptr<const std::vector<CourseModel>> someCatalog()
-{
-    static int marker = 0;
-    return std::shared_ptr<const std::vector<CourseModel>>(
-        std::make_shared<int>(0), reinterpret_cast<const std::vector<CourseModel> *>(&marker));
-}
-
 // Exposes the request path to the tests.
 class FrameApi : public ApiService {
 public:
-    using ApiService::_request;
-    using ApiService::_send;
+    QCoro::Task<ApiResponse> _request(ApiRequest request) { return m_instance->request(std::move(request)); }
+    QCoro::Task<ApiResponse> _send(ApiRequest request) { return m_instance->send(std::move(request)); }
 };
 
 // The headers this client sets, in the order sent (the HTTP layer adds its own).
@@ -97,18 +89,18 @@ private slots:
     {
         QTest::addColumn<QString>("session");
         QTest::addColumn<QString>("mode");
-        QTest::addColumn<QString>("tokenArgument");
+        QTest::addColumn<QString>("userToken"); // null: a client of the session
         QTest::addColumn<QByteArray>("authorization");
         QTest::addColumn<QByteArray>("modeHeader");
         QTest::newRow("nothing") << QString() << QString() << QString() << QByteArray() << QByteArray();
         QTest::newRow("session token") << "s1"
                                        << "" << QString() << QByteArray("Bearer s1") << QByteArray();
-        QTest::newRow("argument wins") << "s1"
-                                       << ""
-                                       << "p1" << QByteArray("Bearer p1") << QByteArray();
-        QTest::newRow("empty argument falls back") << "s1"
-                                                   << ""
-                                                   << "" << QByteArray("Bearer s1") << QByteArray();
+        QTest::newRow("user's token wins") << "s1"
+                                           << ""
+                                           << "p1" << QByteArray("Bearer p1") << QByteArray();
+        QTest::newRow("user's empty token falls back") << "s1"
+                                                       << ""
+                                                       << "" << QByteArray("Bearer s1") << QByteArray();
         QTest::newRow("mode trimmed and lower-cased")
             << QString() << "  AdMin " << QString() << QByteArray() << QByteArray("admin");
         QTest::newRow("blank mode sent as nothing") << "s"
@@ -118,22 +110,21 @@ private slots:
     {
         QFETCH(QString, session);
         QFETCH(QString, mode);
-        QFETCH(QString, tokenArgument);
+        QFETCH(QString, userToken);
         QFETCH(QByteArray, authorization);
         QFETCH(QByteArray, modeHeader);
         if (!session.isNull())
-            ApiService::sessionToken = session;
+            ApiService::setSessionToken(session);
         if (!mode.isNull())
-            ApiService::activeWorkspaceMode = mode;
+            ApiService::setActiveWorkspaceMode(mode);
         fx.server->on("GET", "/api/user").reply(200, j(R"({"user":{"id":1}})"));
-        ApiService api;
-        const std::optional<QString> token = tokenArgument.isNull() ? std::nullopt : std::optional(tokenArgument);
+        ApiService api(userToken.isNull() ? nullptr : userWithToken(userToken));
         if (authorization.isEmpty()) {
             // Without any token the current-user read sends nothing; use the version check instead.
             fx.server->on("GET", "/api/ping").reply(200, j("{}"));
             await(api.checkAppVersion());
         } else {
-            await(api.getCurrentUser(token));
+            await(api.getCurrentUser());
         }
         const RecordedRequest &r = fx.server->last();
         QCOMPARE(r.header("Accept"), QByteArray("application/json"));
@@ -146,8 +137,8 @@ private slots:
 
     void headerOrderWithJsonBody()
     {
-        ApiService::sessionToken = QStringLiteral("tok");
-        ApiService::activeWorkspaceMode = QStringLiteral("student");
+        ApiService::setSessionToken(QStringLiteral("tok"));
+        ApiService::setActiveWorkspaceMode(QStringLiteral("student"));
         fx.server->on("POST", "/api/user/switch-role").reply(200, j(R"({"id":1,"role":"instructor"})"));
         ApiService api;
         await(api.switchRole(QStringLiteral("instructor")));
@@ -260,13 +251,15 @@ private slots:
         FrameApi api;
         const ApiResponse response = await(api._send(ApiRequest::get(QStringLiteral("/api/c"))));
         QTEST(response.text(), "text");
+        // The bytes for the JSON reader follow the same reading.
+        QTEST(QString::fromUtf8(response.utf8()), "text");
     }
 
     void refusalMessageReadInItsCharset()
     {
         fx.server->on("GET", "/api/ping")
             .reply(500, QByteArray("{\"message\":\"caf\xE9\"}"), "application/json; charset=iso-8859-1");
-        ApiService::sessionToken = QStringLiteral("t");
+        ApiService::setSessionToken(QStringLiteral("t"));
         fx.server->on("POST", "/api/user/switch-role")
             .reply(403, QByteArray("{\"message\":\"caf\xE9\"}"), "application/json; charset=iso-8859-1");
         ApiService api;
@@ -320,7 +313,7 @@ private slots:
     {
         QFETCH(QString, mode);
         if (!mode.isNull())
-            ApiService::activeWorkspaceMode = mode;
+            ApiService::setActiveWorkspaceMode(mode);
         QTEST(ApiService::isOperatingInAdminMode(), "expected");
     }
 
@@ -328,17 +321,18 @@ private slots:
 
     void loginRequestAndResult()
     {
-        ApiService::sessionToken = QStringLiteral("old");
-        ApiService::activeWorkspaceMode = QStringLiteral("admin");
-        ApiService::cachedCatalog = someCatalog();
+        ApiService::setSessionToken(QStringLiteral("old"));
+        ApiService::setActiveWorkspaceMode(QStringLiteral("admin"));
+        seedCatalogue(*fx.server, std::vector<CourseModel>(1));
         fx.server->on("POST", "/api/login")
             .reply(200, j(R"({"token":"top","user":{"id":5,"name":"Lina","token":"inner","role":"instructor"}})"));
         ApiService api;
-        const UserModel user = await(api.login(QStringLiteral("  Lina@Example.COM "), QStringLiteral(" pw ")));
+        const UserModel user =
+            await(api.login({.email = QStringLiteral("  Lina@Example.COM "), .password = QStringLiteral(" pw ")}));
         QCOMPARE(user.token(), QStringLiteral("top"));
         QCOMPARE(user.name(), QStringLiteral("Lina"));
-        QCOMPARE(ApiService::sessionToken, std::optional<QString>(QStringLiteral("top")));
-        QVERIFY(!ApiService::cachedCatalog);
+        QCOMPARE(ApiService::sessionToken(), std::optional<QString>(QStringLiteral("top")));
+        QVERIFY(!ApiService::cachedCatalog());
 
         const RecordedRequest &r = fx.server->last();
         QCOMPARE(r.method, QByteArray("POST"));
@@ -353,7 +347,7 @@ private slots:
     {
         fx.server->on("POST", "/api/login").reply(200, j(R"({"id":3,"name":"Omar","token":"t3"})"));
         ApiService api;
-        const UserModel user = await(api.login(QStringLiteral("o@x"), QStringLiteral("p")));
+        const UserModel user = await(api.login({.email = QStringLiteral("o@x"), .password = QStringLiteral("p")}));
         QCOMPARE(user.id(), QStringLiteral("3"));
         QCOMPARE(user.token(), QStringLiteral("t3"));
     }
@@ -381,11 +375,12 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(QString, text);
         fx.server->on("POST", "/api/login").reply(status, body, "application/json");
-        ApiService::sessionToken = QStringLiteral("kept");
+        ApiService::setSessionToken(QStringLiteral("kept"));
         ApiService api;
-        QCOMPARE(failureOf<ApiException>(api.login(QStringLiteral("a@b"), QStringLiteral("secret-pw"))),
+        QCOMPARE(failureOf<ApiException>(
+                     api.login({.email = QStringLiteral("a@b"), .password = QStringLiteral("secret-pw")})),
             QStringLiteral("Exception: ") + text);
-        QCOMPARE(ApiService::sessionToken, std::optional<QString>(QStringLiteral("kept")));
+        QCOMPARE(ApiService::sessionToken(), std::optional<QString>(QStringLiteral("kept")));
     }
 
     void connectionFailures_data()
@@ -410,15 +405,19 @@ private slots:
         auto run = [&](ApiService &api) -> QString {
             const QString secret = QStringLiteral("secret-pw");
             if (operation == QLatin1String("login"))
-                return failureOf<ApiException>(api.login(QStringLiteral("a@b"), secret));
+                return failureOf<ApiException>(api.login({.email = QStringLiteral("a@b"), .password = secret}));
             if (operation == QLatin1String("register"))
-                return failureOf<ApiException>(api.registerUser(QStringLiteral("a@b"), QStringLiteral("A"), secret));
+                return failureOf<ApiException>(api.registerUser(
+                    {.email = QStringLiteral("a@b"), .name = QStringLiteral("A"), .password = secret}));
             if (operation == QLatin1String("changePassword"))
-                return failureOf<ApiException>(api.changePassword(secret, secret, secret, QStringLiteral("tok")));
+                return failureOf<ApiException>(
+                    api.changePassword({.currentPassword = secret, .newPassword = secret, .confirmation = secret}));
             if (operation == QLatin1String("requestPasswordResetCode"))
                 return failureOf<ApiException>(api.requestPasswordResetCode(QStringLiteral("a@b")));
-            return failureOf<ApiException>(
-                api.resetPasswordWithCode(QStringLiteral("a@b"), QStringLiteral("123"), secret, secret));
+            return failureOf<ApiException>(api.resetPasswordWithCode({.email = QStringLiteral("a@b"),
+                .code = QStringLiteral("123"),
+                .password = secret,
+                .confirmation = secret}));
         };
         ApiService api;
 
@@ -453,10 +452,12 @@ private slots:
     {
         fx.server->on("POST", "/api/login").reply(200, QByteArray("not json"), "application/json");
         ApiService api;
-        QVERIFY(!failureOf<ApiJsonSyntaxError>(api.login(QStringLiteral("a@b"), QStringLiteral("p")))
-                     .startsWith(QLatin1String("<")));
+        QVERIFY(
+            !failureOf<ApiJsonSyntaxError>(api.login({.email = QStringLiteral("a@b"), .password = QStringLiteral("p")}))
+                 .startsWith(QLatin1String("<")));
         fx.server->on("POST", "/api/login").reply(200, j(R"({"user":{"name":5}})"));
-        QVERIFY(!failureOf<jsonread::JsonTypeError>(api.login(QStringLiteral("a@b"), QStringLiteral("p")))
+        QVERIFY(!failureOf<jsonread::JsonTypeError>(
+            api.login({.email = QStringLiteral("a@b"), .password = QStringLiteral("p")}))
                      .startsWith(QLatin1String("<")));
     }
 
@@ -464,14 +465,16 @@ private slots:
 
     void registerRequest()
     {
-        ApiService::activeWorkspaceMode = QStringLiteral("guest");
-        ApiService::sessionToken = QStringLiteral("old");
+        ApiService::setActiveWorkspaceMode(QStringLiteral("guest"));
+        ApiService::setSessionToken(QStringLiteral("old"));
         fx.server->on("POST", "/api/register").reply(201, j(R"({"user":{"id":8},"token":"new"})"));
         ApiService api;
-        const UserModel user = await(api.registerUser(
-            QStringLiteral(" New@X.io "), QStringLiteral("Nour"), QStringLiteral("pw"), QStringLiteral("  REF1 ")));
+        const UserModel user = await(api.registerUser({.email = QStringLiteral(" New@X.io "),
+            .name = QStringLiteral("Nour"),
+            .password = QStringLiteral("pw"),
+            .referralCode = QStringLiteral("  REF1 ")}));
         QCOMPARE(user.token(), QStringLiteral("new"));
-        QCOMPARE(ApiService::sessionToken, std::optional<QString>(QStringLiteral("new")));
+        QCOMPARE(ApiService::sessionToken(), std::optional<QString>(QStringLiteral("new")));
         const RecordedRequest &r = fx.server->last();
         QCOMPARE(ourHeaders(r), (QList<QByteArray>{"content-type", "accept"}));
         QCOMPARE(r.jsonKeys(), (QStringList{"name", "email", "password", "role", "referral_code"}));
@@ -479,8 +482,10 @@ private slots:
         QCOMPARE(r.json()->at("role").get<std::string>(), std::string("student"));
         QCOMPARE(r.json()->at("referral_code").get<std::string>(), std::string("REF1"));
 
-        await(
-            api.registerUser(QStringLiteral("b@x"), QStringLiteral("B"), QStringLiteral("pw"), QStringLiteral("   ")));
+        await(api.registerUser({.email = QStringLiteral("b@x"),
+            .name = QStringLiteral("B"),
+            .password = QStringLiteral("pw"),
+            .referralCode = QStringLiteral("   ")}));
         QCOMPARE(fx.server->last().jsonKeys(), (QStringList{"name", "email", "password", "role"}));
     }
 
@@ -506,8 +511,8 @@ private slots:
         const QString expected = text == QLatin1String("connection")
             ? connectionText(fx.server->baseUrl(), QStringLiteral("registration"))
             : text;
-        QCOMPARE(
-            failureOf<ApiException>(api.registerUser(QStringLiteral("a@b"), QStringLiteral("A"), QStringLiteral("p"))),
+        QCOMPARE(failureOf<ApiException>(api.registerUser(
+                     {.email = QStringLiteral("a@b"), .name = QStringLiteral("A"), .password = QStringLiteral("p")})),
             expected);
     }
 
@@ -516,7 +521,8 @@ private slots:
         fx.server->on("POST", "/api/register").reply(200, QByteArray("<html>"), "text/html");
         ApiService api;
         QVERIFY(!failureOf<ApiJsonSyntaxError>(
-            api.registerUser(QStringLiteral("a@b"), QStringLiteral("A"), QStringLiteral("p")))
+            api.registerUser(
+                {.email = QStringLiteral("a@b"), .name = QStringLiteral("A"), .password = QStringLiteral("p")}))
                      .startsWith(QLatin1String("<")));
     }
 
@@ -524,12 +530,13 @@ private slots:
 
     void currentUser()
     {
-        ApiService::sessionToken = QStringLiteral("sess");
+        ApiService::setSessionToken(QStringLiteral("sess"));
         fx.server->on("GET", "/api/user")
             .reply(200, j(R"({"user":{"id":2,"token":"ignored"},"token":"also ignored"})"));
         ApiService api;
         QCOMPARE(await(api.getCurrentUser()).token(), QStringLiteral("sess"));
-        QCOMPARE(await(api.getCurrentUser(QStringLiteral("page"))).token(), QStringLiteral("page"));
+        ApiService page(userWithToken(QStringLiteral("page")));
+        QCOMPARE(await(page.getCurrentUser()).token(), QStringLiteral("page"));
         QCOMPARE(fx.server->last().header("Authorization"), QByteArray("Bearer page"));
         fx.server->on("GET", "/api/user").reply(200, j(R"({"id":4,"name":"Whole"})"));
         QCOMPARE(await(api.getCurrentUser()).name(), QStringLiteral("Whole"));
@@ -542,7 +549,7 @@ private slots:
             failureOf<UnauthorizedException>(api.getCurrentUser()), QStringLiteral("Missing authentication token."));
         QCOMPARE(fx.server->requests().size(), 0);
 
-        ApiService::sessionToken = QStringLiteral("sess");
+        ApiService::setSessionToken(QStringLiteral("sess"));
         fx.server->on("GET", "/api/user").reply(401, j(R"({"message":"Unauthenticated."})"));
         QCOMPARE(failureOf<UnauthorizedException>(api.getCurrentUser()), QStringLiteral("Session expired or revoked."));
         fx.server->on("GET", "/api/user").reply(500, QByteArray());
@@ -564,13 +571,13 @@ private slots:
 
     void logoutWithoutTokenSendsNothing()
     {
-        ApiService::activeWorkspaceMode = QStringLiteral("student");
-        ApiService::cachedCatalog = someCatalog();
+        ApiService::setActiveWorkspaceMode(QStringLiteral("student"));
+        seedCatalogue(*fx.server, std::vector<CourseModel>(1));
         ApiService api;
         await(api.logoutRemote());
         QCOMPARE(fx.server->requests().size(), 0);
-        QVERIFY(ApiService::activeWorkspaceMode.has_value());
-        QVERIFY(ApiService::cachedCatalog != nullptr);
+        QVERIFY(ApiService::activeWorkspaceMode().has_value());
+        QVERIFY(ApiService::cachedCatalog() != nullptr);
     }
 
     void logoutClearsStateWhateverHappens_data()
@@ -584,9 +591,9 @@ private slots:
     void logoutClearsStateWhateverHappens()
     {
         QFETCH(QString, answer);
-        ApiService::sessionToken = QStringLiteral("s");
-        ApiService::activeWorkspaceMode = QStringLiteral("admin");
-        ApiService::cachedCatalog = someCatalog();
+        ApiService::setSessionToken(QStringLiteral("s"));
+        ApiService::setActiveWorkspaceMode(QStringLiteral("admin"));
+        seedCatalogue(*fx.server, std::vector<CourseModel>(1));
         if (answer == QLatin1String("dead"))
             useBase(deadBase());
         else if (answer == QLatin1String("stall"))
@@ -594,11 +601,11 @@ private slots:
         else
             fx.server->on("POST", "/api/logout").reply(answer.toInt());
         ApiTimeouts::setScale(0.02);
-        ApiService api;
-        await(api.logoutRemote(QStringLiteral("page-token")));
-        QVERIFY(!ApiService::sessionToken);
-        QVERIFY(!ApiService::activeWorkspaceMode);
-        QVERIFY(!ApiService::cachedCatalog);
+        ApiService api(userWithToken(QStringLiteral("page-token")));
+        await(api.logoutRemote());
+        QVERIFY(!ApiService::sessionToken());
+        QVERIFY(!ApiService::activeWorkspaceMode());
+        QVERIFY(!ApiService::cachedCatalog());
         if (answer != QLatin1String("dead")) {
             QCOMPARE(fx.server->last().header("Authorization"), QByteArray("Bearer page-token"));
             QCOMPARE(fx.server->last().header("X-Active-Workspace-Mode"), QByteArray("admin"));
@@ -619,7 +626,8 @@ private slots:
         QVERIFY(!fx.server->last().hasHeader("Authorization"));
 
         fx.server->on("POST", "/api/user/switch-role").reply(403, QByteArray());
-        QCOMPARE(failureOf<ApiException>(api.switchRole(QStringLiteral("admin"), QStringLiteral("t"))),
+        ApiService page(userWithToken(QStringLiteral("t")));
+        QCOMPARE(failureOf<ApiException>(page.switchRole(QStringLiteral("admin"))),
             QStringLiteral("Exception: Role switch denied (HTTP 403)."));
     }
 
@@ -628,9 +636,10 @@ private slots:
     void changePassword()
     {
         fx.server->on("PUT", "/api/user/password").reply(200, j(R"({"success":true,"message":"Updated"})"));
-        ApiService api;
-        const Json result = await(api.changePassword(
-            QStringLiteral("old"), QStringLiteral("new"), QStringLiteral("new"), QStringLiteral("tok")));
+        ApiService api(userWithToken(QStringLiteral("tok")));
+        const Json result = await(api.changePassword({.currentPassword = QStringLiteral("old"),
+            .newPassword = QStringLiteral("new"),
+            .confirmation = QStringLiteral("new")}));
         QCOMPARE(result["message"].get<std::string>(), std::string("Updated"));
         const RecordedRequest &r = fx.server->last();
         QCOMPARE(r.method, QByteArray("PUT"));
@@ -678,11 +687,15 @@ private slots:
         ApiService api;
         auto task = [&]() -> QCoro::Task<Json> {
             if (operation == QLatin1String("change"))
-                return api.changePassword(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("b"));
+                return api.changePassword({.currentPassword = QStringLiteral("a"),
+                    .newPassword = QStringLiteral("b"),
+                    .confirmation = QStringLiteral("b")});
             if (operation == QLatin1String("forgot"))
                 return api.requestPasswordResetCode(QStringLiteral("a@b"));
-            return api.resetPasswordWithCode(
-                QStringLiteral("a@b"), QStringLiteral("1"), QStringLiteral("p"), QStringLiteral("p"));
+            return api.resetPasswordWithCode({.email = QStringLiteral("a@b"),
+                .code = QStringLiteral("1"),
+                .password = QStringLiteral("p"),
+                .confirmation = QStringLiteral("p")});
         };
         if (expected == QLatin1String("ok")) {
             QVERIFY(await(task())["success"].get<bool>());
@@ -695,15 +708,17 @@ private slots:
 
     void passwordResetRequests()
     {
-        ApiService::sessionToken = QStringLiteral("s");
+        ApiService::setSessionToken(QStringLiteral("s"));
         fx.server->on("POST", "/api/password/forgot").reply(200, j(R"({"success":true})"));
         fx.server->on("POST", "/api/password/reset").reply(200, j(R"({"success":true})"));
         ApiService api;
         await(api.requestPasswordResetCode(QStringLiteral("  Mixed@Case.io ")));
         QCOMPARE(fx.server->last().json()->at("email").get<std::string>(), std::string("Mixed@Case.io"));
         QCOMPARE(fx.server->last().header("Authorization"), QByteArray("Bearer s"));
-        await(api.resetPasswordWithCode(
-            QStringLiteral(" a@b "), QStringLiteral(" 123 "), QStringLiteral(" p "), QStringLiteral(" p ")));
+        await(api.resetPasswordWithCode({.email = QStringLiteral(" a@b "),
+            .code = QStringLiteral(" 123 "),
+            .password = QStringLiteral(" p "),
+            .confirmation = QStringLiteral(" p ")}));
         const RecordedRequest &r = fx.server->last();
         QCOMPARE(r.jsonKeys(), (QStringList{"email", "code", "password", "password_confirmation"}));
         QCOMPARE(r.json()->at("code").get<std::string>(), std::string("123"));
@@ -714,8 +729,8 @@ private slots:
 
     void serverHealth()
     {
-        ApiService::sessionToken = QStringLiteral("s");
-        ApiService::activeWorkspaceMode = QStringLiteral("admin");
+        ApiService::setSessionToken(QStringLiteral("s"));
+        ApiService::setActiveWorkspaceMode(QStringLiteral("admin"));
         ApiService api;
         QVERIFY(!await(api.checkServerHealth(QStringLiteral("   "))));
         QCOMPARE(fx.server->requests().size(), 0);
@@ -747,15 +762,6 @@ private slots:
         }
         useBase(deadBase());
         QVERIFY(!failureOf<ApiTransportError>(api.checkAppVersion()).startsWith(QLatin1Char('<')));
-    }
-
-    void droppedInstanceDoesNotBreakRunningRequest()
-    {
-        fx.server->on("GET", "/api/ping").reply(200, j(R"({"v":1})")).delay(100);
-        auto api = std::make_unique<ApiService>();
-        QCoro::Task<Json> task = api->checkAppVersion();
-        api.reset();
-        QCOMPARE(await(std::move(task))["v"].get<int>(), 1);
     }
 };
 

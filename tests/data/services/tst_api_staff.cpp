@@ -8,6 +8,7 @@
 #include "support/await.h"
 #include "support/fake_academy_server.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 #include <functional>
@@ -19,15 +20,16 @@ namespace {
 const QString kSessionToken = QStringLiteral("session-token");
 const QString kPageToken = QStringLiteral("page-token");
 
+// Which token a request carries when the client acts for a page's user: the session's
+// (administration) or the user's (the others).
 enum class TokenRule { Session, Caller };
 
-using Call = std::function<QCoro::Task<void>(ApiService &, std::optional<QString>)>;
+using Call = std::function<QCoro::Task<void>(ApiService &)>;
 
 // Runs one operation and drops its result.
 // (The task is started outside the co_await expression: GCC 12 miscompiles braced lists there.)
 #define OP(expr)                                                                                                       \
-    [](ApiService &api, std::optional<QString> token) -> QCoro::Task<void> {                                           \
-        Q_UNUSED(token);                                                                                               \
+    [](ApiService &api) -> QCoro::Task<void> {                                                                         \
         auto task = (expr);                                                                                            \
         co_await std::move(task);                                                                                      \
     }
@@ -66,7 +68,8 @@ const std::vector<Op> &operations()
             "Failed to load admin overview."},
         {"getAdminSystemHealth", OP(api.getAdminSystemHealth()), "GET", "/api/admin/system-health", {},
             TokenRule::Session, false, 5, "Failed to load system health telemetry."},
-        {"getAdminUsers", OP(api.getAdminUsers(QStringLiteral(" instructor "), QStringLiteral("  ann "))), "GET",
+        {"getAdminUsers",
+            OP(api.getAdminUsers({.role = QStringLiteral(" instructor "), .search = QStringLiteral("  ann ")})), "GET",
             "/api/admin/users?search=ann&role=instructor", {}, TokenRule::Session, false, 8, "Failed to load users."},
         {"getAdminUserProfile", OP(api.getAdminUserProfile(42)), "GET", "/api/admin/users/42/profile", {},
             TokenRule::Session, false, 12, "Failed to load user profile."},
@@ -75,8 +78,10 @@ const std::vector<Op> &operations()
         {"updateAdminUserRole", OP(api.updateAdminUserRole(QStringLiteral("auditor"), 42)), "PUT",
             "/api/admin/users/42/role", {"role"}, TokenRule::Session, true, 8, "Failed to update user role."},
         {"createDepartmentUser",
-            OP(api.createDepartmentUser(
-                QStringLiteral("a@b.c"), QStringLiteral("Ann"), QStringLiteral("pw"), QStringLiteral("accountant"))),
+            OP(api.createDepartmentUser({.name = QStringLiteral("Ann"),
+                .email = QStringLiteral("a@b.c"),
+                .password = QStringLiteral("pw"),
+                .role = QStringLiteral("accountant")})),
             "POST", "/api/admin/users", {"name", "email", "password", "role"}, TokenRule::Session, true, 8,
             "Failed to create user account.", true, true},
         {"deleteAdminCourse", OP(api.deleteAdminCourse(QStringLiteral("c 1"))), "DELETE", "/api/admin/courses/c%201",
@@ -87,7 +92,9 @@ const std::vector<Op> &operations()
         {"toggleCourseRecommended", OP(api.toggleCourseRecommended(QStringLiteral("7"))), "PUT",
             "/api/admin/courses/7/toggle-recommended", {}, TokenRule::Session, false, 4,
             "Failed to update recommended status."},
-        {"updateCourseProgramType", OP(api.updateCourseProgramType(QStringLiteral("7"), QStringLiteral("bootcamp"))),
+        {"updateCourseProgramType",
+            OP(api.updateCourseProgramType(
+                {.courseId = QStringLiteral("7"), .programType = QStringLiteral("bootcamp")})),
             "PUT", "/api/admin/courses/7/program-type", {"program_type"}, TokenRule::Session, true, 4,
             "Failed to update course tier."},
         {"getAdminSettings", OP(api.getAdminSettings()), "GET", "/api/admin/settings", {}, TokenRule::Session, false, 5,
@@ -102,12 +109,14 @@ const std::vector<Op> &operations()
             "Failed to update video transcoding settings.", true, false, true, R"({"success":true})"},
         {"getAdminMailboxes", OP(api.getAdminMailboxes()), "GET", "/api/admin/mail/mailboxes", {}, TokenRule::Session,
             false, 10, "Failed to load team mailboxes."},
-        {"createAdminMailbox", OP(api.createAdminMailbox(QStringLiteral("Team"), QStringLiteral("pw"))), "POST",
+        {"createAdminMailbox",
+            OP(api.createAdminMailbox({.localPart = QStringLiteral("Team"), .password = QStringLiteral("pw")})), "POST",
             "/api/admin/mail/mailboxes", {"local_part", "password"}, TokenRule::Session, true, 12,
             "Failed to create mailbox.", true, true},
         {"resetAdminMailboxPassword",
-            OP(api.resetAdminMailboxPassword(QStringLiteral("team+ops"), QStringLiteral("pw"))), "PUT",
-            "/api/admin/mail/mailboxes/team%2Bops/password", {"password"}, TokenRule::Session, true, 12,
+            OP(api.resetAdminMailboxPassword(
+                {.localPart = QStringLiteral("team+ops"), .password = QStringLiteral("pw")})),
+            "PUT", "/api/admin/mail/mailboxes/team%2Bops/password", {"password"}, TokenRule::Session, true, 12,
             "Failed to reset mailbox password."},
         {"deleteAdminMailbox", OP(api.deleteAdminMailbox(QStringLiteral("team+ops"))), "DELETE",
             "/api/admin/mail/mailboxes/team%2Bops", {}, TokenRule::Session, false, 12, "Failed to remove mailbox."},
@@ -153,71 +162,73 @@ const std::vector<Op> &operations()
         {"getAdminReferralTree", OP(api.getAdminReferralTree(QStringLiteral(" root "))), "GET",
             "/api/admin/referral-tree?search=root", {}, TokenRule::Session, false, 6, "Failed to load referral tree."},
         // ----- Super-administration (page token, JSON headers, status in the text) -----
-        {"getSuperAdminOverview", OP(api.getSuperAdminOverview(token)), "GET", "/api/superadmin/overview", {},
+        {"getSuperAdminOverview", OP(api.getSuperAdminOverview()), "GET", "/api/superadmin/overview", {},
             TokenRule::Caller, true, 5, "Failed to load SuperAdmin overview (HTTP %1)", false},
         {"createAdminAccount",
-            OP(api.createAdminAccount(QStringLiteral("a@b.c"), QStringLiteral("Ann"), QStringLiteral("pw"), token)),
+            OP(api.createAdminAccount(
+                {.name = QStringLiteral("Ann"), .email = QStringLiteral("a@b.c"), .password = QStringLiteral("pw")})),
             "POST", "/api/superadmin/admins", {"name", "email", "password"}, TokenRule::Caller, true, 5,
             "Failed to create admin (HTTP %1)", true, true},
-        {"demoteAdminToStudent", OP(api.demoteAdminToStudent(5, token)), "DELETE", "/api/superadmin/admins/5", {},
+        {"demoteAdminToStudent", OP(api.demoteAdminToStudent(5)), "DELETE", "/api/superadmin/admins/5", {},
             TokenRule::Caller, true, 5, "Failed to demote admin (HTTP %1)", false},
-        {"toggleAdminSuspend", OP(api.toggleAdminSuspend(5, token)), "POST", "/api/superadmin/admins/5/toggle-suspend",
-            {}, TokenRule::Caller, true, 5, "Failed to toggle admin suspension (HTTP %1)", false},
-        {"toggleEmergencyLockdown", OP(api.toggleEmergencyLockdown(true, token)), "POST",
-            "/api/superadmin/emergency-lockdown", {"lockdown"}, TokenRule::Caller, true, 5,
-            "Failed to update emergency lockdown (HTTP %1)", false},
+        {"toggleAdminSuspend", OP(api.toggleAdminSuspend(5)), "POST", "/api/superadmin/admins/5/toggle-suspend", {},
+            TokenRule::Caller, true, 5, "Failed to toggle admin suspension (HTTP %1)", false},
+        {"toggleEmergencyLockdown", OP(api.toggleEmergencyLockdown(true)), "POST", "/api/superadmin/emergency-lockdown",
+            {"lockdown"}, TokenRule::Caller, true, 5, "Failed to update emergency lockdown (HTTP %1)", false},
         // ----- Auditor -----
         {"getAuditorCourses",
-            OP(api.getAuditorCourses({.status = QStringLiteral("pending"), .search = QStringLiteral(" vfx ")}, token)),
-            "GET", "/api/auditor/courses?status=pending&search=vfx", {}, TokenRule::Caller, false, 8,
+            OP(api.getAuditorCourses({.status = QStringLiteral("pending"), .search = QStringLiteral(" vfx ")})), "GET",
+            "/api/auditor/courses?status=pending&search=vfx", {}, TokenRule::Caller, false, 8,
             "Failed to load auditor review queue."},
-        {"getAuditorCourseDetail", OP(api.getAuditorCourseDetail(12, token)), "GET", "/api/auditor/courses/12", {},
+        {"getAuditorCourseDetail", OP(api.getAuditorCourseDetail(12)), "GET", "/api/auditor/courses/12", {},
             TokenRule::Caller, false, 8, "Failed to load course details for audit."},
-        {"approveAuditorCourse", OP(api.approveAuditorCourse(12, QStringLiteral("fine"), token)), "POST",
+        {"approveAuditorCourse", OP(api.approveAuditorCourse(12, QStringLiteral("fine"))), "POST",
             "/api/auditor/courses/12/approve", {"review_notes"}, TokenRule::Caller, true, 8,
             "Failed to approve course."},
-        {"declineAuditorCourse", OP(api.declineAuditorCourse(12, QStringLiteral("no"), token)), "POST",
+        {"declineAuditorCourse", OP(api.declineAuditorCourse(12, QStringLiteral("no"))), "POST",
             "/api/auditor/courses/12/decline", {"review_notes"}, TokenRule::Caller, true, 8,
             "Failed to decline course."},
         {"getAuditorActivityLogs",
-            OP(api.getAuditorActivityLogs(QStringLiteral(" approve "), QStringLiteral(" x "), token)), "GET",
-            "/api/auditor/activity-logs?action=approve&search=x", {}, TokenRule::Caller, false, 8,
+            OP(api.getAuditorActivityLogs({.action = QStringLiteral(" approve "), .search = QStringLiteral(" x ")})),
+            "GET", "/api/auditor/activity-logs?action=approve&search=x", {}, TokenRule::Caller, false, 8,
             "Failed to load auditor activity log."},
-        {"getAuditorCertificates", OP(api.getAuditorCertificates(QStringLiteral(" cert "), token)), "GET",
+        {"getAuditorCertificates", OP(api.getAuditorCertificates(QStringLiteral(" cert "))), "GET",
             "/api/auditor/certificates?q=cert", {}, TokenRule::Caller, false, 8, "Failed to load certificates."},
         // ----- Accountant -----
-        {"getAccountantSummary", OP(api.getAccountantSummary(QStringLiteral("month"), token)), "GET",
+        {"getAccountantSummary", OP(api.getAccountantSummary(QStringLiteral("month"))), "GET",
             "/api/accountant/summary?period=month", {}, TokenRule::Caller, false, 8,
             "Failed to load financial summary."},
-        {"getAccountantLedger", OP(api.getAccountantLedger(QStringLiteral("year"), QStringLiteral(" pay "), token)),
-            "GET", "/api/accountant/ledger?period=year&search=pay", {}, TokenRule::Caller, false, 8,
+        {"getAccountantLedger",
+            OP(api.getAccountantLedger({.period = QStringLiteral("year"), .search = QStringLiteral(" pay ")})), "GET",
+            "/api/accountant/ledger?period=year&search=pay", {}, TokenRule::Caller, false, 8,
             "Failed to load financial ledger."},
-        {"getAccountantPayouts", OP(api.getAccountantPayouts(token)), "GET", "/api/accountant/payouts?status=all", {},
+        {"getAccountantPayouts", OP(api.getAccountantPayouts()), "GET", "/api/accountant/payouts?status=all", {},
             TokenRule::Caller, false, 8, "Failed to load payout requests."},
-        {"getAccountantWallets", OP(api.getAccountantWallets(QStringLiteral(" ann "), token)), "GET",
+        {"getAccountantWallets", OP(api.getAccountantWallets(QStringLiteral(" ann "))), "GET",
             "/api/accountant/wallets?search=ann", {}, TokenRule::Caller, false, 8, "Failed to load user wallets."},
-        {"getAccountantCoupons", OP(api.getAccountantCoupons(token)), "GET", "/api/accountant/coupons", {},
+        {"getAccountantCoupons", OP(api.getAccountantCoupons()), "GET", "/api/accountant/coupons", {},
             TokenRule::Caller, false, 8, "Failed to load promo coupons."},
         {"getAccountantActivityLogs",
-            OP(api.getAccountantActivityLogs(QStringLiteral("all"), QStringLiteral(" tax "), token)), "GET",
-            "/api/accountant/activity-logs?search=tax", {}, TokenRule::Caller, false, 8,
+            OP(api.getAccountantActivityLogs({.action = QStringLiteral("all"), .search = QStringLiteral(" tax ")})),
+            "GET", "/api/accountant/activity-logs?search=tax", {}, TokenRule::Caller, false, 8,
             "Failed to load accounting change log."},
         {"adjustAccountantWallet",
-            OP(api.adjustAccountantWallet(3, QStringLiteral("credit"), 12.5, QStringLiteral("refund"), token)), "POST",
-            "/api/accountant/wallets/3/adjust", {"type", "amount", "reason"}, TokenRule::Caller, true, 8,
+            OP(api.adjustAccountantWallet(
+                {.userId = 3, .type = QStringLiteral("credit"), .amount = 12.5, .reason = QStringLiteral("refund")})),
+            "POST", "/api/accountant/wallets/3/adjust", {"type", "amount", "reason"}, TokenRule::Caller, true, 8,
             "Failed to adjust wallet balance."},
-        {"updateAccountantPayout", OP(api.updateAccountantPayout(4, QStringLiteral("paid"), token)), "PUT",
+        {"updateAccountantPayout", OP(api.updateAccountantPayout(4, QStringLiteral("paid"))), "PUT",
             "/api/accountant/payouts/4", {"status"}, TokenRule::Caller, true, 8, "Failed to update payout request."},
-        {"createAccountantCoupon", OP(api.createAccountantCoupon(QStringLiteral("x"), 10, 0, token)), "POST",
+        {"createAccountantCoupon",
+            OP(api.createAccountantCoupon({.code = QStringLiteral("x"), .discountPercent = 10, .maxUses = 0})), "POST",
             "/api/accountant/coupons", {"code", "discount_percent", "max_uses"}, TokenRule::Caller, true, 8,
             "Failed to create promo coupon.", true, true},
-        {"deleteAccountantCoupon", OP(api.deleteAccountantCoupon(6, token)), "DELETE", "/api/accountant/coupons/6", {},
+        {"deleteAccountantCoupon", OP(api.deleteAccountantCoupon(6)), "DELETE", "/api/accountant/coupons/6", {},
             TokenRule::Caller, false, 8, "Failed to delete promo coupon.", true, false, false, ""},
-        {"updateAccountantTaxSettings",
-            OP(api.updateAccountantTaxSettings(Json{{"vat", 15}, {"enabled", true}}, token)), "PUT",
-            "/api/accountant/tax-settings", {"vat", "enabled"}, TokenRule::Caller, true, 8,
+        {"updateAccountantTaxSettings", OP(api.updateAccountantTaxSettings(Json{{"vat", 15}, {"enabled", true}})),
+            "PUT", "/api/accountant/tax-settings", {"vat", "enabled"}, TokenRule::Caller, true, 8,
             "Failed to save tax settings."},
-        {"exportAccountantCsv", OP(api.exportAccountantCsv(QStringLiteral("all"), token)), "GET",
+        {"exportAccountantCsv", OP(api.exportAccountantCsv(QStringLiteral("all"))), "GET",
             "/api/accountant/export-csv?period=all", {}, TokenRule::Caller, false, 15,
             "Failed to export financial CSV report.", true, false, false, "a,b\n1,2\n"},
     };
@@ -246,16 +257,16 @@ CourseModel course(const QString &id, bool trending = false, bool recommended = 
     return CourseModel(fields);
 }
 
-void setCatalogue(std::vector<CourseModel> courses)
+void setCatalogue(FakeAcademyServer &server, const std::vector<CourseModel> &courses)
 {
-    ApiService::cachedCatalog = std::make_shared<const std::vector<CourseModel>>(std::move(courses));
+    seedCatalogue(server, courses);
 }
 
 const CourseModel *cached(const QString &id)
 {
-    if (!ApiService::cachedCatalog)
+    if (!ApiService::cachedCatalog())
         return nullptr;
-    for (const auto &c : *ApiService::cachedCatalog) {
+    for (const auto &c : *ApiService::cachedCatalog()) {
         if (c.id() == id)
             return &c;
     }
@@ -302,9 +313,9 @@ private slots:
         ApiTimeouts::setScale(0.1);
         fx.server->clearRoutes();
         fx.server->clearRequests();
-        ApiService::sessionToken = kSessionToken;
-        ApiService::activeWorkspaceMode = QStringLiteral("admin");
-        setCatalogue({});
+        ApiService::setSessionToken(kSessionToken);
+        ApiService::setActiveWorkspaceMode(QStringLiteral("admin"));
+        setCatalogue(*fx.server, {});
     }
 
     // Method, address, query, body keys in order, headers and the token rule.
@@ -313,9 +324,9 @@ private slots:
     {
         const Op &op = row();
         fx.server->on(op.method, routeOf(op)).reply(op.created ? 201 : 200, op.okBody, "application/json");
-        ApiService api;
+        ApiService api(userWithToken(kPageToken));
 
-        const auto error = awaitError(op.call(api, kPageToken));
+        const auto error = awaitError(op.call(api));
         QVERIFY2(!error, qPrintable(errorText(error)));
         QCOMPARE(fx.server->requests().size(), 1);
         const RecordedRequest &sent = fx.server->last();
@@ -332,8 +343,9 @@ private slots:
         const QString expected = op.token == TokenRule::Caller ? kPageToken : kSessionToken;
         QCOMPARE(sent.header("Authorization"), QByteArray("Bearer ") + expected.toUtf8());
 
-        // An empty page token falls back to the session token.
-        const auto again = awaitError(op.call(api, QString()));
+        // A user's empty token falls back to the session token.
+        ApiService withoutToken(userWithToken(QString()));
+        const auto again = awaitError(op.call(withoutToken));
         QVERIFY2(!again, qPrintable(errorText(again)));
         QCOMPARE(fx.server->last().header("Authorization"), QByteArray("Bearer ") + kSessionToken.toUtf8());
     }
@@ -350,12 +362,12 @@ private slots:
             .reply(201, op.okBody, "application/json");
         ApiService api;
 
-        const auto withMessage = awaitError(op.call(api, kPageToken));
+        const auto withMessage = awaitError(op.call(api));
         QVERIFY(isA<ApiException>(withMessage));
         QCOMPARE(errorText(withMessage),
             exc(op.readsMessage ? QStringLiteral("Refused by the server") : failureFor(op, 500)));
 
-        const auto emptyBody = awaitError(op.call(api, kPageToken));
+        const auto emptyBody = awaitError(op.call(api));
         if (op.decodeFirst) {
             QVERIFY2(isA<ApiBodyError>(emptyBody), qPrintable(errorText(emptyBody)));
         } else {
@@ -363,7 +375,7 @@ private slots:
             QCOMPARE(errorText(emptyBody), exc(failureFor(op, 403)));
         }
 
-        const auto created = awaitError(op.call(api, kPageToken));
+        const auto created = awaitError(op.call(api));
         if (op.created)
             QVERIFY2(!created, qPrintable(errorText(created)));
         else
@@ -378,7 +390,7 @@ private slots:
         ApiTimeouts::setScale(0.01);
         fx.server->on(op.method, routeOf(op)).stall();
         ApiService api;
-        const auto error = awaitError(op.call(api, kPageToken));
+        const auto error = awaitError(op.call(api));
         QVERIFY2(isA<ApiTimeoutError>(error), qPrintable(errorText(error)));
         QVERIFY2(errorText(error).endsWith(QStringLiteral("timed out after %1 s.").arg(op.timeoutSeconds)),
             qPrintable(errorText(error)));
@@ -398,38 +410,38 @@ private slots:
                                              {.level = 0, .percentage = 1, .isActive = true, .isNew = false})))
                                       << "Invalid referral level (0).";
         QTest::newRow("delete tier -2") << Call(OP(api.deleteReferralTier(-2))) << "Invalid referral level (-2).";
-        QTest::newRow("demote 0") << Call(OP(api.demoteAdminToStudent(0, token))) << "Invalid user id (0).";
-        QTest::newRow("admin suspend 0") << Call(OP(api.toggleAdminSuspend(0, token))) << "Invalid user id (0).";
-        QTest::newRow("audit detail 0") << Call(OP(api.getAuditorCourseDetail(0, token))) << "Invalid course id (0).";
-        QTest::newRow("approve -1") << Call(OP(api.approveAuditorCourse(-1, QString(), token)))
-                                    << "Invalid course id (-1).";
-        QTest::newRow("decline 0") << Call(OP(api.declineAuditorCourse(0, QString(), token)))
-                                   << "Invalid course id (0).";
-        QTest::newRow("wallet 0") << Call(OP(
-                                         api.adjustAccountantWallet(0, QStringLiteral("credit"), 1, QString(), token)))
-                                  << "Invalid user id (0).";
-        QTest::newRow("payout 0") << Call(OP(api.updateAccountantPayout(0, QStringLiteral("paid"), token)))
+        QTest::newRow("demote 0") << Call(OP(api.demoteAdminToStudent(0))) << "Invalid user id (0).";
+        QTest::newRow("admin suspend 0") << Call(OP(api.toggleAdminSuspend(0))) << "Invalid user id (0).";
+        QTest::newRow("audit detail 0") << Call(OP(api.getAuditorCourseDetail(0))) << "Invalid course id (0).";
+        QTest::newRow("approve -1") << Call(OP(api.approveAuditorCourse(-1, QString()))) << "Invalid course id (-1).";
+        QTest::newRow("decline 0") << Call(OP(api.declineAuditorCourse(0, QString()))) << "Invalid course id (0).";
+        QTest::newRow("wallet 0")
+            << Call(OP(api.adjustAccountantWallet(
+                   {.userId = 0, .type = QStringLiteral("credit"), .amount = 1, .reason = QString()})))
+            << "Invalid user id (0).";
+        QTest::newRow("payout 0") << Call(OP(api.updateAccountantPayout(0, QStringLiteral("paid"))))
                                   << "Invalid payout id (0).";
-        QTest::newRow("accountant coupon 0")
-            << Call(OP(api.deleteAccountantCoupon(0, token))) << "Invalid coupon id (0).";
+        QTest::newRow("accountant coupon 0") << Call(OP(api.deleteAccountantCoupon(0))) << "Invalid coupon id (0).";
         QTest::newRow("empty course") << Call(OP(api.deleteAdminCourse(QString()))) << "Missing course id.";
         QTest::newRow("empty course flag") << Call(OP(api.toggleCourseTrending(QString()))) << "Missing course id.";
         QTest::newRow("empty course tier")
-            << Call(OP(api.updateCourseProgramType(QString(), QStringLiteral("course")))) << "Missing course id.";
-        QTest::newRow("course dot-dot") << Call(OP(
-                                               api.updateCourseProgramType(QStringLiteral(".."), QStringLiteral("x"))))
+            << Call(OP(api.updateCourseProgramType({.courseId = QString(), .programType = QStringLiteral("course")})))
+            << "Missing course id.";
+        QTest::newRow("course dot-dot") << Call(OP(api.updateCourseProgramType(
+                                               {.courseId = QStringLiteral(".."), .programType = QStringLiteral("x")})))
                                         << "Invalid identifier in the request address.";
         QTest::newRow("mailbox dot") << Call(OP(api.deleteAdminMailbox(QStringLiteral("."))))
                                      << "Invalid identifier in the request address.";
         QTest::newRow("empty mailbox") << Call(OP(api.deleteAdminMailbox(QString()))) << "Missing mailbox name.";
         QTest::newRow("empty mailbox reset")
-            << Call(OP(api.resetAdminMailboxPassword(QString(), QStringLiteral("p")))) << "Missing mailbox name.";
+            << Call(OP(api.resetAdminMailboxPassword({.localPart = QString(), .password = QStringLiteral("p")})))
+            << "Missing mailbox name.";
         QTest::newRow("empty setting key") << Call(OP(api.deleteAdminSiteSetting(QString()))) << "Missing setting key.";
         QTest::newRow("empty division") << Call(OP(api.getCmsContent(QString()))) << "Missing division.";
         QTest::newRow("site settings not an object")
             << Call(OP(api.updateAdminSiteSettings(Json::array()))) << "Website settings must be a JSON object.";
         QTest::newRow("tax settings not an object")
-            << Call(OP(api.updateAccountantTaxSettings(Json(3), token))) << "Tax settings must be a JSON object.";
+            << Call(OP(api.updateAccountantTaxSettings(Json(3)))) << "Tax settings must be a JSON object.";
         QTest::newRow("coupon discount NaN")
             << Call(OP(api.createAdminCoupon({.code = QStringLiteral("x"), .discountPercent = std::nan("")})))
             << "The coupon's discount is not a number.";
@@ -438,9 +450,9 @@ private slots:
     {
         QFETCH(Call, call);
         QFETCH(QString, message);
-        ApiService::cachedCatalog.reset(); // a flag toggle would otherwise load the catalogue first
+        ApiService::clearCachedCatalog(); // a flag toggle would otherwise load the catalogue first
         ApiService api;
-        const auto error = awaitError(call(api, kPageToken));
+        const auto error = awaitError(call(api));
         QCOMPARE(errorText(error), exc(message));
         QCOMPARE(fx.server->requests().size(), 0);
     }
@@ -471,7 +483,7 @@ private slots:
         fx.server->on("*", QStringLiteral("/api/admin/site-settings/{id}")).reply(200, Json::object());
         fx.server->on("*", QStringLiteral("/api/cms/{id}/save")).reply(200, Json::object());
         ApiService api;
-        const auto error = awaitError(call(api, kPageToken));
+        const auto error = awaitError(call(api));
         QVERIFY2(!error, qPrintable(errorText(error)));
         QCOMPARE(fx.server->requests().size(), 1);
         QCOMPARE(fx.server->last().rawPath, rawPath);
@@ -483,40 +495,44 @@ private slots:
         QTest::addColumn<Call>("call");
         QTest::addColumn<QByteArray>("target");
         QTest::newRow("users: all, no search")
-            << Call(OP(api.getAdminUsers(QStringLiteral("all"), QString()))) << QByteArray("/api/admin/users");
-        QTest::newRow("users: blank role") << Call(OP(api.getAdminUsers(QStringLiteral("  "), QStringLiteral("  "))))
-                                           << QByteArray("/api/admin/users");
-        QTest::newRow("users: ' all ' is a role") << Call(OP(api.getAdminUsers(QStringLiteral(" all "), QString())))
-                                                  << QByteArray("/api/admin/users?role=all");
+            << Call(OP(api.getAdminUsers({.role = QStringLiteral("all"), .search = QString()})))
+            << QByteArray("/api/admin/users");
+        QTest::newRow("users: blank role")
+            << Call(OP(api.getAdminUsers({.role = QStringLiteral("  "), .search = QStringLiteral("  ")})))
+            << QByteArray("/api/admin/users");
+        QTest::newRow("users: ' all ' is a role")
+            << Call(OP(api.getAdminUsers({.role = QStringLiteral(" all "), .search = QString()})))
+            << QByteArray("/api/admin/users?role=all");
         QTest::newRow("users: search encoded")
-            << Call(OP(api.getAdminUsers(QStringLiteral("all"), QStringLiteral("a&b=c"))))
+            << Call(OP(api.getAdminUsers({.role = QStringLiteral("all"), .search = QStringLiteral("a&b=c")})))
             << QByteArray("/api/admin/users?search=a%26b%3Dc");
         QTest::newRow("tree: blank search")
             << Call(OP(api.getAdminReferralTree(QStringLiteral(" ")))) << QByteArray("/api/admin/referral-tree");
         QTest::newRow("auditor queue: empty status still sent")
-            << Call(OP(api.getAuditorCourses({.status = QString(), .search = QStringLiteral(" ")}, token)))
+            << Call(OP(api.getAuditorCourses({.status = QString(), .search = QStringLiteral(" ")})))
             << QByteArray("/api/auditor/courses?status=");
         QTest::newRow("auditor queue: status as given")
-            << Call(OP(api.getAuditorCourses({.status = QStringLiteral(" all "), .search = QString()}, token)))
+            << Call(OP(api.getAuditorCourses({.status = QStringLiteral(" all "), .search = QString()})))
             << QByteArray("/api/auditor/courses?status=%20all%20");
         QTest::newRow("auditor log: all, no search")
-            << Call(OP(api.getAuditorActivityLogs(QStringLiteral("all"), QString(), token)))
+            << Call(OP(api.getAuditorActivityLogs({.action = QStringLiteral("all"), .search = QString()})))
             << QByteArray("/api/auditor/activity-logs");
         QTest::newRow("auditor log: ' all ' is sent trimmed")
-            << Call(OP(api.getAuditorActivityLogs(QStringLiteral(" all "), QString(), token)))
+            << Call(OP(api.getAuditorActivityLogs({.action = QStringLiteral(" all "), .search = QString()})))
             << QByteArray("/api/auditor/activity-logs?action=all");
         QTest::newRow("accountant log: blank action, search")
-            << Call(OP(api.getAccountantActivityLogs(QStringLiteral("  "), QStringLiteral(" s "), token)))
+            << Call(
+                   OP(api.getAccountantActivityLogs({.action = QStringLiteral("  "), .search = QStringLiteral(" s ")})))
             << QByteArray("/api/accountant/activity-logs?search=s");
-        QTest::newRow("certificates: blank") << Call(OP(api.getAuditorCertificates(QStringLiteral(" "), token)))
-                                             << QByteArray("/api/auditor/certificates");
+        QTest::newRow("certificates: blank")
+            << Call(OP(api.getAuditorCertificates(QStringLiteral(" ")))) << QByteArray("/api/auditor/certificates");
         QTest::newRow("summary: empty period sent")
-            << Call(OP(api.getAccountantSummary(QString(), token))) << QByteArray("/api/accountant/summary?period=");
+            << Call(OP(api.getAccountantSummary(QString()))) << QByteArray("/api/accountant/summary?period=");
         QTest::newRow("ledger: blank search")
-            << Call(OP(api.getAccountantLedger(QStringLiteral("all"), QStringLiteral(" "), token)))
+            << Call(OP(api.getAccountantLedger({.period = QStringLiteral("all"), .search = QStringLiteral(" ")})))
             << QByteArray("/api/accountant/ledger?period=all");
         QTest::newRow("wallets: blank search")
-            << Call(OP(api.getAccountantWallets(QString(), token))) << QByteArray("/api/accountant/wallets");
+            << Call(OP(api.getAccountantWallets(QString()))) << QByteArray("/api/accountant/wallets");
     }
     void queryFilters()
     {
@@ -525,7 +541,7 @@ private slots:
         const QString path = QUrl::fromPercentEncoding(target.split('?').first());
         fx.server->on("GET", path).reply(200, Json::object());
         ApiService api;
-        const auto error = awaitError(call(api, kPageToken));
+        const auto error = awaitError(call(api));
         QVERIFY2(!error, qPrintable(errorText(error)));
         QCOMPARE(fx.server->last().target, target);
     }
@@ -547,11 +563,14 @@ private slots:
             << QByteArray("POST") << "/api/admin/coupons"
             << QByteArray(R"({"code":"A","discount_percent":9,"max_uses":5,"is_active":true})");
         QTest::newRow("accountant coupon as given")
-            << Call(OP(api.createAccountantCoupon(QStringLiteral(" spring "), 12, 0, token))) << QByteArray("POST")
-            << "/api/accountant/coupons" << QByteArray(R"({"code":" spring ","discount_percent":12,"max_uses":0})");
+            << Call(OP(api.createAccountantCoupon(
+                   {.code = QStringLiteral(" spring "), .discountPercent = 12, .maxUses = 0})))
+            << QByteArray("POST") << "/api/accountant/coupons"
+            << QByteArray(R"({"code":" spring ","discount_percent":12,"max_uses":0})");
         QTest::newRow("accountant coupon without maximum")
-            << Call(OP(api.createAccountantCoupon(QStringLiteral("X"), 5, std::nullopt, token))) << QByteArray("POST")
-            << "/api/accountant/coupons" << QByteArray(R"({"code":"X","discount_percent":5})");
+            << Call(OP(api.createAccountantCoupon(
+                   {.code = QStringLiteral("X"), .discountPercent = 5, .maxUses = std::nullopt})))
+            << QByteArray("POST") << "/api/accountant/coupons" << QByteArray(R"({"code":"X","discount_percent":5})");
         QTest::newRow("new referral level")
             << Call(OP(api.saveReferralTier({.level = 7, .percentage = 2.5, .isActive = false, .isNew = true})))
             << QByteArray("POST") << "/api/admin/referral-configs"
@@ -560,18 +579,19 @@ private slots:
             << Call(OP(api.saveReferralTier({.level = 2, .percentage = 10.0, .isActive = true, .isNew = false})))
             << QByteArray("PUT") << "/api/admin/referral-configs/2"
             << QByteArray(R"({"percentage":10.0,"is_active":true})");
-        QTest::newRow("mailbox created") << Call(OP(api.createAdminMailbox(
-                                                QStringLiteral(" Team.Ops "), QStringLiteral(" pw "))))
+        QTest::newRow("mailbox created") << Call(OP(api.createAdminMailbox({.localPart = QStringLiteral(" Team.Ops "),
+                                                .password = QStringLiteral(" pw ")})))
                                          << QByteArray("POST") << "/api/admin/mail/mailboxes"
                                          << QByteArray(R"({"local_part":"team.ops","password":"pw"})");
         QTest::newRow("mailbox without password")
-            << Call(OP(api.createAdminMailbox(QStringLiteral("x"), QStringLiteral("   ")))) << QByteArray("POST")
-            << "/api/admin/mail/mailboxes" << QByteArray(R"({"local_part":"x"})");
+            << Call(OP(api.createAdminMailbox({.localPart = QStringLiteral("x"), .password = QStringLiteral("   ")})))
+            << QByteArray("POST") << "/api/admin/mail/mailboxes" << QByteArray(R"({"local_part":"x"})");
         QTest::newRow("mailbox password blank")
-            << Call(OP(api.resetAdminMailboxPassword(QStringLiteral("x"), QStringLiteral("  ")))) << QByteArray("PUT")
-            << "/api/admin/mail/mailboxes/x/password" << QByteArray("{}");
+            << Call(OP(
+                   api.resetAdminMailboxPassword({.localPart = QStringLiteral("x"), .password = QStringLiteral("  ")})))
+            << QByteArray("PUT") << "/api/admin/mail/mailboxes/x/password" << QByteArray("{}");
         QTest::newRow("mailbox password none")
-            << Call(OP(api.resetAdminMailboxPassword(QStringLiteral("x")))) << QByteArray("PUT")
+            << Call(OP(api.resetAdminMailboxPassword({.localPart = QStringLiteral("x")}))) << QByteArray("PUT")
             << "/api/admin/mail/mailboxes/x/password" << QByteArray("{}");
         QTest::newRow("mail relay") << Call(OP(api.updateAdminMailRelay({.host = QStringLiteral(" smtp.x "),
                                            .port = 465,
@@ -589,12 +609,13 @@ private slots:
                    {{QStringLiteral("b"), QStringLiteral("2")}, {QStringLiteral("a"), QStringLiteral("1")}})))
             << QByteArray("PUT") << "/api/admin/settings" << QByteArray(R"({"settings":{"b":"2","a":"1"}})");
         QTest::newRow("wallet adjustment")
-            << Call(OP(api.adjustAccountantWallet(3, QStringLiteral("debit"), 7.25, QStringLiteral("fee"), token)))
+            << Call(OP(api.adjustAccountantWallet(
+                   {.userId = 3, .type = QStringLiteral("debit"), .amount = 7.25, .reason = QStringLiteral("fee")})))
             << QByteArray("POST") << "/api/accountant/wallets/3/adjust"
             << QByteArray(R"({"type":"debit","amount":7.25,"reason":"fee"})");
-        QTest::newRow("lockdown off") << Call(OP(api.toggleEmergencyLockdown(false, token))) << QByteArray("POST")
+        QTest::newRow("lockdown off") << Call(OP(api.toggleEmergencyLockdown(false))) << QByteArray("POST")
                                       << "/api/superadmin/emergency-lockdown" << QByteArray(R"({"lockdown":false})");
-        QTest::newRow("review notes") << Call(OP(api.declineAuditorCourse(8, QStringLiteral(" redo audio "), token)))
+        QTest::newRow("review notes") << Call(OP(api.declineAuditorCourse(8, QStringLiteral(" redo audio "))))
                                       << QByteArray("POST") << "/api/auditor/courses/8/decline"
                                       << QByteArray(R"({"review_notes":" redo audio "})");
     }
@@ -606,7 +627,7 @@ private slots:
         QFETCH(QByteArray, body);
         fx.server->on(method, path).reply(200, Json{{"success", true}});
         ApiService api;
-        const auto error = awaitError(call(api, kPageToken));
+        const auto error = awaitError(call(api));
         QVERIFY2(!error, qPrintable(errorText(error)));
         QCOMPARE(fx.server->last().method, method);
         QCOMPARE(fx.server->last().body, body);
@@ -623,14 +644,17 @@ private slots:
             .reply(200, Json{{"entries", Json::array({Json{{"id", 1}}, 3})}})
             .reply(200, QByteArray("<html>"), "text/html");
         ApiService api;
-        const auto entries = await(api.getAccountantLedger(QStringLiteral("all"), QString(), kPageToken));
+        const auto entries = await(api.getAccountantLedger({.period = QStringLiteral("all"), .search = QString()}));
         QCOMPARE(entries.size(), std::size_t(2));
         QCOMPARE(entries[1].at("id").get<int>(), 2);
-        QVERIFY(await(api.getAccountantLedger(QStringLiteral("all"), QString())).empty());
-        QVERIFY(await(api.getAccountantLedger(QStringLiteral("all"), QString())).empty());
-        QVERIFY(isA<ApiBodyError>(awaitError(api.getAccountantLedger(QStringLiteral("all"), QString()))));
-        QVERIFY(isA<ApiBodyError>(awaitError(api.getAccountantLedger(QStringLiteral("all"), QString()))));
-        QVERIFY(isA<ApiBodyError>(awaitError(api.getAccountantLedger(QStringLiteral("all"), QString()))));
+        QVERIFY(await(api.getAccountantLedger({.period = QStringLiteral("all"), .search = QString()})).empty());
+        QVERIFY(await(api.getAccountantLedger({.period = QStringLiteral("all"), .search = QString()})).empty());
+        QVERIFY(isA<ApiBodyError>(
+            awaitError(api.getAccountantLedger({.period = QStringLiteral("all"), .search = QString()}))));
+        QVERIFY(isA<ApiBodyError>(
+            awaitError(api.getAccountantLedger({.period = QStringLiteral("all"), .search = QString()}))));
+        QVERIFY(isA<ApiBodyError>(
+            awaitError(api.getAccountantLedger({.period = QStringLiteral("all"), .search = QString()}))));
     }
 
     void adminInquiryAndCertificateLists()
@@ -678,7 +702,8 @@ private slots:
         fx.server->on("GET", QStringLiteral("/api/admin/settings"))
             .reply(200, Json{{"settings", Json{{"a", "1"}}}, {"x", 1}})
             .reply(200, Json{{"x", 1}})
-            .reply(200, Json{{"settings", "text"}});
+            .reply(200, Json{{"settings", "text"}})
+            .reply(200, Json{{"settings", nullptr}});
         fx.server->on("GET", QStringLiteral("/api/admin/mail/mailboxes"))
             .reply(200, Json{{"data", Json{{"domain", "d"}}}})
             .reply(200, Json{{"domain", "whole"}})
@@ -687,6 +712,7 @@ private slots:
         QVERIFY(await(api.getAdminSettings()) == (Json{{"a", "1"}}));
         QVERIFY(await(api.getAdminSettings()) == Json::object());
         QVERIFY(isA<ApiBodyError>(awaitError(api.getAdminSettings())));
+        QVERIFY(isA<ApiBodyError>(awaitError(api.getAdminSettings()))); // null is not an object either
         QVERIFY(await(api.getAdminMailboxes()) == (Json{{"domain", "d"}}));
         QVERIFY(await(api.getAdminMailboxes()) == (Json{{"domain", "whole"}}));
         QVERIFY(isA<ApiBodyError>(awaitError(api.getAdminMailboxes())));
@@ -701,13 +727,15 @@ private slots:
             .reply(200,
                 Json{{"settings", Json{{"video_width", 1920.7}, {"video_bitrate", nullptr}, {"audio_bitrate", -3.9}}}})
             .reply(200, Json{{"settings", Json{{"video_width", "1920"}}}})
-            .reply(200, Json{{"settings", 4}});
+            .reply(200, Json{{"settings", 4}})
+            .reply(200, Json{{"settings", nullptr}});
         ApiService api;
         QCOMPARE(await(api.getVideoSettings()), (VS{1500, 1280, 720, 128}));
         QCOMPARE(await(api.getVideoSettings()), (VS{1500, 1280, 720, 128}));
         QCOMPARE(await(api.getVideoSettings()), (VS{1500, 1920, 720, -3}));
         QVERIFY(isA<ApiBodyError>(awaitError(api.getVideoSettings())));
         QVERIFY(isA<ApiBodyError>(awaitError(api.getVideoSettings())));
+        QVERIFY(isA<ApiBodyError>(awaitError(api.getVideoSettings()))); // null settings are no defaults
     }
 
     // "success" must be the boolean true; the answer is decoded before its status is looked at.
@@ -731,7 +759,7 @@ private slots:
         fx.server->on("GET", QStringLiteral("/api/accountant/export-csv"))
             .reply(200, QByteArray("date,amount\n2024-01-01,\xc3\xa9\n"), "text/csv; charset=utf-8");
         ApiService api;
-        QCOMPARE(await(api.exportAccountantCsv(QStringLiteral("month"), kPageToken)),
+        QCOMPARE(await(api.exportAccountantCsv(QStringLiteral("month"))),
             QStringLiteral("date,amount\n2024-01-01,\u00e9\n"));
     }
 
@@ -760,8 +788,8 @@ private slots:
         ApiService api;
 
         // Success: the entry shows the new flag; other entries are untouched.
-        setCatalogue({course(QStringLiteral("1")), course(QStringLiteral("7"))});
-        const auto before = ApiService::cachedCatalog;
+        setCatalogue(*fx.server, {course(QStringLiteral("1")), course(QStringLiteral("7"))});
+        const auto before = ApiService::cachedCatalog();
         route.reply(200, Json::object());
         await(toggle(api, QStringLiteral("7")));
         QVERIFY(flag(QStringLiteral("7")));
@@ -787,21 +815,21 @@ private slots:
         // A course that is not in the catalogue: only the request.
         fx.server->clearRequests();
         fx.server->on("PUT", QStringLiteral("/api/admin/courses/{id}") + suffix).reply(200, Json::object());
-        const auto unchanged = ApiService::cachedCatalog;
+        const auto unchanged = ApiService::cachedCatalog();
         await(toggle(api, QStringLiteral("99")));
         QCOMPARE(fx.server->requests().size(), 1);
-        QCOMPARE(ApiService::cachedCatalog, unchanged);
+        QCOMPARE(ApiService::cachedCatalog(), unchanged);
 
         // No catalogue yet: it is loaded first and kept, with the flag changed.
-        ApiService::cachedCatalog.reset();
+        ApiService::clearCachedCatalog();
         fx.server->clearRequests();
         fx.server->on("GET", QStringLiteral("/api/courses")).reply(200, catalogueAnswer({"3", "7"}));
         await(toggle(api, QStringLiteral("3")));
         QCOMPARE(fx.server->requests().first().path, QStringLiteral("/api/courses"));
         QCOMPARE(fx.server->last().path, QString(QStringLiteral("/api/admin/courses/3") + suffix));
         QCOMPARE(fx.server->requestsTo("PUT", QString(QStringLiteral("/api/admin/courses/3") + suffix)).size(), 1);
-        QVERIFY(ApiService::cachedCatalog);
-        QCOMPARE(ApiService::cachedCatalog->size(), std::size_t(2));
+        QVERIFY(ApiService::cachedCatalog());
+        QCOMPARE(ApiService::cachedCatalog()->size(), std::size_t(2));
         QVERIFY(flag(QStringLiteral("3")));
         QVERIFY(!flag(QStringLiteral("7")));
     }
@@ -809,14 +837,25 @@ private slots:
     // A reload that lands while a toggle runs is fresher than the toggle's undo.
     void failedToggleKeepsAFresherCatalogue()
     {
-        setCatalogue({course(QStringLiteral("7"))});
-        fx.server->on("PUT", QStringLiteral("/api/admin/courses/7/toggle-trending"))
-            .handle([](const RecordedRequest &) {
-                setCatalogue({course(QStringLiteral("7"), true, true)});
-                return FakeReply::json(500, Json::object());
-            });
+        // A server of its own, which the test closes to fail the toggle at a chosen moment.
+        FakeAcademyServer own;
+        await(ApiConstants::setRuntimeOverride(own.baseUrl()));
+        const auto backToTheCaseServer =
+            qScopeGuard([this] { await(ApiConstants::setRuntimeOverride(fx.server->baseUrl())); });
+        ApiTimeouts::setScale(5.0); // the toggle must not time out before the test ends it
+        setCatalogue(own, {course(QStringLiteral("7"))});
+        own.on("PUT", QStringLiteral("/api/admin/courses/7/toggle-trending")).stall();
+        own.on("GET", QStringLiteral("/api/courses"))
+            .reply(200, Json{{"data", Json::array({course(QStringLiteral("7"), true, true).toJson()})}});
         ApiService api;
-        QVERIFY(awaitError(api.toggleCourseTrending(QStringLiteral("7"))));
+        auto toggling = api.toggleCourseTrending(QStringLiteral("7"));
+        QVERIFY(own.waitForRequests(1));
+        QVERIFY(cached(QStringLiteral("7"))->isTrending());
+        // A reload lands while the toggle waits for its answer; then the toggle fails.
+        ApiService reloader;
+        await(reloader.getEnrolledCourses());
+        own.close();
+        QVERIFY(awaitError(std::move(toggling)));
         QVERIFY(cached(QStringLiteral("7"))->isRecommended());
         QVERIFY(cached(QStringLiteral("7"))->isTrending());
     }
@@ -826,20 +865,22 @@ private slots:
         fx.server->on("PUT", QStringLiteral("/api/admin/courses/7/program-type"))
             .reply(500, Json{{"message", "Tier locked"}})
             .reply(200, Json::object());
-        setCatalogue({course(QStringLiteral("7"))});
+        setCatalogue(*fx.server, {course(QStringLiteral("7"))});
         ApiService api;
-        QCOMPARE(errorText(awaitError(api.updateCourseProgramType(QStringLiteral("7"), QStringLiteral("bootcamp")))),
+        QCOMPARE(errorText(awaitError(api.updateCourseProgramType(
+                     {.courseId = QStringLiteral("7"), .programType = QStringLiteral("bootcamp")}))),
             QStringLiteral("Exception: Tier locked"));
         QCOMPARE(cached(QStringLiteral("7"))->programType(), QStringLiteral("masterclass"));
-        await(api.updateCourseProgramType(QStringLiteral("7"), QStringLiteral("bootcamp")));
+        await(
+            api.updateCourseProgramType({.courseId = QStringLiteral("7"), .programType = QStringLiteral("bootcamp")}));
         QCOMPARE(cached(QStringLiteral("7"))->programType(), QStringLiteral("bootcamp"));
 
         // Without a catalogue none is loaded.
-        ApiService::cachedCatalog.reset();
+        ApiService::clearCachedCatalog();
         fx.server->clearRequests();
-        await(api.updateCourseProgramType(QStringLiteral("7"), QStringLiteral("course")));
+        await(api.updateCourseProgramType({.courseId = QStringLiteral("7"), .programType = QStringLiteral("course")}));
         QCOMPARE(fx.server->requests().size(), 1);
-        QVERIFY(!ApiService::cachedCatalog);
+        QVERIFY(!ApiService::cachedCatalog());
     }
 
     void deleteCourseDropsTheCatalogueOnSuccessOnly()
@@ -848,16 +889,16 @@ private slots:
             .reply(404, Json{{"message", "No such course"}})
             .reply(404)
             .reply(200, QByteArray("not json"), "text/plain");
-        setCatalogue({course(QStringLiteral("7"))});
+        setCatalogue(*fx.server, {course(QStringLiteral("7"))});
         ApiService api;
         QCOMPARE(errorText(awaitError(api.deleteAdminCourse(QStringLiteral("7")))),
             QStringLiteral("Exception: No such course"));
         QCOMPARE(errorText(awaitError(api.deleteAdminCourse(QStringLiteral("7")))),
             QStringLiteral("Exception: Failed to delete course (HTTP 404)."));
-        QVERIFY(ApiService::cachedCatalog);
+        QVERIFY(ApiService::cachedCatalog());
         // The caches go before the answer is read, so even a broken answer clears them.
         QVERIFY(isA<ApiBodyError>(awaitError(api.deleteAdminCourse(QStringLiteral("7")))));
-        QVERIFY(!ApiService::cachedCatalog);
+        QVERIFY(!ApiService::cachedCatalog());
     }
 
     void allCoursesFallBackToTheCatalogue()
@@ -867,23 +908,24 @@ private slots:
             .reply(200, Json::object())
             .reply(500)
             .reply(200, Json{{"data", Json::array({Json{{"id", 5}}, 1})}})
+            .reply(200, Json{{"data", nullptr}})
             .stall();
         fx.server->on("GET", QStringLiteral("/api/courses")).reply(200, catalogueAnswer({"1"}));
-        ApiService::cachedCatalog.reset();
+        ApiService::clearCachedCatalog();
         ApiService api;
 
         const auto all = await(api.getAdminAllCourses());
         QCOMPARE(all.size(), std::size_t(2));
         QCOMPARE(all[0].id(), QStringLiteral("5"));
         QCOMPARE(all[0].titleEn(), QStringLiteral("Five"));
-        QVERIFY(!ApiService::cachedCatalog); // the console's list is not the catalogue
+        QVERIFY(!ApiService::cachedCatalog()); // the console's list is not the catalogue
         QVERIFY(await(api.getAdminAllCourses()).empty());
 
-        for (const char *failure : {"status", "shape", "time-out"}) {
+        for (const char *failure : {"status", "shape", "null data", "time-out"}) {
             const auto fallback = await(api.getAdminAllCourses());
             QVERIFY2(fallback.size() == 1 && fallback[0].id() == QStringLiteral("1"), failure);
         }
-        QVERIFY(ApiService::cachedCatalog);
+        QVERIFY(ApiService::cachedCatalog());
     }
 };
 

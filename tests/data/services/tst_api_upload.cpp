@@ -154,8 +154,8 @@ private slots:
     void init()
     {
         fx.start();
-        ApiService::sessionToken = QStringLiteral("sess");
-        ApiService::activeWorkspaceMode = QStringLiteral(" Instructor ");
+        ApiService::setSessionToken(QStringLiteral("sess"));
+        ApiService::setActiveWorkspaceMode(QStringLiteral(" Instructor "));
         ApiTimeouts::setScale(0.05); // retry waits of 50 ms and 100 ms
         fx.server->on("POST", "/api/instructor/upload-media").reply(201, okAnswer("direct"));
         fx.server->on("POST", "/api/instructor/upload-chunk").reply(200, Json::object());
@@ -363,17 +363,39 @@ private slots:
         QCOMPARE(fx.server->requestsTo("POST", QStringLiteral("/api/instructor/upload-complete")).size(), 1);
     }
 
+    void oneServerAndTokenForTheWholeUpload()
+    {
+        // The address and the session change while the chunks go out: the completion still goes
+        // to the server that took the chunks, with the token the chunks carried.
+        FakeAcademyServer other;
+        other.on("*", "/api/instructor/upload-complete").reply(200, okAnswer("elsewhere"));
+        fx.server->on("POST", "/api/instructor/upload-chunk").handle([&other](const RecordedRequest &) {
+            ApiConstants::setRuntimeOverride(other.baseUrl()); // completes at once (memory store)
+            ApiService::setSessionToken(QStringLiteral("later"));
+            return FakeReply::json(200, Json::object());
+        });
+        const QString path = makeFile(dir, QStringLiteral("moved.bin"), 15728641);
+        ApiService api;
+        QCOMPARE(await(api.uploadMediaFile(path)).value("url", ""), std::string("joined"));
+        QVERIFY(other.requests().isEmpty());
+        const auto chunks = fx.server->requestsTo("POST", QStringLiteral("/api/instructor/upload-chunk"));
+        QCOMPARE(chunks.size(), 2);
+        QCOMPARE(chunks.last().header("Authorization"), QByteArray("Bearer sess"));
+        QCOMPARE(fx.server->last().path, QStringLiteral("/api/instructor/upload-complete"));
+        QCOMPARE(fx.server->last().header("Authorization"), QByteArray("Bearer sess"));
+    }
+
     void refusedBeforeAnyRequest()
     {
         const QString path = makeFile(dir, QStringLiteral("a.bin"), 10);
         ApiService api;
-        ApiService::sessionToken = QString();
+        ApiService::setSessionToken(QString());
         QCOMPARE(errorText(awaitError(api.uploadMediaFile(path))),
             QStringLiteral("Exception: Authentication required before uploading course media."));
-        ApiService::sessionToken.reset();
+        ApiService::setSessionToken(std::nullopt);
         QCOMPARE(errorText(awaitError(api.uploadMediaFile(QStringLiteral("/no/such/file.mp4")))),
             QStringLiteral("Exception: Authentication required before uploading course media."));
-        ApiService::sessionToken = QStringLiteral("sess");
+        ApiService::setSessionToken(QStringLiteral("sess"));
         const QString missing = dir.filePath(QStringLiteral("missing.mp4"));
         QCOMPARE(errorText(awaitError(api.uploadMediaFile(missing))),
             QStringLiteral("Exception: Local media file not found: ") + missing);
@@ -439,7 +461,7 @@ private slots:
         // and the failure names the file instead of the HTTP client's error.
         const QString path = makeFile(dir, QStringLiteral("shrinking.bin"), 15 * MiB);
         ApiService api;
-        auto task = api._uploadMediaFileDirect(path, QStringLiteral("sess"));
+        auto task = api._uploadMediaFileDirect(path);
         QTimer::singleShot(0, [path] { QFile::resize(path, 1 * MiB); });
         const auto error = awaitError(std::move(task));
         // A fast machine may send the whole body before the file shrinks; then the upload simply
@@ -527,8 +549,7 @@ private slots:
         Progress progress;
         QElapsedTimer clock;
         clock.start();
-        await(api._uploadMediaFileChunked(
-            path, QStringLiteral("sess"), progress.callback(), 2 * ApiService::uploadChunkSize + 5));
+        await(api._uploadMediaFileChunked(path, progress.callback(), 2 * ApiService::uploadChunkSize + 5));
         QVERIFY2(clock.elapsed() < 1500, "a chunk was retried after a wait");
         QCOMPARE(progress.calls.size(), 3);
         QCOMPARE(oneShot.answered, 4); // three chunks and the completion

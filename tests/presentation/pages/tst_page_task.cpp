@@ -6,6 +6,7 @@
 #include "presentation/pages/loadable.h"
 #include "presentation/pages/page_context.h"
 #include "presentation/pages/page_task.h"
+#include "support/api_test_fixture.h"
 
 #include <QCoroTimer>
 #include <QObject>
@@ -64,6 +65,7 @@ private slots:
     void actionForAGonePageIsDropped();
     void throwingCallbackStaysInside();
     void contextChangesAreTheObjectsThatDiffer();
+    void contextClientActsForItsUser();
 };
 
 void TestPageTask::loadGoesThroughLoadingToReady()
@@ -222,6 +224,22 @@ void TestPageTask::contextChangesAreTheObjectsThatDiffer()
     const PageContext::Changes changes = before.changesTo(next);
     QVERIFY(!changes.user);
     QVERIFY(changes.courses && changes.search && changes.refresh && changes.tab);
+}
+
+void TestPageTask::contextClientActsForItsUser()
+{
+    testsupport::ApiTestFixture fx;
+    fx.start();
+    ApiService::setSessionToken(QStringLiteral("session"));
+    fx.server->on("GET", "/api/student/wallet").reply(200, Json::object());
+    PageContext context;
+    context.user = testsupport::userWithToken(QStringLiteral("ada"));
+    testsupport::await(context.makeClient()->getWallet());
+    QCOMPARE(fx.server->last().header("Authorization"), QByteArray("Bearer ada"));
+    context.user.reset(); // a guest's page acts for the session
+    testsupport::await(context.makeClient()->getWallet());
+    QCOMPARE(fx.server->last().header("Authorization"), QByteArray("Bearer session"));
+    fx.stop();
 }
 
 QTEST_MAIN(TestPageTask)

@@ -53,12 +53,12 @@ private slots:
         QVERIFY(await(holder->login(QStringLiteral("a@b.c"), QStringLiteral("pw"))));
         // Signed in for this run; nothing written anywhere, least of all the token.
         QCOMPARE(holder->currentUser()->token(), QStringLiteral("tok-mem"));
-        QCOMPARE(ApiService::sessionToken, std::optional<QString>(QStringLiteral("tok-mem")));
+        QCOMPARE(ApiService::sessionToken(), std::optional<QString>(QStringLiteral("tok-mem")));
         QVERIFY(preferences->values.isEmpty());
         QVERIFY(secrets->entries().isEmpty());
 
         // The next start finds nothing to restore.
-        ApiService::sessionToken.reset();
+        ApiService::setSessionToken(std::nullopt);
         auto next = makeHolder();
         await(next->restoreSession());
         QVERIFY(!next->currentUser());
@@ -86,7 +86,7 @@ private slots:
         await(holder->restoreSession());
         QCOMPARE(recorder.count(), 2);
         QVERIFY(!holder->currentUser());
-        QVERIFY(!ApiService::sessionToken);
+        QVERIFY(!ApiService::sessionToken());
         QVERIFY(!preferences->values.contains(AuthViewModel::tokenEntryName));
         QVERIFY(fx.server->requests().isEmpty());
     }
@@ -134,7 +134,7 @@ private slots:
         preferences->failing = true;
         await(std::move(restore));
         QCOMPARE(recorder.userIds(), QStringList({"-", "3", "-"}));
-        QVERIFY(!ApiService::sessionToken);
+        QVERIFY(!ApiService::sessionToken());
     }
 
     // ----- Holders dropped mid-operation ------------------------------------------------------
@@ -183,7 +183,7 @@ private slots:
 
         // A sign-out still completes without its holder; nothing else writes after the drop.
         if (operation == QLatin1String("logout")) {
-            QVERIFY(!ApiService::sessionToken);
+            QVERIFY(!ApiService::sessionToken());
             QVERIFY(secrets->entries().isEmpty());
         } else {
             QCOMPARE(secrets->entries().value(AuthViewModel::tokenEntryName), QStringLiteral("tok-s"));
@@ -220,7 +220,7 @@ private slots:
         QVERIFY(await(holder->login(QStringLiteral("b@b.c"), QStringLiteral("pw"))));
         await(std::move(signingOut));
         QCOMPARE(holder->currentUser()->id(), QStringLiteral("4"));
-        QCOMPARE(ApiService::sessionToken, std::optional<QString>(QStringLiteral("tok-2")));
+        QCOMPARE(ApiService::sessionToken(), std::optional<QString>(QStringLiteral("tok-2")));
         QCOMPARE(secrets->entries().value(AuthViewModel::tokenEntryName), QStringLiteral("tok-2"));
     }
 

@@ -75,7 +75,7 @@ private slots:
         await(holder->restoreSession());
         QCOMPARE(recorder.userIds(), QStringList({"-", "-"}));
         QVERIFY(!holder->currentUser());
-        QVERIFY(!ApiService::sessionToken);
+        QVERIFY(!ApiService::sessionToken());
         QVERIFY(fx.server->requests().isEmpty());
     }
 
@@ -133,12 +133,12 @@ private slots:
 
         if (!sessionKept) {
             QVERIFY(!holder->currentUser());
-            QVERIFY(!ApiService::sessionToken);
+            QVERIFY(!ApiService::sessionToken());
             QVERIFY(!storedToken());
             QVERIFY(!preferences->values.contains(AuthViewModel::userEntryName));
             return;
         }
-        QCOMPARE(ApiService::sessionToken, std::optional<QString>(QStringLiteral("tok-stored")));
+        QCOMPARE(ApiService::sessionToken(), std::optional<QString>(QStringLiteral("tok-stored")));
         QCOMPARE(storedToken(), std::optional<QString>(QStringLiteral("tok-stored")));
         if (shownUsers.last() == QLatin1String("-")) {
             QVERIFY(!holder->currentUser());
@@ -159,23 +159,45 @@ private slots:
         }
     }
 
-    void restoreMovesTokenFromPreferences()
+    void restoreNeverKeepsAPlainToken_data()
     {
+        QTest::addColumn<QString>("protectedToken"); // empty: the secret store holds none
+        QTest::addColumn<QString>("sessionToken");   // the token the restored session uses
+        QTest::addColumn<bool>("reachable");         // false: nothing is stored again afterwards
+        QTest::newRow("moved to the secret store") << QString() << QStringLiteral("tok-legacy") << true;
+        QTest::newRow("secret store already holds one")
+            << QStringLiteral("tok-stored") << QStringLiteral("tok-stored") << true;
+        QTest::newRow("secret store holds one, server away")
+            << QStringLiteral("tok-stored") << QStringLiteral("tok-stored") << false;
+    }
+
+    void restoreNeverKeepsAPlainToken()
+    {
+        QFETCH(QString, protectedToken);
+        QFETCH(QString, sessionToken);
+        QFETCH(bool, reachable);
         // An older version kept the token in the preference store and the record with its token.
+        if (!protectedToken.isEmpty())
+            storeToken(protectedToken);
         preferences->values.insert(AuthViewModel::tokenEntryName, QStringLiteral("tok-legacy"));
         Json cached = user(5, "student");
         cached["token"] = "tok-in-record";
         preferences->values.insert(AuthViewModel::userEntryName, text(cached));
         fx.server->on("GET", QStringLiteral("/api/user")).reply(200, user(5, "student"));
+        if (!reachable)
+            fx.server->close();
 
         auto holder = makeHolder();
         await(holder->restoreSession());
 
-        QCOMPARE(fx.server->last().header("Authorization"), QByteArray("Bearer tok-legacy"));
-        QCOMPARE(holder->currentUser()->token(), QStringLiteral("tok-legacy"));
-        QCOMPARE(storedToken(), std::optional<QString>(QStringLiteral("tok-legacy")));
+        if (reachable) {
+            QCOMPARE(fx.server->last().header("Authorization"), QByteArray("Bearer ") + sessionToken.toUtf8());
+            QVERIFY(!storedUser(*preferences)->contains("token"));
+        }
+        QCOMPARE(holder->currentUser()->token(), sessionToken);
+        QCOMPARE(storedToken(), std::optional<QString>(sessionToken));
+        // The token in the clear is gone in every case.
         QVERIFY(!preferences->values.contains(AuthViewModel::tokenEntryName));
-        QVERIFY(!storedUser(*preferences)->contains("token"));
     }
 
     void restoreWithCachedRecordTakesStoredToken()
@@ -244,7 +266,7 @@ private slots:
         QVERIFY(!holder->errorMessage());
         QCOMPARE(holder->currentUser()->id(), QStringLiteral("9"));
         QCOMPARE(holder->currentUser()->token(), QStringLiteral("tok-new"));
-        QCOMPARE(ApiService::sessionToken, std::optional<QString>(QStringLiteral("tok-new")));
+        QCOMPARE(ApiService::sessionToken(), std::optional<QString>(QStringLiteral("tok-new")));
         QCOMPARE(storedToken(), std::optional<QString>(QStringLiteral("tok-new")));
         // The record is stored in its own key order, without the token.
         QCOMPARE(preferences->values.value(AuthViewModel::userEntryName),
@@ -304,7 +326,7 @@ private slots:
         QVERIFY(recorder.snapshots.front().loading);
         QVERIFY(!holder->isLoading());
         QCOMPARE(holder->currentUser()->id(), QStringLiteral("30"));
-        QCOMPARE(ApiService::sessionToken, std::optional<QString>(QStringLiteral("tok-reg")));
+        QCOMPARE(ApiService::sessionToken(), std::optional<QString>(QStringLiteral("tok-reg")));
         QCOMPARE(storedToken(), std::optional<QString>(QStringLiteral("tok-reg")));
         QVERIFY(storedUser(*preferences));
     }
@@ -339,7 +361,7 @@ private slots:
         QVERIFY(preferences->values.isEmpty());
         QCOMPARE(fx.server->requestsTo("POST", QStringLiteral("/api/logout")).size(), 1);
         QCOMPARE(fx.server->last().header("Authorization"), QByteArray("Bearer tok-in"));
-        QVERIFY(!ApiService::sessionToken);
+        QVERIFY(!ApiService::sessionToken());
         QCOMPARE(recorder.count(), 1);
     }
 
@@ -468,12 +490,12 @@ private slots:
 
         if (action == QLatin1String("logout")) {
             QVERIFY(!holder->currentUser());
-            QVERIFY(!ApiService::sessionToken);
+            QVERIFY(!ApiService::sessionToken());
             QVERIFY(!storedToken());
             QVERIFY(preferences->values.isEmpty());
         } else {
             QCOMPARE(holder->currentUser()->id(), QStringLiteral("40"));
-            QCOMPARE(ApiService::sessionToken, std::optional<QString>(QStringLiteral("tok-new")));
+            QCOMPARE(ApiService::sessionToken(), std::optional<QString>(QStringLiteral("tok-new")));
             QCOMPARE(storedToken(), std::optional<QString>(QStringLiteral("tok-new")));
             QCOMPARE(jsonread::textForm((*storedUser(*preferences))["id"]), QStringLiteral("40"));
         }
@@ -497,7 +519,7 @@ private slots:
         QCOMPARE(await(programStore.read(AuthViewModel::tokenEntryName)).value, QStringLiteral("tok-real"));
         QVERIFY(!QSettings().value(AuthViewModel::userEntryName).toString().contains(QLatin1String("tok-real")));
 
-        ApiService::sessionToken.reset();
+        ApiService::setSessionToken(std::nullopt);
         AuthViewModel next;
         await(next.restoreSession());
         QCOMPARE(next.currentUser()->token(), QStringLiteral("tok-real"));

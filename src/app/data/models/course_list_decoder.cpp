@@ -1,5 +1,7 @@
 #include "data/models/course_list_decoder.h"
 
+#include "data/models/json_read.h"
+
 #include <QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
 

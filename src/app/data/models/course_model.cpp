@@ -1,5 +1,7 @@
 #include "data/models/course_model.h"
 
+#include "data/models/json_read.h"
+
 #include <QUrl>
 
 using namespace jsonread;

@@ -1,7 +1,7 @@
 #pragma once
 // A course of the catalogue with its bilingual texts, price, flags, progress and lessons.
 
-#include "data/models/json_read.h"
+#include "data/models/json_fwd.h"
 #include "data/models/lesson_model.h"
 
 #include <QString>

@@ -16,9 +16,9 @@
 #include <stdexcept>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "data/models/json_fwd.h"
 
-using Json = nlohmann::ordered_json;
+#include <nlohmann/json.hpp>
 
 namespace jsonread {
 

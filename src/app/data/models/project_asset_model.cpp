@@ -1,5 +1,7 @@
 #include "data/models/project_asset_model.h"
 
+#include "data/models/json_read.h"
+
 using namespace jsonread;
 
 ProjectAssetModel ProjectAssetModel::fromJson(const Json &json, const QString &courseId)

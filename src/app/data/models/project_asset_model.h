@@ -1,7 +1,7 @@
 #pragma once
 // A downloadable resource of a course.
 
-#include "data/models/json_read.h"
+#include "data/models/json_fwd.h"
 
 #include <QString>
 

@@ -1,34 +1,9 @@
 #include "data/models/qa_model.h"
 
+#include "data/models/json_read.h"
+#include "data/models/qa_readers.h"
+
 using namespace jsonread;
-
-QString formatQaTimestamp(qint64 seconds)
-{
-    const qint64 s = seconds < 0 ? 0 : seconds;
-    const qint64 h = s / 3600;
-    const qint64 m = (s % 3600) / 60;
-    const qint64 x = s % 60;
-    const QString mm = QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'));
-    const QString xx = QStringLiteral("%1").arg(x, 2, 10, QLatin1Char('0'));
-    if (h == 0)
-        return mm + u':' + xx;
-    return QString::number(h) + u':' + mm + u':' + xx;
-}
-
-std::optional<qint64> parseQaNullableInt(const Json *value)
-{
-    return parseNullableInt(value);
-}
-
-qint64 parseQaInt(const Json *value)
-{
-    return parseNullableInt(value).value_or(0);
-}
-
-bool parseQaBool(const Json *value, bool fallback)
-{
-    return parseBool(value, fallback);
-}
 
 QString QaDiscussionModel::initialOf(const QString &name)
 {
@@ -94,25 +69,4 @@ QaDiscussionModel QaDiscussionModel::fromJson(const Json &json)
         }
     }
     return QaDiscussionModel(std::move(f));
-}
-
-ChatMessageModel ChatMessageModel::fromJson(const Json &json)
-{
-    Fields f;
-    f.senderName = pickText(json, {"sender_name", "senderName"}, f.senderName);
-    f.message = pickText(json, {"message", "text"});
-    f.time = pickText(json, {"time", "timestamp"});
-
-    const bool isMe = parseQaBool(pick(json, "is_me"), false);
-    const Json *flag = pick(json, {"isFromInstructor", "is_from_instructor"});
-    f.isFromInstructor = flag ? parseQaBool(flag, !isMe) : !isMe;
-
-    f.videoTimestampSeconds = parseQaNullableInt(
-        pick(json, {"videoTimestampSeconds", "video_timestamp_seconds", "timestamp_seconds", "seconds"}));
-    const QString label = pickText(json, {"videoTimestampLabel", "video_timestamp_label"}).trimmed();
-    if (!label.isEmpty())
-        f.videoTimestampLabel = label;
-    else if (f.videoTimestampSeconds && *f.videoTimestampSeconds >= 0)
-        f.videoTimestampLabel = formatQaTimestamp(*f.videoTimestampSeconds);
-    return ChatMessageModel(std::move(f));
 }

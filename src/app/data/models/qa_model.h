@@ -1,18 +1,11 @@
 #pragma once
-// Lecture questions and chat messages, and the small readers they share.
+// A question asked under a lecture.
 
-#include "data/models/json_read.h"
+#include "data/models/json_fwd.h"
 
 #include <QString>
 
 #include <optional>
-
-// Seconds as a clock text: 75 gives "01:15", 3725 gives "1:02:05"; a negative count is 0.
-QString formatQaTimestamp(qint64 seconds);
-// Lenient readers of this file's records (the general rules of jsonread).
-std::optional<qint64> parseQaNullableInt(const Json *value);
-qint64 parseQaInt(const Json *value);
-bool parseQaBool(const Json *value, bool fallback = false);
 
 // A question asked under a lecture, with its upvotes and the one answer that is shown
 // (the instructor's, else the first).
@@ -60,40 +53,6 @@ public:
 
     const Fields &fields() const { return f_; }
     bool operator==(const QaDiscussionModel &) const = default;
-
-private:
-    Fields f_;
-};
-
-// One message of a course's instructor chat or of a direct conversation.
-class ChatMessageModel {
-public:
-    struct Fields {
-        QString senderName = QStringLiteral("Participant");
-        QString message;
-        QString time;
-        bool isFromInstructor = true;
-        std::optional<qint64> videoTimestampSeconds;
-        std::optional<QString> videoTimestampLabel;
-
-        bool operator==(const Fields &) const = default;
-    };
-
-    ChatMessageModel() = default;
-    explicit ChatMessageModel(Fields fields) : f_(std::move(fields)) { }
-
-    // Lenient: never fails.
-    static ChatMessageModel fromJson(const Json &json);
-
-    const QString &senderName() const { return f_.senderName; }
-    const QString &message() const { return f_.message; }
-    const QString &time() const { return f_.time; }
-    bool isFromInstructor() const { return f_.isFromInstructor; }
-    const std::optional<qint64> &videoTimestampSeconds() const { return f_.videoTimestampSeconds; }
-    const std::optional<QString> &videoTimestampLabel() const { return f_.videoTimestampLabel; }
-
-    const Fields &fields() const { return f_; }
-    bool operator==(const ChatMessageModel &) const = default;
 
 private:
     Fields f_;

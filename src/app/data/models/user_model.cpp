@@ -1,5 +1,7 @@
 #include "data/models/user_model.h"
 
+#include "data/models/json_read.h"
+
 using namespace jsonread;
 
 UserModel UserModel::fromJson(const Json &json)

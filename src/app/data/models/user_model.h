@@ -2,7 +2,7 @@
 // The signed-in user: identity, bearer token, role flags and the role getters that decide
 // every gate of the shell. An immutable value; changed copies come from copyWith.
 
-#include "data/models/json_read.h"
+#include "data/models/json_fwd.h"
 
 #include <QString>
 

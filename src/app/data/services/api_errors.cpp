@@ -1,5 +1,7 @@
 #include "data/services/api_errors.h"
 
+#include <QUrl>
+
 ApiError::ApiError(QString message) : m_message(std::move(message))
 {
 }
@@ -32,9 +34,24 @@ QString apiErrorText(const std::exception_ptr &error)
 
 QString apiErrorDisplayText(const std::exception_ptr &error)
 {
+    static const QLatin1String prefix("Exception: ");
     QString text = apiErrorText(error);
-    const qsizetype at = text.indexOf(QLatin1String("Exception: "));
-    if (at >= 0)
-        text.remove(at, 11);
+    if (text.startsWith(prefix))
+        text.remove(0, prefix.size());
     return text;
+}
+
+QString apiHostLabel(const QUrl &url)
+{
+    QString label = url.host();
+    if (url.port() >= 0)
+        label += QLatin1Char(':') + QString::number(url.port());
+    return label;
+}
+
+ApiTimeoutError ApiTimeoutError::forRequest(const QUrl &url, std::chrono::milliseconds limit)
+{
+    const QString seconds = QString::number(double(limit.count()) / 1000.0, 'g', 6);
+    return ApiTimeoutError(QStringLiteral("The request to ") + apiHostLabel(url) + QStringLiteral(" timed out after ") +
+        seconds + QStringLiteral(" s."));
 }

@@ -15,8 +15,11 @@
 
 #include <QString>
 
+#include <chrono>
 #include <exception>
 #include <string>
+
+class QUrl;
 
 class ApiError : public std::exception {
 public:
@@ -55,6 +58,8 @@ private:
 class ApiTimeoutError : public ApiError {
 public:
     using ApiError::ApiError;
+    // "The request to <host> timed out after <limit> s." (the nominal limit, before scaling).
+    static ApiTimeoutError forRequest(const QUrl &url, std::chrono::milliseconds limit);
 };
 
 class ApiBodyError : public ApiError {
@@ -77,9 +82,36 @@ public:
     using ApiError::ApiError;
 };
 
+// "host" or "host:port" of an address, as failure texts name the server (never the path or query,
+// which may carry a token).
+QString apiHostLabel(const QUrl &url);
+
+// Whether the failure is of type E (or derived from it).
+template <typename E>
+bool apiErrorIsA(const std::exception_ptr &error)
+{
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const E &) {
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+
+// Whether the failure is of one of the types E.
+template <typename... E>
+bool apiErrorIsAnyOf(const std::exception_ptr &error)
+{
+    return (apiErrorIsA<E>(error) || ...);
+}
+
 // The text form of any failure an operation can raise (ApiError::text, else what()).
 QString apiErrorText(const std::exception &error);
 QString apiErrorText(const std::exception_ptr &error);
 
-// The text a page shows: the text form with its first "Exception: " removed.
+// The text a page shows: the text form without the leading "Exception: " of a generic error.
+// Only a leading prefix goes, so a text such as "FormatException: ..." stays whole.
 QString apiErrorDisplayText(const std::exception_ptr &error);

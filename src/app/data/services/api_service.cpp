@@ -16,11 +16,90 @@
 #include <coroutine>
 #include <limits>
 
-std::optional<QString> ApiService::sessionToken;
-std::optional<QString> ApiService::activeWorkspaceMode;
-std::shared_ptr<const std::vector<CourseModel>> ApiService::cachedCatalog;
+std::optional<QString> ApiService::s_sessionToken;
+std::optional<QString> ApiService::s_activeWorkspaceMode;
+std::shared_ptr<const std::vector<CourseModel>> ApiService::s_cachedCatalog;
 
 namespace {
+
+// ----- Which token a request carries ---------------------------------------------------------
+//
+// A request carries the client's token: the token of the user the client was made for when it is
+// not empty, else the session token. These are the exceptions, matched on the method ("*": any)
+// and the path ("*": one segment, a last "**": the rest).
+enum class TokenRule {
+    Client,              // the user's token when not empty, else the session token
+    Session,             // the session token, whatever user the client acts for
+    UserWithoutFallback, // the user's token even when empty; the session token for a session client
+    SessionRequired,     // the session token; the request is refused without one
+};
+
+struct TokenException {
+    const char *method;
+    const char *path;
+    TokenRule rule;
+    const char *withoutSession = nullptr; // the refusal of a SessionRequired request
+};
+
+constexpr char signInToPublish[] = "Please sign in with an Instructor or Admin account to publish a course.";
+constexpr char signInToEdit[] = "Please sign in with an Instructor or Admin account to edit this course.";
+constexpr char signInToUpload[] = "Authentication required before uploading course media.";
+
+constexpr TokenException tokenExceptions[] = {
+    // Learner requests that always act for the session.
+    {"GET", "/api/courses", TokenRule::Session},
+    {"GET", "/api/student/enrolled", TokenRule::Session},
+    {"GET", "/api/courses/*/resources", TokenRule::Session},
+    {"GET", "/api/courses/*/resources/*/download", TokenRule::Session},
+    {"POST", "/api/inquiries", TokenRule::Session},
+    {"POST", "/api/coupons/validate", TokenRule::Session},
+    {"GET", "/api/courses/*/questions", TokenRule::Session},
+    // Account requests without a user.
+    {"POST", "/api/password/forgot", TokenRule::Session},
+    {"POST", "/api/password/reset", TokenRule::Session},
+    {"GET", "/api/ping", TokenRule::Session},
+    // The instructor's analytics, the course editor's load and the resubmission.
+    {"GET", "/api/instructor/analytics", TokenRule::Session},
+    {"GET", "/api/instructor/courses/*", TokenRule::Session},
+    {"POST", "/api/instructor/courses/*/resubmit", TokenRule::Session},
+    // Every administration request.
+    {"*", "/api/admin/**", TokenRule::Session},
+    {"*", "/api/cms/**", TokenRule::Session},
+    // The user's certificates: a user without a token has none to show.
+    {"GET", "/api/user/certificates", TokenRule::UserWithoutFallback},
+    // Course checks, publication and uploads need a session and ignore the user's token.
+    {"POST", "/api/instructor/courses/validate", TokenRule::SessionRequired, signInToPublish},
+    {"POST", "/api/instructor/courses", TokenRule::SessionRequired, signInToPublish},
+    {"PUT", "/api/instructor/courses/*", TokenRule::SessionRequired, signInToEdit},
+    {"POST", "/api/instructor/upload-media", TokenRule::SessionRequired, signInToUpload},
+    {"POST", "/api/instructor/upload-chunk", TokenRule::SessionRequired, signInToUpload},
+    {"POST", "/api/instructor/upload-complete", TokenRule::SessionRequired, signInToUpload},
+};
+
+bool pathMatches(const QString &path, const char *pattern)
+{
+    const QStringList segments = path.split(QLatin1Char('/'));
+    const QStringList wanted = QString::fromLatin1(pattern).split(QLatin1Char('/'));
+    for (qsizetype i = 0; i < wanted.size(); ++i) {
+        if (wanted[i] == QLatin1String("**"))
+            return i < segments.size();
+        if (i >= segments.size())
+            return false;
+        if (wanted[i] != QLatin1String("*") && wanted[i] != segments[i])
+            return false;
+    }
+    return segments.size() == wanted.size();
+}
+
+const TokenException *tokenExceptionFor(const QByteArray &method, const QString &path)
+{
+    for (const TokenException &entry : tokenExceptions) {
+        const bool anyMethod = qstrcmp(entry.method, "*") == 0;
+        if ((anyMethod || method == entry.method) && pathMatches(path, entry.path))
+            return &entry;
+    }
+    return nullptr;
+}
 
 // The HTTP client of an instance. Deleted later (never inside one of its replies' signals).
 std::shared_ptr<QNetworkAccessManager> makeNetwork()
@@ -44,20 +123,6 @@ std::shared_ptr<QNetworkReply> holdReply(QNetworkReply *reply)
     });
 }
 
-QString hostLabel(const QUrl &url)
-{
-    QString label = url.host();
-    if (url.port() >= 0)
-        label += QLatin1Char(':') + QString::number(url.port());
-    return label;
-}
-
-QString seconds(std::chrono::milliseconds limit)
-{
-    const double s = double(limit.count()) / 1000.0;
-    return QString::number(s, 'g', 6) + QStringLiteral(" s");
-}
-
 // Network-layer failures, as opposed to errors that the HTTP layer derives from a status (400
 // becomes ProtocolInvalidOperationError, 407 a proxy error, 404 a content error, ...).
 bool isTransportFailure(QNetworkReply::NetworkError error, bool hasStatus)
@@ -74,7 +139,7 @@ bool isTransportFailure(QNetworkReply::NetworkError error, bool hasStatus)
 [[noreturn]] void throwTransport(QNetworkReply::NetworkError error, const QUrl &url)
 {
     using Kind = ApiTransportError::Kind;
-    const QString where = QStringLiteral(" (") + hostLabel(url) + QLatin1Char(')');
+    const QString where = QStringLiteral(" (") + apiHostLabel(url) + QLatin1Char(')');
     switch (error) {
     case QNetworkReply::ConnectionRefusedError:
         throw ApiTransportError(Kind::ConnectionRefused, QStringLiteral("Connection refused") + where);
@@ -105,8 +170,7 @@ QByteArray lower(QByteArray value)
 int statusOrThrow(const QNetworkReply &reply, const QUrl &url, bool timedOut, std::chrono::milliseconds timeout)
 {
     if (timedOut)
-        throw ApiTimeoutError(QStringLiteral("The request to ") + hostLabel(url) + QStringLiteral(" timed out after ") +
-            seconds(timeout) + QLatin1Char('.'));
+        throw ApiTimeoutError::forRequest(url, timeout);
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (isTransportFailure(reply.error(), status.isValid()))
         throwTransport(
@@ -148,35 +212,56 @@ QByteArray ApiResponse::header(const QByteArray &name) const
     return {};
 }
 
-QString ApiResponse::text() const
-{
-    const QByteArray contentType = header("Content-Type");
+namespace {
+
+// The media type and character set of a "Content-Type" value, both lower-cased (the character
+// set without quotes; empty when none is named).
+struct ContentType {
+    QByteArray mediaType;
     QByteArray charset;
-    bool isJson = false;
-    const QList<QByteArray> parts = contentType.split(';');
-    if (!parts.isEmpty())
-        isJson = lower(parts.first().trimmed()) == "application/json";
+
+    bool isJson() const { return mediaType == "application/json"; }
+    bool isUtf8() const { return charset == "utf-8" || charset == "utf8" || (charset.isEmpty() && isJson()); }
+};
+
+ContentType contentTypeOf(const ApiResponse &response)
+{
+    ContentType type;
+    const QList<QByteArray> parts = response.header("Content-Type").split(';');
+    type.mediaType = lower(parts.first().trimmed());
     for (qsizetype i = 1; i < parts.size(); ++i) {
-        const QByteArray p = parts[i].trimmed();
-        if (lower(p).startsWith("charset=")) {
-            charset = p.mid(8).trimmed();
+        const QByteArray part = parts[i].trimmed();
+        if (lower(part).startsWith("charset=")) {
+            QByteArray charset = part.mid(8).trimmed();
             if (charset.size() >= 2 && charset.startsWith('"') && charset.endsWith('"'))
                 charset = charset.mid(1, charset.size() - 2);
+            type.charset = lower(charset);
         }
     }
-    if (!charset.isEmpty()) {
-        QStringDecoder decoder(charset.constData());
+    return type;
+}
+
+} // namespace
+
+QString ApiResponse::text() const
+{
+    const ContentType type = contentTypeOf(*this);
+    if (!type.charset.isEmpty()) {
+        QStringDecoder decoder(type.charset.constData());
         if (decoder.isValid())
             return decoder.decode(body);
     }
-    if (isJson || lower(charset) == "utf-8" || lower(charset) == "utf8")
-        return QString::fromUtf8(body);
-    return QString::fromLatin1(body);
+    return type.isUtf8() ? QString::fromUtf8(body) : QString::fromLatin1(body);
+}
+
+QByteArray ApiResponse::utf8() const
+{
+    return contentTypeOf(*this).isUtf8() ? body : text().toUtf8();
 }
 
 Json ApiResponse::json() const
 {
-    const auto parsed = jsonread::parse(text().toUtf8());
+    const auto parsed = jsonread::parse(utf8());
     if (!parsed)
         throw ApiJsonSyntaxError(QStringLiteral("FormatException: the server's answer is not valid JSON (HTTP ") +
             QString::number(status) + QStringLiteral(")."));
@@ -210,12 +295,96 @@ ApiService::ApiService() : m_instance(std::make_shared<Instance>())
     m_instance->network = makeNetwork();
 }
 
+ApiService::ApiService(std::shared_ptr<const UserModel> user) : ApiService()
+{
+    if (user)
+        m_instance->userToken = user->token();
+}
+
+ApiService::ApiService(const UserModel &user) : ApiService()
+{
+    m_instance->userToken = user.token();
+}
+
 ApiService::~ApiService() = default;
+
+std::optional<QString> ApiService::sessionToken()
+{
+    return s_sessionToken;
+}
+
+void ApiService::setSessionToken(std::optional<QString> token)
+{
+    s_sessionToken = std::move(token);
+}
+
+std::optional<QString> ApiService::activeWorkspaceMode()
+{
+    return s_activeWorkspaceMode;
+}
+
+void ApiService::setActiveWorkspaceMode(std::optional<QString> mode)
+{
+    s_activeWorkspaceMode = std::move(mode);
+}
+
+std::shared_ptr<const std::vector<CourseModel>> ApiService::cachedCatalog()
+{
+    return s_cachedCatalog;
+}
+
+void ApiService::clearCachedCatalog()
+{
+    s_cachedCatalog.reset();
+}
 
 bool ApiService::isOperatingInAdminMode()
 {
-    const QString mode = activeWorkspaceMode.value_or(QString()).trimmed().toLower();
+    const QString mode = s_activeWorkspaceMode.value_or(QString()).trimmed().toLower();
     return mode.isEmpty() || mode == QLatin1String("admin") || mode == QLatin1String("superadmin");
+}
+
+QString ApiService::Instance::tokenFor(const QByteArray &method, const QString &path) const
+{
+    const QString session = ApiService::sessionToken().value_or(QString());
+    const TokenException *exception = tokenExceptionFor(method, path);
+    switch (exception ? exception->rule : TokenRule::Client) {
+    case TokenRule::Client:
+        return userToken && !userToken->isEmpty() ? *userToken : session;
+    case TokenRule::Session:
+        return session;
+    case TokenRule::UserWithoutFallback:
+        return userToken ? *userToken : session;
+    case TokenRule::SessionRequired:
+        if (session.isEmpty())
+            throw ApiException(QString::fromUtf8(exception->withoutSession));
+        return session;
+    }
+    return session;
+}
+
+HttpHeaderList ApiService::_commonHeaders(bool jsonBody, const QString &token)
+{
+    HttpHeaderList headers;
+    headers.emplaceBack("Accept", "application/json");
+    if (jsonBody)
+        headers.emplaceBack("Content-Type", "application/json");
+    if (!token.isEmpty())
+        headers.emplaceBack("Authorization", "Bearer " + token.toUtf8());
+    const QString mode = s_activeWorkspaceMode.value_or(QString()).trimmed().toLower();
+    if (!mode.isEmpty())
+        headers.emplaceBack("X-Active-Workspace-Mode", mode.toUtf8());
+    return headers;
+}
+
+HttpHeaderList ApiService::Instance::headersOf(const ApiRequest &request) const
+{
+    if (request.common == ApiRequest::Common::none)
+        return request.headers;
+    HttpHeaderList headers =
+        _commonHeaders(request.common == ApiRequest::Common::json, tokenFor(request.method, request.path));
+    headers.append(request.headers);
+    return headers;
 }
 
 // ----- Helpers ------------------------------------------------------------------------------
@@ -264,26 +433,18 @@ qint64 ApiService::wholeSeconds(double seconds)
     return seconds < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
 }
 
-QString ApiService::_resolveToken(const std::optional<QString> &token)
+void ApiService::requireId(const QString &id, const char *what)
 {
-    if (token && !token->isEmpty())
-        return *token;
-    return sessionToken.value_or(QString());
+    if (id.isEmpty())
+        throw ApiException(QStringLiteral("Missing ") + QString::fromUtf8(what) + QLatin1Char('.'));
 }
 
-HttpHeaderList ApiService::_headers(bool jsonBody, const std::optional<QString> &token)
+QString ApiService::positiveId(qint64 id, const char *what)
 {
-    HttpHeaderList headers;
-    headers.emplaceBack("Accept", "application/json");
-    if (jsonBody)
-        headers.emplaceBack("Content-Type", "application/json");
-    const QString resolved = _resolveToken(token);
-    if (!resolved.isEmpty())
-        headers.emplaceBack("Authorization", "Bearer " + resolved.toUtf8());
-    const QString mode = activeWorkspaceMode.value_or(QString()).trimmed().toLower();
-    if (!mode.isEmpty())
-        headers.emplaceBack("X-Active-Workspace-Mode", mode.toUtf8());
-    return headers;
+    if (id <= 0)
+        throw ApiException(QStringLiteral("Invalid ") + QString::fromUtf8(what) + QStringLiteral(" (") +
+            QString::number(id) + QStringLiteral(")."));
+    return QString::number(id);
 }
 
 QString ApiService::_extractErrorMessage(const QString &body, const QString &fallback)
@@ -312,17 +473,7 @@ bool ApiService::_isNetworkConnectionError(const std::exception_ptr &error)
 {
     // Only failures of the transport count; a refusal of the server never does, whatever its
     // message says.
-    if (!error)
-        return false;
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiTransportError &) {
-        return true;
-    } catch (const ApiTimeoutError &) {
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return apiErrorIsAnyOf<ApiTransportError, ApiTimeoutError>(error);
 }
 
 QString ApiService::_formatConnectionError(const QString &operation)
@@ -381,10 +532,10 @@ QUrl ApiService::_url(const ApiRequest &request)
     return QUrl::fromEncoded(address.toUtf8(), QUrl::StrictMode);
 }
 
-QNetworkRequest ApiService::_networkRequest(const ApiRequest &request)
+QNetworkRequest ApiService::Instance::networkRequest(const ApiRequest &request) const
 {
     QNetworkRequest networkRequest(_url(request));
-    for (const auto &header : request.headers)
+    for (const auto &header : headersOf(request))
         networkRequest.setRawHeader(header.first, header.second);
     return networkRequest;
 }
@@ -415,10 +566,10 @@ QCoro::Task<ApiResponse> ApiService::_exchange(
     co_return response;
 }
 
-QCoro::Task<ApiResponse> ApiService::_send(ApiRequest request)
+QCoro::Task<ApiResponse> ApiService::Instance::send(ApiRequest request)
 {
-    auto network = m_instance->network;
-    const QNetworkRequest networkRequest = _networkRequest(request);
+    auto manager = network;
+    const QNetworkRequest networkRequest = this->networkRequest(request);
     QByteArray body = request.json ? jsonread::dump(*request.json) : request.body;
     const QByteArray method = request.method;
     // The start function and the exchange are built outside the co_await expression: GCC 12
@@ -432,7 +583,7 @@ QCoro::Task<ApiResponse> ApiService::_send(ApiRequest request)
             return nam.deleteResource(networkRequest);
         return nam.sendCustomRequest(networkRequest, method, body);
     };
-    auto exchange = _exchange(std::move(network), std::move(start), request.timeout);
+    auto exchange = _exchange(std::move(manager), std::move(start), request.timeout);
     co_return co_await std::move(exchange);
 }
 
@@ -455,29 +606,23 @@ ApiResponse ApiService::_accept(ApiResponse response, const ApiRequest &rules)
     return response;
 }
 
-QCoro::Task<ApiResponse> ApiService::_request(ApiRequest request)
+QCoro::Task<ApiResponse> ApiService::Instance::request(ApiRequest request)
 {
     ApiRequest copy = request;
-    ApiResponse response = co_await _send(std::move(copy));
+    ApiResponse response = co_await send(std::move(copy));
     co_return _accept(std::move(response), request);
 }
 
-QCoro::Task<Json> ApiService::_requestObject(ApiRequest request)
+QCoro::Task<Json> ApiService::Instance::requestObject(ApiRequest request)
 {
-    const ApiResponse response = co_await _request(std::move(request));
+    const ApiResponse response = co_await this->request(std::move(request));
     co_return response.jsonObject();
 }
 
-QCoro::Task<ApiResponse> ApiService::_sendVia(StartRequest start, std::chrono::milliseconds timeout)
-{
-    auto exchange = _exchange(m_instance->network, std::move(start), timeout);
-    co_return co_await std::move(exchange);
-}
-
-QCoro::Task<ApiService::OpenReply> ApiService::_open(StartRequest start, std::chrono::milliseconds timeout)
+QCoro::Task<ApiService::OpenReply> ApiService::Instance::open(StartRequest start, std::chrono::milliseconds timeout)
 {
     OpenReply open;
-    open.network = m_instance->network;
+    open.network = network;
     open.reply = holdReply(start(*open.network));
     QNetworkReply *reply = open.reply.get();
     const QUrl url = reply->url();

@@ -151,71 +151,16 @@ constexpr StaffOp lockdown{.method = "POST",
     .readMessage = false};
 } // namespace row
 
-// Administration requests carry the session token.
-ApiRequest admin(const StaffOp &op, QString path, const QString &division = {})
-{
-    return staffRequest(op, std::move(path), ApiService::_headers(op.json), division);
-}
-
-// Super-administration requests carry the page's token (the session token when it is empty).
-ApiRequest superAdmin(const StaffOp &op, QString path, const std::optional<QString> &token)
-{
-    return staffRequest(op, std::move(path), ApiService::_headers(true, token));
-}
-
 QString courseSegment(const QString &courseId)
 {
-    requireText(courseId, "course id");
+    ApiService::requireId(courseId, "course id");
     return ApiService::pathSegment(courseId);
 }
 
-// ----- The cached catalogue ------------------------------------------------------------------
-
-struct CourseEdit {
-    CourseModel before;
-    CourseModel after;
-};
-
-// Replaces the first course of the cached catalogue with that id by edit(course), in a new copy
-// of the catalogue. None when there is no catalogue or no such course.
-std::optional<CourseEdit> editCachedCourse(
-    const QString &courseId, const std::function<CourseModel(const CourseModel &)> &edit)
-{
-    const auto catalogue = ApiService::cachedCatalog;
-    if (!catalogue)
-        return std::nullopt;
-    for (std::size_t i = 0; i < catalogue->size(); ++i) {
-        if ((*catalogue)[i].id() != courseId)
-            continue;
-        auto updated = std::make_shared<std::vector<CourseModel>>(*catalogue);
-        CourseEdit change{(*catalogue)[i], edit((*catalogue)[i])};
-        (*updated)[i] = change.after;
-        ApiService::cachedCatalog = std::move(updated);
-        return change;
-    }
-    return std::nullopt;
-}
-
-// Puts an edited course back as it was, unless the catalogue no longer shows the edit (it was
-// reloaded or cleared meanwhile, and then holds fresher data).
-void undoCachedEdit(const QString &courseId, const CourseEdit &change)
-{
-    const auto catalogue = ApiService::cachedCatalog;
-    if (!catalogue)
-        return;
-    const auto it = std::find_if(
-        catalogue->begin(), catalogue->end(), [&](const CourseModel &course) { return course.id() == courseId; });
-    if (it == catalogue->end() || !(*it == change.after))
-        return;
-    editCachedCourse(courseId, [&](const CourseModel &) { return change.before; });
-}
-
-enum class CourseFlag { Trending, Recommended };
-
-CourseModel flipped(const CourseModel &course, CourseFlag flag)
+CourseModel flipped(const CourseModel &course, bool trending)
 {
     CourseModel::Changes changes;
-    if (flag == CourseFlag::Trending)
+    if (trending)
         changes.isTrending = !course.isTrending();
     else
         changes.isRecommended = !course.isRecommended();
@@ -224,79 +169,124 @@ CourseModel flipped(const CourseModel &course, CourseFlag flag)
 
 } // namespace
 
+// ----- The cached catalogue ------------------------------------------------------------------
+
+std::optional<ApiService::CourseEdit> ApiService::_editCachedCourse(
+    const QString &courseId, const std::function<CourseModel(const CourseModel &)> &edit)
+{
+    const auto catalogue = s_cachedCatalog;
+    if (!catalogue)
+        return std::nullopt;
+    for (std::size_t i = 0; i < catalogue->size(); ++i) {
+        if ((*catalogue)[i].id() != courseId)
+            continue;
+        auto updated = std::make_shared<std::vector<CourseModel>>(*catalogue);
+        CourseEdit change{(*catalogue)[i], edit((*catalogue)[i])};
+        (*updated)[i] = change.after;
+        s_cachedCatalog = std::move(updated);
+        return change;
+    }
+    return std::nullopt;
+}
+
+// Puts an edited course back as it was, unless the catalogue no longer shows the edit (it was
+// reloaded or cleared meanwhile, and then holds fresher data).
+void ApiService::_undoCachedEdit(const QString &courseId, const CourseEdit &change)
+{
+    const auto catalogue = s_cachedCatalog;
+    if (!catalogue)
+        return;
+    const auto it = std::find_if(
+        catalogue->begin(), catalogue->end(), [&](const CourseModel &course) { return course.id() == courseId; });
+    if (it == catalogue->end() || !(*it == change.after))
+        return;
+    _editCachedCourse(courseId, [&](const CourseModel &) { return change.before; });
+}
+
 // ----- Overview, users and roles ---------------------------------------------------------------
 
 QCoro::Task<Json> ApiService::getAdminOverview()
 {
-    ApiRequest request = admin(row::adminOverview, QStringLiteral("/api/admin/overview"));
-    co_return co_await _requestObject(std::move(request));
+    const Client client = m_instance;
+    ApiRequest request = staffRequest(row::adminOverview, QStringLiteral("/api/admin/overview"));
+    co_return co_await client->requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::getAdminSystemHealth()
 {
-    ApiRequest request = admin(row::adminSystemHealth, QStringLiteral("/api/admin/system-health"));
-    co_return co_await _requestObject(std::move(request));
+    const Client client = m_instance;
+    ApiRequest request = staffRequest(row::adminSystemHealth, QStringLiteral("/api/admin/system-health"));
+    co_return co_await client->requestObject(std::move(request));
 }
 
-QCoro::Task<Json> ApiService::getAdminUsers(QString role, QString search)
+QCoro::Task<Json> ApiService::getAdminUsers(AdminUserQuery query)
 {
-    ApiRequest request = admin(row::adminUsers, QStringLiteral("/api/admin/users"));
-    addTrimmed(request, QStringLiteral("search"), search);
-    if (role != QLatin1String("all"))
-        addTrimmed(request, QStringLiteral("role"), role);
-    co_return co_await _requestObject(std::move(request));
+    const Client client = m_instance;
+    ApiRequest request = staffRequest(row::adminUsers, QStringLiteral("/api/admin/users"));
+    addTrimmed(request, QStringLiteral("search"), query.search);
+    if (query.role != QLatin1String("all"))
+        addTrimmed(request, QStringLiteral("role"), query.role);
+    co_return co_await client->requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::getAdminUserProfile(qint64 userId)
 {
+    const Client client = m_instance;
     const QString id = positiveId(userId, "user id");
     ApiRequest request =
-        admin(row::adminUserProfile, QStringLiteral("/api/admin/users/") + id + QStringLiteral("/profile"));
-    co_return co_await _requestObject(std::move(request));
+        staffRequest(row::adminUserProfile, QStringLiteral("/api/admin/users/") + id + QStringLiteral("/profile"));
+    co_return co_await client->requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::toggleAdminSuspendUser(qint64 userId)
 {
+    const Client client = m_instance;
     const QString id = positiveId(userId, "user id");
-    ApiRequest request =
-        admin(row::toggleSuspendUser, QStringLiteral("/api/admin/users/") + id + QStringLiteral("/toggle-suspend"));
-    co_return co_await _requestObject(std::move(request));
+    ApiRequest request = staffRequest(
+        row::toggleSuspendUser, QStringLiteral("/api/admin/users/") + id + QStringLiteral("/toggle-suspend"));
+    co_return co_await client->requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::updateAdminUserRole(QString role, qint64 userId)
 {
+    const Client client = m_instance;
     const QString id = positiveId(userId, "user id");
     Json body = Json::object();
     body["role"] = jsonread::ss(role);
-    ApiRequest request = admin(row::updateUserRole, QStringLiteral("/api/admin/users/") + id + QStringLiteral("/role"))
-                             .withJson(std::move(body));
-    co_return co_await _requestObject(std::move(request));
+    ApiRequest request =
+        staffRequest(row::updateUserRole, QStringLiteral("/api/admin/users/") + id + QStringLiteral("/role"))
+            .withJson(std::move(body));
+    co_return co_await client->requestObject(std::move(request));
 }
 
-QCoro::Task<Json> ApiService::createDepartmentUser(QString email, QString name, QString password, QString role)
+QCoro::Task<Json> ApiService::createDepartmentUser(DepartmentUserDraft user)
 {
+    const Client client = m_instance;
     Json body = Json::object();
-    body["name"] = jsonread::ss(name);
-    body["email"] = jsonread::ss(email);
-    body["password"] = jsonread::ss(password);
-    body["role"] = jsonread::ss(role);
-    ApiRequest request = admin(row::createDepartmentUser, QStringLiteral("/api/admin/users")).withJson(std::move(body));
-    co_return co_await _requestObject(std::move(request));
+    body["name"] = jsonread::ss(user.name);
+    body["email"] = jsonread::ss(user.email);
+    body["password"] = jsonread::ss(user.password);
+    body["role"] = jsonread::ss(user.role);
+    ApiRequest request =
+        staffRequest(row::createDepartmentUser, QStringLiteral("/api/admin/users")).withJson(std::move(body));
+    co_return co_await client->requestObject(std::move(request));
 }
 
 // ----- Courses -------------------------------------------------------------------------------
 
 QCoro::Task<std::vector<CourseModel>> ApiService::getAdminAllCourses()
 {
+    const Client client = m_instance;
     try {
-        ApiRequest request = admin(row::allCourses, QStringLiteral("/api/admin/all-courses"));
-        const ApiResponse response = co_await _request(std::move(request));
+        ApiRequest request = staffRequest(row::allCourses, QStringLiteral("/api/admin/all-courses"));
+        const ApiResponse response = co_await client->request(std::move(request));
         const Json body = response.jsonObject();
         std::vector<CourseModel> list;
-        const Json *data = jsonread::pick(body, "data");
-        if (data && !data->is_array())
+        // Absent: no courses. Anything but a list (null too) is an answer of the wrong shape.
+        const auto data = body.find("data");
+        if (data != body.end() && !data->is_array())
             throw ApiJsonShapeError(QStringLiteral("TypeError: \"data\" in the server's answer is not a list."));
-        if (data) {
+        if (data != body.end()) {
             list.reserve(data->size());
             for (const Json &entry : *data) {
                 if (!entry.is_object())
@@ -309,77 +299,71 @@ QCoro::Task<std::vector<CourseModel>> ApiService::getAdminAllCourses()
     } catch (...) {
         // The console still shows the learner catalogue.
     }
-    // The page may have dropped this instance while the request ran.
-    ApiService fallback;
-    co_return co_await fallback.getEnrolledCourses();
+    auto loading = _loadCatalogue(client);
+    co_return co_await std::move(loading);
 }
 
 QCoro::Task<Json> ApiService::deleteAdminCourse(QString courseId)
 {
+    const Client client = m_instance;
     const QString segment = courseSegment(courseId);
-    auto instance = m_instance;
-    ApiRequest request = admin(row::deleteCourse, QStringLiteral("/api/admin/courses/") + segment);
-    const ApiResponse response = co_await _request(std::move(request));
-    cachedCatalog.reset();
-    instance->courseCache.clear();
+    ApiRequest request = staffRequest(row::deleteCourse, QStringLiteral("/api/admin/courses/") + segment);
+    const ApiResponse response = co_await client->request(std::move(request));
+    clearCachedCatalog();
+    client->courseCache.clear();
     co_return response.jsonObject();
 }
 
-namespace {
-
 // The flag flips in the cached catalogue before the request (loaded first when there is none) and
 // flips back when the request fails, so a failure never looks like success.
-QCoro::Task<void> toggleFlag(QString courseId, CourseFlag flag, const StaffOp &op, QString suffix,
-    std::function<QCoro::Task<ApiResponse>(ApiService &, ApiRequest)> send)
+QCoro::Task<void> ApiService::_toggleFlag(Client client, QString courseId, bool trending)
 {
     const QString segment = courseSegment(courseId);
-    ApiService client; // owned by this task: outlives the caller's instance if need be
-    if (!ApiService::cachedCatalog) {
-        auto loaded = co_await client.getEnrolledCourses();
-        ApiService::cachedCatalog = std::make_shared<const std::vector<CourseModel>>(std::move(loaded));
+    if (!s_cachedCatalog) {
+        auto loading = _loadCatalogue(client);
+        auto loaded = co_await std::move(loading);
+        s_cachedCatalog = std::make_shared<const std::vector<CourseModel>>(std::move(loaded));
     }
-    const auto change = editCachedCourse(courseId, [flag](const CourseModel &course) { return flipped(course, flag); });
+    const auto change =
+        _editCachedCourse(courseId, [trending](const CourseModel &course) { return flipped(course, trending); });
     try {
-        ApiRequest request = admin(op, QStringLiteral("/api/admin/courses/") + segment + suffix);
-        auto sending = send(client, std::move(request));
+        const StaffOp &op = trending ? row::toggleTrending : row::toggleRecommended;
+        const QString suffix = trending ? QStringLiteral("/toggle-trending") : QStringLiteral("/toggle-recommended");
+        ApiRequest request = staffRequest(op, QStringLiteral("/api/admin/courses/") + segment + suffix);
+        auto sending = client->request(std::move(request));
         co_await std::move(sending);
     } catch (...) {
         if (change)
-            undoCachedEdit(courseId, *change);
+            _undoCachedEdit(courseId, *change);
         throw;
     }
 }
 
-} // namespace
-
 QCoro::Task<void> ApiService::toggleCourseTrending(QString courseId)
 {
-    auto toggle =
-        toggleFlag(std::move(courseId), CourseFlag::Trending, row::toggleTrending, QStringLiteral("/toggle-trending"),
-            [](ApiService &client, ApiRequest request) { return client._request(std::move(request)); });
+    auto toggle = _toggleFlag(m_instance, std::move(courseId), true);
     co_await std::move(toggle);
 }
 
 QCoro::Task<void> ApiService::toggleCourseRecommended(QString courseId)
 {
-    auto toggle = toggleFlag(std::move(courseId), CourseFlag::Recommended, row::toggleRecommended,
-        QStringLiteral("/toggle-recommended"),
-        [](ApiService &client, ApiRequest request) { return client._request(std::move(request)); });
+    auto toggle = _toggleFlag(m_instance, std::move(courseId), false);
     co_await std::move(toggle);
 }
 
-QCoro::Task<void> ApiService::updateCourseProgramType(QString courseId, QString programType)
+QCoro::Task<void> ApiService::updateCourseProgramType(ProgramTypeChange change)
 {
-    const QString segment = courseSegment(courseId);
+    const Client client = m_instance;
+    const QString segment = courseSegment(change.courseId);
     Json body = Json::object();
-    body["program_type"] = jsonread::ss(programType);
-    ApiRequest request =
-        admin(row::programType, QStringLiteral("/api/admin/courses/") + segment + QStringLiteral("/program-type"))
-            .withJson(std::move(body));
-    co_await _request(std::move(request));
-    editCachedCourse(courseId, [&programType](const CourseModel &course) {
+    body["program_type"] = jsonread::ss(change.programType);
+    ApiRequest request = staffRequest(
+        row::programType, QStringLiteral("/api/admin/courses/") + segment + QStringLiteral("/program-type"))
+                             .withJson(std::move(body));
+    co_await client->request(std::move(request));
+    _editCachedCourse(change.courseId, [&change](const CourseModel &course) {
         CourseModel::Changes changes;
-        changes.programType = programType;
+        changes.programType = change.programType;
         return course.copyWith(changes);
     });
 }
@@ -388,26 +372,30 @@ QCoro::Task<void> ApiService::updateCourseProgramType(QString courseId, QString 
 
 QCoro::Task<Json> ApiService::getAdminSettings()
 {
-    ApiRequest request = admin(row::settings, QStringLiteral("/api/admin/settings"));
-    const ApiResponse response = co_await _request(std::move(request));
+    const Client client = m_instance;
+    ApiRequest request = staffRequest(row::settings, QStringLiteral("/api/admin/settings"));
+    const ApiResponse response = co_await client->request(std::move(request));
     co_return objectUnder(response.jsonObject(), "settings");
 }
 
 QCoro::Task<Json> ApiService::updateAdminSettings(QList<QPair<QString, QString>> settings)
 {
+    const Client client = m_instance;
     Json values = Json::object();
     for (const auto &entry : settings)
         values[jsonread::ss(entry.first)] = jsonread::ss(entry.second);
     Json body = Json::object();
     body["settings"] = std::move(values);
-    ApiRequest request = admin(row::updateSettings, QStringLiteral("/api/admin/settings")).withJson(std::move(body));
-    co_return co_await _requestObject(std::move(request));
+    ApiRequest request =
+        staffRequest(row::updateSettings, QStringLiteral("/api/admin/settings")).withJson(std::move(body));
+    co_return co_await client->requestObject(std::move(request));
 }
 
 QCoro::Task<ApiService::VideoSettings> ApiService::getVideoSettings()
 {
-    ApiRequest request = admin(row::videoSettings, QStringLiteral("/api/admin/video-settings"));
-    const ApiResponse response = co_await _request(std::move(request));
+    const Client client = m_instance;
+    ApiRequest request = staffRequest(row::videoSettings, QStringLiteral("/api/admin/video-settings"));
+    const ApiResponse response = co_await client->request(std::move(request));
     const Json values = objectUnder(response.jsonObject(), "settings");
     VideoSettings result;
     try {
@@ -426,22 +414,24 @@ QCoro::Task<ApiService::VideoSettings> ApiService::getVideoSettings()
 
 QCoro::Task<Json> ApiService::updateVideoSettings(VideoSettings settings)
 {
+    const Client client = m_instance;
     Json body = Json::object();
     body["video_bitrate"] = settings.videoBitrate;
     body["video_width"] = settings.videoWidth;
     body["video_height"] = settings.videoHeight;
     body["audio_bitrate"] = settings.audioBitrate;
     ApiRequest request =
-        admin(row::updateVideoSettings, QStringLiteral("/api/admin/video-settings")).withJson(std::move(body));
-    co_return co_await _requestObject(std::move(request));
+        staffRequest(row::updateVideoSettings, QStringLiteral("/api/admin/video-settings")).withJson(std::move(body));
+    co_return co_await client->requestObject(std::move(request));
 }
 
 // ----- Team mail -------------------------------------------------------------------------------
 
 QCoro::Task<Json> ApiService::getAdminMailboxes()
 {
-    ApiRequest request = admin(row::mailboxes, QStringLiteral("/api/admin/mail/mailboxes"));
-    const ApiResponse response = co_await _request(std::move(request));
+    const Client client = m_instance;
+    ApiRequest request = staffRequest(row::mailboxes, QStringLiteral("/api/admin/mail/mailboxes"));
+    const ApiResponse response = co_await client->request(std::move(request));
     Json body = response.jsonObject();
     const auto data = body.find("data");
     if (data == body.end())
@@ -451,48 +441,53 @@ QCoro::Task<Json> ApiService::getAdminMailboxes()
     co_return *data;
 }
 
-QCoro::Task<Json> ApiService::createAdminMailbox(QString localPart, std::optional<QString> password)
+QCoro::Task<Json> ApiService::createAdminMailbox(MailboxDraft mailbox)
 {
+    const Client client = m_instance;
     Json body = Json::object();
-    body["local_part"] = jsonread::ss(localPart.trimmed().toLower());
-    const QString secret = password.value_or(QString()).trimmed();
+    body["local_part"] = jsonread::ss(mailbox.localPart.trimmed().toLower());
+    const QString secret = mailbox.password.value_or(QString()).trimmed();
     if (!secret.isEmpty())
         body["password"] = jsonread::ss(secret);
     ApiRequest request =
-        admin(row::createMailbox, QStringLiteral("/api/admin/mail/mailboxes")).withJson(std::move(body));
-    co_return co_await _requestObject(std::move(request));
+        staffRequest(row::createMailbox, QStringLiteral("/api/admin/mail/mailboxes")).withJson(std::move(body));
+    co_return co_await client->requestObject(std::move(request));
 }
 
-QCoro::Task<Json> ApiService::resetAdminMailboxPassword(QString localPart, std::optional<QString> password)
+QCoro::Task<Json> ApiService::resetAdminMailboxPassword(MailboxDraft mailbox)
 {
-    requireText(localPart, "mailbox name");
+    const Client client = m_instance;
+    requireId(mailbox.localPart, "mailbox name");
     Json body = Json::object();
-    const QString secret = password.value_or(QString()).trimmed();
+    const QString secret = mailbox.password.value_or(QString()).trimmed();
     if (!secret.isEmpty())
         body["password"] = jsonread::ss(secret);
-    ApiRequest request = admin(row::resetMailboxPassword,
-        QStringLiteral("/api/admin/mail/mailboxes/") + pathSegment(localPart) + QStringLiteral("/password"))
+    ApiRequest request = staffRequest(row::resetMailboxPassword,
+        QStringLiteral("/api/admin/mail/mailboxes/") + pathSegment(mailbox.localPart) + QStringLiteral("/password"))
                              .withJson(std::move(body));
-    co_return co_await _requestObject(std::move(request));
+    co_return co_await client->requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::deleteAdminMailbox(QString localPart)
 {
-    requireText(localPart, "mailbox name");
+    const Client client = m_instance;
+    requireId(localPart, "mailbox name");
     ApiRequest request =
-        admin(row::deleteMailbox, QStringLiteral("/api/admin/mail/mailboxes/") + pathSegment(localPart));
-    co_return co_await _requestObject(std::move(request));
+        staffRequest(row::deleteMailbox, QStringLiteral("/api/admin/mail/mailboxes/") + pathSegment(localPart));
+    co_return co_await client->requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::updateAdminMailRelay(MailRelaySettings relay)
 {
+    const Client client = m_instance;
     Json body = Json::object();
     body["host"] = jsonread::ss(relay.host.trimmed());
     body["port"] = relay.port;
     body["username"] = jsonread::ss(relay.username.trimmed());
     body["password"] = jsonread::ss(relay.password);
-    ApiRequest request = admin(row::mailRelay, QStringLiteral("/api/admin/mail/relay")).withJson(std::move(body));
-    co_return co_await _requestObject(std::move(request));
+    ApiRequest request =
+        staffRequest(row::mailRelay, QStringLiteral("/api/admin/mail/relay")).withJson(std::move(body));
+    co_return co_await client->requestObject(std::move(request));
 }
 
 // ----- Inquiries and certificates --------------------------------------------------------------
@@ -521,15 +516,17 @@ std::vector<Json> listOrRefusal(const ApiResponse &response, const char *key, co
 
 QCoro::Task<std::vector<Json>> ApiService::getAdminInquiries()
 {
-    ApiRequest request = admin(row::inquiries, QStringLiteral("/api/admin/inquiries"));
-    const ApiResponse response = co_await _request(std::move(request));
+    const Client client = m_instance;
+    ApiRequest request = staffRequest(row::inquiries, QStringLiteral("/api/admin/inquiries"));
+    const ApiResponse response = co_await client->request(std::move(request));
     co_return listOrRefusal(response, "inquiries", row::inquiries);
 }
 
 QCoro::Task<std::vector<Json>> ApiService::getAdminCertificates()
 {
-    ApiRequest request = admin(row::certificates, QStringLiteral("/api/admin/certificates"));
-    const ApiResponse response = co_await _request(std::move(request));
+    const Client client = m_instance;
+    ApiRequest request = staffRequest(row::certificates, QStringLiteral("/api/admin/certificates"));
+    const ApiResponse response = co_await client->request(std::move(request));
     co_return listOrRefusal(response, "certificates", row::certificates);
 }
 
@@ -537,55 +534,62 @@ QCoro::Task<std::vector<Json>> ApiService::getAdminCertificates()
 
 QCoro::Task<Json> ApiService::getAdminSiteSettings()
 {
-    ApiRequest request = admin(row::siteSettings, QStringLiteral("/api/admin/site-settings"));
-    co_return co_await _requestObject(std::move(request));
+    const Client client = m_instance;
+    ApiRequest request = staffRequest(row::siteSettings, QStringLiteral("/api/admin/site-settings"));
+    co_return co_await client->requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::updateAdminSiteSettings(Json settings)
 {
+    const Client client = m_instance;
     if (!settings.is_object())
         throw ApiException(QStringLiteral("Website settings must be a JSON object."));
     Json body = Json::object();
     body["settings"] = std::move(settings);
     ApiRequest request =
-        admin(row::saveSiteSettings, QStringLiteral("/api/admin/site-settings")).withJson(std::move(body));
-    co_return co_await _requestObject(std::move(request));
+        staffRequest(row::saveSiteSettings, QStringLiteral("/api/admin/site-settings")).withJson(std::move(body));
+    co_return co_await client->requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::deleteAdminSiteSetting(QString key)
 {
-    requireText(key, "setting key");
-    ApiRequest request = admin(row::deleteSiteSetting, QStringLiteral("/api/admin/site-settings/") + pathSegment(key));
-    co_return co_await _requestObject(std::move(request));
+    const Client client = m_instance;
+    requireId(key, "setting key");
+    ApiRequest request =
+        staffRequest(row::deleteSiteSetting, QStringLiteral("/api/admin/site-settings/") + pathSegment(key));
+    co_return co_await client->requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::getCmsContent(QString division)
 {
-    requireText(division, "division");
-    ApiRequest request = admin(
+    const Client client = m_instance;
+    requireId(division, "division");
+    ApiRequest request = staffRequest(
         row::cmsContent, QStringLiteral("/api/cms/") + pathSegment(division) + QStringLiteral("/content"), division);
-    co_return co_await _requestObject(std::move(request));
+    co_return co_await client->requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::saveCmsContent(QString division, Json content)
 {
-    requireText(division, "division");
-    ApiRequest request = admin(
+    const Client client = m_instance;
+    requireId(division, "division");
+    ApiRequest request = staffRequest(
         row::saveCmsContent, QStringLiteral("/api/cms/") + pathSegment(division) + QStringLiteral("/save"), division)
                              .withJson(std::move(content));
-    co_return co_await _requestObject(std::move(request));
+    co_return co_await client->requestObject(std::move(request));
 }
 
 // ----- Coupons and referral economy ------------------------------------------------------------
 
 QCoro::Task<std::vector<Json>> ApiService::getAdminCoupons()
 {
-    const ApiRequest request = admin(row::coupons, QStringLiteral("/api/admin/coupons"));
+    const Client client = m_instance;
+    const ApiRequest request = staffRequest(row::coupons, QStringLiteral("/api/admin/coupons"));
     ApiRequest copy = request;
-    const ApiResponse response = co_await _send(std::move(copy));
+    const ApiResponse response = co_await client->send(std::move(copy));
     // Anything but 200 with {"data": [...]} is refused alike.
     if (response.status == 200) {
-        const auto body = jsonread::parse(response.text().toUtf8());
+        const auto body = jsonread::parse(response.utf8());
         if (body && body->is_object()) {
             const auto data = body->find("data");
             if (data != body->end() && data->is_array()) {
@@ -603,6 +607,7 @@ QCoro::Task<std::vector<Json>> ApiService::getAdminCoupons()
 
 QCoro::Task<Json> ApiService::createAdminCoupon(AdminCouponDraft coupon)
 {
+    const Client client = m_instance;
     if (!std::isfinite(coupon.discountPercent))
         throw ApiException(QStringLiteral("The coupon's discount is not a number."));
     Json body = Json::object();
@@ -611,28 +616,32 @@ QCoro::Task<Json> ApiService::createAdminCoupon(AdminCouponDraft coupon)
     if (coupon.maxUses && *coupon.maxUses > 0)
         body["max_uses"] = *coupon.maxUses;
     body["is_active"] = true;
-    ApiRequest request = admin(row::createCoupon, QStringLiteral("/api/admin/coupons")).withJson(std::move(body));
-    co_return co_await _requestObject(std::move(request));
+    ApiRequest request =
+        staffRequest(row::createCoupon, QStringLiteral("/api/admin/coupons")).withJson(std::move(body));
+    co_return co_await client->requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::deleteAdminCoupon(qint64 couponId)
 {
+    const Client client = m_instance;
     const QString id = positiveId(couponId, "coupon id");
-    ApiRequest request = admin(row::deleteCoupon, QStringLiteral("/api/admin/coupons/") + id);
-    co_return co_await _requestObject(std::move(request));
+    ApiRequest request = staffRequest(row::deleteCoupon, QStringLiteral("/api/admin/coupons/") + id);
+    co_return co_await client->requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::getAdminReferralConfigs()
 {
-    ApiRequest request = admin(row::referralConfigs, QStringLiteral("/api/admin/referral-configs"));
-    co_return co_await _requestObject(std::move(request));
+    const Client client = m_instance;
+    ApiRequest request = staffRequest(row::referralConfigs, QStringLiteral("/api/admin/referral-configs"));
+    co_return co_await client->requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::saveReferralTier(ReferralTierDraft tier)
 {
+    const Client client = m_instance;
     ApiRequest request = tier.isNew
-        ? admin(row::saveReferralTier, QStringLiteral("/api/admin/referral-configs"))
-        : admin(row::saveReferralTier,
+        ? staffRequest(row::saveReferralTier, QStringLiteral("/api/admin/referral-configs"))
+        : staffRequest(row::saveReferralTier,
               QStringLiteral("/api/admin/referral-configs/") + positiveId(tier.level, "referral level"));
     if (tier.isNew)
         request.method = "POST";
@@ -640,63 +649,70 @@ QCoro::Task<Json> ApiService::saveReferralTier(ReferralTierDraft tier)
     body["percentage"] = tier.percentage;
     body["is_active"] = tier.isActive;
     request.json = std::move(body);
-    co_return co_await _requestObject(std::move(request));
+    co_return co_await client->requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::deleteReferralTier(qint64 level)
 {
+    const Client client = m_instance;
     const QString segment = positiveId(level, "referral level");
-    ApiRequest request = admin(row::deleteReferralTier, QStringLiteral("/api/admin/referral-configs/") + segment);
-    co_return co_await _requestObject(std::move(request));
+    ApiRequest request =
+        staffRequest(row::deleteReferralTier, QStringLiteral("/api/admin/referral-configs/") + segment);
+    co_return co_await client->requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::getAdminReferralTree(QString search)
 {
-    ApiRequest request = admin(row::referralTree, QStringLiteral("/api/admin/referral-tree"));
+    const Client client = m_instance;
+    ApiRequest request = staffRequest(row::referralTree, QStringLiteral("/api/admin/referral-tree"));
     addTrimmed(request, QStringLiteral("search"), search);
-    co_return co_await _requestObject(std::move(request));
+    co_return co_await client->requestObject(std::move(request));
 }
 
 // ----- Super-administration --------------------------------------------------------------------
 
-QCoro::Task<Json> ApiService::getSuperAdminOverview(std::optional<QString> token)
+QCoro::Task<Json> ApiService::getSuperAdminOverview()
 {
-    ApiRequest request = superAdmin(row::superOverview, QStringLiteral("/api/superadmin/overview"), token);
-    co_return co_await _requestObject(std::move(request));
+    const Client client = m_instance;
+    ApiRequest request = staffRequest(row::superOverview, QStringLiteral("/api/superadmin/overview"));
+    co_return co_await client->requestObject(std::move(request));
 }
 
-QCoro::Task<Json> ApiService::createAdminAccount(
-    QString email, QString name, QString password, std::optional<QString> token)
+QCoro::Task<Json> ApiService::createAdminAccount(AdminAccountDraft account)
 {
+    const Client client = m_instance;
     Json body = Json::object();
-    body["name"] = jsonread::ss(name);
-    body["email"] = jsonread::ss(email);
-    body["password"] = jsonread::ss(password);
+    body["name"] = jsonread::ss(account.name);
+    body["email"] = jsonread::ss(account.email);
+    body["password"] = jsonread::ss(account.password);
     ApiRequest request =
-        superAdmin(row::createAdmin, QStringLiteral("/api/superadmin/admins"), token).withJson(std::move(body));
-    co_return co_await _requestObject(std::move(request));
+        staffRequest(row::createAdmin, QStringLiteral("/api/superadmin/admins")).withJson(std::move(body));
+    co_return co_await client->requestObject(std::move(request));
 }
 
-QCoro::Task<Json> ApiService::demoteAdminToStudent(qint64 userId, std::optional<QString> token)
+QCoro::Task<Json> ApiService::demoteAdminToStudent(qint64 userId)
 {
+    const Client client = m_instance;
     const QString id = positiveId(userId, "user id");
-    ApiRequest request = superAdmin(row::demoteAdmin, QStringLiteral("/api/superadmin/admins/") + id, token);
-    co_return co_await _requestObject(std::move(request));
+    ApiRequest request = staffRequest(row::demoteAdmin, QStringLiteral("/api/superadmin/admins/") + id);
+    co_return co_await client->requestObject(std::move(request));
 }
 
-QCoro::Task<Json> ApiService::toggleAdminSuspend(qint64 userId, std::optional<QString> token)
+QCoro::Task<Json> ApiService::toggleAdminSuspend(qint64 userId)
 {
+    const Client client = m_instance;
     const QString id = positiveId(userId, "user id");
-    ApiRequest request = superAdmin(row::toggleAdminSuspend,
-        QStringLiteral("/api/superadmin/admins/") + id + QStringLiteral("/toggle-suspend"), token);
-    co_return co_await _requestObject(std::move(request));
+    ApiRequest request = staffRequest(
+        row::toggleAdminSuspend, QStringLiteral("/api/superadmin/admins/") + id + QStringLiteral("/toggle-suspend"));
+    co_return co_await client->requestObject(std::move(request));
 }
 
-QCoro::Task<Json> ApiService::toggleEmergencyLockdown(bool lockdown, std::optional<QString> token)
+QCoro::Task<Json> ApiService::toggleEmergencyLockdown(bool lockdown)
 {
+    const Client client = m_instance;
     Json body = Json::object();
     body["lockdown"] = lockdown;
-    ApiRequest request = superAdmin(row::lockdown, QStringLiteral("/api/superadmin/emergency-lockdown"), token)
-                             .withJson(std::move(body));
-    co_return co_await _requestObject(std::move(request));
+    ApiRequest request =
+        staffRequest(row::lockdown, QStringLiteral("/api/superadmin/emergency-lockdown")).withJson(std::move(body));
+    co_return co_await client->requestObject(std::move(request));
 }

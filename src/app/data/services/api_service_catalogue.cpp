@@ -71,24 +71,6 @@ double ratingOf(const CourseModel &course)
 
 // ----- Catalogue -------------------------------------------------------------------------
 
-// The body as UTF-8 bytes for the JSON reader: the raw bytes when they are UTF-8 already (a JSON
-// answer without a character set, or one that names UTF-8), else the body read in its charset.
-QByteArray utf8Body(const ApiResponse &response)
-{
-    const QByteArray contentType = response.header("Content-Type").toLower();
-    const QList<QByteArray> parts = contentType.split(';');
-    QByteArray charset;
-    for (qsizetype i = 1; i < parts.size(); ++i) {
-        const QByteArray part = parts[i].trimmed();
-        if (part.startsWith("charset="))
-            charset = part.mid(8).trimmed().replace('"', QByteArray());
-    }
-    const bool isJson = !parts.isEmpty() && parts.first().trimmed() == "application/json";
-    if (charset == "utf-8" || charset == "utf8" || (charset.isEmpty() && isJson))
-        return response.body;
-    return response.text().toUtf8();
-}
-
 // The enrolment overlay: course id -> progress fraction. Nullopt when the answer does not have
 // the expected shape or a "progress_percent" is present but not a number.
 std::optional<std::map<QString, double>> enrolmentOverlay(const Json &answer)
@@ -166,12 +148,6 @@ QCoro::Task<qint64> streamBody(QNetworkReply *reply, std::function<void(const QB
     co_return total;
 }
 
-QString hostOf(const QNetworkReply *reply)
-{
-    const QUrl url = reply->url();
-    return url.port() >= 0 ? url.host() + QLatin1Char(':') + QString::number(url.port()) : url.host();
-}
-
 QString cancelledText()
 {
     return QStringLiteral("Download cancelled.");
@@ -183,32 +159,37 @@ QString cancelledText()
 
 QCoro::Task<std::vector<CourseModel>> ApiService::getEnrolledCourses()
 {
+    auto loading = _loadCatalogue(m_instance);
+    co_return co_await std::move(loading);
+}
+
+QCoro::Task<std::vector<CourseModel>> ApiService::_loadCatalogue(Client client)
+{
     std::vector<CourseModel> catalogue;
     try {
-        auto sent = _send(ApiRequest::get(QStringLiteral("/api/courses"))
-                              .withHeaders(_headers(false))
-                              .withTimeout(ApiTimeouts::catalogue));
+        auto sent = client->send(
+            ApiRequest::get(QStringLiteral("/api/courses")).withCommonHeaders().withTimeout(ApiTimeouts::catalogue));
         const ApiResponse response = co_await std::move(sent);
         if (response.status != 200)
             throw ApiException(
                 QStringLiteral("Catalogue refused (HTTP ") + status(response.status) + QStringLiteral(")."));
-        auto decoding = decodeCourseListAsync(utf8Body(response));
+        auto decoding = decodeCourseListAsync(response.utf8());
         catalogue = co_await std::move(decoding);
     } catch (...) {
         // The last good catalogue, or nothing; the cache itself stays as it was.
-        co_return cachedCatalog ? *cachedCatalog : std::vector<CourseModel>{};
+        const auto cached = cachedCatalog();
+        co_return cached ? *cached : std::vector<CourseModel>{};
     }
 
-    const QString token = sessionToken.value_or(QString());
-    if (!token.isEmpty()) {
+    if (!sessionToken().value_or(QString()).isEmpty()) {
         std::optional<std::map<QString, double>> overlay;
         try {
-            auto sent = _send(ApiRequest::get(QStringLiteral("/api/student/enrolled"))
-                                  .withHeaders(_headers(false, token))
-                                  .withTimeout(ApiTimeouts::enrolments));
+            auto sent = client->send(ApiRequest::get(QStringLiteral("/api/student/enrolled"))
+                                         .withCommonHeaders()
+                                         .withTimeout(ApiTimeouts::enrolments));
             const ApiResponse enrolled = co_await std::move(sent);
             if (enrolled.status == 200) {
-                if (const auto answer = jsonread::parse(utf8Body(enrolled)))
+                if (const auto answer = jsonread::parse(enrolled.utf8()))
                     overlay = enrolmentOverlay(*answer);
             }
         } catch (...) {
@@ -223,34 +204,35 @@ QCoro::Task<std::vector<CourseModel>> ApiService::getEnrolledCourses()
         }
     }
 
-    cachedCatalog = std::make_shared<const std::vector<CourseModel>>(catalogue);
+    s_cachedCatalog = std::make_shared<const std::vector<CourseModel>>(catalogue);
     co_return catalogue;
 }
 
 // ----- Course details ------------------------------------------------------------------------
 
-QCoro::Task<CourseModel> ApiService::getCourseDetails(QString courseId, std::optional<QString> token)
+QCoro::Task<CourseModel> ApiService::getCourseDetails(QString courseId)
 {
-    auto instance = m_instance;
+    const Client client = m_instance;
+    requireId(courseId, "course id");
     try {
-        auto sent = _request(ApiRequest::get(QStringLiteral("/api/courses/") + pathSegment(courseId))
-                                 .withHeaders(_headers(false, token))
-                                 .withTimeout(ApiTimeouts::courseDetails));
+        auto sent = client->request(ApiRequest::get(QStringLiteral("/api/courses/") + pathSegment(courseId))
+                                        .withCommonHeaders()
+                                        .withTimeout(ApiTimeouts::courseDetails));
         const ApiResponse response = co_await std::move(sent);
         const Json body = response.jsonObject();
         const auto data = body.find("data");
         const Json &source = (data != body.end() && data->is_object()) ? *data : body;
         auto course = std::make_shared<const CourseModel>(CourseModel::fromJson(source));
-        instance->courseCache[course->id()] = course;
-        instance->courseCache[courseId] = course;
+        client->courseCache[course->id()] = course;
+        client->courseCache[courseId] = course;
         co_return *course;
     } catch (...) {
         // Fall back to what this instance or the catalogue already knows.
     }
-    const auto cached = instance->courseCache.find(courseId);
-    if (cached != instance->courseCache.end() && cached->second)
+    const auto cached = client->courseCache.find(courseId);
+    if (cached != client->courseCache.end() && cached->second)
         co_return *cached->second;
-    if (const auto catalogue = cachedCatalog) {
+    if (const auto catalogue = cachedCatalog()) {
         for (const CourseModel &course : *catalogue) {
             if (course.id() == courseId)
                 co_return course;
@@ -302,7 +284,7 @@ std::vector<ApiService::InterestMatch> ApiService::rankCoursesForInterests(const
 
 QCoro::Task<std::vector<CourseModel>> ApiService::getCoursesForUserInterests()
 {
-    auto loading = getEnrolledCourses();
+    auto loading = _loadCatalogue(m_instance);
     const std::vector<CourseModel> catalogue = co_await std::move(loading);
     std::vector<CourseModel> best;
     for (InterestMatch &match : rankCoursesForInterests(catalogue)) {
@@ -315,7 +297,7 @@ QCoro::Task<std::vector<CourseModel>> ApiService::getCoursesForUserInterests()
 
 QCoro::Task<std::vector<CourseModel>> ApiService::getTrendingCourses()
 {
-    auto loading = getEnrolledCourses();
+    auto loading = _loadCatalogue(m_instance);
     std::vector<CourseModel> courses = co_await std::move(loading);
     std::erase_if(courses, [](const CourseModel &course) { return !course.isTrending(); });
     co_return courses;
@@ -323,7 +305,7 @@ QCoro::Task<std::vector<CourseModel>> ApiService::getTrendingCourses()
 
 QCoro::Task<std::vector<CourseModel>> ApiService::getRecommendedCourses()
 {
-    auto loading = getEnrolledCourses();
+    auto loading = _loadCatalogue(m_instance);
     std::vector<CourseModel> courses = co_await std::move(loading);
     std::erase_if(courses, [](const CourseModel &course) { return !course.isRecommended(); });
     co_return courses;
@@ -333,13 +315,14 @@ QCoro::Task<std::vector<CourseModel>> ApiService::getRecommendedCourses()
 
 QCoro::Task<std::vector<ProjectAssetModel>> ApiService::getProjectAssets(QString courseId)
 {
+    const Client client = m_instance;
     if (courseId.isEmpty())
         co_return {};
     std::vector<ProjectAssetModel> assets;
     try {
-        auto sent = _send(
+        auto sent = client->send(
             ApiRequest::get(QStringLiteral("/api/courses/") + pathSegment(courseId) + QStringLiteral("/resources"))
-                .withHeaders(_headers(false))
+                .withCommonHeaders()
                 .withTimeout(ApiTimeouts::projectAssets));
         const ApiResponse response = co_await std::move(sent);
         if (response.status != 200)
@@ -395,9 +378,14 @@ bool ApiService::isSafeDownloadFileName(const QString &fileName)
     return true;
 }
 
-QCoro::Task<QString> ApiService::downloadProjectAsset(QString courseId, QString resourceId, QString targetFolder,
-    QString fileName, std::shared_ptr<DownloadCancel> cancel)
+QCoro::Task<QString> ApiService::downloadProjectAsset(AssetDownload download)
 {
+    const Client client = m_instance;
+    const QString &fileName = download.fileName;
+    const QString &targetFolder = download.targetFolder;
+    const std::shared_ptr<DownloadCancel> cancel = download.cancel;
+    requireId(download.courseId, "course id");
+    requireId(download.resourceId, "resource id");
     if (!isSafeDownloadFileName(fileName))
         throw ApiException(QStringLiteral("Cannot save the download as \"") + fileName +
             QStringLiteral("\": the name must be a file name inside the chosen folder."));
@@ -411,9 +399,10 @@ QCoro::Task<QString> ApiService::downloadProjectAsset(QString courseId, QString 
     if (cancel && cancel->isCancelled())
         throw ApiException(cancelledText());
 
-    const QNetworkRequest networkRequest = _networkRequest(ApiRequest::get(QStringLiteral("/api/courses/") +
-        pathSegment(courseId) + QStringLiteral("/resources/") + pathSegment(resourceId) + QStringLiteral("/download"))
-                                                               .withHeaders(_headers(false)));
+    const QNetworkRequest networkRequest =
+        client->networkRequest(ApiRequest::get(QStringLiteral("/api/courses/") + pathSegment(download.courseId) +
+            QStringLiteral("/resources/") + pathSegment(download.resourceId) + QStringLiteral("/download"))
+                                   .withCommonHeaders());
     StartRequest start = [networkRequest, cancel](QNetworkAccessManager &network) -> QNetworkReply * {
         QNetworkReply *reply = network.get(networkRequest);
         reply->setReadBufferSize(kDownloadBufferSize);
@@ -427,7 +416,7 @@ QCoro::Task<QString> ApiService::downloadProjectAsset(QString courseId, QString 
     };
 
     try {
-        auto opening = _open(std::move(start), ApiTimeouts::assetDownload);
+        auto opening = client->open(std::move(start), ApiTimeouts::assetDownload);
         OpenReply open = co_await std::move(opening);
         QNetworkReply *reply = open.reply.get();
 
@@ -468,7 +457,7 @@ QCoro::Task<QString> ApiService::downloadProjectAsset(QString courseId, QString 
                 ? ApiTransportError::Kind::ConnectionReset
                 : ApiTransportError::Kind::ClientFailure;
             throw ApiTransportError(kind,
-                QStringLiteral("The download broke off before the whole file arrived (") + hostOf(reply) +
+                QStringLiteral("The download broke off before the whole file arrived (") + apiHostLabel(reply->url()) +
                     QStringLiteral(")."));
         }
         // Without a content coding the announced length must have arrived in full.
@@ -477,7 +466,7 @@ QCoro::Task<QString> ApiService::downloadProjectAsset(QString courseId, QString 
         const qint64 announced = reply->rawHeader("Content-Length").trimmed().toLongLong(&hasLength);
         if ((coding.isEmpty() || coding == "identity") && hasLength && announced != received)
             throw ApiTransportError(ApiTransportError::Kind::ConnectionReset,
-                QStringLiteral("The download broke off before the whole file arrived (") + hostOf(reply) +
+                QStringLiteral("The download broke off before the whole file arrived (") + apiHostLabel(reply->url()) +
                     QStringLiteral(")."));
         if (!file.commit())
             throw ApiFileError(QStringLiteral("Cannot put the downloaded file in place at ") +
@@ -497,15 +486,16 @@ QCoro::Task<QString> ApiService::downloadProjectAsset(QString courseId, QString 
 
 // ----- Support and wallet --------------------------------------------------------------------
 
-QCoro::Task<Json> ApiService::submitSupportTicket(QString category, QString email, QString message, QString name)
+QCoro::Task<Json> ApiService::submitSupportTicket(SupportTicket ticket)
 {
+    const Client client = m_instance;
     Json body = Json::object();
     body["division"] = "corvelle";
     body["type"] = "support_ticket";
-    body["name"] = jsonread::ss(name.trimmed());
-    body["email"] = jsonread::ss(email.trimmed());
-    body["subject"] = jsonread::ss(QStringLiteral("Academy Support [") + category + QLatin1Char(']'));
-    body["message"] = jsonread::ss(message.trimmed());
+    body["name"] = jsonread::ss(ticket.name.trimmed());
+    body["email"] = jsonread::ss(ticket.email.trimmed());
+    body["subject"] = jsonread::ss(QStringLiteral("Academy Support [") + ticket.category + QLatin1Char(']'));
+    body["message"] = jsonread::ss(ticket.message.trimmed());
     ApiRefusal refusal = [](const ApiResponse &refused) -> QString {
         // The server's "message" as it stands, whatever its kind; "error"/"errors" are not read.
         const Json answer = refused.jsonObject();
@@ -514,26 +504,27 @@ QCoro::Task<Json> ApiService::submitSupportTicket(QString category, QString emai
             return jsonread::textForm(*text);
         return QStringLiteral("Unable to submit support ticket (") + status(refused.status) + QStringLiteral(").");
     };
-    auto sent = _request(ApiRequest::post(QStringLiteral("/api/inquiries"))
-                             .withHeaders(_headers(true))
-                             .withJson(std::move(body))
-                             .withTimeout(ApiTimeouts::supportTicket)
-                             .accepting(200, 201)
-                             .decodingFirst()
-                             .refusedAs(std::move(refusal)));
+    auto sent = client->request(ApiRequest::post(QStringLiteral("/api/inquiries"))
+                                    .withCommonJsonHeaders()
+                                    .withJson(std::move(body))
+                                    .withTimeout(ApiTimeouts::supportTicket)
+                                    .accepting(200, 201)
+                                    .decodingFirst()
+                                    .refusedAs(std::move(refusal)));
     const ApiResponse response = co_await std::move(sent);
     co_return response.jsonObject();
 }
 
-QCoro::Task<Json> ApiService::getWallet(std::optional<QString> token)
+QCoro::Task<Json> ApiService::getWallet()
 {
+    const Client client = m_instance;
     ApiRefusal refusal = messageOr([](int code) -> QString {
         return QStringLiteral("Failed to load wallet ledger (HTTP ") + status(code) + QStringLiteral(").");
     });
-    auto sent = _request(ApiRequest::get(QStringLiteral("/api/student/wallet"))
-                             .withHeaders(_headers(false, token))
-                             .withTimeout(ApiTimeouts::wallet)
-                             .refusedAs(std::move(refusal)));
+    auto sent = client->request(ApiRequest::get(QStringLiteral("/api/student/wallet"))
+                                    .withCommonHeaders()
+                                    .withTimeout(ApiTimeouts::wallet)
+                                    .refusedAs(std::move(refusal)));
     const ApiResponse response = co_await std::move(sent);
     co_return response.jsonObject();
 }

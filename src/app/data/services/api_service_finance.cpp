@@ -1,6 +1,6 @@
 // Auditor and accountant operations: the review queue, course inspection and decisions,
 // certificates and activity log; the finance summary, ledger, payouts, wallets, coupons, taxes,
-// change log and CSV export. Every request carries the page's token (else the session token).
+// change log and CSV export. Every request carries the client's token (else the session token).
 
 #include "data/services/api_service.h"
 
@@ -44,18 +44,13 @@ constexpr StaffOp exportCsv{
     .method = "GET", .timeout = ApiTimeouts::accountantCsvExport, .failure = "Failed to export financial CSV report."};
 } // namespace row
 
-ApiRequest staff(const StaffOp &op, QString path, const std::optional<QString> &token)
-{
-    return staffRequest(op, std::move(path), ApiService::_headers(op.json, token));
-}
-
 // The activity-log filters: "action" unless it is empty after trimming or exactly "all", then
 // "search".
-void addLogFilters(ApiRequest &request, const QString &action, const QString &search)
+void addLogFilters(ApiRequest &request, const ApiService::ActivityLogQuery &query)
 {
-    if (action != QLatin1String("all"))
-        addTrimmed(request, QStringLiteral("action"), action);
-    addTrimmed(request, QStringLiteral("search"), search);
+    if (query.action != QLatin1String("all"))
+        addTrimmed(request, QStringLiteral("action"), query.action);
+    addTrimmed(request, QStringLiteral("search"), query.search);
 }
 
 Json reviewBody(const QString &notes)
@@ -69,166 +64,179 @@ Json reviewBody(const QString &notes)
 
 // ----- Auditor ---------------------------------------------------------------------------------
 
-QCoro::Task<Json> ApiService::getAuditorCourses(AuditorCourseQuery query, std::optional<QString> token)
+QCoro::Task<Json> ApiService::getAuditorCourses(AuditorCourseQuery query)
 {
-    ApiRequest request = staff(row::auditorCourses, QStringLiteral("/api/auditor/courses"), token);
+    const Client client = m_instance;
+    ApiRequest request = staffRequest(row::auditorCourses, QStringLiteral("/api/auditor/courses"));
     request.query.append({QStringLiteral("status"), query.status});
     addTrimmed(request, QStringLiteral("search"), query.search);
-    co_return co_await _requestObject(std::move(request));
+    co_return co_await client->requestObject(std::move(request));
 }
 
-QCoro::Task<Json> ApiService::getAuditorCourseDetail(qint64 courseId, std::optional<QString> token)
+QCoro::Task<Json> ApiService::getAuditorCourseDetail(qint64 courseId)
 {
+    const Client client = m_instance;
     const QString id = positiveId(courseId, "course id");
-    ApiRequest request = staff(row::auditorCourseDetail, QStringLiteral("/api/auditor/courses/") + id, token);
-    co_return co_await _requestObject(std::move(request));
+    ApiRequest request = staffRequest(row::auditorCourseDetail, QStringLiteral("/api/auditor/courses/") + id);
+    co_return co_await client->requestObject(std::move(request));
 }
 
-QCoro::Task<Json> ApiService::approveAuditorCourse(qint64 courseId, QString reviewNotes, std::optional<QString> token)
+QCoro::Task<Json> ApiService::approveAuditorCourse(qint64 courseId, QString reviewNotes)
 {
-    const QString id = positiveId(courseId, "course id");
-    ApiRequest request =
-        staff(row::approveCourse, QStringLiteral("/api/auditor/courses/") + id + QStringLiteral("/approve"), token)
-            .withJson(reviewBody(reviewNotes));
-    co_return co_await _requestObject(std::move(request));
-}
-
-QCoro::Task<Json> ApiService::declineAuditorCourse(qint64 courseId, QString reviewNotes, std::optional<QString> token)
-{
+    const Client client = m_instance;
     const QString id = positiveId(courseId, "course id");
     ApiRequest request =
-        staff(row::declineCourse, QStringLiteral("/api/auditor/courses/") + id + QStringLiteral("/decline"), token)
+        staffRequest(row::approveCourse, QStringLiteral("/api/auditor/courses/") + id + QStringLiteral("/approve"))
             .withJson(reviewBody(reviewNotes));
-    co_return co_await _requestObject(std::move(request));
+    co_return co_await client->requestObject(std::move(request));
 }
 
-QCoro::Task<std::vector<Json>> ApiService::getAuditorActivityLogs(
-    QString action, QString search, std::optional<QString> token)
+QCoro::Task<Json> ApiService::declineAuditorCourse(qint64 courseId, QString reviewNotes)
 {
-    ApiRequest request = staff(row::auditorLogs, QStringLiteral("/api/auditor/activity-logs"), token);
-    addLogFilters(request, action, search);
-    const ApiResponse response = co_await _request(std::move(request));
+    const Client client = m_instance;
+    const QString id = positiveId(courseId, "course id");
+    ApiRequest request =
+        staffRequest(row::declineCourse, QStringLiteral("/api/auditor/courses/") + id + QStringLiteral("/decline"))
+            .withJson(reviewBody(reviewNotes));
+    co_return co_await client->requestObject(std::move(request));
+}
+
+QCoro::Task<std::vector<Json>> ApiService::getAuditorActivityLogs(ActivityLogQuery query)
+{
+    const Client client = m_instance;
+    ApiRequest request = staffRequest(row::auditorLogs, QStringLiteral("/api/auditor/activity-logs"));
+    addLogFilters(request, query);
+    const ApiResponse response = co_await client->request(std::move(request));
     co_return objectList(response.jsonObject(), "logs");
 }
 
-QCoro::Task<std::vector<Json>> ApiService::getAuditorCertificates(QString search, std::optional<QString> token)
+QCoro::Task<std::vector<Json>> ApiService::getAuditorCertificates(QString search)
 {
-    ApiRequest request = staff(row::auditorCertificates, QStringLiteral("/api/auditor/certificates"), token);
+    const Client client = m_instance;
+    ApiRequest request = staffRequest(row::auditorCertificates, QStringLiteral("/api/auditor/certificates"));
     addTrimmed(request, QStringLiteral("q"), search);
-    const ApiResponse response = co_await _request(std::move(request));
+    const ApiResponse response = co_await client->request(std::move(request));
     co_return objectList(response.jsonObject(), "certificates");
 }
 
 // ----- Accountant ------------------------------------------------------------------------------
 
-QCoro::Task<Json> ApiService::getAccountantSummary(QString period, std::optional<QString> token)
+QCoro::Task<Json> ApiService::getAccountantSummary(QString period)
 {
-    ApiRequest request = staff(row::summary, QStringLiteral("/api/accountant/summary"), token);
+    const Client client = m_instance;
+    ApiRequest request = staffRequest(row::summary, QStringLiteral("/api/accountant/summary"));
     request.query.append({QStringLiteral("period"), period});
-    co_return co_await _requestObject(std::move(request));
+    co_return co_await client->requestObject(std::move(request));
 }
 
-QCoro::Task<std::vector<Json>> ApiService::getAccountantLedger(
-    QString period, QString search, std::optional<QString> token)
+QCoro::Task<std::vector<Json>> ApiService::getAccountantLedger(LedgerQuery query)
 {
-    ApiRequest request = staff(row::ledger, QStringLiteral("/api/accountant/ledger"), token);
-    request.query.append({QStringLiteral("period"), period});
-    addTrimmed(request, QStringLiteral("search"), search);
-    const ApiResponse response = co_await _request(std::move(request));
+    const Client client = m_instance;
+    ApiRequest request = staffRequest(row::ledger, QStringLiteral("/api/accountant/ledger"));
+    request.query.append({QStringLiteral("period"), query.period});
+    addTrimmed(request, QStringLiteral("search"), query.search);
+    const ApiResponse response = co_await client->request(std::move(request));
     co_return objectList(response.jsonObject(), "entries");
 }
 
-QCoro::Task<std::vector<Json>> ApiService::getAccountantPayouts(std::optional<QString> token)
+QCoro::Task<std::vector<Json>> ApiService::getAccountantPayouts()
 {
-    ApiRequest request = staff(row::payouts, QStringLiteral("/api/accountant/payouts"), token);
+    const Client client = m_instance;
+    ApiRequest request = staffRequest(row::payouts, QStringLiteral("/api/accountant/payouts"));
     request.query.append({QStringLiteral("status"), QStringLiteral("all")});
-    const ApiResponse response = co_await _request(std::move(request));
+    const ApiResponse response = co_await client->request(std::move(request));
     co_return objectList(response.jsonObject(), "data");
 }
 
-QCoro::Task<std::vector<Json>> ApiService::getAccountantWallets(QString search, std::optional<QString> token)
+QCoro::Task<std::vector<Json>> ApiService::getAccountantWallets(QString search)
 {
-    ApiRequest request = staff(row::wallets, QStringLiteral("/api/accountant/wallets"), token);
+    const Client client = m_instance;
+    ApiRequest request = staffRequest(row::wallets, QStringLiteral("/api/accountant/wallets"));
     addTrimmed(request, QStringLiteral("search"), search);
-    const ApiResponse response = co_await _request(std::move(request));
+    const ApiResponse response = co_await client->request(std::move(request));
     co_return objectList(response.jsonObject(), "wallets");
 }
 
-QCoro::Task<std::vector<Json>> ApiService::getAccountantCoupons(std::optional<QString> token)
+QCoro::Task<std::vector<Json>> ApiService::getAccountantCoupons()
 {
-    ApiRequest request = staff(row::coupons, QStringLiteral("/api/accountant/coupons"), token);
-    const ApiResponse response = co_await _request(std::move(request));
+    const Client client = m_instance;
+    ApiRequest request = staffRequest(row::coupons, QStringLiteral("/api/accountant/coupons"));
+    const ApiResponse response = co_await client->request(std::move(request));
     co_return objectList(response.jsonObject(), "data");
 }
 
-QCoro::Task<std::vector<Json>> ApiService::getAccountantActivityLogs(
-    QString action, QString search, std::optional<QString> token)
+QCoro::Task<std::vector<Json>> ApiService::getAccountantActivityLogs(ActivityLogQuery query)
 {
-    ApiRequest request = staff(row::accountantLogs, QStringLiteral("/api/accountant/activity-logs"), token);
-    addLogFilters(request, action, search);
-    const ApiResponse response = co_await _request(std::move(request));
+    const Client client = m_instance;
+    ApiRequest request = staffRequest(row::accountantLogs, QStringLiteral("/api/accountant/activity-logs"));
+    addLogFilters(request, query);
+    const ApiResponse response = co_await client->request(std::move(request));
     co_return objectList(response.jsonObject(), "logs");
 }
 
-QCoro::Task<Json> ApiService::adjustAccountantWallet(
-    qint64 userId, QString type, double amount, QString reason, std::optional<QString> token)
+QCoro::Task<Json> ApiService::adjustAccountantWallet(WalletAdjustment adjustment)
 {
-    const QString id = positiveId(userId, "user id");
-    if (!std::isfinite(amount))
+    const Client client = m_instance;
+    const QString id = positiveId(adjustment.userId, "user id");
+    if (!std::isfinite(adjustment.amount))
         throw ApiException(QStringLiteral("The adjustment amount is not a number."));
     Json body = Json::object();
-    body["type"] = jsonread::ss(type);
-    body["amount"] = amount;
-    body["reason"] = jsonread::ss(reason);
+    body["type"] = jsonread::ss(adjustment.type);
+    body["amount"] = adjustment.amount;
+    body["reason"] = jsonread::ss(adjustment.reason);
     ApiRequest request =
-        staff(row::adjustWallet, QStringLiteral("/api/accountant/wallets/") + id + QStringLiteral("/adjust"), token)
+        staffRequest(row::adjustWallet, QStringLiteral("/api/accountant/wallets/") + id + QStringLiteral("/adjust"))
             .withJson(std::move(body));
-    co_return co_await _requestObject(std::move(request));
+    co_return co_await client->requestObject(std::move(request));
 }
 
-QCoro::Task<Json> ApiService::updateAccountantPayout(qint64 payoutId, QString status, std::optional<QString> token)
+QCoro::Task<Json> ApiService::updateAccountantPayout(qint64 payoutId, QString status)
 {
+    const Client client = m_instance;
     const QString id = positiveId(payoutId, "payout id");
     Json body = Json::object();
     body["status"] = jsonread::ss(status);
     ApiRequest request =
-        staff(row::updatePayout, QStringLiteral("/api/accountant/payouts/") + id, token).withJson(std::move(body));
-    co_return co_await _requestObject(std::move(request));
+        staffRequest(row::updatePayout, QStringLiteral("/api/accountant/payouts/") + id).withJson(std::move(body));
+    co_return co_await client->requestObject(std::move(request));
 }
 
-QCoro::Task<Json> ApiService::createAccountantCoupon(
-    QString code, qint64 discountPercent, std::optional<qint64> maxUses, std::optional<QString> token)
+QCoro::Task<Json> ApiService::createAccountantCoupon(AccountantCouponDraft coupon)
 {
+    const Client client = m_instance;
     Json body = Json::object();
-    body["code"] = jsonread::ss(code);
-    body["discount_percent"] = discountPercent;
-    if (maxUses)
-        body["max_uses"] = *maxUses;
+    body["code"] = jsonread::ss(coupon.code);
+    body["discount_percent"] = coupon.discountPercent;
+    if (coupon.maxUses)
+        body["max_uses"] = *coupon.maxUses;
     ApiRequest request =
-        staff(row::createCoupon, QStringLiteral("/api/accountant/coupons"), token).withJson(std::move(body));
-    co_return co_await _requestObject(std::move(request));
+        staffRequest(row::createCoupon, QStringLiteral("/api/accountant/coupons")).withJson(std::move(body));
+    co_return co_await client->requestObject(std::move(request));
 }
 
-QCoro::Task<void> ApiService::deleteAccountantCoupon(qint64 couponId, std::optional<QString> token)
+QCoro::Task<void> ApiService::deleteAccountantCoupon(qint64 couponId)
 {
+    const Client client = m_instance;
     const QString id = positiveId(couponId, "coupon id");
-    ApiRequest request = staff(row::deleteCoupon, QStringLiteral("/api/accountant/coupons/") + id, token);
-    co_await _request(std::move(request));
+    ApiRequest request = staffRequest(row::deleteCoupon, QStringLiteral("/api/accountant/coupons/") + id);
+    co_await client->request(std::move(request));
 }
 
-QCoro::Task<Json> ApiService::updateAccountantTaxSettings(Json taxSettings, std::optional<QString> token)
+QCoro::Task<Json> ApiService::updateAccountantTaxSettings(Json taxSettings)
 {
+    const Client client = m_instance;
     if (!taxSettings.is_object())
         throw ApiException(QStringLiteral("Tax settings must be a JSON object."));
     ApiRequest request =
-        staff(row::taxSettings, QStringLiteral("/api/accountant/tax-settings"), token).withJson(std::move(taxSettings));
-    co_return co_await _requestObject(std::move(request));
+        staffRequest(row::taxSettings, QStringLiteral("/api/accountant/tax-settings")).withJson(std::move(taxSettings));
+    co_return co_await client->requestObject(std::move(request));
 }
 
-QCoro::Task<QString> ApiService::exportAccountantCsv(QString period, std::optional<QString> token)
+QCoro::Task<QString> ApiService::exportAccountantCsv(QString period)
 {
-    ApiRequest request = staff(row::exportCsv, QStringLiteral("/api/accountant/export-csv"), token);
+    const Client client = m_instance;
+    ApiRequest request = staffRequest(row::exportCsv, QStringLiteral("/api/accountant/export-csv"));
     request.query.append({QStringLiteral("period"), period});
-    const ApiResponse response = co_await _request(std::move(request));
+    const ApiResponse response = co_await client->request(std::move(request));
     co_return response.text();
 }

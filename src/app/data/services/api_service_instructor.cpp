@@ -4,7 +4,7 @@
 
 #include "data/services/api_service.h"
 
-#include "data/models/qa_model.h"
+#include "data/models/chat_message_model.h"
 
 namespace {
 
@@ -43,10 +43,6 @@ std::vector<Json> objectElements(const Json &list)
     }
     return objects;
 }
-
-const QString signInToPublish =
-    QStringLiteral("Please sign in with an Instructor or Admin account to publish a course.");
-const QString signInToEdit = QStringLiteral("Please sign in with an Instructor or Admin account to edit this course.");
 
 // Refusal of a publication answer (always decoded first): its "message" as it stands, else the
 // JSON text of its "errors", else the fallback with the status.
@@ -128,14 +124,15 @@ Json courseBody(const ApiService::CourseDraft &draft, Publication kind)
 
 QCoro::Task<std::vector<Json>> ApiService::getCategories()
 {
+    const Client client = m_instance;
     std::vector<Json> categories;
     try {
         ApiRequest request = ApiRequest::get(QStringLiteral("/api/categories"))
                                  .withHeaders(acceptJsonOnly())
                                  .withTimeout(ApiTimeouts::categories);
-        const ApiResponse response = co_await _send(std::move(request));
+        const ApiResponse response = co_await client->send(std::move(request));
         if (response.status == 200) {
-            const auto body = jsonread::parse(response.text().toUtf8());
+            const auto body = jsonread::parse(response.utf8());
             if (body && body->is_object()) {
                 const auto data = body->find("data");
                 if (data != body->end() && data->is_array())
@@ -150,6 +147,7 @@ QCoro::Task<std::vector<Json>> ApiService::getCategories()
 
 QCoro::Task<Json> ApiService::getCertificationConfig()
 {
+    const Client client = m_instance;
     Json fallback = Json::object();
     fallback["success"] = true;
     fallback["min_exam_questions"] = 20;
@@ -157,9 +155,9 @@ QCoro::Task<Json> ApiService::getCertificationConfig()
         ApiRequest request = ApiRequest::get(QStringLiteral("/api/courses/certification-config"))
                                  .withHeaders(acceptJsonOnly())
                                  .withTimeout(ApiTimeouts::certificationConfig);
-        const ApiResponse response = co_await _send(std::move(request));
+        const ApiResponse response = co_await client->send(std::move(request));
         if (response.status == 200) {
-            const auto body = jsonread::parse(response.text().toUtf8());
+            const auto body = jsonread::parse(response.utf8());
             if (body && body->is_object())
                 co_return *body;
         }
@@ -170,54 +168,59 @@ QCoro::Task<Json> ApiService::getCertificationConfig()
 
 QCoro::Task<Json> ApiService::getInstructorAnalytics()
 {
+    const Client client = m_instance;
     ApiRequest request = ApiRequest::get(QStringLiteral("/api/instructor/analytics"))
-                             .withHeaders(_headers(false))
+                             .withCommonHeaders()
                              .withTimeout(ApiTimeouts::instructorAnalytics)
                              .refusedAs(messageOr(QStringLiteral("Failed to load instructor analytics.")));
-    co_return co_await _requestObject(std::move(request));
+    co_return co_await client->requestObject(std::move(request));
 }
 
-QCoro::Task<Json> ApiService::getInstructorStats(std::optional<QString> token)
+QCoro::Task<Json> ApiService::getInstructorStats()
 {
+    const Client client = m_instance;
     ApiRequest request = ApiRequest::get(QStringLiteral("/api/instructor/stats"))
-                             .withHeaders(_headers(false, token))
+                             .withCommonHeaders()
                              .withTimeout(ApiTimeouts::instructorStats)
                              .refusedAs(messageOr(QStringLiteral("Failed to load instructor statistics.")));
-    co_return co_await _requestObject(std::move(request));
+    co_return co_await client->requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::getInstructorCourseDetail(QString courseId)
 {
+    const Client client = m_instance;
+    requireId(courseId, "course id");
     ApiRequest request = ApiRequest::get(QStringLiteral("/api/instructor/courses/") + pathSegment(courseId))
-                             .withHeaders(_headers(false))
+                             .withCommonHeaders()
                              .withTimeout(ApiTimeouts::instructorCourseDetail)
                              .refusedAs(messageOr([](int code) -> QString {
                                  return QStringLiteral("Failed to load course details for editing (HTTP ") +
                                      status(code) + QStringLiteral(").");
                              }));
-    co_return co_await _requestObject(std::move(request));
+    co_return co_await client->requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::resubmitInstructorCourse(qint64 courseId)
 {
+    const Client client = m_instance;
     ApiRequest request = ApiRequest::post(
         QStringLiteral("/api/instructor/courses/") + QString::number(courseId) + QStringLiteral("/resubmit"))
-                             .withHeaders(_headers(true))
+                             .withCommonJsonHeaders()
                              .withTimeout(ApiTimeouts::resubmitInstructorCourse)
                              .refusedAs(messageOr(QStringLiteral("Failed to resubmit course for review.")));
-    co_return co_await _requestObject(std::move(request));
+    co_return co_await client->requestObject(std::move(request));
 }
 
-QCoro::Task<Json> ApiService::requestPayout(
-    QString paymentDetails, QString payoutMethod, double amount, std::optional<QString> token)
+QCoro::Task<Json> ApiService::requestPayout(PayoutRequest payout)
 {
+    const Client client = m_instance;
     Json body = Json::object();
-    body["amount"] = amount;
-    body["payout_method"] = jsonread::ss(payoutMethod);
-    body["payment_details"] = jsonread::ss(paymentDetails);
+    body["amount"] = payout.amount;
+    body["payout_method"] = jsonread::ss(payout.payoutMethod);
+    body["payment_details"] = jsonread::ss(payout.paymentDetails);
     ApiRequest request =
         ApiRequest::post(QStringLiteral("/api/instructor/payout-request"))
-            .withHeaders(_headers(true, token))
+            .withCommonJsonHeaders()
             .withJson(std::move(body))
             .withTimeout(ApiTimeouts::requestPayout)
             .accepting(200, 201)
@@ -225,27 +228,29 @@ QCoro::Task<Json> ApiService::requestPayout(
             .refusedAs(messageOr([](int code) -> QString {
                 return QStringLiteral("Payout request failed (HTTP ") + status(code) + QStringLiteral(").");
             }));
-    co_return co_await _requestObject(std::move(request));
+    co_return co_await client->requestObject(std::move(request));
 }
 
-QCoro::Task<std::vector<Json>> ApiService::getChatConversations(std::optional<QString> token)
+QCoro::Task<std::vector<Json>> ApiService::getChatConversations()
 {
+    const Client client = m_instance;
     ApiRequest request = ApiRequest::get(QStringLiteral("/api/chat/conversations"))
-                             .withHeaders(_headers(false, token))
+                             .withCommonHeaders()
                              .withTimeout(ApiTimeouts::chatConversations)
                              .refusedAs(messageOr(QStringLiteral("Failed to load conversations.")));
-    const ApiResponse response = co_await _request(std::move(request));
+    const ApiResponse response = co_await client->request(std::move(request));
     co_return objectElements(dataList(response));
 }
 
-QCoro::Task<std::vector<ChatMessageModel>> ApiService::getConversationMessages(
-    QString conversationId, std::optional<QString> token)
+QCoro::Task<std::vector<ChatMessageModel>> ApiService::getConversationMessages(QString conversationId)
 {
+    const Client client = m_instance;
+    requireId(conversationId, "conversation id");
     ApiRequest request = ApiRequest::get(QStringLiteral("/api/chat/messages/") + pathSegment(conversationId))
-                             .withHeaders(_headers(false, token))
+                             .withCommonHeaders()
                              .withTimeout(ApiTimeouts::conversationMessages)
                              .refusedAs(messageOr(QStringLiteral("Failed to load messages.")));
-    const ApiResponse response = co_await _request(std::move(request));
+    const ApiResponse response = co_await client->request(std::move(request));
     std::vector<ChatMessageModel> messages;
     for (const Json &element : dataList(response)) {
         if (element.is_object())
@@ -254,22 +259,22 @@ QCoro::Task<std::vector<ChatMessageModel>> ApiService::getConversationMessages(
     co_return messages;
 }
 
-QCoro::Task<ChatMessageModel> ApiService::sendConversationMessage(
-    qint64 conversationId, QString message, std::optional<QString> token)
+QCoro::Task<ChatMessageModel> ApiService::sendConversationMessage(qint64 conversationId, QString message)
 {
+    const Client client = m_instance;
     Json body = Json::object();
     body["conversation_id"] = conversationId;
     body["message"] = jsonread::ss(message);
     const QString fallback = QStringLiteral("Failed to send reply.");
     ApiRequest request = ApiRequest::post(QStringLiteral("/api/chat/messages"))
-                             .withHeaders(_headers(true, token))
+                             .withCommonJsonHeaders()
                              .withJson(std::move(body))
                              .withTimeout(ApiTimeouts::sendConversationMessage)
                              .accepting(200, 201)
                              .decodingFirst()
                              .requiringSuccessTrue()
                              .refusedAs(messageOr(fallback));
-    const ApiResponse response = co_await _request(std::move(request));
+    const ApiResponse response = co_await client->request(std::move(request));
     const Json answer = response.jsonObject();
     const auto sent = answer.find("message");
     if (sent == answer.end() || !sent->is_object())
@@ -281,11 +286,9 @@ QCoro::Task<ChatMessageModel> ApiService::sendConversationMessage(
 
 QCoro::Task<Json> ApiService::validateCourseBeforeUpload(CourseDraft draft)
 {
-    const QString token = sessionToken.value_or(QString());
-    if (token.isEmpty())
-        throw ApiException(signInToPublish);
+    const Client client = m_instance;
     ApiRequest request = ApiRequest::post(QStringLiteral("/api/instructor/courses/validate"))
-                             .withHeaders(_headers(true, token))
+                             .withCommonJsonHeaders()
                              .withJson(courseBody(draft, Publication::Validate))
                              .withTimeout(ApiTimeouts::validateCourse)
                              .decodingFirst()
@@ -293,17 +296,14 @@ QCoro::Task<Json> ApiService::validateCourseBeforeUpload(CourseDraft draft)
                              .refusedAs(publicationRefusal([](int code) -> QString {
                                  return QStringLiteral("Validation failed (HTTP ") + status(code) + QLatin1Char(')');
                              }));
-    co_return co_await _requestObject(std::move(request));
+    co_return co_await client->requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::createCourse(CourseDraft draft)
 {
-    const QString token = sessionToken.value_or(QString());
-    if (token.isEmpty())
-        throw ApiException(signInToPublish);
-    auto instance = m_instance;
+    const Client client = m_instance;
     ApiRequest request = ApiRequest::post(QStringLiteral("/api/instructor/courses"))
-                             .withHeaders(_headers(true, token))
+                             .withCommonJsonHeaders()
                              .withJson(courseBody(draft, Publication::Create))
                              .withTimeout(ApiTimeouts::createCourse)
                              .accepting(200, 201)
@@ -311,20 +311,18 @@ QCoro::Task<Json> ApiService::createCourse(CourseDraft draft)
                              .refusedAs(publicationRefusal([](int code) -> QString {
                                  return QStringLiteral("Failed to publish course (") + status(code) + QLatin1Char(')');
                              }));
-    const ApiResponse response = co_await _request(std::move(request));
-    cachedCatalog.reset();
-    instance->courseCache.clear();
+    const ApiResponse response = co_await client->request(std::move(request));
+    clearCachedCatalog();
+    client->courseCache.clear();
     co_return response.jsonObject();
 }
 
 QCoro::Task<Json> ApiService::updateInstructorCourse(QString courseId, CourseDraft draft)
 {
-    const QString token = sessionToken.value_or(QString());
-    if (token.isEmpty())
-        throw ApiException(signInToEdit);
-    auto instance = m_instance;
+    const Client client = m_instance;
+    requireId(courseId, "course id");
     ApiRequest request = ApiRequest::put(QStringLiteral("/api/instructor/courses/") + pathSegment(courseId))
-                             .withHeaders(_headers(true, token))
+                             .withCommonJsonHeaders()
                              .withJson(courseBody(draft, Publication::Update))
                              .withTimeout(ApiTimeouts::updateInstructorCourse)
                              .decodingFirst()
@@ -332,8 +330,8 @@ QCoro::Task<Json> ApiService::updateInstructorCourse(QString courseId, CourseDra
                              .refusedAs(publicationRefusal([](int code) -> QString {
                                  return QStringLiteral("Failed to update course (") + status(code) + QLatin1Char(')');
                              }));
-    const ApiResponse response = co_await _request(std::move(request));
-    cachedCatalog.reset();
-    instance->courseCache.clear();
+    const ApiResponse response = co_await client->request(std::move(request));
+    clearCachedCatalog();
+    client->courseCache.clear();
     co_return response.jsonObject();
 }

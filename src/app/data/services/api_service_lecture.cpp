@@ -4,15 +4,22 @@
 
 #include "data/services/api_service.h"
 
+#include "data/models/chat_message_model.h"
+#include "data/models/lecture_note_model.h"
+#include "data/models/qa_model.h"
+
 namespace {
 
+// The paths of a course's and a question's requests; an empty id is refused before anything is sent.
 QString coursePath(const QString &courseId, const char *tail)
 {
+    ApiService::requireId(courseId, "course id");
     return QStringLiteral("/api/courses/") + ApiService::pathSegment(courseId) + QLatin1String(tail);
 }
 
 QString questionPath(const QString &questionId, const char *tail)
 {
+    ApiService::requireId(questionId, "question id");
     return QStringLiteral("/api/questions/") + ApiService::pathSegment(questionId) + QLatin1String(tail);
 }
 
@@ -31,13 +38,14 @@ Json requireObject(const ApiResponse &response, const char *key, const QString &
 
 QCoro::Task<std::vector<QaDiscussionModel>> ApiService::getLectureDiscussions(QString courseId)
 {
+    const Client client = m_instance;
     if (courseId.isEmpty())
         co_return std::vector<QaDiscussionModel>{};
     try {
         ApiRequest request = ApiRequest::get(coursePath(courseId, "/questions"))
-                                 .withHeaders(_headers(false))
+                                 .withCommonHeaders()
                                  .withTimeout(ApiTimeouts::lectureQuestions);
-        const ApiResponse response = co_await _send(std::move(request));
+        const ApiResponse response = co_await client->send(std::move(request));
         std::vector<QaDiscussionModel> questions;
         if (response.status != 200)
             co_return questions;
@@ -55,37 +63,38 @@ QCoro::Task<std::vector<QaDiscussionModel>> ApiService::getLectureDiscussions(QS
     }
 }
 
-QCoro::Task<QaDiscussionModel> ApiService::postLectureQuestion(QString courseId, QString questionBody,
-    QString questionTitle, std::optional<QString> token, std::optional<QString> lessonId)
+QCoro::Task<QaDiscussionModel> ApiService::postLectureQuestion(LectureQuestion question)
 {
+    const Client client = m_instance;
     Json body = Json::object();
-    body["title"] = jsonread::ss(questionTitle);
-    body["body"] = jsonread::ss(questionBody);
-    if (lessonId) {
-        if (const auto lesson = idNumber(*lessonId))
+    body["title"] = jsonread::ss(question.title);
+    body["body"] = jsonread::ss(question.body);
+    if (question.lessonId) {
+        if (const auto lesson = idNumber(*question.lessonId))
             body["lesson_id"] = *lesson;
     }
     const QString fallback = QStringLiteral("Failed to post question.");
-    ApiRequest request = ApiRequest::post(coursePath(courseId, "/questions"))
-                             .withHeaders(_headers(true, token))
+    ApiRequest request = ApiRequest::post(coursePath(question.courseId, "/questions"))
+                             .withCommonJsonHeaders()
                              .withJson(std::move(body))
                              .withTimeout(ApiTimeouts::postQuestion)
                              .accepting(200, 201)
                              .decodingFirst()
                              .refusedAs(messageOr(fallback));
-    const ApiResponse response = co_await _request(std::move(request));
+    const ApiResponse response = co_await client->request(std::move(request));
     co_return QaDiscussionModel::fromJson(requireObject(response, "question", fallback));
 }
 
-QCoro::Task<qint64> ApiService::upvoteLectureQuestion(QString questionId, std::optional<QString> token)
+QCoro::Task<qint64> ApiService::upvoteLectureQuestion(QString questionId)
 {
+    const Client client = m_instance;
     ApiRequest request = ApiRequest::post(questionPath(questionId, "/upvote"))
-                             .withHeaders(_headers(false, token))
+                             .withCommonHeaders()
                              .withTimeout(ApiTimeouts::upvoteQuestion)
                              .decodingFirst()
                              .requiringSuccessTrue()
                              .refusedAs(messageOr(QStringLiteral("Failed to upvote question.")));
-    const ApiResponse response = co_await _request(std::move(request));
+    const ApiResponse response = co_await client->request(std::move(request));
     try {
         co_return jsonread::strictTruncatedInt(response.jsonObject(), "upvotes").value_or(0);
     } catch (const jsonread::JsonTypeError &) {
@@ -93,31 +102,31 @@ QCoro::Task<qint64> ApiService::upvoteLectureQuestion(QString questionId, std::o
     }
 }
 
-QCoro::Task<Json> ApiService::answerLectureQuestion(
-    QString questionId, QString answerText, std::optional<QString> token)
+QCoro::Task<Json> ApiService::answerLectureQuestion(LectureAnswer answer)
 {
+    const Client client = m_instance;
     Json body = Json::object();
-    body["body"] = jsonread::ss(answerText);
-    ApiRequest request = ApiRequest::post(questionPath(questionId, "/answers"))
-                             .withHeaders(_headers(true, token))
+    body["body"] = jsonread::ss(answer.body);
+    ApiRequest request = ApiRequest::post(questionPath(answer.questionId, "/answers"))
+                             .withCommonJsonHeaders()
                              .withJson(std::move(body))
                              .withTimeout(ApiTimeouts::answerQuestion)
                              .accepting(200, 201)
                              .decodingFirst()
                              .requiringSuccessTrue()
                              .refusedAs(messageOr(QStringLiteral("Failed to post answer.")));
-    co_return co_await _requestObject(std::move(request));
+    co_return co_await client->requestObject(std::move(request));
 }
 
-QCoro::Task<std::vector<LectureNoteModel>> ApiService::getCourseNotes(QString courseId, std::optional<QString> token)
+QCoro::Task<std::vector<LectureNoteModel>> ApiService::getCourseNotes(QString courseId)
 {
+    const Client client = m_instance;
     std::vector<LectureNoteModel> notes;
     if (courseId.isEmpty())
         co_return notes;
-    ApiRequest request = ApiRequest::get(coursePath(courseId, "/notes"))
-                             .withHeaders(_headers(false, token))
-                             .withTimeout(ApiTimeouts::courseNotes);
-    const ApiResponse response = co_await _send(std::move(request));
+    ApiRequest request =
+        ApiRequest::get(coursePath(courseId, "/notes")).withCommonHeaders().withTimeout(ApiTimeouts::courseNotes);
+    const ApiResponse response = co_await client->send(std::move(request));
     if (response.status != 200)
         co_return notes;
     const Json body = response.json(); // a success body that is not JSON is thrown
@@ -133,35 +142,36 @@ QCoro::Task<std::vector<LectureNoteModel>> ApiService::getCourseNotes(QString co
     co_return notes;
 }
 
-QCoro::Task<LectureNoteModel> ApiService::saveCourseNote(
-    QString courseId, QString lessonId, double timestampSeconds, QString noteText, std::optional<QString> token)
+QCoro::Task<LectureNoteModel> ApiService::saveCourseNote(NoteDraft note)
 {
+    const Client client = m_instance;
     Json body = Json::object();
-    body["lesson_id"] = idValue(lessonId);
-    body["timestamp_seconds"] = wholeSeconds(timestampSeconds);
-    body["note_text"] = jsonread::ss(noteText);
+    body["lesson_id"] = idValue(note.lessonId);
+    body["timestamp_seconds"] = wholeSeconds(note.timestampSeconds);
+    body["note_text"] = jsonread::ss(note.noteText);
     const QString fallback = QStringLiteral("Failed to save lecture note.");
-    ApiRequest request = ApiRequest::post(coursePath(courseId, "/notes"))
-                             .withHeaders(_headers(true, token))
+    ApiRequest request = ApiRequest::post(coursePath(note.courseId, "/notes"))
+                             .withCommonJsonHeaders()
                              .withJson(std::move(body))
                              .withTimeout(ApiTimeouts::saveNote)
                              .accepting(200, 201)
                              .decodingFirst()
                              .refusedAs(messageOr(fallback));
-    const ApiResponse response = co_await _request(std::move(request));
+    const ApiResponse response = co_await client->request(std::move(request));
     co_return LectureNoteModel::fromJson(requireObject(response, "note", fallback));
 }
 
-QCoro::Task<ApiService::CreatorChat> ApiService::getCreatorChat(QString courseId, std::optional<QString> token)
+QCoro::Task<ApiService::CreatorChat> ApiService::getCreatorChat(QString courseId)
 {
+    const Client client = m_instance;
     CreatorChat chat;
     if (courseId.isEmpty())
         co_return chat;
     ApiRequest request = ApiRequest::get(coursePath(courseId, "/creator-chat"))
-                             .withHeaders(_headers(false, token))
+                             .withCommonHeaders()
                              .withTimeout(ApiTimeouts::creatorChat)
                              .refusedAs(messageOr(QStringLiteral("Failed to load creator chat.")));
-    const ApiResponse response = co_await _request(std::move(request));
+    const ApiResponse response = co_await client->request(std::move(request));
     const Json body = response.jsonObject();
     const Json *messages = jsonread::pick(body, "messages");
     if (messages && !messages->is_array())
@@ -177,21 +187,21 @@ QCoro::Task<ApiService::CreatorChat> ApiService::getCreatorChat(QString courseId
     co_return chat;
 }
 
-QCoro::Task<std::vector<ChatMessageModel>> ApiService::sendCreatorChatMessage(
-    QString courseId, QString message, std::optional<QString> token, std::optional<double> timestampSeconds)
+QCoro::Task<std::vector<ChatMessageModel>> ApiService::sendCreatorChatMessage(CreatorChatMessage message)
 {
+    const Client client = m_instance;
     Json body = Json::object();
-    body["message"] = jsonread::ss(message);
-    if (timestampSeconds)
-        body["timestamp_seconds"] = wholeSeconds(*timestampSeconds);
-    ApiRequest request = ApiRequest::post(coursePath(courseId, "/creator-chat"))
-                             .withHeaders(_headers(true, token))
+    body["message"] = jsonread::ss(message.message);
+    if (message.timestampSeconds)
+        body["timestamp_seconds"] = wholeSeconds(*message.timestampSeconds);
+    ApiRequest request = ApiRequest::post(coursePath(message.courseId, "/creator-chat"))
+                             .withCommonJsonHeaders()
                              .withJson(std::move(body))
                              .withTimeout(ApiTimeouts::sendChatMessage)
                              .decodingFirst()
                              .requiringSuccessTrue()
                              .refusedAs(messageOr(QStringLiteral("Failed to send message.")));
-    const ApiResponse response = co_await _request(std::move(request));
+    const ApiResponse response = co_await client->request(std::move(request));
     const Json answer = response.jsonObject();
     std::vector<ChatMessageModel> sent;
     for (const char *key : {"student_message", "instructor_reply"}) {
@@ -202,34 +212,35 @@ QCoro::Task<std::vector<ChatMessageModel>> ApiService::sendCreatorChatMessage(
     co_return sent;
 }
 
-QCoro::Task<Json> ApiService::getStreamToken(QString courseId, QString lessonId, std::optional<QString> token)
+QCoro::Task<Json> ApiService::getStreamToken(LessonRef lesson)
 {
+    const Client client = m_instance;
     Json body = Json::object();
-    body["course_id"] = idValue(courseId);
-    body["lesson_id"] = idValue(lessonId);
+    body["course_id"] = idValue(lesson.courseId);
+    body["lesson_id"] = idValue(lesson.lessonId);
     ApiRequest request = ApiRequest::post(QStringLiteral("/api/video/stream-token"))
-                             .withHeaders(_headers(true, token))
+                             .withCommonJsonHeaders()
                              .withJson(std::move(body))
                              .withTimeout(ApiTimeouts::streamToken)
                              .refusedAs(messageOr(QStringLiteral("Failed to obtain stream token.")));
-    co_return co_await _requestObject(std::move(request));
+    co_return co_await client->requestObject(std::move(request));
 }
 
-QCoro::Task<void> ApiService::updateLessonProgress(
-    QString courseId, QString lessonId, double progressSeconds, bool isCompleted, std::optional<QString> token)
+QCoro::Task<void> ApiService::updateLessonProgress(LessonProgress progress)
 {
-    const auto course = idNumber(courseId);
-    const auto lesson = idNumber(lessonId);
+    const Client client = m_instance;
+    const auto course = idNumber(progress.courseId);
+    const auto lesson = idNumber(progress.lessonId);
     if (!course || !lesson)
         co_return;
     Json body = Json::object();
     body["course_id"] = *course;
     body["lesson_id"] = *lesson;
-    body["progress_seconds"] = wholeSeconds(progressSeconds);
-    body["is_completed"] = isCompleted;
+    body["progress_seconds"] = wholeSeconds(progress.progressSeconds);
+    body["is_completed"] = progress.isCompleted;
     ApiRequest request = ApiRequest::post(QStringLiteral("/api/student/progress"))
-                             .withHeaders(_headers(true, token))
+                             .withCommonJsonHeaders()
                              .withJson(std::move(body))
                              .withTimeout(ApiTimeouts::lessonProgress);
-    co_await _send(std::move(request));
+    co_await client->send(std::move(request));
 }

@@ -4,7 +4,9 @@
 
 #include "data/services/api_service.h"
 
+#include "data/models/certificate_verification_result.h"
 #include "data/models/course_model.h"
+#include "data/models/verified_certificate_model.h"
 
 namespace {
 
@@ -55,32 +57,32 @@ CertificateVerificationResult offlineResult()
 
 } // namespace
 
-QCoro::Task<Json> ApiService::validateCoupon(QString couponCode, QString courseId)
+QCoro::Task<Json> ApiService::validateCoupon(CouponCheck check)
 {
+    const Client client = m_instance;
     Json body = Json::object();
-    body["code"] = jsonread::ss(couponCode.trimmed());
-    body["course_id"] = idValue(courseId);
+    body["code"] = jsonread::ss(check.code.trimmed());
+    body["course_id"] = idValue(check.courseId);
     ApiRequest request = ApiRequest::post(QStringLiteral("/api/coupons/validate"))
-                             .withHeaders(_headers(true))
+                             .withCommonJsonHeaders()
                              .withJson(std::move(body))
                              .withTimeout(ApiTimeouts::validateCoupon)
                              .decodingFirst()
                              .requiringSuccessTrue()
                              .refusedAs(messageOr(QStringLiteral("Invalid or expired coupon code.")));
-    co_return co_await _requestObject(std::move(request));
+    co_return co_await client->requestObject(std::move(request));
 }
 
-QCoro::Task<Json> ApiService::checkoutWithWallet(
-    QString courseId, std::optional<QString> couponCode, std::optional<QString> token)
+QCoro::Task<Json> ApiService::checkoutWithWallet(WalletCheckout checkout)
 {
-    auto instance = m_instance;
+    const Client client = m_instance;
     Json body = Json::object();
-    body["course_id"] = idValue(courseId);
+    body["course_id"] = idValue(checkout.courseId);
     body["payment_method"] = "wallet";
-    addCouponCode(body, couponCode);
+    addCouponCode(body, checkout.couponCode);
     ApiRequest request =
         ApiRequest::post(QStringLiteral("/api/checkout"))
-            .withHeaders(_headers(true, token))
+            .withCommonJsonHeaders()
             .withJson(std::move(body))
             .withTimeout(ApiTimeouts::walletCheckout)
             .decodingFirst()
@@ -88,65 +90,65 @@ QCoro::Task<Json> ApiService::checkoutWithWallet(
             .refusedAs(messageOr([](int code) -> QString {
                 return QStringLiteral("Wallet checkout failed (HTTP ") + status(code) + QStringLiteral(").");
             }));
-    const ApiResponse response = co_await _request(std::move(request));
+    const ApiResponse response = co_await client->request(std::move(request));
     Json result = response.jsonObject();
-    cachedCatalog.reset();
-    instance->courseCache.erase(courseId);
+    clearCachedCatalog();
+    client->courseCache.erase(checkout.courseId);
     co_return result;
 }
 
-QCoro::Task<Json> ApiService::initiateMepsCheckout(
-    QString courseId, std::optional<QString> couponCode, QString returnUrl, std::optional<QString> token)
+QCoro::Task<Json> ApiService::initiateMepsCheckout(CardPaymentStart start)
 {
+    const Client client = m_instance;
     Json body = Json::object();
-    body["course_id"] = idValue(courseId);
-    addCouponCode(body, couponCode);
-    if (!returnUrl.isEmpty())
-        body["return_url"] = jsonread::ss(returnUrl);
+    body["course_id"] = idValue(start.courseId);
+    addCouponCode(body, start.couponCode);
+    if (!start.returnUrl.isEmpty())
+        body["return_url"] = jsonread::ss(start.returnUrl);
     ApiRequest request = ApiRequest::post(QStringLiteral("/api/payments/meps/initiate"))
-                             .withHeaders(_headers(true, token))
+                             .withCommonJsonHeaders()
                              .withJson(std::move(body))
                              .withTimeout(ApiTimeouts::mepsInitiate)
                              .accepting(200, 201, 202)
                              .decodingFirst()
                              .requiringSuccessTrue()
                              .refusedAs(messageOr(QStringLiteral("Failed to initiate MEPS checkout session.")));
-    co_return co_await _requestObject(std::move(request));
+    co_return co_await client->requestObject(std::move(request));
 }
 
-QCoro::Task<Json> ApiService::verifyMepsPayment(
-    QString courseId, QString orderId, bool simulateSuccess, std::optional<QString> token)
+QCoro::Task<Json> ApiService::verifyMepsPayment(CardPaymentCheck check)
 {
-    auto instance = m_instance;
+    const Client client = m_instance;
     Json body = Json::object();
-    body["course_id"] = idValue(courseId);
-    body["order_id"] = jsonread::ss(orderId);
-    if (simulateSuccess)
+    body["course_id"] = idValue(check.courseId);
+    body["order_id"] = jsonread::ss(check.orderId);
+    if (check.simulateSuccess)
         body["simulate_success"] = true;
     ApiRequest request = ApiRequest::post(QStringLiteral("/api/payments/meps/verify"))
-                             .withHeaders(_headers(true, token))
+                             .withCommonJsonHeaders()
                              .withJson(std::move(body))
                              .withTimeout(ApiTimeouts::mepsVerify)
                              .decodingFirst()
                              .requiringSuccessTrue()
                              .refusedAs(messageOr(QStringLiteral("MEPS payment verification failed.")));
-    const ApiResponse response = co_await _request(std::move(request));
+    const ApiResponse response = co_await client->request(std::move(request));
     Json result = response.jsonObject();
-    cachedCatalog.reset();
-    instance->courseCache.erase(courseId);
+    clearCachedCatalog();
+    client->courseCache.erase(check.courseId);
     co_return result;
 }
 
-QCoro::Task<ExamModel> ApiService::getCourseExam(QString courseId, std::optional<QString> token)
+QCoro::Task<ExamModel> ApiService::getCourseExam(QString courseId)
 {
+    const Client client = m_instance;
     if (courseId.isEmpty())
         co_return ExamModel(ExamModel::Fields{});
     try {
         ApiRequest request =
             ApiRequest::get(QStringLiteral("/api/courses/") + pathSegment(courseId) + QStringLiteral("/exam"))
-                .withHeaders(_headers(false, token))
+                .withCommonHeaders()
                 .withTimeout(ApiTimeouts::courseExam);
-        const ApiResponse response = co_await _send(std::move(request));
+        const ApiResponse response = co_await client->send(std::move(request));
         if (response.status == 200) {
             const Json body = response.jsonObject();
             const auto exam = body.find("exam");
@@ -163,20 +165,22 @@ QCoro::Task<ExamModel> ApiService::getCourseExam(QString courseId, std::optional
     co_return ExamModel(std::move(standBy));
 }
 
-QCoro::Task<Json> ApiService::submitCourseExam(
-    QString courseId, ExamAnswers answers, std::optional<QString> token, QString university)
+QCoro::Task<Json> ApiService::submitCourseExam(ExamSubmission submission)
 {
+    const Client client = m_instance;
+    requireId(submission.courseId, "course id");
     Json answerObject = Json::object();
-    for (const auto &[questionId, option] : answers)
+    for (const auto &[questionId, option] : submission.answers)
         answerObject[jsonread::ss(questionId)] = option;
     Json body = Json::object();
     body["answers"] = std::move(answerObject);
-    const QString trimmedUniversity = university.trimmed();
-    if (!trimmedUniversity.isEmpty())
-        body["university"] = jsonread::ss(trimmedUniversity);
+    const QString university = submission.university.trimmed();
+    if (!university.isEmpty())
+        body["university"] = jsonread::ss(university);
     ApiRequest request =
-        ApiRequest::post(QStringLiteral("/api/courses/") + pathSegment(courseId) + QStringLiteral("/exam-submit"))
-            .withHeaders(_headers(true, token))
+        ApiRequest::post(
+            QStringLiteral("/api/courses/") + pathSegment(submission.courseId) + QStringLiteral("/exam-submit"))
+            .withCommonJsonHeaders()
             .withJson(std::move(body))
             .withTimeout(ApiTimeouts::examSubmit)
             .decodingFirst()
@@ -184,21 +188,23 @@ QCoro::Task<Json> ApiService::submitCourseExam(
             .refusedAs(messageOr([](int code) -> QString {
                 return QStringLiteral("Failed to submit exam (HTTP ") + status(code) + QStringLiteral(").");
             }));
-    co_return co_await _requestObject(std::move(request));
+    co_return co_await client->requestObject(std::move(request));
 }
 
-QCoro::Task<std::vector<VerifiedCertificateModel>> ApiService::getMyCertificates(std::optional<QString> token)
+QCoro::Task<std::vector<VerifiedCertificateModel>> ApiService::getMyCertificates()
 {
-    // A token given here is used as it is, even when empty.
-    const QString resolved = token ? *token : sessionToken.value_or(QString());
-    if (resolved.isEmpty())
+    const Client client = m_instance;
+    const QString path = QStringLiteral("/api/user/certificates");
+    // A user's empty token stays empty here (see the token table): nothing to ask for.
+    const QString token = client->tokenFor("GET", path);
+    if (token.isEmpty())
         co_return std::vector<VerifiedCertificateModel>{};
     try {
-        ApiRequest request = ApiRequest::get(QStringLiteral("/api/user/certificates"))
+        ApiRequest request = ApiRequest::get(path)
                                  .withHeader("Accept", "application/json")
-                                 .withHeader("Authorization", "Bearer " + resolved.toUtf8())
+                                 .withHeader("Authorization", "Bearer " + token.toUtf8())
                                  .withTimeout(ApiTimeouts::myCertificates);
-        const ApiResponse response = co_await _send(std::move(request));
+        const ApiResponse response = co_await client->send(std::move(request));
         co_return readCertificates(response);
     } catch (...) {
         co_return std::vector<VerifiedCertificateModel>{};
@@ -207,6 +213,7 @@ QCoro::Task<std::vector<VerifiedCertificateModel>> ApiService::getMyCertificates
 
 QCoro::Task<std::vector<VerifiedCertificateModel>> ApiService::getPublicCertificateRegistry(QString search)
 {
+    const Client client = m_instance;
     ApiRequest request = ApiRequest::get(QStringLiteral("/api/certificates"))
                              .withHeader("Accept", "application/json")
                              .withTimeout(ApiTimeouts::certificateRegistry);
@@ -214,7 +221,7 @@ QCoro::Task<std::vector<VerifiedCertificateModel>> ApiService::getPublicCertific
     if (!query.isEmpty())
         request = std::move(request).withQuery(QStringLiteral("search"), query);
     try {
-        const ApiResponse response = co_await _send(std::move(request));
+        const ApiResponse response = co_await client->send(std::move(request));
         co_return readCertificates(response);
     } catch (...) {
         co_return std::vector<VerifiedCertificateModel>{};
@@ -223,6 +230,7 @@ QCoro::Task<std::vector<VerifiedCertificateModel>> ApiService::getPublicCertific
 
 QCoro::Task<CertificateVerificationResult> ApiService::verifyCertificateByCode(QString certificateId)
 {
+    const Client client = m_instance;
     const QString code = certificateId.trimmed();
     if (code.isEmpty())
         co_return fixedResult(QStringLiteral("not_found"), QStringLiteral("Please enter a Certificate ID to verify."));
@@ -235,7 +243,7 @@ QCoro::Task<CertificateVerificationResult> ApiService::verifyCertificateByCode(Q
         ApiRequest request = ApiRequest::get(QStringLiteral("/api/certificates/verify/") + pathSegment(code))
                                  .withHeader("Accept", "application/json")
                                  .withTimeout(ApiTimeouts::certificateVerify);
-        const ApiResponse response = co_await _send(std::move(request));
+        const ApiResponse response = co_await client->send(std::move(request));
         const Json body = response.json(); // not JSON: no answer, the offline result
         if (!body.is_object())
             co_return fixedResult(
@@ -253,9 +261,11 @@ QCoro::Task<CertificateVerificationResult> ApiService::verifyCertificateByCode(Q
         else
             co_return offlineResult();
         const Json *statusValue = jsonread::pick(body, "status");
-        // A server error that names no status says nothing about the certificate: it is not
-        // reported as revoked but as a check that could not be made.
-        if (!statusValue && response.status >= 500)
+        // An answer without "status" names the certificate's state only when it is a success
+        // (revoked) or a 404 (not found). Any other refusal (401, 403, 429, 5xx, ...) says nothing
+        // about the certificate: it is a check that could not be made, never "revoked".
+        const bool success = response.status >= 200 && response.status < 300;
+        if (!statusValue && !success && response.status != 404)
             co_return offlineResult();
         if (statusValue)
             fields.status = jsonread::textForm(*statusValue);

@@ -45,15 +45,7 @@ bool passEverything(const std::exception_ptr &)
 // Registration passes on only generic errors and errors of the JSON reader.
 bool passGenericOrSyntax(const std::exception_ptr &failure)
 {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ApiException &) {
-        return true;
-    } catch (const ApiJsonSyntaxError &) {
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return apiErrorIsAnyOf<ApiException, ApiJsonSyntaxError>(failure);
 }
 
 Json credentialsBody(const QString &email, const QString &password)
@@ -93,13 +85,13 @@ UserModel ApiService::_readUser(const ApiResponse &response, const std::optional
     return UserModel::fromJson(source);
 }
 
-QCoro::Task<UserModel> ApiService::login(QString email, QString password)
+QCoro::Task<UserModel> ApiService::login(Credentials credentials)
 {
-    auto attempt = [](ApiService *self, QString email, QString password) -> QCoro::Task<UserModel> {
+    auto attempt = [](Client client, Credentials credentials) -> QCoro::Task<UserModel> {
         ApiRequest request =
             ApiRequest::post(QStringLiteral("/api/login"))
                 .withHeaders(ownJsonHeaders())
-                .withJson(credentialsBody(email, password))
+                .withJson(credentialsBody(credentials.email, credentials.password))
                 .withTimeout(ApiTimeouts::login)
                 .refusedAs(messageOr([](int code) -> QString {
                     if (code == 401 || code == 403 || code == 422)
@@ -108,29 +100,27 @@ QCoro::Task<UserModel> ApiService::login(QString email, QString password)
                         return QStringLiteral("Too many sign-in attempts. Please wait and try again.");
                     return QStringLiteral("Server error (") + status(code) + QStringLiteral("). Please try again.");
                 }));
-        const ApiResponse response = co_await self->_request(std::move(request));
+        const ApiResponse response = co_await client->request(std::move(request));
         UserModel user = _readUser(response, std::nullopt);
-        sessionToken = user.token();
-        cachedCatalog.reset();
+        setSessionToken(user.token());
+        clearCachedCatalog();
         co_return user;
     };
-    auto task = attempt(this, std::move(email), std::move(password));
+    auto task = attempt(m_instance, std::move(credentials));
     const QString word = QStringLiteral("sign in");
     UserModel user = co_await guarded(std::move(task), word, passEverything);
     co_return user;
 }
 
-QCoro::Task<UserModel> ApiService::registerUser(
-    QString email, QString name, QString password, std::optional<QString> referralCode)
+QCoro::Task<UserModel> ApiService::registerUser(Registration registration)
 {
-    auto attempt = [](ApiService *self, QString email, QString name, QString password,
-                       std::optional<QString> referralCode) -> QCoro::Task<UserModel> {
+    auto attempt = [](Client client, Registration registration) -> QCoro::Task<UserModel> {
         Json body = Json::object();
-        body["name"] = jsonread::ss(name);
-        body["email"] = jsonread::ss(email.trimmed().toLower());
-        body["password"] = jsonread::ss(password);
+        body["name"] = jsonread::ss(registration.name);
+        body["email"] = jsonread::ss(registration.email.trimmed().toLower());
+        body["password"] = jsonread::ss(registration.password);
         body["role"] = "student";
-        const QString referral = referralCode.value_or(QString()).trimmed();
+        const QString referral = registration.referralCode.value_or(QString()).trimmed();
         if (!referral.isEmpty())
             body["referral_code"] = jsonread::ss(referral);
         ApiRequest request =
@@ -142,87 +132,87 @@ QCoro::Task<UserModel> ApiService::registerUser(
                 .refusedAs(messageOr([](int code) -> QString {
                     return QStringLiteral("Registration failed (HTTP ") + status(code) + QStringLiteral(").");
                 }));
-        const ApiResponse response = co_await self->_request(std::move(request));
+        const ApiResponse response = co_await client->request(std::move(request));
         UserModel user = _readUser(response, std::nullopt);
-        sessionToken = user.token();
-        cachedCatalog.reset();
+        setSessionToken(user.token());
+        clearCachedCatalog();
         co_return user;
     };
-    auto task = attempt(this, std::move(email), std::move(name), std::move(password), std::move(referralCode));
+    auto task = attempt(m_instance, std::move(registration));
     const QString word = QStringLiteral("registration");
     UserModel user = co_await guarded(std::move(task), word, passGenericOrSyntax);
     co_return user;
 }
 
-QCoro::Task<UserModel> ApiService::getCurrentUser(std::optional<QString> token)
+QCoro::Task<UserModel> ApiService::getCurrentUser()
 {
-    const QString resolved = _resolveToken(token);
-    if (resolved.isEmpty())
+    const Client client = m_instance;
+    const QString path = QStringLiteral("/api/user");
+    const QString token = client->tokenFor("GET", path);
+    if (token.isEmpty())
         throw UnauthorizedException(QStringLiteral("Missing authentication token."));
-    ApiRequest request = ApiRequest::get(QStringLiteral("/api/user"))
-                             .withHeaders(_headers(false, resolved))
-                             .withTimeout(ApiTimeouts::currentUser);
-    const ApiResponse response = co_await _send(std::move(request));
+    ApiRequest request = ApiRequest::get(path).withCommonHeaders().withTimeout(ApiTimeouts::currentUser);
+    const ApiResponse response = co_await client->send(std::move(request));
     if (response.status == 401)
         throw UnauthorizedException(QStringLiteral("Session expired or revoked."));
     if (response.status != 200)
         throw ApiException(_extractErrorMessage(response.text(),
             QStringLiteral("Failed to restore user session (HTTP ") + status(response.status) + QStringLiteral(").")));
-    co_return _readUser(response, resolved);
+    co_return _readUser(response, token);
 }
 
-QCoro::Task<void> ApiService::logoutRemote(std::optional<QString> token)
+QCoro::Task<void> ApiService::logoutRemote()
 {
-    const QString resolved = _resolveToken(token);
-    if (resolved.isEmpty())
+    const Client client = m_instance;
+    const QString path = QStringLiteral("/api/logout");
+    if (client->tokenFor("POST", path).isEmpty())
         co_return;
-    auto instance = m_instance;
     try {
-        ApiRequest request = ApiRequest::post(QStringLiteral("/api/logout"))
-                                 .withHeaders(_headers(false, resolved))
-                                 .withTimeout(ApiTimeouts::logout);
-        co_await _send(std::move(request));
+        ApiRequest request = ApiRequest::post(path).withCommonHeaders().withTimeout(ApiTimeouts::logout);
+        co_await client->send(std::move(request));
     } catch (...) {
         // Signing out locally never depends on the server.
     }
-    sessionToken.reset();
-    activeWorkspaceMode.reset();
-    cachedCatalog.reset();
-    instance->courseCache.clear();
+    setSessionToken(std::nullopt);
+    setActiveWorkspaceMode(std::nullopt);
+    clearCachedCatalog();
+    client->courseCache.clear();
 }
 
-QCoro::Task<UserModel> ApiService::switchRole(QString role, std::optional<QString> token)
+QCoro::Task<UserModel> ApiService::switchRole(QString role)
 {
-    const QString resolved = _resolveToken(token);
+    const Client client = m_instance;
+    const QString path = QStringLiteral("/api/user/switch-role");
+    const QString token = client->tokenFor("POST", path);
     Json body = Json::object();
     body["role"] = jsonread::ss(role);
     ApiRequest request =
-        ApiRequest::post(QStringLiteral("/api/user/switch-role"))
-            .withHeaders(_headers(true, resolved))
+        ApiRequest::post(path)
+            .withCommonJsonHeaders()
             .withJson(std::move(body))
             .withTimeout(ApiTimeouts::switchRole)
             .refusedAs(messageOr([](int code) -> QString {
                 return QStringLiteral("Role switch denied (HTTP ") + status(code) + QStringLiteral(").");
             }));
-    const ApiResponse response = co_await _request(std::move(request));
-    co_return _readUser(response, resolved);
+    const ApiResponse response = co_await client->request(std::move(request));
+    co_return _readUser(response, token);
 }
 
-QCoro::Task<Json> ApiService::changePassword(
-    QString currentPassword, QString newPassword, QString confirmation, std::optional<QString> token)
+QCoro::Task<Json> ApiService::changePassword(PasswordChange change)
 {
+    const Client client = m_instance;
     Json body = Json::object();
-    body["current_password"] = jsonread::ss(currentPassword);
-    body["new_password"] = jsonread::ss(newPassword);
-    body["new_password_confirmation"] = jsonread::ss(confirmation);
+    body["current_password"] = jsonread::ss(change.currentPassword);
+    body["new_password"] = jsonread::ss(change.newPassword);
+    body["new_password_confirmation"] = jsonread::ss(change.confirmation);
     ApiRequest request = ApiRequest::put(QStringLiteral("/api/user/password"))
-                             .withHeaders(_headers(true, token))
+                             .withCommonJsonHeaders()
                              .withJson(std::move(body))
                              .withTimeout(ApiTimeouts::changePassword)
                              .decodingFirst()
                              .requiringSuccessTrue()
                              .refusedAs(messageOr(QStringLiteral("Failed to update password.")));
-    auto response = _request(std::move(request));
+    auto response = client->request(std::move(request));
     auto task = decodedObject(std::move(response));
     const QString word = QStringLiteral("updating password");
     Json result = co_await guarded(std::move(task), word, passEverything);
@@ -231,37 +221,39 @@ QCoro::Task<Json> ApiService::changePassword(
 
 QCoro::Task<Json> ApiService::requestPasswordResetCode(QString email)
 {
+    const Client client = m_instance;
     Json body = Json::object();
     body["email"] = jsonread::ss(email.trimmed());
     ApiRequest request = ApiRequest::post(QStringLiteral("/api/password/forgot"))
-                             .withHeaders(_headers(true))
+                             .withCommonJsonHeaders()
                              .withJson(std::move(body))
                              .withTimeout(ApiTimeouts::passwordResetCode)
                              .decodingFirst()
                              .requiringSuccessTrue()
                              .refusedAs(messageOr(QStringLiteral("Unable to send reset verification code.")));
-    auto response = _request(std::move(request));
+    auto response = client->request(std::move(request));
     auto task = decodedObject(std::move(response));
     const QString word = QStringLiteral("requesting password reset code");
     Json result = co_await guarded(std::move(task), word, passEverything);
     co_return result;
 }
 
-QCoro::Task<Json> ApiService::resetPasswordWithCode(QString email, QString code, QString password, QString confirmation)
+QCoro::Task<Json> ApiService::resetPasswordWithCode(PasswordReset reset)
 {
+    const Client client = m_instance;
     Json body = Json::object();
-    body["email"] = jsonread::ss(email.trimmed());
-    body["code"] = jsonread::ss(code.trimmed());
-    body["password"] = jsonread::ss(password);
-    body["password_confirmation"] = jsonread::ss(confirmation);
+    body["email"] = jsonread::ss(reset.email.trimmed());
+    body["code"] = jsonread::ss(reset.code.trimmed());
+    body["password"] = jsonread::ss(reset.password);
+    body["password_confirmation"] = jsonread::ss(reset.confirmation);
     ApiRequest request = ApiRequest::post(QStringLiteral("/api/password/reset"))
-                             .withHeaders(_headers(true))
+                             .withCommonJsonHeaders()
                              .withJson(std::move(body))
                              .withTimeout(ApiTimeouts::passwordReset)
                              .decodingFirst()
                              .requiringSuccessTrue()
                              .refusedAs(messageOr(QStringLiteral("Failed to reset password.")));
-    auto response = _request(std::move(request));
+    auto response = client->request(std::move(request));
     auto task = decodedObject(std::move(response));
     const QString word = QStringLiteral("resetting password");
     Json result = co_await guarded(std::move(task), word, passEverything);
@@ -270,6 +262,8 @@ QCoro::Task<Json> ApiService::resetPasswordWithCode(QString email, QString code,
 
 QCoro::Task<bool> ApiService::checkServerHealth(QString address)
 {
+    // Both requests go through this copy: the dialog may drop its client after the first.
+    const Client client = m_instance;
     const QString base = ApiConstants::normalizeBaseUrl(address);
     if (base.isEmpty())
         co_return false;
@@ -278,7 +272,7 @@ QCoro::Task<bool> ApiService::checkServerHealth(QString address)
                                  .withHeader("Accept", "application/json")
                                  .withTimeout(ApiTimeouts::serverHealth)
                                  .withBaseUrl(base);
-        const ApiResponse config = co_await _send(std::move(request));
+        const ApiResponse config = co_await client->send(std::move(request));
         if (config.status == 200)
             co_return true;
     } catch (...) {
@@ -287,7 +281,7 @@ QCoro::Task<bool> ApiService::checkServerHealth(QString address)
     try {
         ApiRequest request =
             ApiRequest::get(QStringLiteral("/up")).withTimeout(ApiTimeouts::serverHealth).withBaseUrl(base);
-        const ApiResponse up = co_await _send(std::move(request));
+        const ApiResponse up = co_await client->send(std::move(request));
         co_return up.status == 200;
     } catch (...) {
         co_return false;
@@ -296,12 +290,13 @@ QCoro::Task<bool> ApiService::checkServerHealth(QString address)
 
 QCoro::Task<Json> ApiService::checkAppVersion()
 {
+    const Client client = m_instance;
     ApiRequest request =
         ApiRequest::get(QStringLiteral("/api/ping"))
-            .withHeaders(_headers(false))
+            .withCommonHeaders()
             .withTimeout(ApiTimeouts::appVersion)
             .refusedAs(fixedText([](int code) -> QString {
                 return QStringLiteral("Server version check failed (") + status(code) + QLatin1Char(')');
             }));
-    co_return co_await _requestObject(std::move(request));
+    co_return co_await client->requestObject(std::move(request));
 }

@@ -14,11 +14,10 @@ QString fixedFailure(const StaffOp &op, int status, const QString &division)
     return text;
 }
 
-ApiRequest staffRequest(const StaffOp &op, QString path, HttpHeaderList headers, const QString &division)
+ApiRequest staffRequest(const StaffOp &op, QString path, const QString &division)
 {
-    ApiRequest request = ApiRequest::make(QByteArray(op.method), std::move(path))
-                             .withHeaders(std::move(headers))
-                             .withTimeout(op.timeout);
+    ApiRequest request = ApiRequest::make(QByteArray(op.method), std::move(path)).withTimeout(op.timeout);
+    request.common = op.json ? ApiRequest::Common::json : ApiRequest::Common::plain;
     if (op.created)
         request.accepted = QList<int>{200, 201};
     if (op.successFlag) {
@@ -44,25 +43,12 @@ void addTrimmed(ApiRequest &request, const QString &key, const QString &text)
         request.query.append({key, trimmed});
 }
 
-QString positiveId(qint64 id, const char *what)
-{
-    if (id <= 0)
-        throw ApiException(QStringLiteral("Invalid ") + QString::fromUtf8(what) + QStringLiteral(" (") +
-            QString::number(id) + QStringLiteral(")."));
-    return QString::number(id);
-}
-
-void requireText(const QString &id, const char *what)
-{
-    if (id.isEmpty())
-        throw ApiException(QStringLiteral("Missing ") + QString::fromUtf8(what) + QLatin1Char('.'));
-}
-
 Json objectUnder(const Json &body, const char *key)
 {
-    const Json *value = jsonread::pick(body, key);
-    if (!value)
+    const auto found = body.find(key);
+    if (found == body.end())
         return Json::object();
+    const Json *value = &*found;
     if (!value->is_object())
         throw ApiJsonShapeError(QStringLiteral("TypeError: \"") + QString::fromUtf8(key) +
             QStringLiteral("\" in the server's answer is not an object."));

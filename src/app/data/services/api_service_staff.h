@@ -31,19 +31,15 @@ struct StaffOp {
 // The fixed failure text of a row for a refusing status.
 QString fixedFailure(const StaffOp &op, int status, const QString &division = {});
 
-// A request as the row describes it, with the given headers.
-ApiRequest staffRequest(const StaffOp &op, QString path, HttpHeaderList headers, const QString &division = {});
+// A request as the row describes it, with the common headers (the token table decides which
+// token: the session's for administration paths, the client's for the others).
+ApiRequest staffRequest(const StaffOp &op, QString path, const QString &division = {});
 
 // Adds a query parameter holding the trimmed text, only when something remains.
 void addTrimmed(ApiRequest &request, const QString &key, const QString &text);
 
-// The decimal form of an id; ApiException before anything is sent when it is not positive.
-QString positiveId(qint64 id, const char *what);
-// ApiException before anything is sent when a text id is empty (it would change the address).
-void requireText(const QString &id, const char *what);
-
-// A copy of the object under `key` (an empty object when absent or null); the body error when it
-// is something else.
+// A copy of the object under `key` (an empty object when absent); the body error when it is
+// anything else, null included.
 Json objectUnder(const Json &body, const char *key);
 // The objects of the list under `key` (empty when absent or null); the body error when it is not
 // a list or holds anything but objects.

@@ -11,6 +11,7 @@
 
 #include "data/services/api_service.h"
 
+#include "core/constants/api_constants.h"
 #include "data/services/file_range_device.h"
 #include "data/services/upload_connection.h"
 
@@ -197,32 +198,54 @@ Json ApiService::_parseUploadJsonOrThrow(const ApiResponse &response, const QStr
     throw ApiException(fallbackPrefix + QStringLiteral(" (HTTP ") + status(code) + QLatin1Char(')'));
 }
 
+ApiService::Upload ApiService::_beginUpload(Client client)
+{
+    Upload upload;
+    upload.token = client->tokenFor("POST", QStringLiteral("/api/instructor/upload-media"));
+    upload.base = ApiConstants::defaultBaseUrl();
+    upload.client = std::move(client);
+    return upload;
+}
+
 QCoro::Task<Json> ApiService::uploadMediaFile(QString localPath, UploadProgress onProgress)
 {
-    const QString token = sessionToken.value_or(QString());
-    if (token.isEmpty())
-        throw ApiException(QStringLiteral("Authentication required before uploading course media."));
+    Upload upload = _beginUpload(m_instance);
     const QFileInfo info(localPath);
     if (!info.isFile())
         throw ApiException(QStringLiteral("Local media file not found: ") + localPath);
     const qint64 size = info.size();
-    if (size > directUploadLimit)
-        co_return co_await _uploadMediaFileChunked(localPath, token, std::move(onProgress), size);
-    Json result = co_await _uploadMediaFileDirect(localPath, token);
+    if (size > directUploadLimit) {
+        auto chunked = _uploadChunked(std::move(upload), localPath, std::move(onProgress), size);
+        co_return co_await std::move(chunked);
+    }
+    auto direct = _uploadDirect(std::move(upload), localPath);
+    Json result = co_await std::move(direct);
     if (onProgress)
         onProgress(size, size);
     co_return result;
 }
 
-QCoro::Task<Json> ApiService::_uploadMediaFileDirect(QString localPath, QString token)
+QCoro::Task<Json> ApiService::_uploadMediaFileDirect(QString localPath)
+{
+    auto direct = _uploadDirect(_beginUpload(m_instance), std::move(localPath));
+    co_return co_await std::move(direct);
+}
+
+QCoro::Task<Json> ApiService::_uploadMediaFileChunked(QString localPath, UploadProgress onProgress, qint64 size)
+{
+    auto chunked = _uploadChunked(_beginUpload(m_instance), std::move(localPath), std::move(onProgress), size);
+    co_return co_await std::move(chunked);
+}
+
+QCoro::Task<Json> ApiService::_uploadDirect(Upload upload, QString localPath)
 {
     const auto source = openSource(localPath, std::nullopt);
     const CloseOnExit closer{source->file};
-    const QUrl url = _url(ApiRequest::post(QStringLiteral("/api/instructor/upload-media")));
+    const QUrl url = _url(ApiRequest::post(QStringLiteral("/api/instructor/upload-media")).withBaseUrl(upload.base));
     MultipartBody multipart;
     upload::Body body = multipart.finish(source, "file", _uploadFileName(localPath), 0, source->size);
-    auto exchange = upload::post(
-        std::make_shared<upload::Connection>(), url, uploadHeaders(token), std::move(body), ApiTimeouts::uploadDirect);
+    auto exchange = upload::post(std::make_shared<upload::Connection>(), url, uploadHeaders(upload.token),
+        std::move(body), ApiTimeouts::uploadDirect);
 
     ApiResponse response;
     std::exception_ptr failure;
@@ -238,21 +261,18 @@ QCoro::Task<Json> ApiService::_uploadMediaFileDirect(QString localPath, QString 
     co_return _parseUploadJsonOrThrow(response, QStringLiteral("Failed to upload media file"));
 }
 
-QCoro::Task<Json> ApiService::_uploadMediaFileChunked(
-    QString localPath, QString token, UploadProgress onProgress, qint64 size)
+QCoro::Task<Json> ApiService::_uploadChunked(Upload upload, QString localPath, UploadProgress onProgress, qint64 size)
 {
-    // The upload spans many awaits and the page may drop this instance meanwhile: every request
-    // goes through a handle that shares this instance's HTTP client and stays valid.
-    auto handle = std::make_shared<ApiService>();
-    handle->m_instance = m_instance;
-
+    // The upload spans many awaits and the page may drop its client meanwhile: every request goes
+    // through `upload`, which holds what they need.
     const auto source = openSource(localPath, size);
     const CloseOnExit closer{source->file};
     const qint64 count = (size + uploadChunkSize - 1) / uploadChunkSize;
     const QString uploadId = _makeUploadId();
     const QString fileName = _uploadFileName(localPath);
-    const QUrl chunkUrl = _url(ApiRequest::post(QStringLiteral("/api/instructor/upload-chunk")));
-    const HttpHeaderList headers = uploadHeaders(token);
+    const QUrl chunkUrl =
+        _url(ApiRequest::post(QStringLiteral("/api/instructor/upload-chunk")).withBaseUrl(upload.base));
+    const HttpHeaderList headers = uploadHeaders(upload.token);
     const auto connection = std::make_shared<upload::Connection>(); // kept from chunk to chunk
 
     qint64 sent = 0;
@@ -293,14 +313,17 @@ QCoro::Task<Json> ApiService::_uploadMediaFileChunked(
     }
     source->file->close();
 
+    // The completion carries the common headers (the workspace mode too) with the upload's token,
+    // to the upload's server.
     Json body = Json::object();
     body["upload_id"] = jsonread::ss(uploadId);
     body["total_chunks"] = count;
     body["filename"] = jsonread::ss(fileName);
     ApiRequest complete = ApiRequest::post(QStringLiteral("/api/instructor/upload-complete"))
-                              .withHeaders(_headers(true, token))
+                              .withHeaders(_commonHeaders(true, upload.token))
                               .withJson(std::move(body))
-                              .withTimeout(ApiTimeouts::uploadComplete);
-    const ApiResponse response = co_await handle->_send(std::move(complete));
+                              .withTimeout(ApiTimeouts::uploadComplete)
+                              .withBaseUrl(upload.base);
+    const ApiResponse response = co_await upload.client->send(std::move(complete));
     co_return _parseUploadJsonOrThrow(response, QStringLiteral("Failed to finalize uploaded file"));
 }

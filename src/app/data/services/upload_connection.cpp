@@ -16,23 +16,10 @@ namespace {
 constexpr qint64 pieceSize = 1 << 20;   // read from the file per write
 constexpr qint64 queuedLimit = 4 << 20; // most bytes waiting in the socket at once
 
-QString hostLabel(const QUrl &url)
-{
-    QString label = url.host();
-    if (url.port() >= 0)
-        label += QLatin1Char(':') + QString::number(url.port());
-    return label;
-}
-
-QString seconds(std::chrono::milliseconds limit)
-{
-    return QString::number(double(limit.count()) / 1000.0, 'g', 6) + QStringLiteral(" s");
-}
-
 std::exception_ptr transportFailure(QAbstractSocket::SocketError error, const QUrl &url)
 {
     using Kind = ApiTransportError::Kind;
-    const QString where = QStringLiteral(" (") + hostLabel(url) + QLatin1Char(')');
+    const QString where = QStringLiteral(" (") + apiHostLabel(url) + QLatin1Char(')');
     switch (error) {
     case QAbstractSocket::ConnectionRefusedError:
         return std::make_exception_ptr(
@@ -99,8 +86,7 @@ public:
         m_context = new QObject();
         QObject::connect(&m_timer, &QTimer::timeout, m_context, [this, nominal] {
             m_timedOut = true;
-            finish(std::make_exception_ptr(ApiTimeoutError(QStringLiteral("The request to ") + hostLabel(m_url) +
-                QStringLiteral(" timed out after ") + seconds(nominal) + QLatin1Char('.'))));
+            finish(std::make_exception_ptr(ApiTimeoutError::forRequest(m_url, nominal)));
         });
         m_timer.setSingleShot(true);
         m_timer.start(timeout);
@@ -196,7 +182,7 @@ private:
             const qint64 got = file->read(piece.data(), piece.size());
             if (got <= 0) {
                 finish(std::make_exception_ptr(ApiTransportError(ApiTransportError::Kind::ClientFailure,
-                    QStringLiteral("The upload's file could not be read (") + hostLabel(m_url) + QLatin1Char(')'))));
+                    QStringLiteral("The upload's file could not be read (") + apiHostLabel(m_url) + QLatin1Char(')'))));
                 return;
             }
             m_socket->write(piece.constData(), got);

@@ -18,5 +18,5 @@ std::shared_ptr<ApiService> PageContext::makeClient() const
 {
     // The one place a page's client is made: for the context's user (that user's token, else the
     // session token).
-    return std::make_shared<ApiService>();
+    return std::make_shared<ApiService>(user);
 }

@@ -88,7 +88,8 @@ QCoro::Task<void> AuthViewModel::restoreSession()
             co_return;
 
         // The stored session: the token from the protected store, else a token left in the
-        // preference store by an older version (moved to the protected store, never kept in the clear).
+        // preference store by an older version. A token found in the preference store never stays
+        // there: it moves to the protected store when that holds none, and goes in every case.
         std::optional<QString> token;
         auto reading = secrets->read(tokenEntryName);
         const SecretStore::ReadResult stored = co_await std::move(reading);
@@ -96,20 +97,19 @@ QCoro::Task<void> AuthViewModel::restoreSession()
             co_return;
         if (stored.status == SecretStore::Status::ok && !stored.value.isEmpty())
             token = stored.value;
-        if (!token) {
-            if (const std::optional<QString> legacy = readPreference(*preferences, tokenEntryName)) {
-                if (!legacy->isEmpty()) {
-                    auto moving = secrets->write(tokenEntryName, *legacy);
-                    co_await std::move(moving);
-                }
-                // Removed even when the protected store could not take it: then the session lasts
-                // for this run only.
-                removePreference(*preferences, tokenEntryName);
-                if (!stillCurrent())
-                    co_return;
-                if (!legacy->isEmpty())
-                    token = *legacy;
+        if (const std::optional<QString> legacy = readPreference(*preferences, tokenEntryName)) {
+            const bool adopt = !token && !legacy->isEmpty();
+            if (adopt) {
+                auto moving = secrets->write(tokenEntryName, *legacy);
+                co_await std::move(moving);
             }
+            // Removed even when the protected store could not take it: then the session lasts
+            // for this run only.
+            removePreference(*preferences, tokenEntryName);
+            if (!stillCurrent())
+                co_return;
+            if (adopt)
+                token = *legacy;
         }
         const std::optional<QString> userText = readPreference(*preferences, userEntryName);
 
@@ -118,7 +118,7 @@ QCoro::Task<void> AuthViewModel::restoreSession()
             co_return;
         }
 
-        ApiService::sessionToken = *token;
+        ApiService::setSessionToken(*token);
 
         if (userText && !userText->isEmpty()) {
             if (std::optional<UserModel> cached = readStoredUser(*userText)) {
@@ -132,7 +132,8 @@ QCoro::Task<void> AuthViewModel::restoreSession()
         std::optional<UserModel> confirmed;
         bool rejected = false;
         try {
-            auto checking = api->getCurrentUser(*token);
+            // The session client now carries the stored token.
+            auto checking = api->getCurrentUser();
             confirmed = co_await std::move(checking);
         } catch (const UnauthorizedException &) {
             rejected = true;
@@ -153,7 +154,7 @@ QCoro::Task<void> AuthViewModel::restoreSession()
             co_await std::move(clearing);
             if (!stillCurrent())
                 co_return;
-            ApiService::sessionToken.reset();
+            ApiService::setSessionToken(std::nullopt);
             _setUser(std::nullopt);
         }
     } catch (...) {
@@ -165,8 +166,9 @@ QCoro::Task<void> AuthViewModel::restoreSession()
 
 QCoro::Task<bool> AuthViewModel::login(QString email, QString password)
 {
-    SignInOperation operation = [email = std::move(email), password = std::move(password)](
-                                    ApiService &api) { return api.login(email, password); };
+    SignInOperation operation =
+        [credentials = ApiService::Credentials{.email = std::move(email), .password = std::move(password)}](
+            ApiService &api) { return api.login(credentials); };
     auto signingIn = _signIn(std::move(operation));
     co_return co_await std::move(signingIn);
 }
@@ -174,9 +176,11 @@ QCoro::Task<bool> AuthViewModel::login(QString email, QString password)
 QCoro::Task<bool> AuthViewModel::registerUser(
     QString email, QString name, QString password, std::optional<QString> referralCode)
 {
-    SignInOperation operation = [email = std::move(email), name = std::move(name), password = std::move(password),
-                                    referralCode = std::move(referralCode)](
-                                    ApiService &api) { return api.registerUser(email, name, password, referralCode); };
+    SignInOperation operation = [registration = ApiService::Registration{.email = std::move(email),
+                                     .name = std::move(name),
+                                     .password = std::move(password),
+                                     .referralCode = std::move(referralCode)}](
+                                    ApiService &api) { return api.registerUser(registration); };
     auto signingIn = _signIn(std::move(operation));
     co_return co_await std::move(signingIn);
 }
@@ -233,11 +237,9 @@ QCoro::Task<void> AuthViewModel::logout()
     QPointer<AuthViewModel> self(this);
     const auto secrets = m_secretStore;
     const auto preferences = m_preferenceStore;
-    const auto api = m_apiService;
     try {
-        std::optional<QString> token;
-        if (m_currentUser)
-            token = m_currentUser->token();
+        // The server is told with the token of the user who signs out (else the session token).
+        const auto client = std::make_shared<ApiService>(m_currentUser);
         const quint64 generation = ++m_generation;
         _setUser(std::nullopt);
         m_errorMessage.reset();
@@ -246,13 +248,13 @@ QCoro::Task<void> AuthViewModel::logout()
         // The sign-out goes on even when the holder is dropped meanwhile.
         auto clearing = _clearFrom(secrets, preferences);
         co_await std::move(clearing);
-        auto telling = api->logoutRemote(token);
+        auto telling = client->logoutRemote();
         co_await std::move(telling);
 
         // A sign-in that finished while the server was being told keeps its session token (the
         // client clears the token when the server's answer arrives).
         if (self && m_generation != generation && m_currentUser && !m_currentUser->token().isEmpty())
-            ApiService::sessionToken = m_currentUser->token();
+            ApiService::setSessionToken(m_currentUser->token());
     } catch (...) {
         // A sign-out never fails.
     }
@@ -261,7 +263,6 @@ QCoro::Task<void> AuthViewModel::logout()
 QCoro::Task<bool> AuthViewModel::switchRole(QString role)
 {
     QPointer<AuthViewModel> self(this);
-    const auto api = m_apiService;
     try {
         if (!m_currentUser)
             co_return false;
@@ -281,7 +282,8 @@ QCoro::Task<bool> AuthViewModel::switchRole(QString role)
         std::optional<UserModel> updated;
         QString error;
         try {
-            auto switching = api->switchRole(role, user.token());
+            const auto client = std::make_shared<ApiService>(user);
+            auto switching = client->switchRole(role);
             updated = co_await std::move(switching);
         } catch (...) {
             error = apiErrorDisplayText(std::current_exception());
@@ -332,6 +334,8 @@ QCoro::Task<void> AuthViewModel::_persistTo(
         const SecretStore::Status written = co_await std::move(writing);
         if (written != SecretStore::Status::ok)
             co_return;
+        // A token that an older version left in the preference store is stale now.
+        removePreference(*preferenceStore, tokenEntryName);
         Json record = user.toJson();
         record.erase("token");
         preferenceStore->writeString(userEntryName, QString::fromUtf8(jsonread::dump(record)));

@@ -256,8 +256,9 @@ void ForgotPasswordResetDialog::_submitReset()
     m_state.message.reset();
     m_state.messageKey.clear();
     m_state.isError = false;
+    ApiService::PasswordReset form{.email = email, .code = code, .password = password, .confirmation = confirmation};
     trackAction(
-        this, m_state.request, m_api->resetPasswordWithCode(email, code, password, confirmation),
+        this, m_state.request, m_api->resetPasswordWithCode(std::move(form)),
         [this, email](const Result<Json> &reset) {
             if (reset.ok()) {
                 m_state.resetEmail = email;

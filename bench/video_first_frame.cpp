@@ -1,0 +1,131 @@
+// Time from load to the first decoded picture, and from a seek to the picture at the target, for
+// the real video component (Qt Multimedia, GStreamer) playing the 60 s sample lesson straight from
+// the file on disk and over HTTP from a loopback server (the fake academy server's engine, which
+// answers byte ranges on the app's thread as the stream proxy will), in one run. The HLS rendition
+// of the 12 s lesson is timed to its first picture too.
+//
+//   bench_video_first_frame [runs, default 7]      (run with QT_QPA_PLATFORM=offscreen)
+
+#include "core/platform/multimedia_video_component.h"
+#include "support/await.h"
+#include "support/fake_academy_server.h"
+#include "support/sample_media.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QTextStream>
+#include <QVideoFrame>
+#include <QVideoSink>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+bool waitFor(const std::function<bool()> &condition, int ms = 20000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!condition() && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    return condition();
+}
+
+struct Timings {
+    std::vector<double> firstFrameMs;
+    std::vector<double> seekMs;
+    int failures = 0;
+};
+
+// One load: the first picture, then seeks (paused) to each target until its picture arrives.
+void measure(const VideoSource &source, const std::vector<std::chrono::milliseconds> &targets, Timings &timings)
+{
+    MultimediaVideoComponent video(source);
+    qint64 lastFrameMs = -1;
+    int frames = 0;
+    QObject::connect(video.videoSink(), &QVideoSink::videoFrameChanged, &video, [&](const QVideoFrame &frame) {
+        if (frame.isValid()) {
+            lastFrameMs = frame.startTime() / 1000;
+            ++frames;
+        }
+    });
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        testsupport::await(video.initialize(20s));
+    } catch (const std::exception &) {
+        ++timings.failures;
+        return;
+    }
+    timings.firstFrameMs.push_back(double(clock.nsecsElapsed()) / 1e6);
+    for (const auto target : targets) {
+        const int before = frames;
+        clock.restart();
+        video.seekTo(target);
+        const bool arrived = waitFor([&] { return frames > before && qAbs(lastFrameMs - target.count()) <= 500; });
+        if (arrived)
+            timings.seekMs.push_back(double(clock.nsecsElapsed()) / 1e6);
+        else
+            ++timings.failures;
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    MultimediaVideoComponent::selectBackend();
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+    QTextStream console(stdout);
+
+    if (testsupport::readSampleMedia(QStringLiteral("lesson_long.mp4")).isEmpty()) {
+        console << "missing " << testsupport::sampleMediaPath(QStringLiteral("lesson_long.mp4"))
+                << " (scripts/make-sample-media writes it)\n";
+        return 1;
+    }
+    testsupport::FakeAcademyServer server;
+    testsupport::serveSampleMedia(server);
+
+    const VideoSource file = VideoSource::file(testsupport::sampleMediaPath(QStringLiteral("lesson_long.mp4")));
+    const VideoSource http = VideoSource::network(QUrl(server.baseUrl() + QStringLiteral("/media/lesson_long.mp4")));
+    const VideoSource hls = VideoSource::network(QUrl(server.baseUrl() + QStringLiteral("/hls/index.m3u8")));
+    const std::vector<std::chrono::milliseconds> targets{13300ms, 41700ms, 27100ms, 55500ms, 3900ms};
+
+    // One warm-up load each (plugin registry, decoder libraries, page cache), not counted.
+    Timings warmUp;
+    measure(file, {}, warmUp);
+    measure(http, {}, warmUp);
+    measure(hls, {}, warmUp);
+
+    Timings fromFile, overHttp, overHls;
+    for (int i = 0; i < runs; ++i) { // interleaved, so that machine load hits every source alike
+        measure(file, targets, fromFile);
+        measure(http, targets, overHttp);
+        measure(hls, {}, overHls);
+    }
+
+    std::printf("video component (Qt Multimedia, GStreamer), %d runs, medians in ms\n", runs);
+    std::printf("%-34s %16s %16s %9s\n", "source", "load->1st frame", "seek->frame", "failures");
+    const auto row = [](const char *name, const Timings &t) {
+        std::printf("%-34s %16.1f %16.1f %9d\n", name, median(t.firstFrameMs), median(t.seekMs), t.failures);
+    };
+    row("file on disk (60 s MP4)", fromFile);
+    row("HTTP loopback, ranges (60 s MP4)", overHttp);
+    std::printf("%-34s %16.1f %16s %9d\n", "HLS over HTTP loopback (12 s)", median(overHls.firstFrameMs), "-",
+        overHls.failures);
+    return 0;
+}

@@ -1,0 +1,100 @@
+#include "main/app_engine_impl.h"
+
+#include "core/services/channel_messenger.h"
+#include "main/engine_view.h"
+
+#include <QMetaObject>
+
+AppEngineImpl::AppEngineImpl(engine::EngineProject project, AppMainSteps steps, ZERovireDev::Services services)
+    : m_project(std::move(project)), m_steps(std::move(steps)), m_services(std::move(services)),
+      m_deliveries(std::make_unique<QObject>())
+{
+}
+
+AppEngineImpl::~AppEngineImpl()
+{
+    m_deliveries.reset();
+    delete m_view.data();
+}
+
+QWidget *AppEngineImpl::createView(int width, int height)
+{
+    if (m_view)
+        return nullptr;
+    m_view = new EngineView();
+    m_view->resize(qMax(1, width), qMax(1, height));
+    QObject::connect(m_view, &EngineView::rootArrived, m_view, [this] { _declareMenus(); });
+    if (m_pendingRoot)
+        m_view->setRoot(std::move(m_pendingRoot));
+    return m_view;
+}
+
+void AppEngineImpl::run()
+{
+    if (m_running)
+        return;
+    m_running = true;
+    // The engine outlives nothing it does not own: the root goes to the view if it still exists.
+    QPointer<QObject> alive(m_deliveries.get());
+    RunApp runApp = [this, alive](std::unique_ptr<ZERovireDev> root) {
+        if (!alive)
+            return;
+        if (m_view)
+            m_view->setRoot(std::move(root));
+        else
+            m_pendingRoot = std::move(root);
+    };
+    auto starting = appMain(m_steps, m_services, std::move(runApp));
+    Q_UNUSED(starting);
+}
+
+ZERovireDev *AppEngineImpl::root() const
+{
+    if (m_view)
+        return qobject_cast<ZERovireDev *>(m_view->root());
+    return m_pendingRoot.get();
+}
+
+void AppEngineImpl::runAfterNextFrame(std::function<void()> callback)
+{
+    if (m_view)
+        m_view->runAfterNextFrame(std::move(callback));
+}
+
+void AppEngineImpl::scheduleFrame()
+{
+    if (m_view)
+        m_view->scheduleFrame();
+}
+
+void AppEngineImpl::sendMessage(
+    const std::string &channel, engine::Bytes message, std::function<void(const engine::Bytes &)> onReply)
+{
+    QMetaObject::invokeMethod(
+        m_deliveries.get(),
+        [channel, message = std::move(message), onReply = std::move(onReply)] {
+            const engine::Bytes reply = ChannelMessenger::instance().handleMessage(channel, message);
+            if (onReply)
+                onReply(reply);
+        },
+        Qt::QueuedConnection);
+}
+
+void AppEngineImpl::setPlatformMenuHandler(std::function<void(const QList<QMenu *> &)> handler)
+{
+    m_menuHandler = std::move(handler);
+    _declareMenus();
+}
+
+void AppEngineImpl::_declareMenus()
+{
+    if (!m_menuHandler || !m_view)
+        return;
+    if (auto *root = qobject_cast<ZERovireDev *>(m_view->root()))
+        m_menuHandler(root->menus());
+}
+
+std::unique_ptr<engine::AppEngine> createAppEngine(engine::EngineProject project)
+{
+    return std::make_unique<AppEngineImpl>(std::move(project));
+}

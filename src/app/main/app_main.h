@@ -1,0 +1,34 @@
+#pragma once
+// The app's entry point. The start-up runs strictly in this order:
+//   1. the binding: the bundled fonts, so that the root can be themed;
+//   2. the server base address (ApiConstants::initialize), awaited: it is settled before any page
+//      can issue a request;
+//   3. the video component's registration;
+//   4. the receiver of the host's menu channel (SystemMenuService::initialize);
+//   5. the receiver of the host's file-drop channel (NativeDropService::initialize);
+//   6. a new root view ZERovireDev, handed to the engine through `runApp`.
+// Each step is a replaceable function, so that tests can watch the order.
+
+#include "main/ze_rovire_dev.h"
+
+#include <QCoroTask>
+
+#include <functional>
+#include <memory>
+
+struct AppMainSteps {
+    std::function<void()> initializeBinding;
+    std::function<QCoro::Task<void>()> initializeBaseAddress;
+    std::function<void()> registerVideoComponent;
+    std::function<void()> initializeSystemMenu;
+    std::function<void()> initializeFileDrop;
+
+    // The program's own steps.
+    static AppMainSteps standard();
+};
+
+using RunApp = std::function<void(std::unique_ptr<ZERovireDev> root)>;
+
+// Completes once the root view has been handed to `runApp`. Never fails: it is started without
+// being awaited.
+QCoro::Task<void> appMain(AppMainSteps steps, ZERovireDev::Services services, RunApp runApp);

@@ -1,0 +1,29 @@
+#pragma once
+// Text rules of the host: every text that crosses to the app (arguments, dropped paths, language
+// codes, method names) is UTF-8; the system hands the host UTF-16. Plain C++, shared by every
+// platform.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+// The UTF-8 form of a zero-terminated UTF-16 text (it ends at the first zero unit, if any). A text
+// holding a lone surrogate (invalid UTF-16) gives an empty result, as does an empty text.
+std::string ToUtf8(std::u16string_view text);
+
+// The UTF-8 form of exactly these units; a lone surrogate becomes U+FFFD (the replacement
+// character).
+std::string toUtf8Replacing(std::u16string_view text);
+
+// The command-line arguments for the app: every argument after the first (the program path),
+// through ToUtf8, in order; an argument that converts to nothing stays as an empty text. None (the
+// system could not split the command line) gives an empty list.
+std::vector<std::string> CommandLineArgumentsUtf8(const std::optional<std::vector<std::u16string>> &arguments);
+
+// The dropped items as UTF-8 paths, in the order of the drop; items without a path are left out.
+std::vector<std::string> collectDroppedPaths(const std::vector<std::u16string> &items);
+
+} // namespace host

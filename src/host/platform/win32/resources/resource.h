@@ -1,0 +1,2 @@
+// Resource ids of the Orvana program.
+#define IDI_APP_ICON 101
