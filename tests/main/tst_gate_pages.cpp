@@ -211,10 +211,11 @@ void TestGatePages::refreshCounterGrowsAfterEveryReload()
     QTRY_COMPARE(gate.state().refreshCounter, 1); // a sign-in through the holder alone does not reload
     gate.scaffoldInput().onDestinationSelected(1);
     m.academy->catalogue(5);
-    ApiService::cachedCatalog = std::make_shared<const CourseList>(*gate.state().enrolledCourses);
+    await(ApiService().getEnrolledCourses()); // fills the cached catalogue
+    QVERIFY(ApiService::cachedCatalog());
     // The console reports a deleted course.
     m.probe(11)->last().reloadCourses();
-    QVERIFY(!ApiService::cachedCatalog); // cleared when the reload starts
+    QVERIFY(!ApiService::cachedCatalog()); // cleared when the reload starts
     QTRY_COMPARE(gate.state().refreshCounter, 2);
     QCOMPARE(gate.state().enrolledCourses->size(), std::size_t(5));
     for (int slot : {0, 1, 11})

@@ -118,7 +118,7 @@ void TestRootNavigationGate::firstFrameIsHomeInGuestMode()
     // The first build: home, guest, only the home page; the holder exists and restores.
     QCOMPARE(gate.state().selectedIndex, 0);
     QCOMPARE(gate.workspaceMode(), QString("guest"));
-    QCOMPARE(ApiService::activeWorkspaceMode, std::optional<QString>("guest"));
+    QCOMPARE(ApiService::activeWorkspaceMode(), std::optional<QString>("guest"));
     QCOMPARE(gate.state().visitedSlots, std::set<int>{0});
     QCOMPARE(gate.shownSlot(), 0);
     QVERIFY(m.probe(0));
@@ -177,7 +177,7 @@ void TestRootNavigationGate::restoredSessionLandsOneFrameLater()
     QVERIFY(gate.state().visitedSlots.count(slot));
     QCOMPARE(gate.shownSlot(), slot);
     QVERIFY(m.probe(slot));
-    QCOMPARE(ApiService::activeWorkspaceMode, std::optional<QString>(mode));
+    QCOMPARE(ApiService::activeWorkspaceMode(), std::optional<QString>(mode));
 }
 
 void TestRootNavigationGate::signInLandsOnTheRolesDestination_data()
@@ -506,7 +506,7 @@ void TestRootNavigationGate::staffSwitchStaysLocal()
     QCOMPARE(gate.state().workspaceModeOverride, std::optional<QString>(target));
     QCOMPARE(gate.state().selectedIndex, landing);
     QCOMPARE(gate.workspaceMode(), mode);
-    QCOMPARE(ApiService::activeWorkspaceMode, std::optional<QString>(mode));
+    QCOMPARE(ApiService::activeWorkspaceMode(), std::optional<QString>(mode));
     QCOMPARE(m.noticeText(), AppLocalizations::text(noticeKey));
     QVERIFY(m.noticeStyle().contains("background: " + css(background)));
     QVERIFY(m.fx.server->requestsTo("POST", "/api/user/switch-role").isEmpty());
@@ -592,7 +592,7 @@ void TestRootNavigationGate::serverSwitchLandsWithItsNotice()
     QVERIFY(m.noticeStyle().contains("background: " + css(background)));
     QCOMPARE(gate.state().selectedIndex, landing);
     QCOMPARE(gate.workspaceMode(), target);
-    QCOMPARE(ApiService::activeWorkspaceMode, std::optional<QString>(target));
+    QCOMPARE(ApiService::activeWorkspaceMode(), std::optional<QString>(target));
     QVERIFY(!gate.state().workspaceModeOverride);
     QTRY_COMPARE(m.courseRequests(), requestsBefore + 1);
     // The studio and the inbox need the instructor's rights.

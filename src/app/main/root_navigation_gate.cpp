@@ -39,12 +39,12 @@ namespace {
 
 void writeActiveWorkspaceMode(const QString &mode)
 {
-    ApiService::activeWorkspaceMode = mode;
+    ApiService::setActiveWorkspaceMode(mode);
 }
 
 void clearCachedCatalogue()
 {
-    ApiService::cachedCatalog.reset();
+    ApiService::clearCachedCatalog();
 }
 
 // ----- Colours of the notices -----------------------------------------------------------------

@@ -193,9 +193,10 @@ void TestStandInPages::certificationCentreFollowsTheUsersId()
     QCOMPARE(count("GET", "/api/user/certificates"), 0);
 
     context.user = userWith("7", "t7");
-    ApiService::sessionToken = "t7"; // the signed-in user's session
     page->setContext(context);
     QTRY_COMPARE(count("GET", "/api/user/certificates"), 1);
+    QCOMPARE(m_fx.server->requestsTo("GET", "/api/user/certificates").first().header("Authorization"),
+        QByteArray("Bearer t7")); // the client acts for the page's user
     QTRY_VERIFY(page->state().myCertificates.isReady());
     context.user = userWith("7", "another token"); // the same id
     page->setContext(context);

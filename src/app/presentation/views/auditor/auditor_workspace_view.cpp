@@ -64,7 +64,7 @@ void AuditorWorkspaceView::_loadCertificates()
 
 void AuditorWorkspaceView::_loadActivityLogs()
 {
-    track(this, m_state.activityLogs, m_api->getAuditorActivityLogs(QStringLiteral("all"), QString()),
+    track(this, m_state.activityLogs, m_api->getAuditorActivityLogs({QStringLiteral("all"), QString()}),
         [this] { _applyState(); });
 }
 

@@ -3,6 +3,7 @@
 // list it selects the first course and loads its questions and chat when it starts; a new
 // non-empty list that does not hold the selected course selects its first course (and loads).
 
+#include "data/models/chat_message_model.h"
 #include "data/models/qa_model.h"
 #include "presentation/pages/page_context.h"
 #include "presentation/pages/stand_in_page.h"
