@@ -53,7 +53,7 @@ StandInPage::StandInPage(const QString &name, QString titleKey, QWidget *parent)
     accessibility::markAsHeading(m_title);
     column->addWidget(m_title);
 
-    m_subtitle = new TextLabel(TextRole::LabelSmall, this);
+    m_subtitle = new TextLabel(TextRole::BodyMedium, this);
     m_subtitle->setObjectName(QStringLiteral("stand_in_subtitle"));
     m_subtitle->hide();
     column->addWidget(m_subtitle);
