@@ -5,6 +5,7 @@
 // from the fake academy server.
 // Usage: bench_gate_landing [output folder]   (run with QT_QPA_PLATFORM=offscreen)
 
+#include "bench_wait.h"
 #include "core/constants/api_constants.h"
 #include "core/localization/app_localizations.h"
 #include "core/platform/memory_secret_store.h"
@@ -31,20 +32,8 @@ using testsupport::AcademyScenario;
 
 namespace {
 
-void settle(int ms = 120)
-{
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-bool waitFor(const std::function<bool()> &condition, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!condition() && !deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    return condition();
-}
+using bench::settle;
+using bench::waitFor;
 
 // The gate, with whatever floats over its window (notices, the sign-in dialog) drawn on top.
 bool save(QWidget *gate, const QString &path, QWidget *over = nullptr)

@@ -3,6 +3,7 @@
 // to PNG files, for a look by eye. Uses the fake academy server for the answers.
 // Usage: bench_login_screens [output folder]   (run with QT_QPA_PLATFORM=offscreen)
 
+#include "bench_wait.h"
 #include "core/constants/api_constants.h"
 #include "core/localization/app_localizations.h"
 #include "core/platform/memory_secret_store.h"
@@ -29,20 +30,8 @@
 
 namespace {
 
-void settle(int ms = 60)
-{
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-bool waitFor(const std::function<bool()> &condition, int ms = 3000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!condition() && !deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    return condition();
-}
+using bench::settle;
+using bench::waitFor;
 
 bool save(QWidget *w, const QString &path)
 {

@@ -104,6 +104,10 @@ public:
         gate.reset();
         holder.reset();
         academy.reset();
+        // Requests still running end here, refused, rather than on the next test's server (which
+        // may listen on the same port).
+        fx.server->close();
+        QTest::qWait(30);
         fx.stop();
         if (AppLocalizations::currentLanguageCode() != QLatin1String("en")) {
             AppLocalizations::setCurrentLanguage(QStringLiteral("en"));

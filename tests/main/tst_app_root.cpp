@@ -345,6 +345,8 @@ void TestAppRoot::gateGetsTheRootsParts()
     // The scaffold's language button is the root's toggle.
     gate->scaffoldInput().onToggleLocale();
     QCOMPARE(root->state().locale(), QStringLiteral("ar"));
+    // Its first course-list load ends here (none is left to reach the next test's server).
+    QTRY_COMPARE(gate->state().refreshCounter, 1);
 }
 
 void TestAppRoot::sessionHolderIsCreatedAtItsFirstRead()

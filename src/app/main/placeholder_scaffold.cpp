@@ -74,30 +74,21 @@ PlaceholderScaffold::PlaceholderScaffold(QWidget *body, QWidget *parent) : QWidg
     });
     row->addWidget(m_modes);
 
-    m_signIn = new QPushButton(bar);
-    m_signIn->setObjectName(QStringLiteral("placeholder_sign_in_btn"));
+    // A button of the bar that calls one of the input's callbacks.
+    const auto button = [this, bar, row](const QString &name, std::function<void()> ScaffoldInput::*callback) {
+        auto *b = new QPushButton(bar);
+        b->setObjectName(name);
+        connect(b, &QPushButton::clicked, this, [this, callback] {
+            if (m_input.*callback)
+                (m_input.*callback)();
+        });
+        row->addWidget(b);
+        return b;
+    };
+    m_signIn = button(QStringLiteral("placeholder_sign_in_btn"), &ScaffoldInput::onSignInClick);
     AppTheme::setVariant(m_signIn, QStringLiteral("primary"));
-    connect(m_signIn, &QPushButton::clicked, this, [this] {
-        if (m_input.onSignInClick)
-            m_input.onSignInClick();
-    });
-    row->addWidget(m_signIn);
-
-    m_signOut = new QPushButton(bar);
-    m_signOut->setObjectName(QStringLiteral("placeholder_sign_out_btn"));
-    connect(m_signOut, &QPushButton::clicked, this, [this] {
-        if (m_input.onSignOut)
-            m_input.onSignOut();
-    });
-    row->addWidget(m_signOut);
-
-    m_language = new QPushButton(bar);
-    m_language->setObjectName(QStringLiteral("placeholder_lang_toggle_btn"));
-    connect(m_language, &QPushButton::clicked, this, [this] {
-        if (m_input.onToggleLocale)
-            m_input.onToggleLocale();
-    });
-    row->addWidget(m_language);
+    m_signOut = button(QStringLiteral("placeholder_sign_out_btn"), &ScaffoldInput::onSignOut);
+    m_language = button(QStringLiteral("placeholder_lang_toggle_btn"), &ScaffoldInput::onToggleLocale);
 
     column->addWidget(bar);
     if (body)

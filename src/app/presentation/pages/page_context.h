@@ -106,5 +106,8 @@ struct PageContext {
     std::shared_ptr<ApiService> makeClient() const;
 };
 
+// True when the list holds a course with that id.
+bool holdsCourse(const CourseList &courses, const QString &courseId);
+
 // What the gate, the table test and anything else that shows pages uses to make one.
 using PageFactory = std::function<QWidget *(const PageContext &context)>;

@@ -24,38 +24,20 @@ Json listJson(const std::vector<Json> &items)
 // have answered.
 QCoro::Task<Json> loadFinance(std::shared_ptr<ApiService> api)
 {
-    auto summaryTask = api->getAccountantSummary(QStringLiteral("all"));
-    auto payoutsTask = api->getAccountantPayouts();
-    auto walletsTask = api->getAccountantWallets(QString());
-    auto couponsTask = api->getAccountantCoupons();
     std::exception_ptr failure;
+    auto summary = settled(api->getAccountantSummary(QStringLiteral("all")), &failure);
+    auto payouts = settled(api->getAccountantPayouts(), &failure);
+    auto wallets = settled(api->getAccountantWallets(QString()), &failure);
+    auto coupons = settled(api->getAccountantCoupons(), &failure);
     Json finance = Json::object();
-    try {
-        finance["summary"] = co_await std::move(summaryTask);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    try {
-        std::vector<Json> payouts = co_await std::move(payoutsTask);
-        finance["payouts"] = listJson(payouts);
-    } catch (...) {
-        if (!failure)
-            failure = std::current_exception();
-    }
-    try {
-        std::vector<Json> wallets = co_await std::move(walletsTask);
-        finance["wallets"] = listJson(wallets);
-    } catch (...) {
-        if (!failure)
-            failure = std::current_exception();
-    }
-    try {
-        std::vector<Json> coupons = co_await std::move(couponsTask);
-        finance["coupons"] = listJson(coupons);
-    } catch (...) {
-        if (!failure)
-            failure = std::current_exception();
-    }
+    if (std::optional<Json> value = co_await std::move(summary))
+        finance["summary"] = std::move(*value);
+    if (std::optional<std::vector<Json>> list = co_await std::move(payouts))
+        finance["payouts"] = listJson(*list);
+    if (std::optional<std::vector<Json>> list = co_await std::move(wallets))
+        finance["wallets"] = listJson(*list);
+    if (std::optional<std::vector<Json>> list = co_await std::move(coupons))
+        finance["coupons"] = listJson(*list);
     if (failure)
         std::rethrow_exception(failure);
     co_return finance;

@@ -4,17 +4,6 @@
 #include "data/services/api_service.h"
 #include "presentation/pages/page_task.h"
 
-#include <algorithm>
-
-namespace {
-
-bool holds(const CourseList &courses, const QString &id)
-{
-    return std::any_of(courses.begin(), courses.end(), [&id](const CourseModel &course) { return course.id() == id; });
-}
-
-} // namespace
-
 ProjectAssetsView::ProjectAssetsView(PageContext context, QWidget *parent)
     : StandInPage(QStringLiteral("project_assets_view"), QStringLiteral("section_assets"), parent),
       m_context(std::move(context)), m_api(m_context.makeClient())
@@ -33,7 +22,7 @@ void ProjectAssetsView::setContext(PageContext context)
     if (changed.user)
         m_api = m_context.makeClient();
     const CourseList &courses = *m_context.courses;
-    if (!courses.empty() && (m_state.selectedCourseId.isEmpty() || !holds(courses, m_state.selectedCourseId)))
+    if (!courses.empty() && (m_state.selectedCourseId.isEmpty() || !holdsCourse(courses, m_state.selectedCourseId)))
         _selectCourse(courses.front().id());
     else
         _applyState();

@@ -4,14 +4,7 @@
 #include "data/services/api_service.h"
 #include "presentation/pages/page_task.h"
 
-#include <algorithm>
-
 namespace {
-
-bool holds(const CourseList &courses, const QString &id)
-{
-    return std::any_of(courses.begin(), courses.end(), [&id](const CourseModel &course) { return course.id() == id; });
-}
 
 // The questions, then the chat; a failed chat leaves the messages empty.
 QCoro::Task<MentorChatViewState::Conversation> loadConversation(std::shared_ptr<ApiService> api, QString courseId)
@@ -48,7 +41,7 @@ void MentorChatView::setContext(PageContext context)
     if (changed.user)
         m_api = m_context.makeClient();
     const CourseList &courses = *m_context.courses;
-    if (!courses.empty() && !holds(courses, m_state.selectedCourseId))
+    if (!courses.empty() && !holdsCourse(courses, m_state.selectedCourseId))
         _selectCourse(courses.front().id());
     else
         _applyState();

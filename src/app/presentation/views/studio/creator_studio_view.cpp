@@ -12,21 +12,14 @@ namespace {
 // Statistics and analytics, requested together.
 QCoro::Task<Json> loadStudio(std::shared_ptr<ApiService> api)
 {
-    auto statsTask = api->getInstructorStats();
-    auto analyticsTask = api->getInstructorAnalytics();
     std::exception_ptr failure;
+    auto stats = settled(api->getInstructorStats(), &failure);
+    auto analytics = settled(api->getInstructorAnalytics(), &failure);
     Json studio = Json::object();
-    try {
-        studio["stats"] = co_await std::move(statsTask);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    try {
-        studio["analytics"] = co_await std::move(analyticsTask);
-    } catch (...) {
-        if (!failure)
-            failure = std::current_exception();
-    }
+    if (std::optional<Json> value = co_await std::move(stats))
+        studio["stats"] = std::move(*value);
+    if (std::optional<Json> value = co_await std::move(analytics))
+        studio["analytics"] = std::move(*value);
     if (failure)
         std::rethrow_exception(failure);
     co_return studio;
