@@ -16,6 +16,7 @@
 #include "main/root_navigation_gate.h"
 #include "presentation/viewmodels/auth_view_model.h"
 #include "presentation/widgets/modal_dialog.h"
+#include "presentation/widgets/notice_host.h"
 #include "support/academy_scenario.h"
 #include "support/await.h"
 #include "support/fake_academy_server.h"
@@ -157,6 +158,18 @@ int main(int argc, char **argv)
                 const QString refused = out + QStringLiteral("/gate_refusal_%1.png").arg(lang);
                 if (save(&gate, refused))
                     written << refused;
+                // The wallet's sign-in card, as a session that ends without the gate's sign-out
+                // leaves it (drawn before the landing of the guest, one frame later, moves on).
+                NoticeHost::of(&gate)->dismiss();
+                gate.scaffoldInput().onDestinationSelected(8);
+                settle();
+                auto ending = holder.logout();
+                Q_UNUSED(ending);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); // not the landing
+                ++expected;
+                const QString card = out + QStringLiteral("/gate_wallet_sign_in_card_%1.png").arg(lang);
+                if (gate.slotSignInCard(8) && gate.grab().save(card))
+                    written << card;
             }
         }
     }

@@ -140,7 +140,7 @@ public:
         MaterialIcons::setOn(lock, u"lock", 48, AppColors::accent);
         lock->setAlignment(Qt::AlignCenter);
         accessibility::hideFromScreenReaders(lock);
-        column->addWidget(lock);
+        column->addWidget(lock, 0, Qt::AlignHCenter);
         m_title = new TextLabel(TextRole::TitleLarge, card);
         m_title->setObjectName(u"guest_locked_title"_s);
         m_title->setAlignment(Qt::AlignCenter);
@@ -528,6 +528,7 @@ void RootNavigationGate::_applySlot(int slot, const SlotPlan &plan)
             s.content = _buildGuestLockedPlaceholder(plan.cardTitleEn, plan.cardTitleAr);
             s.signInCard = true;
             s.holder->layout()->addWidget(s.content);
+            s.content->show();
         }
         return;
     case SlotPlan::Content::page:
@@ -540,6 +541,7 @@ void RootNavigationGate::_applySlot(int slot, const SlotPlan &plan)
             s.content = page;
             s.kind = plan.kind;
             s.holder->layout()->addWidget(page);
+            page->show();
         }
         return;
     }
