@@ -165,6 +165,7 @@ public:
     void signInAndLand(const Json &record, int landing)
     {
         signIn(record);
+        QTest::qWait(10); // the landing follows one turn of the event loop later
         QTRY_COMPARE(gate->state().selectedIndex, landing);
     }
 

@@ -128,6 +128,13 @@ void TestNavigationStack::aPageThatRefusesToCloseStays()
     page->keep = false;
     QVERIFY(page->close());
     QCOMPARE(m_stack->depth(), 0);
+
+    // Pages still on the stack go with it.
+    QPointer<QWidget> left = pageWithField("left");
+    m_stack->push(left);
+    delete m_window;
+    m_window = nullptr;
+    QVERIFY(!left);
 }
 
 void TestNavigationStack::pagesGoneByOtherMeansLeaveTheStack()

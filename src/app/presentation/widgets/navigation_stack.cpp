@@ -6,6 +6,8 @@
 #include <QShortcut>
 #include <QStackedLayout>
 
+#include <utility>
+
 NavigationStack::NavigationStack(QWidget *parent) : QWidget(parent), m_layout(new QStackedLayout(this))
 {
     setObjectName(QStringLiteral("navigation_stack"));
@@ -13,6 +15,15 @@ NavigationStack::NavigationStack(QWidget *parent) : QWidget(parent), m_layout(ne
     auto *back = new QShortcut(QKeySequence::Back, this);
     back->setContext(Qt::WidgetWithChildrenShortcut);
     connect(back, &QShortcut::activated, this, [this] { pop(); });
+}
+
+NavigationStack::~NavigationStack()
+{
+    // The pages go with the stack (as its children, after this body): they no longer report here.
+    for (const Entry &entry : std::as_const(m_entries)) {
+        if (entry.page)
+            disconnect(entry.page, nullptr, this, nullptr);
+    }
 }
 
 void NavigationStack::setBase(QWidget *base)

@@ -19,6 +19,7 @@ class NavigationStack : public QWidget {
     Q_OBJECT
 public:
     explicit NavigationStack(QWidget *parent = nullptr);
+    ~NavigationStack() override;
 
     // The page under every pushed page; the stack takes it over.
     void setBase(QWidget *base);
