@@ -6,8 +6,6 @@
 #include <QShortcut>
 #include <QStackedLayout>
 
-#include <utility>
-
 NavigationStack::NavigationStack(QWidget *parent) : QWidget(parent), m_layout(new QStackedLayout(this))
 {
     setObjectName(QStringLiteral("navigation_stack"));
@@ -19,11 +17,10 @@ NavigationStack::NavigationStack(QWidget *parent) : QWidget(parent), m_layout(ne
 
 NavigationStack::~NavigationStack()
 {
-    // The pages go with the stack (as its children, after this body): they no longer report here.
-    for (const Entry &entry : std::as_const(m_entries)) {
-        if (entry.page)
-            disconnect(entry.page, nullptr, this, nullptr);
-    }
+    // The pages (also closed ones not deleted yet) go with the stack, as its children after this
+    // body: they no longer report here.
+    for (QWidget *child : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        disconnect(child, &QObject::destroyed, this, nullptr);
 }
 
 void NavigationStack::setBase(QWidget *base)
@@ -112,6 +109,7 @@ bool NavigationStack::eventFilter(QObject *watched, QEvent *event)
 
 void NavigationStack::_remove(QWidget *page)
 {
+    disconnect(page, &QObject::destroyed, this, nullptr);
     page->removeEventFilter(this);
     m_layout->removeWidget(page);
     _forget(page);
