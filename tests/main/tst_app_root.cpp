@@ -11,6 +11,7 @@
 #include "main/ze_rovire_dev.h"
 #include "main/ze_rovire_dev_state.h"
 #include "presentation/viewmodels/auth_view_model.h"
+#include "presentation/views/about/settings_preferences_dialog.h"
 #include "support/api_test_fixture.h"
 #include "support/top_level_widgets.h"
 
@@ -93,6 +94,7 @@ private slots:
     void menuBarInBothLanguages();
     void menuBarLanguageItems();
     void menuBarDialogItems();
+    void preferencesChipTurnsTheWholeApp();
     void gateGetsTheRootsParts();
     void sessionHolderIsCreatedAtItsFirstRead();
 
@@ -330,6 +332,31 @@ void TestAppRoot::menuBarDialogItems()
     SystemMenuService::navigatorKey.attach(nullptr);
     menuItem(*root, "app_menu_help_about")->trigger();
     QVERIFY(frame->findChildren<QDialog *>().isEmpty());
+}
+
+void TestAppRoot::preferencesChipTurnsTheWholeApp()
+{
+    // Arabic at start; the Preferences dialog of the menu shows the Arabic chip checked, and the
+    // English chip turns the app, the open dialog included, to English and stores "en".
+    m_preferences->writeString(localeKey, QStringLiteral("ar"));
+    auto root = makeRoot();
+    root->show();
+    QCOMPARE(root->state().locale(), QStringLiteral("ar"));
+    SystemMenuService::showSettingsDialog(root->frame());
+    auto *dialog = root->frame()->findChild<SettingsPreferencesDialog *>();
+    QVERIFY(dialog);
+    QVERIFY(dialog->chip(QStringLiteral("ar"))->isChecked());
+    QCOMPARE(dialog->findChild<QAbstractButton *>(QStringLiteral("settings_close_btn"))->text(),
+        AppLocalizations(u"ar").translate(u"close"));
+
+    QTest::mouseClick(dialog->chip(QStringLiteral("en")), Qt::LeftButton);
+    QCOMPARE(root->state().locale(), QStringLiteral("en"));
+    QCOMPARE(m_preferences->readString(localeKey), std::optional<QString>("en"));
+    QCOMPARE(QApplication::layoutDirection(), Qt::LeftToRight);
+    QTRY_COMPARE(
+        dialog->findChild<QAbstractButton *>(QStringLiteral("settings_close_btn"))->text(), QStringLiteral("Close"));
+    QVERIFY(dialog->isVisible());
+    QVERIFY(dialog->chip(QStringLiteral("en"))->isChecked());
 }
 
 void TestAppRoot::gateGetsTheRootsParts()

@@ -4,10 +4,10 @@
 
 #include "core/navigation/app_destination.h"
 #include "gate_fixture.h"
-#include "main/placeholder_scaffold.h"
 #include "presentation/views/admin/admin_command_center_view.h"
 #include "presentation/views/catalog/course_catalog_view.h"
 #include "presentation/views/home/academy_home_view.h"
+#include "presentation/widgets/adaptive_scaffold.h"
 #include "presentation/widgets/modal_dialog.h"
 #include "presentation/widgets/navigation_stack.h"
 #include "presentation/widgets/search_controller.h"

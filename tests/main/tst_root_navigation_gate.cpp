@@ -5,8 +5,8 @@
 #include "core/constants/app_colors.h"
 #include "core/navigation/app_destination.h"
 #include "gate_fixture.h"
-#include "main/placeholder_scaffold.h"
 #include "presentation/views/auth/login_view.h"
+#include "presentation/widgets/adaptive_scaffold.h"
 #include "presentation/widgets/modal_dialog.h"
 
 #include <QAbstractButton>

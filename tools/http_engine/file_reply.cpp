@@ -2,6 +2,9 @@
 
 #include "http_engine/decimal.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <optional>
 
 namespace httpengine {
@@ -53,14 +56,21 @@ std::optional<ByteRange> readRange(const QByteArray &header, qint64 size)
     return ByteRange{true, first.value, last};
 }
 
-} // namespace
-
-Reply fileReply(const Request &request, const QByteArray &content, const QByteArray &contentType, FileOptions options)
-{
-    if (request.method == "HEAD" && options.refuseHead)
-        return Reply::empty(405);
-    const qint64 size = content.size();
+// The status and headers of an answer for content of `size` bytes, and the span of it to send.
+struct FilePlan {
     Reply reply;
+    qint64 first = 0;
+    qint64 length = 0; // bytes to send; 0 for 416 and 405
+};
+
+FilePlan planFileReply(const Request &request, qint64 size, const QByteArray &contentType, FileOptions options)
+{
+    FilePlan plan;
+    Reply &reply = plan.reply;
+    if (request.method == "HEAD" && options.refuseHead) {
+        reply = Reply::empty(405);
+        return plan;
+    }
     reply.headers.append(qMakePair(QByteArray("Content-Type"), contentType));
     if (!options.ignoreRanges) {
         reply.headers.append(qMakePair(QByteArray("Accept-Ranges"), QByteArray("bytes")));
@@ -69,19 +79,44 @@ Reply fileReply(const Request &request, const QByteArray &content, const QByteAr
                 reply.status = 416;
                 reply.headers.append(
                     qMakePair(QByteArray("Content-Range"), QByteArray("bytes */" + QByteArray::number(size))));
-                return reply;
+                return plan;
             }
             reply.status = 206;
             reply.headers.append(qMakePair(QByteArray("Content-Range"),
                 QByteArray("bytes " + QByteArray::number(range->first) + '-' + QByteArray::number(range->last) + '/' +
                     QByteArray::number(size))));
-            reply.body = content.mid(range->first, range->last - range->first + 1);
-            return reply;
+            plan.first = range->first;
+            plan.length = range->last - range->first + 1;
+            return plan;
         }
     }
     reply.status = 200;
-    reply.body = content;
-    return reply;
+    plan.length = size;
+    return plan;
+}
+
+} // namespace
+
+Reply fileReply(const Request &request, const QByteArray &content, const QByteArray &contentType, FileOptions options)
+{
+    FilePlan plan = planFileReply(request, content.size(), contentType, options);
+    if (plan.length > 0)
+        plan.reply.body =
+            plan.first == 0 && plan.length == content.size() ? content : content.mid(plan.first, plan.length);
+    return std::move(plan.reply);
+}
+
+Reply diskFileReply(const Request &request, const QString &filePath, const QByteArray &contentType, FileOptions options)
+{
+    auto file = std::make_shared<QFile>(filePath);
+    if (QFileInfo(filePath).isDir() || !file->open(QIODevice::ReadOnly))
+        return Reply::bytes(404, "Not Found\n");
+    FilePlan plan = planFileReply(request, file->size(), contentType, options);
+    if (plan.length > 0 && file->seek(plan.first)) {
+        plan.reply.bodyDevice = std::move(file);
+        plan.reply.bodyLength = plan.length;
+    }
+    return std::move(plan.reply);
 }
 
 } // namespace httpengine

@@ -1,5 +1,5 @@
 #pragma once
-// Answers GET and HEAD of a file held in memory, with single byte ranges.
+// Answers GET and HEAD of a file, held in memory or on disk, with single byte ranges.
 
 #include "http_engine/reply.h"
 #include "http_engine/request.h"
@@ -16,5 +16,10 @@ struct FileOptions {
 // this server cannot read (another unit, several ranges, bad numbers) is ignored, as HTTP allows.
 Reply fileReply(
     const Request &request, const QByteArray &content, const QByteArray &contentType, FileOptions options = {});
+
+// The same for a file on disk: the answer streams the bytes it sends from the file while they are
+// written (nothing is read for HEAD or a refused range). 404 when the file cannot be opened.
+Reply diskFileReply(
+    const Request &request, const QString &filePath, const QByteArray &contentType, FileOptions options = {});
 
 } // namespace httpengine

@@ -4,8 +4,10 @@
 #include "http_engine/request.h"
 
 #include <QByteArray>
+#include <QIODevice>
 
 #include <chrono>
+#include <memory>
 
 namespace httpengine {
 
@@ -21,6 +23,11 @@ struct Reply {
     int status = 200;
     HeaderPairs headers; // Content-Length is added unless given
     QByteArray body;     // never sent in answer to HEAD
+    // A body read from a device while it is sent (a file on disk) instead of `body`: bodyLength
+    // bytes from the device's current position, announced as the Content-Length. A device that
+    // ends early cuts the connection (the announced length cannot be kept).
+    std::shared_ptr<QIODevice> bodyDevice;
+    qint64 bodyLength = 0;
     std::chrono::milliseconds delay{0};
     Mode mode = Mode::Answer;
 

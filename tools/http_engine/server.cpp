@@ -5,6 +5,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <exception>
 
 namespace httpengine {
@@ -14,6 +15,9 @@ namespace {
 // What a socket holds unread while its connection is busy answering; beyond it the kernel's flow
 // control makes the client wait.
 constexpr qint64 socketReadBufferBytes = 1024 * 1024;
+// A streamed body is read in blocks and written while the socket holds less than the window.
+constexpr qint64 streamBlockBytes = 64 * 1024;
+constexpr qint64 streamWindowBytes = 512 * 1024;
 
 } // namespace
 
@@ -25,6 +29,10 @@ struct Server::Connection {
     QByteArray input; // read from the socket and not yet parsed
     RequestParser parser;
     bool busy = false; // a request is being answered (or stalled, or the connection is closing)
+    // The body being streamed from a device, what is left of it, and the keep-alive of its request.
+    std::shared_ptr<QIODevice> stream;
+    qint64 streamRemaining = 0;
+    bool streamKeepAlive = false;
 };
 
 Server::Server(QObject *parent) : QObject(parent), m_server(new QTcpServer(this))
@@ -129,6 +137,7 @@ void Server::onNewConnection()
         m_connections.push_back(std::make_unique<Connection>(id, socket, m_limits));
         connect(socket, &QTcpSocket::readyRead, this, [this, id] { readFrom(id); });
         connect(socket, &QTcpSocket::disconnected, this, [this, id] { drop(id); });
+        connect(socket, &QTcpSocket::bytesWritten, this, [this, id] { pump(id); });
         readFrom(id);
     }
 }
@@ -220,7 +229,8 @@ void Server::write(quint64 id, bool head, bool keepAlive, Reply reply)
     for (const auto &h : std::as_const(reply.headers))
         status += h.first + ": " + h.second + "\r\n";
     if (!containsHeader(reply.headers, "Content-Length"))
-        status += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+        status +=
+            "Content-Length: " + QByteArray::number(reply.bodyDevice ? reply.bodyLength : reply.body.size()) + "\r\n";
     if (!keepAlive && !containsHeader(reply.headers, "Connection"))
         status += "Connection: close\r\n";
     status += "\r\n";
@@ -236,8 +246,47 @@ void Server::write(quint64 id, bool head, bool keepAlive, Reply reply)
             socket->write(reply.body.left(reply.body.size() / 2));
             return; // the connection stays open and busy, the rest never comes
         }
+        if (reply.bodyDevice && reply.bodyLength > 0) {
+            connection->stream = std::move(reply.bodyDevice);
+            connection->streamRemaining = reply.bodyLength;
+            connection->streamKeepAlive = keepAlive;
+            pump(id); // goes on as the socket writes
+            return;
+        }
         socket->write(reply.body);
     }
+    finish(id, keepAlive);
+}
+
+void Server::pump(quint64 id)
+{
+    Connection *connection = find(id);
+    if (!connection || !connection->socket || !connection->stream)
+        return;
+    QTcpSocket *socket = connection->socket;
+    while (connection->streamRemaining > 0 && socket->bytesToWrite() < streamWindowBytes) {
+        const QByteArray block = connection->stream->read(std::min(streamBlockBytes, connection->streamRemaining));
+        if (block.isEmpty()) {
+            // The device ended early or failed: the announced length cannot be kept.
+            connection->stream.reset();
+            socket->abort(); // may drop the connection at once
+            return;
+        }
+        connection->streamRemaining -= block.size();
+        socket->write(block);
+    }
+    if (connection->streamRemaining > 0)
+        return;
+    connection->stream.reset();
+    finish(id, connection->streamKeepAlive);
+}
+
+void Server::finish(quint64 id, bool keepAlive)
+{
+    Connection *connection = find(id);
+    if (!connection || !connection->socket)
+        return;
+    QTcpSocket *socket = connection->socket;
     if (!keepAlive) {
         connection->busy = true;
         socket->disconnectFromHost();

@@ -75,6 +75,10 @@ private:
     void readFrom(quint64 id);
     void dispatch(quint64 id, Request request);
     void write(quint64 id, bool head, bool keepAlive, Reply reply);
+    // Writes more of a streamed body while the socket has room; finishes the answer at its end.
+    void pump(quint64 id);
+    // After an answer: closes the connection, or makes it ready for the next request.
+    void finish(quint64 id, bool keepAlive);
     void drop(quint64 id);
     Connection *find(quint64 id) const;
 

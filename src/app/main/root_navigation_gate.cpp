@@ -9,12 +9,12 @@
 #include "core/theme/material_icons.h"
 #include "data/services/api_service.h"
 #include "main/app_pages.h"
-#include "main/placeholder_scaffold.h"
 #include "presentation/pages/page_registry.h"
 #include "presentation/pages/page_task.h"
 #include "presentation/viewmodels/auth_view_model.h"
 #include "presentation/views/auth/login_view.h"
 #include "presentation/widgets/accessibility.h"
+#include "presentation/widgets/adaptive_scaffold.h"
 #include "presentation/widgets/button_text.h"
 #include "presentation/widgets/modal_dialog.h"
 #include "presentation/widgets/navigation_stack.h"
@@ -333,7 +333,7 @@ void RootNavigationGate::_build()
         m_slotWidgets[std::size_t(slot)].holder = holder;
     }
 
-    m_scaffold = new GateScaffold(m_slots);
+    m_scaffold = new AdaptiveScaffold(m_slots);
     m_stack = new NavigationStack(this);
     m_stack->setBase(m_scaffold);
     layout->addWidget(m_stack);

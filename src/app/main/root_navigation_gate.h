@@ -31,6 +31,7 @@
 #include <optional>
 #include <set>
 
+class AdaptiveScaffold;
 class AuthViewModel;
 class ModalDialog;
 class NavigationStack;
@@ -38,11 +39,6 @@ class PageRegistry;
 class QStackedWidget;
 class SearchController;
 enum class PageKind;
-
-// The frame the gate lays its page stack in: the adaptive scaffold's place. Any widget made as
-// `GateScaffold(QWidget *body, QWidget *parent)` with `setInput(ScaffoldInput)` fits.
-class PlaceholderScaffold;
-using GateScaffold = PlaceholderScaffold;
 
 struct RootNavigationGateState {
     // Navigation index of the shown destination.
@@ -82,7 +78,7 @@ public:
     const QString &workspaceMode() const { return m_mode; }
     // What the scaffold was handed last.
     const ScaffoldInput &scaffoldInput() const;
-    GateScaffold *scaffold() const { return m_scaffold; }
+    AdaptiveScaffold *scaffold() const { return m_scaffold; }
     NavigationStack *navigationStack() const { return m_stack; }
     SearchController *searchController() const { return m_searchController; }
     // The open sign-in dialog, or null.
@@ -135,7 +131,7 @@ private:
     SearchController *m_searchController = nullptr;
 
     NavigationStack *m_stack = nullptr;
-    GateScaffold *m_scaffold = nullptr;
+    AdaptiveScaffold *m_scaffold = nullptr;
     QStackedWidget *m_slots = nullptr;
     struct Slot {
         QWidget *holder = nullptr;    // the slot's place in the page stack

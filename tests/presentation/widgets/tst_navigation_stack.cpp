@@ -193,14 +193,14 @@ void TestNavigationStack::modalDialogCoversTheWindowAndCentresItsContent()
     // A narrow window leaves the margins.
     m_window->resize(400, 600);
     QTRY_COMPARE(dialog->geometry().size(), m_window->size());
-    QCOMPARE(dialog->contentGeometry().width(), 400 - 2 * 24);
+    QTRY_COMPARE(dialog->contentGeometry().width(), 400 - 2 * 16);
     delete dialog;
 
     auto *page = new QWidget;
     auto *full = new ModalDialog(page, {.maximumWidth = 480, .fillHeight = true, .cornerRadius = 16}, m_window);
     full->open();
     QTRY_VERIFY(full->isVisible());
-    QCOMPARE(full->contentGeometry().height(), full->height() - 2 * 24);
+    QTRY_COMPARE(full->contentGeometry().height(), full->height() - 2 * ModalDialog::fillMargin);
     QVERIFY(!page->mask().isEmpty());
     delete full;
 }

@@ -3,7 +3,9 @@
 
 #include "http_engine/server.h"
 
+#include <QFile>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <limits>
@@ -331,6 +333,42 @@ private slots:
         QCOMPARE(reply.status, status);
         QCOMPARE(headerValue(reply.headers, "Content-Range"), contentRange);
         QCOMPARE(reply.body, body);
+    }
+
+    void streamsFilesFromDisk()
+    {
+        // A file larger than the engine's write window, then a range, a refused range and a
+        // missing file, pipelined on one connection: each answer is whole and in order.
+        QTemporaryDir dir;
+        QByteArray content(3 * 1024 * 1024 + 17, Qt::Uninitialized);
+        for (qsizetype i = 0; i < content.size(); ++i)
+            content[i] = char((i * 7 + i / 1000) & 0xff);
+        const QString path = dir.filePath("big.bin");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        Server server;
+        server.addRoute(Route{"GET", "/big", [path](const Request &r) { return diskFileReply(r, path, "x/y"); }, true});
+        server.addRoute(Route{"GET", "/missing",
+            [&dir](const Request &r) { return diskFileReply(r, dir.filePath("none"), "x/y"); }, true});
+        QVERIFY(server.listen());
+        RawClient client(server.port());
+        client.send("GET /big HTTP/1.1\r\n\r\nGET /big HTTP/1.1\r\nRange: bytes=1048570-1048580\r\n\r\n"
+                    "GET /big HTTP/1.1\r\nRange: bytes=99999999-\r\n\r\nGET /missing HTTP/1.1\r\n\r\n");
+        QVERIFY(client.waitForResponses(4));
+        const auto responses = client.responses();
+        QCOMPARE(responses[0].status, 200);
+        QVERIFY(responses[0].body == content);
+        QCOMPARE(responses[1].status, 206);
+        QCOMPARE(responses[1].body, content.mid(1048570, 11));
+        QCOMPARE(responses[2].status, 416);
+        QCOMPARE(responses[2].header("Content-Range"), "bytes */" + QByteArray::number(content.size()));
+        QCOMPARE(responses[3].status, 404);
+        // HEAD announces the length of what GET would send.
+        const Reply head = diskFileReply(requestWith("HEAD", "bytes=10-19"), path, "x/y");
+        QCOMPARE(head.status, 206);
+        QCOMPARE(head.bodyLength, 10);
     }
 
     void servesEmptyFiles()

@@ -22,6 +22,7 @@ std::span<const TextRow> textRows()
             TextRow{u"select_language"_s, u"Select Interface Language"_s, u"اختر لغة الواجهة"_s},
             TextRow{u"system_settings"_s, u"Platform & Hardware Settings"_s, u"إعدادات المنصة والأجهزة"_s},
             TextRow{u"close"_s, u"Close"_s, u"إغلاق"_s},
+            TextRow{u"update_check_failed"_s, u"Could Not Check for Updates"_s, u"تعذّر التحقق من التحديثات"_s},
             TextRow{u"retry"_s, u"Retry"_s, u"إعادة المحاولة"_s},
             TextRow{u"logout"_s, u"Sign Out"_s, u"تسجيل الخروج"_s},
             // Navigation entries

@@ -40,7 +40,7 @@ public:
     static bool isInitialized();
 
     // The three dialogs of the menu commands, opened above `context` without waiting for them.
-    // Defined in system_menu_dialogs.cpp, the file the dialogs themselves live behind.
+    // Defined beside the dialogs, in presentation/views/about/system_menu_dialogs.cpp.
     static void showAboutDialog(QWidget *context);
     static void showUpdateDialog(QWidget *context);
     static void showSettingsDialog(QWidget *context);

@@ -3,13 +3,13 @@
 #include "data/services/api_service.h"
 
 #include "core/constants/api_constants.h"
+#include "data/services/network_reply.h"
 
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QStringDecoder>
-#include <QTimer>
 #include <QUrlQuery>
 
 #include <cmath>
@@ -21,6 +21,11 @@ std::optional<QString> ApiService::s_activeWorkspaceMode;
 std::shared_ptr<const std::vector<CourseModel>> ApiService::s_cachedCatalog;
 
 namespace {
+
+using netreply::HeadersOrEnd;
+using netreply::holdReply;
+using netreply::makeNetwork;
+using netreply::statusOrThrow;
 
 // ----- Which token a request carries ---------------------------------------------------------
 //
@@ -101,102 +106,10 @@ const TokenException *tokenExceptionFor(const QByteArray &method, const QString 
     return nullptr;
 }
 
-// The HTTP client of an instance. Deleted later (never inside one of its replies' signals).
-std::shared_ptr<QNetworkAccessManager> makeNetwork()
-{
-    auto *network = new QNetworkAccessManager();
-    network->setAutoDeleteReplies(false);
-    // A redirect never carries the bearer token to another origin.
-    network->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
-    return std::shared_ptr<QNetworkAccessManager>(network, [](QNetworkAccessManager *n) { n->deleteLater(); });
-}
-
-std::shared_ptr<QNetworkReply> holdReply(QNetworkReply *reply)
-{
-    return std::shared_ptr<QNetworkReply>(reply, [](QNetworkReply *r) {
-        if (r) {
-            r->disconnect();
-            if (r->isRunning())
-                r->abort();
-            r->deleteLater();
-        }
-    });
-}
-
-// Network-layer failures, as opposed to errors that the HTTP layer derives from a status (400
-// becomes ProtocolInvalidOperationError, 407 a proxy error, 404 a content error, ...).
-bool isTransportFailure(QNetworkReply::NetworkError error, bool hasStatus)
-{
-    if (error == QNetworkReply::NoError)
-        return !hasStatus;
-    const int code = int(error);
-    if (!hasStatus)
-        return true;
-    return (code >= 1 && code <= 99) || error == QNetworkReply::ProtocolFailure ||
-        error == QNetworkReply::ProtocolUnknownError;
-}
-
-[[noreturn]] void throwTransport(QNetworkReply::NetworkError error, const QUrl &url)
-{
-    using Kind = ApiTransportError::Kind;
-    const QString where = QStringLiteral(" (") + apiHostLabel(url) + QLatin1Char(')');
-    switch (error) {
-    case QNetworkReply::ConnectionRefusedError:
-        throw ApiTransportError(Kind::ConnectionRefused, QStringLiteral("Connection refused") + where);
-    case QNetworkReply::RemoteHostClosedError:
-        throw ApiTransportError(Kind::ConnectionReset, QStringLiteral("Connection closed by the server") + where);
-    case QNetworkReply::HostNotFoundError:
-        throw ApiTransportError(Kind::HostNotFound, QStringLiteral("Host not found") + where);
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-        throw ApiTransportError(Kind::HostUnreachable, QStringLiteral("Network unreachable") + where);
-    case QNetworkReply::SslHandshakeFailedError:
-        throw ApiTransportError(Kind::Tls, QStringLiteral("Secure connection failed") + where);
-    case QNetworkReply::TimeoutError:
-        throw ApiTransportError(Kind::ConnectionReset, QStringLiteral("Network connection timed out") + where);
-    default:
-        throw ApiTransportError(Kind::ClientFailure,
-            QStringLiteral("HTTP client failure (code ") + QString::number(int(error)) + QLatin1Char(')') + where);
-    }
-}
-
 QByteArray lower(QByteArray value)
 {
     return value.toLower();
 }
-
-// After the wait for a reply: throws the time-out or the transport failure it ended with, and
-// gives the HTTP status otherwise.
-int statusOrThrow(const QNetworkReply &reply, const QUrl &url, bool timedOut, std::chrono::milliseconds timeout)
-{
-    if (timedOut)
-        throw ApiTimeoutError::forRequest(url, timeout);
-    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (isTransportFailure(reply.error(), status.isValid()))
-        throwTransport(
-            reply.error() == QNetworkReply::NoError ? QNetworkReply::UnknownNetworkError : reply.error(), url);
-    return status.toInt();
-}
-
-// Resumes when the reply's headers arrive or the reply ends, whichever comes first.
-struct HeadersOrEnd {
-    QNetworkReply *reply = nullptr;
-    QMetaObject::Connection onHeaders = {};
-    QMetaObject::Connection onEnd = {};
-
-    bool await_ready() const noexcept { return !reply->isRunning(); }
-    void await_suspend(std::coroutine_handle<> waiting)
-    {
-        auto resume = [this, waiting] {
-            QObject::disconnect(onHeaders);
-            QObject::disconnect(onEnd);
-            waiting.resume();
-        };
-        onHeaders = QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, resume);
-        onEnd = QObject::connect(reply, &QNetworkReply::finished, reply, resume);
-    }
-    void await_resume() const noexcept { }
-};
 
 } // namespace
 
@@ -545,19 +458,12 @@ QCoro::Task<ApiResponse> ApiService::_exchange(
 {
     auto reply = holdReply(start(*network));
     const QUrl url = reply->url();
-    bool timedOut = false;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, reply.get(), [&timedOut, r = reply.get()] {
-        timedOut = true;
-        r->abort();
-    });
-    timer.start(ApiTimeouts::scaled(timeout));
+    netreply::Deadline deadline(reply.get(), timeout);
     if (reply->isRunning())
         co_await reply.get();
-    timer.stop();
+    deadline.stop();
 
-    const int status = statusOrThrow(*reply, url, timedOut, timeout);
+    const int status = statusOrThrow(*reply, url, deadline.expired(), timeout);
 
     ApiResponse response;
     response.status = status;
@@ -626,17 +532,10 @@ QCoro::Task<ApiService::OpenReply> ApiService::Instance::open(StartRequest start
     open.reply = holdReply(start(*open.network));
     QNetworkReply *reply = open.reply.get();
     const QUrl url = reply->url();
-    bool timedOut = false;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, reply, [&timedOut, reply] {
-        timedOut = true;
-        reply->abort();
-    });
-    timer.start(ApiTimeouts::scaled(timeout));
+    netreply::Deadline deadline(reply, timeout);
     while (reply->isRunning() && !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
         co_await HeadersOrEnd{reply, {}, {}};
-    timer.stop();
-    open.status = statusOrThrow(*reply, url, timedOut, timeout);
+    deadline.stop();
+    open.status = statusOrThrow(*reply, url, deadline.expired(), timeout);
     co_return open;
 }

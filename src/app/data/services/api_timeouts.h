@@ -95,6 +95,10 @@ inline constexpr ms superAdmin{5000};
 // --- Auditor and accountant --------------------------------------------------------------
 inline constexpr ms auditorAccountant{8000};
 inline constexpr ms accountantCsvExport{15000};
+// --- Loopback stream proxy -----------------------------------------------------------------
+inline constexpr ms streamProbe{12000};       // each of the two probe requests, answer included
+inline constexpr ms streamChunk{20000};       // one 1 MiB chunk, its whole body included
+inline constexpr ms streamPrefetchRetry{500}; // wait after a failed prefetch of a chunk
 
 // The factor every limit is multiplied by when it is armed (1.0 in the program).
 double scale();

@@ -4,12 +4,20 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "presentation/widgets/accessibility.h"
+#include "presentation/widgets/decorations.h"
 #include "presentation/widgets/text_label.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QVBoxLayout>
+
+namespace {
+constexpr int barrierInset = 16; // the least room kept between the panel and the window's sides
+} // namespace
 
 DialogFrame::DialogFrame(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
@@ -32,9 +40,7 @@ TextLabel *DialogFrame::addTitleRow(const QString &iconName)
 {
     auto *row = new QHBoxLayout;
     row->setSpacing(10);
-    auto *icon = new QLabel(m_panel);
-    MaterialIcons::setOn(icon, iconName, 24, AppColors::highlight);
-    accessibility::hideFromScreenReaders(icon);
+    QLabel *icon = decorativeGlyph(m_panel, iconName, 24, AppColors::highlight);
     auto *title = new TextLabel(TextRole::TitleLarge, m_panel);
     title->setWordWrap(true);
     accessibility::markAsHeading(title);
@@ -42,4 +48,94 @@ TextLabel *DialogFrame::addTitleRow(const QString &iconName)
     row->addWidget(title, 1);
     m_column->addLayout(row);
     return title;
+}
+
+void DialogFrame::setDismissOnClickOutside(bool dismiss)
+{
+    m_clickDismisses = dismiss;
+    setCoversWindow(dismiss);
+}
+
+void DialogFrame::setCoversWindow(bool covers)
+{
+    m_barrier = covers;
+    layout()->setAlignment(m_panel, covers ? Qt::AlignCenter : Qt::Alignment());
+}
+
+void DialogFrame::setPanelWidth(int width)
+{
+    m_panelWidth = width;
+    _applyPanelWidth();
+}
+
+void DialogFrame::refit()
+{
+    if (_barrierWindow() && isVisible())
+        layout()->activate();
+    else
+        adjustSize();
+}
+
+QWidget *DialogFrame::_barrierWindow() const
+{
+    if (!m_barrier || !parentWidget())
+        return nullptr;
+    return parentWidget()->window();
+}
+
+void DialogFrame::_applyPanelWidth()
+{
+    if (m_panelWidth <= 0)
+        return;
+    int width = m_panelWidth;
+    if (const QWidget *window = _barrierWindow())
+        width = std::max(200, std::min(width, window->width() - 2 * barrierInset));
+    m_panel->setFixedWidth(width);
+}
+
+void DialogFrame::_placeOverWindow()
+{
+    QWidget *window = _barrierWindow();
+    if (!window)
+        return;
+    // The panel first: a panel wider than a shrunk window would hold the dialog (a window whose
+    // least size its layout sets) at its old width.
+    _applyPanelWidth();
+    layout()->activate();
+    setGeometry(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
+}
+
+void DialogFrame::showEvent(QShowEvent *event)
+{
+    if (QWidget *window = _barrierWindow()) {
+        window->installEventFilter(this);
+        _placeOverWindow();
+    }
+    QDialog::showEvent(event);
+}
+
+bool DialogFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _barrierWindow() && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        _placeOverWindow();
+    return QDialog::eventFilter(watched, event);
+}
+
+void DialogFrame::paintEvent(QPaintEvent *event)
+{
+    if (_barrierWindow()) {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0, 0, 0, 138));
+    }
+    QDialog::paintEvent(event);
+}
+
+void DialogFrame::mousePressEvent(QMouseEvent *event)
+{
+    if (_barrierWindow() && m_clickDismisses && !m_panel->geometry().contains(event->position().toPoint())) {
+        event->accept();
+        reject();
+        return;
+    }
+    QDialog::mousePressEvent(event);
 }

@@ -1,32 +1,31 @@
 #pragma once
-// ModalDialog: a modal dialog over the whole window of its parent. The window is dimmed behind it
-// (the barrier) and the content is centred on it, at most `maximumWidth` wide; the content draws
-// its own background (a card, a DialogFrame-like panel).
+// ModalDialog: a DialogFrame over the whole window of its parent (the dimming barrier) around a
+// content that draws its own background, at most `maximumWidth` wide.
 //
 //   auto *dialog = new ModalDialog(new LoginView(session), {.maximumWidth = 480, .fillHeight = true}, this);
 //   dialog->setAttribute(Qt::WA_DeleteOnClose);
 //   dialog->open();                       // window-modal; finished(int) when it closes
 //
 // A dismissible dialog closes on a click on the barrier and on Escape (rejected). One that is not
-// dismissible (a progress the user must wait for) ignores both and stays until its owner calls
-// accept() or done().
+// dismissible (a progress the user must wait for) ignores both, and any other close, and stays
+// until its owner calls accept() or done().
 
-#include <QColor>
-#include <QDialog>
+#include "presentation/widgets/dialog_frame.h"
+
 #include <QPointer>
 
-class ModalDialog : public QDialog {
+class ModalDialog : public DialogFrame {
     Q_OBJECT
 public:
     struct Options {
         int maximumWidth = 560;
         bool dismissible = true;
-        int margin = 24; // the least space between the content and the window's edges
-        // The content takes the whole height (a page with its own scrolling), else its own.
+        // The content takes the window's height but for a margin (a page with its own scrolling),
+        // else its own height.
         bool fillHeight = false;
         int cornerRadius = 0; // rounds the content's corners (a content with a background of its own)
-        QColor barrier = QColor(0, 0, 0, 138);
     };
+    static constexpr int fillMargin = 24; // above and below a content that takes the height
 
     ModalDialog(QWidget *content, Options options, QWidget *parent);
 
@@ -39,18 +38,10 @@ public slots:
     void reject() override;
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void _coverWindow();
-    void _placeContent();
-
     QPointer<QWidget> m_content;
-    QPointer<QWidget> m_window;
     Options m_options;
 };

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class QWidget;
 class SearchController;
 
 struct ScaffoldInput {
@@ -29,6 +30,9 @@ struct ScaffoldInput {
     std::function<void()> onToggleLocale;
     // Reports the search text the user typed (the gate hands it to the catalogue pages).
     std::function<void(const QString &text)> onSearchChanged;
+    // Opens the Preferences dialog above `context` (the account menu's "Preferences" item). Empty:
+    // the scaffold opens it through SystemMenuService::showSettingsDialog, as the menu commands do.
+    std::function<void(QWidget *context)> onOpenPreferences;
 
     // The gate's search text holder; lives as long as the gate.
     SearchController *searchController = nullptr;

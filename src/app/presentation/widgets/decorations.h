@@ -1,0 +1,21 @@
+#pragma once
+// Small decorative pieces that many screens draw the same way.
+//
+//   row->addWidget(decorativeGlyph(this, u"search", 18, AppColors::textMuted));   // screen readers skip it
+//   column->addWidget(hairlineDivider(this));                                     // a 1-unit faint line
+
+#include "core/theme/material_icons.h"
+
+#include <QColor>
+#include <QStringView>
+
+class QFrame;
+class QLabel;
+class QWidget;
+
+// A glyph of the icon font shown as a label of `size` pixels, hidden from screen readers.
+QLabel *decorativeGlyph(QWidget *parent, QStringView name, int size, const QColor &color,
+    MaterialIcons::Style style = MaterialIcons::Style::Filled);
+
+// A faint line one unit thick: horizontal (across a column) or vertical (between two columns).
+QFrame *hairlineDivider(QWidget *parent, Qt::Orientation orientation = Qt::Horizontal);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QLabel>
+
+// A one-line plain-text label that cuts its text with an ellipsis when it gets less room than the
+// text needs. text() and the accessible name stay the whole text.
+class ElidingLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ElidingLabel(QWidget *parent = nullptr);
+
+    // The text as shown now (cut or whole).
+    QString shownText() const;
+
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};

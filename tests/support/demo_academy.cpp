@@ -1,0 +1,173 @@
+#include "support/demo_academy.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QUrl>
+
+namespace testsupport {
+
+namespace {
+
+constexpr int startLimitMs = 60000;
+constexpr int requestLimitMs = 30000;
+
+const Json *seedUser(const QString &role)
+{
+    static const Json document = DemoAcademy::seed();
+    if (!document.contains("users"))
+        return nullptr;
+    for (const Json &user : document["users"]) {
+        if (user.value("demo_role", std::string()) == role.toStdString())
+            return &user;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QByteArray DemoAcademy::Response::header(const QByteArray &name) const
+{
+    for (const auto &h : headers) {
+        if (h.first.compare(name, Qt::CaseInsensitive) == 0)
+            return h.second;
+    }
+    return {};
+}
+
+Json DemoAcademy::Response::json() const
+{
+    return jsonread::parse(body).value_or(Json());
+}
+
+DemoAcademy::DemoAcademy() : m_network(std::make_unique<QNetworkAccessManager>())
+{
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    QObject::connect(&m_process, &QProcess::readyRead, &m_process, [this] { m_output += m_process.readAll(); });
+}
+
+DemoAcademy::~DemoAcademy()
+{
+    stop();
+}
+
+bool DemoAcademy::start(const QString &dataDir, const QString &mediaDir)
+{
+    stop();
+    m_output.clear();
+    m_baseUrl.clear();
+    if (dataDir.isEmpty()) {
+        m_ownData = std::make_unique<QTemporaryDir>();
+        m_dataDir = m_ownData->path();
+    } else {
+        m_dataDir = dataDir;
+    }
+    QString media = mediaDir;
+    if (media.isEmpty()) {
+        m_ownMedia = std::make_unique<QTemporaryDir>();
+        media = m_ownMedia->path();
+    }
+    m_process.start(QStringLiteral(ORVANA_DEMO_SERVER_PATH),
+        {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), m_dataDir, QStringLiteral("--media"),
+            media});
+    static const QRegularExpression listening(QStringLiteral("Listening on (http://127\\.0\\.0\\.1:\\d+)"));
+    QDeadlineTimer deadline(startLimitMs);
+    while (!deadline.hasExpired() && m_process.state() != QProcess::NotRunning) {
+        const QRegularExpressionMatch match = listening.match(QString::fromUtf8(m_output));
+        if (match.hasMatch()) {
+            m_baseUrl = match.captured(1);
+            return true;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    }
+    stop();
+    return false;
+}
+
+void DemoAcademy::stop()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.terminate();
+        if (!m_process.waitForFinished(10000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+        m_output += m_process.readAll();
+    }
+}
+
+bool DemoAcademy::isRunning() const
+{
+    return m_process.state() == QProcess::Running;
+}
+
+Json DemoAcademy::seed()
+{
+    QFile file(QStringLiteral(ORVANA_DEMO_SEED_PATH));
+    if (!file.open(QIODevice::ReadOnly))
+        return Json::object();
+    return jsonread::parse(file.readAll()).value_or(Json::object());
+}
+
+QString DemoAcademy::email(const QString &role)
+{
+    const Json *user = seedUser(role);
+    return user ? QString::fromStdString(user->value("email", std::string())) : QString();
+}
+
+QString DemoAcademy::password(const QString &role)
+{
+    const Json *user = seedUser(role);
+    return user ? QString::fromStdString(user->value("password", std::string())) : QString();
+}
+
+DemoAcademy::Session DemoAcademy::signIn(const QString &role)
+{
+    Json credentials = Json::object();
+    credentials["email"] = email(role).toStdString();
+    credentials["password"] = password(role).toStdString();
+    const Response answer = post(QStringLiteral("/api/login"), credentials);
+    const Json body = answer.json();
+    if (answer.status != 200 || !body.is_object() || !body.contains("token"))
+        return {};
+    return {QString::fromStdString(body["token"].get<std::string>()), body["user"]};
+}
+
+DemoAcademy::Response DemoAcademy::request(const QByteArray &method, const QString &path,
+    const std::optional<Json> &body, const QString &token, const QList<QPair<QByteArray, QByteArray>> &headers,
+    const QByteArray &raw)
+{
+    QNetworkRequest request(QUrl(m_baseUrl + path));
+    request.setRawHeader("Accept", "application/json");
+    QByteArray payload = raw;
+    if (body) {
+        request.setRawHeader("Content-Type", "application/json");
+        payload = jsonread::dump(*body);
+    }
+    if (!token.isEmpty())
+        request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    for (const auto &h : headers)
+        request.setRawHeader(h.first, h.second);
+    // HEAD through its own call: as a custom verb the answer's announced body would be awaited.
+    QNetworkReply *reply =
+        method == "HEAD" ? m_network->head(request) : m_network->sendCustomRequest(request, method, payload);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(requestLimitMs, &loop, [reply] { reply->abort(); });
+    if (!reply->isFinished())
+        loop.exec();
+    Response response;
+    response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    response.headers = reply->rawHeaderPairs();
+    response.body = reply->readAll();
+    reply->deleteLater();
+    return response;
+}
+
+} // namespace testsupport

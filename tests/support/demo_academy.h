@@ -1,0 +1,99 @@
+#pragma once
+// The real demo academy (tools/demo_server) as a process, for end-to-end tests: start it on a
+// port the system chooses with a fresh data folder, sign in as a demo role, talk to it over HTTP,
+// stop it.
+//
+//   DemoAcademy academy;
+//   QVERIFY2(academy.start(), qPrintable(academy.output()));
+//   await(ApiConstants::setRuntimeOverride(academy.baseUrl()));   // point the client at it
+//   const auto student = academy.signIn("student");                // token and user record
+//   const auto answer = academy.get("/api/student/wallet", student.token);
+//   QCOMPARE(answer.status, 200);
+//
+// Roles are the seed's demo sign-ins: "student", "second student", "suspended student",
+// "instructor", "second instructor", "administrator", "super-administrator", "auditor",
+// "accountant". The seed (tools/demo_server/seed/academy.json) is readable with seed(), for
+// instance to find an exam's answers.
+
+#include "data/models/json_read.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+
+namespace testsupport {
+
+class DemoAcademy {
+public:
+    struct Response {
+        int status = 0; // 0 when no answer came (connection failure or time-out)
+        QList<QPair<QByteArray, QByteArray>> headers;
+        QByteArray body;
+
+        QByteArray header(const QByteArray &name) const;
+        // The body as JSON (a null value when it is not JSON).
+        Json json() const;
+    };
+
+    struct Session {
+        QString token;
+        Json user; // the sign-in answer's user record
+    };
+
+    DemoAcademy();
+    ~DemoAcademy(); // stops the process
+    DemoAcademy(const DemoAcademy &) = delete;
+    DemoAcademy &operator=(const DemoAcademy &) = delete;
+
+    // Starts the server and waits until it listens. The data folder is a fresh temporary one
+    // unless given (a restart keeps the state there); the media folder is empty unless given.
+    bool start(const QString &dataDir = {}, const QString &mediaDir = {});
+    void stop();
+    bool isRunning() const;
+
+    QString baseUrl() const { return m_baseUrl; }
+    QString dataDir() const { return m_dataDir; }
+    // Everything the server printed so far.
+    QString output() const { return QString::fromUtf8(m_output); }
+
+    // The seed document and the demo sign-ins it lists.
+    static Json seed();
+    static QString email(const QString &role);
+    static QString password(const QString &role);
+
+    // Signs in over HTTP; an empty session when that fails.
+    Session signIn(const QString &role);
+
+    // Blocking requests (at most 30 s each). `body` is sent as JSON; `raw` as given.
+    Response request(const QByteArray &method, const QString &path, const std::optional<Json> &body = std::nullopt,
+        const QString &token = {}, const QList<QPair<QByteArray, QByteArray>> &headers = {},
+        const QByteArray &raw = {});
+    Response get(const QString &path, const QString &token = {}) { return request("GET", path, std::nullopt, token); }
+    Response post(const QString &path, const Json &body, const QString &token = {})
+    {
+        return request("POST", path, body, token);
+    }
+    Response put(const QString &path, const Json &body, const QString &token = {})
+    {
+        return request("PUT", path, body, token);
+    }
+
+private:
+    QProcess m_process;
+    std::unique_ptr<QTemporaryDir> m_ownData;
+    std::unique_ptr<QTemporaryDir> m_ownMedia;
+    std::unique_ptr<QNetworkAccessManager> m_network;
+    QString m_dataDir;
+    QString m_baseUrl;
+    QByteArray m_output;
+};
+
+} // namespace testsupport

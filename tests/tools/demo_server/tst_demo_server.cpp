@@ -1,0 +1,506 @@
+// The demo academy as a process, over HTTP: the demo sign-ins, the catalogue, enrolment and the
+// exam that issues a certificate, the sandbox card payment, staff operations changing the state,
+// lesson media with tokens and byte ranges, refusals, hostile requests and a restart.
+
+#include "support/demo_academy.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using testsupport::DemoAcademy;
+
+namespace {
+
+QString text(const Json &value)
+{
+    return value.is_string() ? QString::fromStdString(value.get<std::string>())
+                             : QString::fromUtf8(jsonread::dump(value));
+}
+
+// The published course of the catalogue answer with that id, or null.
+Json courseIn(const Json &catalogue, int id)
+{
+    for (const Json &course : catalogue.value("data", Json::array())) {
+        if (course.value("id", 0) == id)
+            return course;
+    }
+    return Json();
+}
+
+// The correct answers of a seeded course's exam: question id -> option index.
+Json examAnswers(int courseId)
+{
+    Json answers = Json::object();
+    const Json seed = DemoAcademy::seed();
+    for (const Json &course : seed["courses"]) {
+        if (course.value("id", 0) != courseId)
+            continue;
+        for (const Json &question : course["exam"]["questions"])
+            answers[std::to_string(question["id"].get<int>())] = question["correct_option_index"];
+    }
+    return answers;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestDemoServer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void signsInEveryDemoRole_data();
+    void signsInEveryDemoRole();
+    void refusesWrongPasswordAndUnknownSession();
+    void registersStudentsAndSwitchesLearnerRoles();
+    void catalogueShowsPublishedCoursesWithTheViewersMarks();
+    void walletEnrolmentAndExamIssueAVerifiableCertificate();
+    void sandboxCardPaymentEnrolsAfterVerification();
+    void staffOperationsChangeWhatOthersSee();
+    void lessonMediaNeedAWatchingSessionAndServeRanges();
+    void refusesInTheAcademysShapes_data();
+    void refusesInTheAcademysShapes();
+    void hostileRequestsNeverStopTheServer();
+    void stateSurvivesARestart();
+
+private:
+    DemoAcademy m_academy;
+    QTemporaryDir m_media;
+};
+
+void TestDemoServer::init()
+{
+    // A small stand-in for the sample media: the server only serves bytes.
+    QVERIFY(writeFile(m_media.filePath("lesson.mp4"), QByteArray(1000, 'v')));
+    QVERIFY(writeFile(m_media.filePath("promo.mp4"), QByteArray(300, 'p')));
+    QVERIFY(writeFile(m_media.filePath("hls/index.m3u8"),
+        "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2.0,\nsegment_000.ts\n#EXT-X-ENDLIST\n"));
+    QVERIFY(writeFile(m_media.filePath("hls/segment_000.ts"), QByteArray(188, 'G')));
+    QVERIFY2(m_academy.start({}, m_media.path()), qPrintable(m_academy.output()));
+}
+
+void TestDemoServer::cleanup()
+{
+    m_academy.stop();
+}
+
+void TestDemoServer::signsInEveryDemoRole_data()
+{
+    QTest::addColumn<QString>("demoRole");
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<bool>("suspended");
+    QTest::newRow("student") << "student"
+                             << "student" << false;
+    QTest::newRow("second student") << "second student"
+                                    << "student" << false;
+    QTest::newRow("suspended student") << "suspended student"
+                                       << "student" << true;
+    QTest::newRow("instructor") << "instructor"
+                                << "instructor" << false;
+    QTest::newRow("administrator") << "administrator"
+                                   << "admin" << false;
+    QTest::newRow("super-administrator") << "super-administrator"
+                                         << "superadmin" << false;
+    QTest::newRow("auditor") << "auditor"
+                             << "auditor" << false;
+    QTest::newRow("accountant") << "accountant"
+                                << "accountant" << false;
+}
+
+void TestDemoServer::signsInEveryDemoRole()
+{
+    QFETCH(QString, demoRole);
+    QFETCH(QString, role);
+    QFETCH(bool, suspended);
+    // The server prints the demo sign-ins it accepts.
+    QVERIFY(m_academy.output().contains(DemoAcademy::email(demoRole)));
+
+    const auto session = m_academy.signIn(demoRole);
+    QVERIFY2(!session.token.isEmpty(), qPrintable(m_academy.output()));
+    QCOMPARE(text(session.user["role"]), role);
+    QCOMPARE(session.user["is_suspended"].get<bool>(), suspended);
+    QCOMPARE(text(session.user["token"]), session.token);
+
+    const auto current = m_academy.get("/api/user", session.token);
+    QCOMPARE(current.status, 200);
+    QVERIFY(current.json()["user"]["id"] == session.user["id"]);
+}
+
+void TestDemoServer::refusesWrongPasswordAndUnknownSession()
+{
+    const auto wrong = m_academy.post(
+        "/api/login", Json{{"email", DemoAcademy::email("student").toStdString()}, {"password", "not-the-password"}});
+    QCOMPARE(wrong.status, 401);
+    QCOMPARE(text(wrong.json()["message"]), "Invalid email or password.");
+
+    const auto session = m_academy.signIn("student");
+    QCOMPARE(m_academy.post("/api/logout", Json::object(), session.token).status, 200);
+    QCOMPARE(m_academy.get("/api/user", session.token).status, 401);
+    QCOMPARE(m_academy.get("/api/user", "made-up-token").status, 401);
+}
+
+void TestDemoServer::registersStudentsAndSwitchesLearnerRoles()
+{
+    const Json form{{"name", "Noor Test"}, {"email", " Noor@Example.Test "}, {"password", "long-enough"},
+        {"role", "student"}, {"referral_code", "layla07"}};
+    const auto created = m_academy.post("/api/register", form);
+    QCOMPARE(created.status, 201);
+    const Json user = created.json()["user"];
+    QCOMPARE(text(user["email"]), "noor@example.test");
+    QCOMPARE(text(user["role"]), "student");
+    QCOMPARE(user["wallet_balance"].get<double>(), 50.0); // the welcome bonus
+    const auto again = m_academy.post("/api/register", form);
+    QCOMPARE(again.status, 422);
+    QVERIFY(again.json()["errors"].contains("email"));
+    Json unknownReferrer = form;
+    unknownReferrer["email"] = "other@example.test";
+    unknownReferrer["referral_code"] = "NOBODY";
+    QVERIFY(m_academy.post("/api/register", unknownReferrer).json()["errors"].contains("referral_code"));
+
+    // Learners switch between student and instructor; nobody switches into staff roles.
+    const QString token = text(created.json()["token"]);
+    const auto instructor = m_academy.post("/api/user/switch-role", Json{{"role", "instructor"}}, token);
+    QCOMPARE(instructor.status, 200);
+    QCOMPARE(text(instructor.json()["user"]["role"]), "instructor");
+    QCOMPARE(m_academy.get("/api/instructor/stats", token).status, 200);
+    QCOMPARE(m_academy.post("/api/user/switch-role", Json{{"role", "admin"}}, token).status, 403);
+    const QString auditor = m_academy.signIn("auditor").token;
+    QCOMPARE(m_academy.post("/api/user/switch-role", Json{{"role", "student"}}, auditor).status, 403);
+}
+
+void TestDemoServer::catalogueShowsPublishedCoursesWithTheViewersMarks()
+{
+    const Json guest = m_academy.get("/api/courses").json();
+    QVERIFY(courseIn(guest, 1).is_object());
+    QVERIFY(courseIn(guest, 6).is_null()); // awaiting review
+    QVERIFY(courseIn(guest, 7).is_null()); // declined
+    const Json free = courseIn(guest, 3);
+    QCOMPARE(free["price"].get<double>(), 0.0);
+    const Json discounted = courseIn(guest, 1);
+    QVERIFY(discounted["discounted_price"].get<double>() < discounted["price"].get<double>());
+    QVERIFY(!text(discounted["titleAr"]).isEmpty() && text(discounted["titleAr"]) != text(discounted["titleEn"]));
+
+    // A guest sees the preview lesson unlocked with its media address, the others locked without.
+    const Json lessons = discounted["sections"][0]["lessons"];
+    QCOMPARE(lessons[0]["is_preview"].get<bool>(), true);
+    QCOMPARE(lessons[0]["is_locked"].get<bool>(), false);
+    QCOMPARE(text(lessons[0]["video_url"]), "/api/video/stream/1001");
+    QCOMPARE(lessons[1]["is_locked"].get<bool>(), true);
+    QCOMPARE(text(lessons[1]["video_url"]), "");
+
+    // The student's own marks: enrolment, progress, completed lessons.
+    const auto student = m_academy.signIn("student");
+    const Json mine = courseIn(m_academy.get("/api/courses", student.token).json(), 4);
+    QCOMPARE(mine["has_purchased"].get<bool>(), true);
+    QCOMPARE(mine["sections"][0]["lessons"][0]["is_completed"].get<bool>(), true);
+    QCOMPARE(mine["sections"][0]["lessons"][1]["is_locked"].get<bool>(), false);
+    const Json enrolled = m_academy.get("/api/student/enrolled", student.token).json()["data"];
+    QCOMPARE(enrolled.size(), size_t(2));
+    QCOMPARE(enrolled[0]["id"].get<int>(), 4);
+    QCOMPARE(enrolled[0]["progress_percent"].get<int>(), 33);
+}
+
+void TestDemoServer::walletEnrolmentAndExamIssueAVerifiableCertificate()
+{
+    const auto student = m_academy.signIn("student");
+    const double balance = student.user["wallet_balance"].get<double>();
+    QCOMPARE(m_academy.get("/api/courses/1/exam", student.token).status, 403); // not enrolled yet
+
+    const auto checkout =
+        m_academy.post("/api/checkout", Json{{"course_id", 1}, {"payment_method", "wallet"}}, student.token);
+    QCOMPARE(checkout.status, 200);
+    QCOMPARE(checkout.json()["success"].get<bool>(), true);
+    QCOMPARE(checkout.json()["wallet_balance"].get<double>(), balance - 99.0);
+    QCOMPARE(m_academy.post("/api/checkout", Json{{"course_id", 1}}, student.token).status, 409);
+    QCOMPARE(courseIn(m_academy.get("/api/courses", student.token).json(), 1)["has_purchased"].get<bool>(), true);
+
+    // The exam carries no answer key; the right answers pass it and issue a certificate.
+    const Json exam = m_academy.get("/api/courses/1/exam", student.token).json()["exam"];
+    QCOMPARE(exam["questions"].size(), size_t(5));
+    QVERIFY(!exam["questions"][0].contains("correct_option_index"));
+    const auto failed =
+        m_academy.post("/api/courses/1/exam-submit", Json{{"answers", Json::object()}}, student.token).json();
+    QCOMPARE(failed["passed"].get<bool>(), false);
+    QVERIFY(!failed.contains("certificate"));
+    const auto passed = m_academy.post("/api/courses/1/exam-submit",
+        Json{{"answers", examAnswers(1)}, {"university", "Demo University"}}, student.token);
+    QCOMPARE(passed.status, 200);
+    const Json result = passed.json();
+    QCOMPARE(result["passed"].get<bool>(), true);
+    QCOMPARE(result["score_percentage"].get<double>(), 100.0);
+    const QString code = text(result["certificate"]["certificate_code"]);
+    QVERIFY(code.startsWith("VQ-CERT-"));
+    QCOMPARE(text(result["certificate"]["student_university"]), "Demo University");
+
+    // Anyone can verify it; it is in the student's list and the public registry.
+    const Json verified = m_academy.get("/api/certificates/verify/" + code).json();
+    QCOMPARE(verified["verified"].get<bool>(), true);
+    QCOMPARE(text(verified["status"]), "valid");
+    QVERIFY(QString::fromUtf8(m_academy.get("/api/user/certificates", student.token).body).contains(code));
+    QVERIFY(text(m_academy.get("/api/certificates?search=" + code.toLower()).json()["certificates"]).contains(code));
+
+    // The seeded revoked certificate and an unknown one.
+    QCOMPARE(text(m_academy.get("/api/certificates/verify/VQ-CERT-2025-0002").json()["status"]), "revoked");
+    const auto unknown = m_academy.get("/api/certificates/verify/NO-SUCH-CODE");
+    QCOMPARE(unknown.status, 404);
+    QCOMPARE(text(unknown.json()["status"]), "not_found");
+}
+
+void TestDemoServer::sandboxCardPaymentEnrolsAfterVerification()
+{
+    const auto student = m_academy.signIn("second student");
+    // Too little in the wallet for this course.
+    const auto wallet = m_academy.post("/api/checkout", Json{{"course_id", 2}}, student.token);
+    QCOMPARE(wallet.status, 402);
+    QVERIFY(text(wallet.json()["message"]).contains("Insufficient wallet balance"));
+
+    const auto coupon =
+        m_academy.post("/api/coupons/validate", Json{{"code", " spring25 "}, {"course_id", "2"}}, student.token).json();
+    QCOMPARE(text(coupon["code"]), "SPRING25");
+    QCOMPARE(coupon["final_price"].get<double>(), 66.75);
+
+    const auto initiated = m_academy.post("/api/payments/meps/initiate",
+        Json{{"course_id", 2}, {"coupon_code", "SPRING25"}, {"return_url", "http://127.0.0.1/return"}}, student.token);
+    QCOMPARE(initiated.status, 201);
+    const Json session = initiated.json();
+    QCOMPARE(text(session["mode"]), "sandbox");
+    const QString order = text(session["order_id"]);
+    QVERIFY(!order.isEmpty());
+    QVERIFY(text(session["checkout_url"]).startsWith(m_academy.baseUrl()));
+
+    const Json verify{{"course_id", 2}, {"order_id", order.toStdString()}};
+    QCOMPARE(m_academy.post("/api/payments/meps/verify", verify, student.token).status, 402);
+    Json simulate = verify;
+    simulate["simulate_success"] = true;
+    const auto paid = m_academy.post("/api/payments/meps/verify", simulate, student.token);
+    QCOMPARE(paid.status, 200);
+    QCOMPARE(paid.json()["success"].get<bool>(), true);
+    const Json enrolled = m_academy.get("/api/student/enrolled", student.token).json()["data"];
+    QVERIFY(text(enrolled).contains("\"id\":2"));
+    // Another student cannot use this order.
+    const auto other = m_academy.signIn("student");
+    QCOMPARE(m_academy.post("/api/payments/meps/verify", simulate, other.token).status, 404);
+}
+
+void TestDemoServer::staffOperationsChangeWhatOthersSee()
+{
+    const auto auditor = m_academy.signIn("auditor");
+    const auto queue = m_academy.get("/api/auditor/courses?status=pending_review", auditor.token).json();
+    QCOMPARE(queue["courses"].size(), size_t(1));
+    QCOMPARE(queue["counts"]["pending_review"].get<int>(), 1);
+    QCOMPARE(m_academy.post("/api/auditor/courses/6/decline", Json::object(), auditor.token).status, 422);
+    QCOMPARE(
+        m_academy.post("/api/auditor/courses/6/approve", Json{{"review_notes", "Clear and complete."}}, auditor.token)
+            .status,
+        200);
+    QVERIFY(courseIn(m_academy.get("/api/courses").json(), 6).is_object());
+    QVERIFY(text(m_academy.get("/api/auditor/activity-logs?action=course_approved", auditor.token).json()["logs"])
+                .contains("DIY Robotics"));
+
+    // The instructor resubmits the declined course; it is back in the queue.
+    const auto instructor = m_academy.signIn("instructor");
+    QCOMPARE(m_academy.post("/api/instructor/courses/7/resubmit", Json::object(), instructor.token).status, 200);
+    QCOMPARE(
+        m_academy.get("/api/auditor/courses?status=pending_review", auditor.token).json()["courses"].size(), size_t(1));
+    QCOMPARE(
+        m_academy
+            .post("/api/instructor/courses/1/resubmit", Json::object(), m_academy.signIn("second instructor").token)
+            .status,
+        403); // not theirs
+
+    // An administrator suspends a student: sign-in still works, payments do not.
+    const auto admin = m_academy.signIn("administrator");
+    const int studentId = m_academy.signIn("second student").user["id"].get<int>();
+    const auto suspend = m_academy.post(
+        QStringLiteral("/api/admin/users/%1/toggle-suspend").arg(studentId), Json::object(), admin.token);
+    QCOMPARE(suspend.status, 200);
+    const auto suspended = m_academy.signIn("second student");
+    QCOMPARE(suspended.user["is_suspended"].get<bool>(), true);
+    QCOMPARE(m_academy.post("/api/checkout", Json{{"course_id", 3}}, suspended.token).status, 403);
+    // Administrators do not manage administrators.
+    const int superId = m_academy.signIn("super-administrator").user["id"].get<int>();
+    QCOMPARE(
+        m_academy.put(QStringLiteral("/api/admin/users/%1/role").arg(superId), Json{{"role", "student"}}, admin.token)
+            .status,
+        403);
+
+    // The accountant pays a pending payout: the instructor's wallet is debited.
+    const auto accountant = m_academy.signIn("accountant");
+    const double before = m_academy.signIn("instructor").user["wallet_balance"].get<double>();
+    QCOMPARE(m_academy.put("/api/accountant/payouts/2", Json{{"status", "paid"}}, accountant.token).status, 200);
+    QCOMPARE(m_academy.signIn("instructor").user["wallet_balance"].get<double>(), before - 500.0);
+    QCOMPARE(m_academy.put("/api/accountant/payouts/2", Json{{"status", "rejected"}}, accountant.token).status, 422);
+    const auto csv = m_academy.get("/api/accountant/export-csv?period=all", accountant.token);
+    QCOMPARE(csv.status, 200);
+    QVERIFY(csv.body.startsWith("reference,date,course,student"));
+}
+
+void TestDemoServer::lessonMediaNeedAWatchingSessionAndServeRanges()
+{
+    const auto student = m_academy.signIn("student");
+    const QString stream = "/api/video/stream/4003";
+    QCOMPARE(m_academy.get(stream).status, 401);
+    QCOMPARE(m_academy.get(stream + "?token=made-up").status, 401);
+    QCOMPARE(m_academy.get("/api/video/stream/1002?token=" + student.token).status, 403); // not enrolled
+    QCOMPARE(m_academy.get("/api/video/stream/1001").status, 200);                        // a preview lesson
+
+    const auto whole = m_academy.get(stream + "?token=" + student.token);
+    QCOMPARE(whole.status, 200);
+    QCOMPARE(whole.body.size(), 1000);
+    QCOMPARE(whole.header("Accept-Ranges"), "bytes");
+    const auto part = m_academy.request("GET", stream, std::nullopt, student.token, {{"Range", "bytes=10-19"}});
+    QCOMPARE(part.status, 206);
+    QCOMPARE(part.header("Content-Range"), "bytes 10-19/1000");
+    QCOMPARE(part.body.size(), 10);
+    const auto beyond =
+        m_academy.request("GET", stream + "?token=" + student.token, std::nullopt, {}, {{"Range", "bytes=5000-"}});
+    QCOMPARE(beyond.status, 416);
+    QCOMPARE(beyond.header("Content-Range"), "bytes */1000");
+    const auto head = m_academy.request("HEAD", stream, std::nullopt, student.token);
+    QCOMPARE(head.status, 200);
+    QCOMPARE(head.header("Content-Length"), "1000");
+
+    // The HLS playlist hands its query on to every segment address.
+    const auto playlist = m_academy.get("/api/video/hls/3001/playlist.m3u8?token=abc&workspace_mode=student");
+    QCOMPARE(playlist.status, 401); // an unknown token is refused even for a preview lesson
+    const auto shown =
+        m_academy.get("/api/video/hls/3001/playlist.m3u8?token=" + student.token + "&workspace_mode=student");
+    QCOMPARE(shown.status, 200);
+    QVERIFY(
+        shown.body.contains(QByteArray("segment_000.ts?token=" + student.token.toUtf8() + "&workspace_mode=student")));
+    QCOMPARE(m_academy.get("/api/video/hls/3001/segment_000.ts?token=" + student.token).body.size(), 188);
+    QCOMPARE(m_academy.get("/api/video/hls/3001/..%2Fsecret.ts?token=" + student.token).status, 404);
+
+    QCOMPARE(m_academy.get("/api/courses/1/promo-video").body.size(), 300);
+    QCOMPARE(m_academy.get("/api/courses/5/promo-video").status, 404); // no promo
+}
+
+void TestDemoServer::refusesInTheAcademysShapes_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("role"); // "" for no session
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("errorField"); // "" when no field is named
+
+    QTest::newRow("no session") << QByteArray("GET") << "/api/student/wallet"
+                                << "" << QByteArray() << 401 << "";
+    QTest::newRow("student in the console") << QByteArray("GET") << "/api/admin/overview"
+                                            << "student" << QByteArray() << 403 << "";
+    QTest::newRow("admin in the super-console") << QByteArray("GET") << "/api/superadmin/overview"
+                                                << "administrator" << QByteArray() << 403 << "";
+    QTest::newRow("auditor in finance") << QByteArray("GET") << "/api/accountant/summary?period=all"
+                                        << "auditor" << QByteArray() << 403 << "";
+    QTest::newRow("malformed JSON") << QByteArray("POST") << "/api/login"
+                                    << "" << QByteArray("{\"email\":") << 400 << "";
+    QTest::newRow("not an object") << QByteArray("POST") << "/api/checkout"
+                                   << "student" << QByteArray("[1,2]") << 422 << "";
+    QTest::newRow("wrong type") << QByteArray("POST") << "/api/checkout"
+                                << "student" << QByteArray("{\"course_id\":{\"a\":1}}") << 422 << "course_id";
+    QTest::newRow("huge number") << QByteArray("POST") << "/api/checkout"
+                                 << "student" << QByteArray("{\"course_id\":123456789012345678901234567890}") << 422
+                                 << "course_id";
+    QTest::newRow("number out of range") << QByteArray("POST") << "/api/login"
+                                         << "" << QByteArray("{\"email\":1e400}") << 400 << "";
+    QTest::newRow("unknown course") << QByteArray("GET") << "/api/courses/424242"
+                                    << "" << QByteArray() << 404 << "";
+    QTest::newRow("id that is no number") << QByteArray("GET") << "/api/courses/abc"
+                                          << "" << QByteArray() << 404 << "";
+    QTest::newRow("unknown question") << QByteArray("POST") << "/api/questions/999/upvote"
+                                      << "student" << QByteArray() << 404 << "";
+    QTest::newRow("missing field") << QByteArray("POST") << "/api/courses/4/notes"
+                                   << "student" << QByteArray("{\"lesson_id\":4001,\"timestamp_seconds\":3}") << 422
+                                   << "note_text";
+    QTest::newRow("lesson of another course")
+        << QByteArray("POST") << "/api/courses/4/notes"
+        << "student" << QByteArray("{\"lesson_id\":1001,\"timestamp_seconds\":3,\"note_text\":\"x\"}") << 422
+        << "lesson_id";
+    QTest::newRow("deep nesting") << QByteArray("POST") << "/api/cms/corvelle/save"
+                                  << "administrator" << QByteArray(5000, '[') << 400 << "";
+    QTest::newRow("body over the limit") << QByteArray("POST") << "/api/courses/4/notes"
+                                         << "student"
+                                         << "{\"note_text\":\"" + QByteArray(2 * 1024 * 1024, 'x') + "\"}" << 413 << "";
+    QTest::newRow("no route") << QByteArray("GET") << "/api/nothing-here"
+                              << "" << QByteArray() << 404 << "";
+}
+
+void TestDemoServer::refusesInTheAcademysShapes()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QString, path);
+    QFETCH(QString, role);
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    QFETCH(QString, errorField);
+    const QString token = role.isEmpty() ? QString() : m_academy.signIn(role).token;
+    const auto answer =
+        m_academy.request(method, path, std::nullopt, token, {{"Content-Type", "application/json"}}, body);
+    QCOMPARE(answer.status, status);
+    const Json refusal = answer.json();
+    QVERIFY2(refusal.contains("message") && !text(refusal["message"]).isEmpty(), answer.body.left(200).constData());
+    if (!errorField.isEmpty())
+        QVERIFY2(refusal["errors"].contains(errorField.toStdString()), answer.body.left(200).constData());
+}
+
+void TestDemoServer::hostileRequestsNeverStopTheServer()
+{
+    const QString admin = m_academy.signIn("super-administrator").token;
+    const QStringList paths{"/api/login", "/api/register", "/api/checkout", "/api/payments/meps/initiate",
+        "/api/payments/meps/verify", "/api/coupons/validate", "/api/courses/4/exam-submit", "/api/courses/4/questions",
+        "/api/courses/4/notes", "/api/courses/4/creator-chat", "/api/video/stream-token", "/api/student/progress",
+        "/api/instructor/courses", "/api/instructor/courses/validate", "/api/instructor/payout-request",
+        "/api/instructor/upload-complete", "/api/instructor/upload-chunk", "/api/chat/messages", "/api/admin/users",
+        "/api/admin/coupons", "/api/admin/referral-configs", "/api/admin/mail/mailboxes", "/api/superadmin/admins",
+        "/api/superadmin/emergency-lockdown", "/api/accountant/coupons", "/api/accountant/wallets/7/adjust",
+        "/api/cms/corvelle/save", "/api/auditor/courses/6/approve", "/api/password/reset"};
+    const QList<QByteArray> bodies{"null", "\"text\"", "[]", "{}", "{\"course_id\":null,\"amount\":1e308}",
+        "{\"course_id\":-1,\"lesson_id\":\"1e9\",\"answers\":[1],\"curriculum\":{\"a\":1},\"price\":\"free\"}",
+        "{\"title\":\"t\",\"price\":1,\"curriculum\":[{\"title\":\"m\",\"lessons\":[{\"title\":\"l\",\"id\":1e300}]}],"
+        "\"has_certificate\":true,\"exam\":{\"questions\":[{\"options\":[1,2]}]}}",
+        "{\"settings\":{\"a\":[[[]]]},\"lockdown\":\"yes\",\"type\":\"credit\",\"amount\":-5,\"reason\":\"\"}",
+        "\xff\xfe\x00",
+        "{\"email\":\"a@b.c\",\"code\":\"000000\",\"password\":\"12345678\","
+        "\"password_confirmation\":\"12345678\"}"};
+    for (const QString &path : paths) {
+        for (const QByteArray &body : bodies) {
+            const auto answer =
+                m_academy.request("POST", path, std::nullopt, admin, {{"Content-Type", "application/json"}}, body);
+            QVERIFY2(answer.status >= 200 && answer.status < 500,
+                qPrintable(path + " " + QString::fromLatin1(body.toHex()) + " -> " + QString::number(answer.status)));
+        }
+    }
+    QCOMPARE(m_academy.get("/up").status, 200);
+    QVERIFY(m_academy.isRunning());
+}
+
+void TestDemoServer::stateSurvivesARestart()
+{
+    const auto student = m_academy.signIn("student");
+    QCOMPARE(m_academy.post("/api/checkout", Json{{"course_id", 3}}, student.token).status, 200);
+    const QString dataDir = m_academy.dataDir();
+    m_academy.stop();
+    QVERIFY(m_academy.start(dataDir, m_media.path()));
+    // The session and the enrolment are both still there.
+    const Json enrolled = m_academy.get("/api/student/enrolled", student.token).json()["data"];
+    QVERIFY(text(enrolled).contains("\"id\":3"));
+    // The state file holds no token and no password.
+    QFile state(dataDir + "/state.json");
+    QVERIFY(state.open(QIODevice::ReadOnly));
+    const QByteArray saved = state.readAll();
+    QVERIFY(!saved.contains(student.token.toUtf8()));
+    QVERIFY(!saved.contains(DemoAcademy::password("student").toUtf8()));
+}
+
+QTEST_GUILESS_MAIN(TestDemoServer)
+#include "tst_demo_server.moc"
