@@ -5,7 +5,6 @@
 // from the fake academy server.
 // Usage: bench_gate_landing [output folder]   (run with QT_QPA_PLATFORM=offscreen)
 
-#include "bench_wait.h"
 #include "core/constants/api_constants.h"
 #include "core/localization/app_localizations.h"
 #include "core/platform/memory_secret_store.h"
@@ -20,6 +19,7 @@
 #include "support/academy_scenario.h"
 #include "support/await.h"
 #include "support/fake_academy_server.h"
+#include "support/spin.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -33,13 +33,13 @@ using testsupport::AcademyScenario;
 
 namespace {
 
-using bench::settle;
-using bench::waitFor;
+using testsupport::settle;
+using testsupport::waitFor;
 
 // The gate, with whatever floats over its window (notices, the sign-in dialog) drawn on top.
 bool save(QWidget *gate, const QString &path, QWidget *over = nullptr)
 {
-    settle();
+    settle(120);
     QPixmap picture = gate->grab();
     if (over) {
         QPainter painter(&picture);
@@ -114,7 +114,7 @@ int main(int argc, char **argv)
     for (const QString &lang : {QStringLiteral("en"), QStringLiteral("ar")}) {
         AppTheme::forLanguage(lang).applyTo(app);
         AppLocalizations::setCurrentLanguage(lang);
-        settle();
+        settle(120);
 
         // The guest's first frame, a refusal notice and the sign-in dialog.
         {
@@ -122,18 +122,18 @@ int main(int argc, char **argv)
             RootNavigationGate gate(&holder, [] {});
             gate.resize(1280, 800);
             gate.show();
-            waitFor([&] { return gate.state().refreshCounter > 0; });
+            waitFor([&] { return gate.state().refreshCounter > 0; }, 5000);
             expected += 2;
             if (save(&gate, out + QStringLiteral("/gate_guest_%1.png").arg(lang)))
                 written << out + QStringLiteral("/gate_guest_%1.png").arg(lang);
             gate.scaffoldInput().onSignInClick();
-            waitFor([&] { return gate.authDialog() && gate.authDialog()->isVisible(); });
+            waitFor([&] { return gate.authDialog() && gate.authDialog()->isVisible(); }, 5000);
             const QString path = out + QStringLiteral("/gate_sign_in_dialog_%1.png").arg(lang);
             if (gate.authDialog() && save(&gate, path, gate.authDialog()))
                 written << path;
             if (gate.authDialog())
                 gate.authDialog()->reject();
-            settle();
+            settle(120);
         }
 
         for (const auto &role : roles) {
@@ -145,7 +145,8 @@ int main(int argc, char **argv)
             gate.resize(1280, 800);
             gate.show();
             testsupport::await(holder.login(QStringLiteral("sam@academy.test"), QStringLiteral("long-enough")));
-            waitFor([&] { return gate.state().selectedIndex == role.landing && gate.state().refreshCounter > 0; });
+            waitFor(
+                [&] { return gate.state().selectedIndex == role.landing && gate.state().refreshCounter > 0; }, 5000);
             settle(300);
             ++expected;
             const QString path = out + QStringLiteral("/gate_%1_%2.png").arg(name, lang);
@@ -162,7 +163,7 @@ int main(int argc, char **argv)
                 // leaves it (drawn before the landing of the guest, one frame later, moves on).
                 NoticeHost::of(&gate)->dismiss();
                 gate.scaffoldInput().onDestinationSelected(8);
-                settle();
+                settle(120);
                 auto ending = holder.logout();
                 Q_UNUSED(ending);
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); // not the landing
