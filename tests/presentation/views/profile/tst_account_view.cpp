@@ -6,6 +6,7 @@
 #include "presentation/widgets/busy_button.h"
 #include "support/academy_scenario.h"
 #include "support/api_test_fixture.h"
+#include "support/json_text.h"
 #include "support/shown_notice.h"
 
 #include <QAbstractButton>
@@ -188,8 +189,8 @@ void TestAccountView::sendsThePasswordsAsTypedAndEmptiesThemOnSuccess()
     QTRY_COMPARE(changes(), 1);
     const auto sent = m_fx.server->requestsTo("PUT", "/api/user/password").first();
     QCOMPARE(sent.jsonKeys(), QStringList({"current_password", "new_password", "new_password_confirmation"}));
-    QCOMPARE((*sent.json())["current_password"], Json("  old pass "));
-    QCOMPARE((*sent.json())["new_password"], Json("new  pass"));
+    QCOMPARE(testsupport::jsonText((*sent.json())["current_password"]), QString("  old pass "));
+    QCOMPARE(testsupport::jsonText((*sent.json())["new_password"]), QString("new  pass"));
     QCOMPARE(sent.header("Authorization"), QByteArray("Bearer t1"));
     QTRY_VERIFY(!m_page->state().changingPassword.isRunning());
     QCOMPARE(field("change_pw_current_field")->text(), QString());

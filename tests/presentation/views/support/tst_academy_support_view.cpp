@@ -5,6 +5,7 @@
 #include "core/localization/app_localizations.h"
 #include "presentation/views/support/academy_support_view.h"
 #include "support/api_test_fixture.h"
+#include "support/json_text.h"
 #include "support/shown_notice.h"
 
 #include <QAbstractButton>
@@ -146,12 +147,12 @@ void TestAcademySupportView::sendsTheTicketInOrderAndEmptiesTheForm()
     const auto sent = m_fx.server->requestsTo("POST", "/api/inquiries").first();
     QCOMPARE(sent.jsonKeys(), QStringList({"division", "type", "name", "email", "subject", "message"}));
     const Json body = *sent.json();
-    QCOMPARE(body["division"], Json("corvelle"));
-    QCOMPARE(body["type"], Json("support_ticket"));
-    QCOMPARE(body["name"], Json("Ada Student"));
-    QCOMPARE(body["email"], Json("ada@academy.test"));
-    QCOMPARE(body["subject"], Json("Academy Support [wallet]"));
-    QCOMPARE(body["message"], Json("My payout is late."));
+    QCOMPARE(testsupport::jsonText(body["division"]), QString("corvelle"));
+    QCOMPARE(testsupport::jsonText(body["type"]), QString("support_ticket"));
+    QCOMPARE(testsupport::jsonText(body["name"]), QString("Ada Student"));
+    QCOMPARE(testsupport::jsonText(body["email"]), QString("ada@academy.test"));
+    QCOMPARE(testsupport::jsonText(body["subject"]), QString("Academy Support [wallet]"));
+    QCOMPARE(testsupport::jsonText(body["message"]), QString("My payout is late."));
     QCOMPARE(sent.header("Authorization"), QByteArray("Bearer session-token"));
     QTRY_VERIFY(!m_page->state().submitting.isRunning());
     QCOMPARE(m_page->findChild<QLineEdit *>("support_name_field")->text(), QString());
@@ -209,8 +210,8 @@ void TestAcademySupportView::arabicShowsArabicQuestionsAndDepartments()
     fill("أحمد", "a@b", "سؤال عن الشهادة من فضلك");
     submit();
     QTRY_COMPARE(tickets(), 1);
-    QCOMPARE(
-        (*m_fx.server->requestsTo("POST", "/api/inquiries").first().json())["subject"], Json("Academy Support [exam]"));
+    QCOMPARE(testsupport::jsonText((*m_fx.server->requestsTo("POST", "/api/inquiries").first().json())["subject"]),
+        QString("Academy Support [exam]"));
 }
 
 QTEST_MAIN(TestAcademySupportView)

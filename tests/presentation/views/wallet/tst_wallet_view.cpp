@@ -10,6 +10,7 @@
 #include "presentation/widgets/inline_banner.h"
 #include "support/academy_scenario.h"
 #include "support/api_test_fixture.h"
+#include "support/json_text.h"
 #include "support/shown_notice.h"
 
 #include <QAbstractButton>
@@ -30,8 +31,6 @@ Q_DECLARE_METATYPE(Json)
 using testsupport::AcademyScenario;
 
 namespace {
-
-constexpr double infinity = std::numeric_limits<double>::infinity();
 
 std::shared_ptr<const UserModel> user(
     const QString &role, const QString &id, const QString &token, double balance, const QString &code)
@@ -156,8 +155,6 @@ void TestWalletView::ledgerRowsFollowTheTransactions_data()
     Json bare{{"id", 9}};
     QTest::newRow("no type, no amount") << bare << true << "Wallet Credit"
                                         << "+$0.00";
-    QTest::newRow("infinite amount") << transaction("credit", infinity, "Huge") << true << "Huge"
-                                     << "Unavailable";
 }
 
 void TestWalletView::ledgerRowsFollowTheTransactions()
@@ -219,10 +216,12 @@ void TestWalletView::missingBalanceShowsTheUserRecords()
     QCOMPARE(page->state().balance, -5.0); // the record's, not the earlier answer's
     QCOMPARE(textOf(page, "wallet_balance_text"), QString("$-5.00 USD"));
 
-    m_fx.server->on("GET", "/api/student/wallet").reply(200, Json{{"balance", infinity}});
+    // A number beyond any real is no JSON the client reads: the read fails, the balance stays.
+    m_fx.server->on("GET", "/api/student/wallet")
+        .reply(testsupport::FakeReply::bytes(200, R"({"balance": 1e999})", "application/json"));
     click(page, "wallet_sync_btn");
-    QTRY_VERIFY(!page->state().isLoading());
-    QCOMPARE(textOf(page, "wallet_balance_text"), QString("Balance unavailable"));
+    QTRY_VERIFY(page->state().errorMessage().has_value());
+    QCOMPARE(textOf(page, "wallet_balance_text"), QString("$-5.00 USD"));
 }
 
 void TestWalletView::filterPillsChooseRowsAndSurviveReloads()
@@ -259,14 +258,26 @@ void TestWalletView::tierSumsCountInflowTitlesOnly()
             Json::array({transaction("credit", 10, "Level 2 referral bonus"),
                 transaction("credit", 4, "Network payout (level 3)"), transaction("credit", -3, "Tier 1: Direct"),
                 transaction("credit", 2.5, "DIRECT sale"), transaction("debit", 50, "Tier 1 clawback"),
-                transaction("credit", infinity, "tier 1 overflow"), transaction("credit", 7, "Welcome")})));
+                transaction("credit", 7, "Welcome")})));
     QTRY_VERIFY(!page->state().isLoading());
-    QCOMPARE(page->tierSum(1), 5.5); // |-3| + 2.5; the outflow and the infinite amount do not count
+    QCOMPARE(page->tierSum(1), 5.5); // |-3| + 2.5; the outflow does not count
     QCOMPARE(page->tierSum(2), 10.0);
     QCOMPARE(page->tierSum(3), 4.0);
     QCOMPARE(textOf(page, "wallet_tier_1_amount"), QString("$5.50"));
     QCOMPARE(textOf(page, "wallet_tier_2_amount"), QString("$10.00"));
     QCOMPARE(textOf(page, "wallet_tier_3_amount"), QString("$4.00"));
+
+    // Sums that leave the range of reals are shown as unavailable, never as a number.
+    m_fx.server->on("GET", "/api/student/wallet")
+        .reply(200,
+            walletAnswer(1, "C",
+                Json::array({transaction("credit", 1.5e308, "tier 1 a"), transaction("credit", 1.5e308, "tier 1 b"),
+                    transaction("credit", 1, "tier 2")})));
+    click(page, "wallet_sync_btn");
+    QTRY_VERIFY(!page->state().isLoading());
+    QVERIFY(std::isinf(page->tierSum(1)));
+    QCOMPARE(textOf(page, "wallet_tier_1_amount"), QString("Unavailable"));
+    QCOMPARE(textOf(page, "wallet_tier_2_amount"), QString("$1.00"));
 }
 
 void TestWalletView::referralLinkWithAndWithoutCode()
@@ -385,8 +396,8 @@ void TestWalletView::payoutSendsTheFormAndReloads()
     const Json body = *sent.first().json();
     QVERIFY(body["amount"].is_number_float());
     QCOMPARE(body["amount"].get<double>(), 300.0);
-    QCOMPARE(body["payout_method"], Json("PayPal"));
-    QCOMPARE(body["payment_details"], Json("me@paypal.test"));
+    QCOMPARE(testsupport::jsonText(body["payout_method"]), QString("PayPal"));
+    QCOMPARE(testsupport::jsonText(body["payment_details"]), QString("me@paypal.test"));
     QCOMPARE(sent.first().header("Authorization"), QByteArray("Bearer t5"));
     QTRY_COMPARE(walletReads(), 2);
     QTRY_COMPARE(testsupport::shownNotice(page, "app_notice"), QString("Queued for review."));
