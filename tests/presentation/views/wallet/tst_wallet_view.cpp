@@ -258,13 +258,15 @@ void TestWalletView::tierSumsCountInflowTitlesOnly()
             Json::array({transaction("credit", 10, "Level 2 referral bonus"),
                 transaction("credit", 4, "Network payout (level 3)"), transaction("credit", -3, "Tier 1: Direct"),
                 transaction("credit", 2.5, "DIRECT sale"), transaction("debit", 50, "Tier 1 clawback"),
-                transaction("credit", 7, "Welcome")})));
+                transaction("credit", 1000, "Tier 2: Indirect referral commission"),
+                transaction("credit", 500, "Tier 10 bonus"), transaction("credit", 7, "Welcome")})));
     QTRY_VERIFY(!page->state().isLoading());
-    QCOMPARE(page->tierSum(1), 5.5); // |-3| + 2.5; the outflow does not count
-    QCOMPARE(page->tierSum(2), 10.0);
+    // |-3| + 2.5: neither the outflow, nor "Indirect" (a tier 2 word), nor "Tier 10" counts.
+    QCOMPARE(page->tierSum(1), 5.5);
+    QCOMPARE(page->tierSum(2), 1010.0);
     QCOMPARE(page->tierSum(3), 4.0);
     QCOMPARE(textOf(page, "wallet_tier_1_amount"), QString("$5.50"));
-    QCOMPARE(textOf(page, "wallet_tier_2_amount"), QString("$10.00"));
+    QCOMPARE(textOf(page, "wallet_tier_2_amount"), QString("$1010.00"));
     QCOMPARE(textOf(page, "wallet_tier_3_amount"), QString("$4.00"));
 
     // Sums that leave the range of reals are shown as unavailable, never as a number.

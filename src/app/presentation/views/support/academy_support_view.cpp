@@ -263,7 +263,6 @@ QWidget *AcademySupportView::_buildContactFooter()
     m_footerRows->addWidget(_buildDeskInfo(u"support_desk_location"_s, u"location_on", &m_location), 1);
     m_footerRows->addWidget(_buildDeskInfo(u"support_desk_phone"_s, u"phone", &m_telephone), 1);
     m_footerRows->addWidget(_buildDeskInfo(u"support_desk_email"_s, u"alternate_email", &m_deskEmail), 1);
-    m_telephone->setLayoutDirection(Qt::LeftToRight);
     return box;
 }
 
@@ -315,7 +314,7 @@ void AcademySupportView::_applyState()
     m_submit->setBusy(busy);
 
     m_location->setText(ar ? supportdesk::locationAr() : supportdesk::locationEn());
-    m_telephone->setText(supportdesk::telephone());
+    m_telephone->setText(lang::isolatedLtr(supportdesk::telephone()));
     m_deskEmail->setText(supportdesk::email());
     _applyWidth();
 }

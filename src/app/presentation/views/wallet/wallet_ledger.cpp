@@ -55,6 +55,24 @@ std::vector<WalletLedgerRow> filtered(const std::vector<WalletLedgerRow> &rows, 
     return kept;
 }
 
+namespace {
+
+// True when `word` stands in `text` as a whole word: no letter or digit right before or after it
+// ("direct" is not found in "indirect", nor "tier 1" in "tier 10").
+bool holdsWord(const QString &text, const QString &word)
+{
+    for (qsizetype at = text.indexOf(word); at >= 0; at = text.indexOf(word, at + 1)) {
+        const qsizetype end = at + word.size();
+        const bool openBefore = at == 0 || !text.at(at - 1).isLetterOrNumber();
+        const bool openAfter = end >= text.size() || !text.at(end).isLetterOrNumber();
+        if (openBefore && openAfter)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 double tierSum(const std::vector<WalletLedgerRow> &rows, const QStringList &words)
 {
     double sum = 0.0;
@@ -63,7 +81,7 @@ double tierSum(const std::vector<WalletLedgerRow> &rows, const QStringList &word
             continue;
         const QString title = row.title.toLower();
         for (const QString &word : words) {
-            if (title.contains(word)) {
+            if (holdsWord(title, word)) {
                 sum += std::fabs(row.amount);
                 break;
             }

@@ -50,7 +50,8 @@ inline const QString outflow = QStringLiteral("outflow");
 std::vector<WalletLedgerRow> filtered(const std::vector<WalletLedgerRow> &rows, const QString &filter);
 
 // The commission of one referral tier: the absolute amounts of the inflow rows whose title,
-// lower-cased, holds one of the words; amounts that are not finite are skipped.
+// lower-cased, holds one of the words as a whole word (so a tier 2 "Indirect" commission does not
+// count again in tier 1 for "direct"); amounts that are not finite are skipped.
 double tierSum(const std::vector<WalletLedgerRow> &rows, const QStringList &words);
 
 // "$" + the value with two decimals (a negative value as $-5.00); none when it is not finite.
