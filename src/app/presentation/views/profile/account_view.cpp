@@ -29,23 +29,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-std::pair<QString, QString> identity(const PageContext &context)
-{
-    return context.user ? std::pair(context.user->id(), context.user->token()) : std::pair(QString(), QString());
-}
-
-QFrame *card(QWidget *parent, const QString &key)
-{
-    auto *frame = new QFrame(parent);
-    frame->setObjectName(key);
-    AppTheme::setVariant(frame, u"card"_s);
-    return frame;
-}
-
-} // namespace
-
 AccountView::AccountView(PageContext context, QWidget *parent)
     : QWidget(parent), m_context(std::move(context)), m_api(m_context.makeClient())
 {
@@ -61,7 +44,7 @@ AccountView::~AccountView()
 
 void AccountView::setContext(PageContext context)
 {
-    const bool otherPerson = identity(m_context) != identity(context);
+    const bool otherPerson = userIdAndToken(m_context) != userIdAndToken(context);
     const bool newUserObject = m_context.user != context.user;
     m_context = std::move(context);
     if (newUserObject)
@@ -79,22 +62,12 @@ void AccountView::setContext(PageContext context)
 
 void AccountView::_build()
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_s);
-    auto *content = new QWidget(scroll);
-    m_column = new QVBoxLayout(content);
+    m_column = scrollingPageColumn(this);
     m_column->setContentsMargins(28, 24, 28, 28);
     m_column->setSpacing(20);
     m_column->addWidget(_buildDetailsCard());
     m_column->addWidget(_buildPasswordCard());
     m_column->addStretch(1);
-    scroll->setWidget(content);
-    outer->addWidget(scroll);
 }
 
 void AccountView::_buildDetailRow(QVBoxLayout *column, const QString &key, TextLabel **label, ElidingLabel **value)
@@ -116,7 +89,7 @@ void AccountView::_buildDetailRow(QVBoxLayout *column, const QString &key, TextL
 
 QWidget *AccountView::_buildDetailsCard()
 {
-    QFrame *box = card(this, u"account_details_card"_s);
+    QFrame *box = cardFrame(this, u"account_details_card"_s);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(22, 20, 22, 20);
     column->setSpacing(12);
@@ -147,7 +120,7 @@ QWidget *AccountView::_buildDetailsCard()
 
 QWidget *AccountView::_buildPasswordCard()
 {
-    QFrame *box = card(this, u"change_password_card"_s);
+    QFrame *box = cardFrame(this, u"change_password_card"_s);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(22, 20, 22, 20);
     column->setSpacing(12);

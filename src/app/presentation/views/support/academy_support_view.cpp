@@ -87,15 +87,8 @@ AcademySupportView::AcademySupportView(PageContext context, QWidget *parent)
 
 void AcademySupportView::_build()
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_s);
-    auto *content = new QWidget(scroll);
-    m_column = new QVBoxLayout(content);
+    m_column = scrollingPageColumn(this);
+    QWidget *content = m_column->parentWidget();
     m_column->setSpacing(22);
 
     auto *header = new QVBoxLayout;
@@ -118,8 +111,6 @@ void AcademySupportView::_build()
     m_column->addLayout(m_main);
     m_column->addWidget(_buildContactFooter());
     m_column->addStretch(1);
-    scroll->setWidget(content);
-    outer->addWidget(scroll);
 }
 
 QWidget *AcademySupportView::_buildFaqSection()
@@ -225,12 +216,11 @@ QWidget *AcademySupportView::_buildTicketForm()
     m_submit->setIdleIcon(MaterialIcons::icon(u"send", AppColors::white));
     m_submit->setAutoDefault(false);
     m_submit->setCursor(Qt::PointingHandCursor);
-    m_submit->setStyleSheet(
-        u"QPushButton { background: %1; color: %2; border: none; border-radius: 10px;"
-        u" padding: 13px 18px; font-weight: 700; }"
-        u"QPushButton:disabled { background: %3; color: %4; }"_s.arg(AppColors::css(submitRed),
-            AppColors::css(AppColors::white), AppColors::css(AppColors::withOpacity(submitRed, 0.4)),
-            AppColors::css(AppColors::textSecondary)));
+    AppTheme::setVariant(m_submit, u"primary"_s);
+    // The theme's filled button, on the brighter red of this form.
+    m_submit->setStyleSheet(u"QPushButton[variant=\"primary\"] { background: %1; }"
+                            u"QPushButton[variant=\"primary\"]:disabled { background: %2; }"_s.arg(
+                                AppColors::css(submitRed), AppColors::css(AppColors::withOpacity(submitRed, 0.4))));
     column->addSpacing(4);
     column->addWidget(m_submit);
     connect(m_submit, &QPushButton::clicked, this, &AcademySupportView::_submitTicket);

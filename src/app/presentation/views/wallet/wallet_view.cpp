@@ -62,23 +62,9 @@ const Tier &tier(int number)
 constexpr QColor inflowGreen = AppColors::argb(0xFF10B981);
 constexpr QColor outflowRed = AppColors::argb(0xFFFF2A4B);
 
-// Id and token of the context's user, compared as text.
-std::pair<QString, QString> identity(const PageContext &context)
-{
-    return context.user ? std::pair(context.user->id(), context.user->token()) : std::pair(QString(), QString());
-}
-
 QString unavailable(bool ar)
 {
     return lang::pick(ar, u"Unavailable"_s, u"غير متاح"_s);
-}
-
-QFrame *card(QWidget *parent, const QString &key)
-{
-    auto *frame = new QFrame(parent);
-    frame->setObjectName(key);
-    AppTheme::setVariant(frame, u"card"_s);
-    return frame;
 }
 
 // Reads the wallet and turns the answer into what the page keeps; a wrongly shaped answer fails.
@@ -108,8 +94,8 @@ WalletView::~WalletView()
 
 void WalletView::setContext(PageContext context)
 {
-    const auto before = identity(m_context);
-    const auto after = identity(context);
+    const auto before = userIdAndToken(m_context);
+    const auto after = userIdAndToken(context);
     const bool newUserObject = m_context.user != context.user;
     m_context = std::move(context);
     if (newUserObject)
@@ -154,15 +140,8 @@ QString WalletView::referralLink() const
 
 void WalletView::_build()
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_s);
-    auto *content = new QWidget(scroll);
-    m_column = new QVBoxLayout(content);
+    m_column = scrollingPageColumn(this);
+    QWidget *content = m_column->parentWidget();
     m_column->setSpacing(20);
     m_column->addWidget(_buildHeader());
     m_error = new InlineBanner(content);
@@ -173,8 +152,6 @@ void WalletView::_build()
     m_column->addWidget(_buildReferralMatrix());
     m_column->addWidget(_buildTransactionLedger());
     m_column->addStretch(1);
-    scroll->setWidget(content);
-    outer->addWidget(scroll);
 }
 
 QWidget *WalletView::_buildHeader()
@@ -215,7 +192,7 @@ QWidget *WalletView::_buildHeader()
 
 QWidget *WalletView::_buildBalanceCard()
 {
-    QFrame *box = card(this, u"wallet_balance_card"_s);
+    QFrame *box = cardFrame(this, u"wallet_balance_card"_s);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(22, 20, 22, 20);
     column->setSpacing(14);
@@ -261,7 +238,7 @@ QWidget *WalletView::_buildBalanceCard()
 
 QWidget *WalletView::_buildReferralMatrix()
 {
-    QFrame *box = card(this, u"wallet_referral_card"_s);
+    QFrame *box = cardFrame(this, u"wallet_referral_card"_s);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(22, 20, 22, 20);
     column->setSpacing(14);
@@ -340,7 +317,7 @@ QWidget *WalletView::_buildTierCardBox(int number)
 
 QWidget *WalletView::_buildTransactionLedger()
 {
-    QFrame *box = card(this, u"wallet_ledger_card"_s);
+    QFrame *box = cardFrame(this, u"wallet_ledger_card"_s);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(22, 20, 22, 20);
     column->setSpacing(14);
