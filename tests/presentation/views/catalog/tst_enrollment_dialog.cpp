@@ -133,7 +133,8 @@ EnrollmentDialog *TestEnrollmentDialog::open(CourseModel shown)
     request.refresh = [this]() -> QCoro::Task<void> {
         m_pageSteps << "refresh";
         ApiService api;
-        CourseModel details = co_await api.getCourseDetails("12");
+        QCoro::Task<CourseModel> loading = api.getCourseDetails(QStringLiteral("12"));
+        const CourseModel details = co_await std::move(loading);
         Q_UNUSED(details);
         m_pageSteps << "refreshed";
     };

@@ -160,14 +160,14 @@ void EnrollmentDialog::_build()
 
     auto *content = new QWidget;
     content->setObjectName(u"enroll_dialog_content"_s);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    auto *body = new QVBoxLayout(content);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(14);
 
     m_courseTitle = new TextLabel(TextRole::TitleMedium, content);
     m_courseTitle->setObjectName(u"enroll_course_title"_s);
     m_courseTitle->setWordWrap(true);
-    column->addWidget(m_courseTitle);
+    body->addWidget(m_courseTitle);
 
     // The price box.
     QFrame *priceBox = box(content, u"enroll_price_box"_s, AppColors::hairline);
@@ -195,7 +195,7 @@ void EnrollmentDialog::_build()
     discountRow->addWidget(m_discountLabel, 1);
     discountRow->addWidget(m_discount);
     priceColumn->addWidget(m_discountRow);
-    column->addWidget(priceBox);
+    body->addWidget(priceBox);
 
     // The coupon row.
     auto *couponRow = new QHBoxLayout;
@@ -209,7 +209,7 @@ void EnrollmentDialog::_build()
     AppTheme::setVariant(m_applyButton, u"outlined"_s);
     couponRow->addWidget(m_couponField, 1);
     couponRow->addWidget(m_applyButton);
-    column->addLayout(couponRow);
+    body->addLayout(couponRow);
     connect(m_couponField, &QLineEdit::returnPressed, this, &EnrollmentDialog::_applyCoupon);
     connect(m_applyButton, &QPushButton::clicked, this, &EnrollmentDialog::_applyCoupon);
 
@@ -240,13 +240,13 @@ void EnrollmentDialog::_build()
     orderColumn->addWidget(m_orderText);
     orderColumn->addWidget(m_orderHint);
     orderColumn->addWidget(m_reopenLink, 0, Qt::AlignLeading);
-    column->addWidget(orderBox);
+    body->addWidget(orderBox);
     connect(m_reopenLink, &QPushButton::clicked, this, &EnrollmentDialog::_reopenCheckout);
 
     m_status = new InlineBanner(content);
     m_status->setObjectName(u"enroll_status_banner"_s);
-    column->addWidget(m_status);
-    column->addStretch(1);
+    body->addWidget(m_status);
+    body->addStretch(1);
 
     m_scroll = new QScrollArea(panel());
     m_scroll->setObjectName(u"enroll_dialog_scroll"_s);

@@ -325,11 +325,10 @@ void CourseExamView::_applyQuestions(const ExamModel *exam, bool ar)
     m_examTitle->setText(exam->localizedTitle(ar));
     const QString answered =
         QString::number(m_state.answers.size()) + u" / "_s + QString::number(exam->questions().size());
-    m_meta->setText(lang::pick(ar, u"Duration: %1 min • Passing Grade: %2% • Answered %3"_s,
-        u"المدة: %1 دقيقة • علامة النجاح: %2% • تمت الإجابة على %3"_s)
-                        .arg(exam->timeLimitMinutes())
-                        .arg(exam->passingPercentage())
-                        .arg(lang::isolatedLtr(answered)));
+    m_meta->setText(
+        lang::pick(ar, u"Duration: %1 min • Passing Grade: %2% • Answered %3"_s,
+            u"المدة: %1 دقيقة • علامة النجاح: %2% • تمت الإجابة على %3"_s)
+            .arg(exam->timeLimitMinutes(), QString::number(exam->passingPercentage()), lang::isolatedLtr(answered)));
     m_submit->setLabel(submitting ? lang::pick(ar, u"Grading..."_s, u"جاري التصحيح..."_s)
                                   : buttonText(AppLocalizations::current().translate(u"exam_submit_quiz")));
     m_submit->setBusy(submitting);
