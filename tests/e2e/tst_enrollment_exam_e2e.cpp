@@ -154,7 +154,9 @@ void TestEnrollmentExamEndToEnd::studentPassesACourseExamAndSeesTheCertificate()
     QVERIFY(!page->state().exam.value().questions().empty());
 
     // The right answers, from the seed.
-    for (const Json &question : courseOf(DemoAcademy::seed(), 4)["exam"]["questions"]) {
+    const Json course = courseOf(DemoAcademy::seed(), 4);
+    QVERIFY(!course["exam"]["questions"].empty());
+    for (const Json &question : course["exam"]["questions"]) {
         const QString name = QString("course_exam_option_%1_%2")
                                  .arg(jsonread::textForm(question["id"]))
                                  .arg(question["correct_option_index"].get<int>());
@@ -165,7 +167,8 @@ void TestEnrollmentExamEndToEnd::studentPassesACourseExamAndSeesTheCertificate()
     page->findChild<QLineEdit *>("course_exam_university_input")->setText("Amman Creative Institute");
     QTest::mouseClick(page->findChild<QPushButton *>("course_exam_submit_btn"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(page->state().showResult, 30000);
-    QVERIFY(page->state().result.passed());
+    QVERIFY2(page->state().result.passed(),
+        qPrintable(QString::number(page->state().answers.size()) + " answers; " + page->state().result.message()));
     QCOMPARE(page->state().result.scorePercentage(), 100);
     QVERIFY(page->state().result.certificate().has_value());
     auto *view = page->findChild<QPushButton *>("exam_result_open_diploma_btn");

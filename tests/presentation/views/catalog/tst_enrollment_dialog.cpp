@@ -195,10 +195,17 @@ void TestEnrollmentDialog::coupon_data()
     QTest::newRow("refused without a message") << 404 << QByteArray(R"({"success":false})") << ""
                                                << "$99.00 USD"
                                                << "Invalid or expired coupon code.";
+    QTest::newRow("price as text") << 200
+                                   << QByteArray(
+                                          R"({"success":true,"code":"BIG","discount_amount":1,"final_price":"74.25"})")
+                                   << ""
+                                   << "$99.00 USD"
+                                   << "The academy sent a coupon price that is not a valid amount.";
+    // A number too large for a double never reaches the dialog: the answer is not read as JSON.
     QTest::newRow("price that overflows")
         << 200 << QByteArray(R"({"success":true,"code":"BIG","discount_amount":1,"final_price":1e400})") << ""
         << "$99.00 USD"
-        << "The academy sent a coupon price that is not a valid amount.";
+        << "FormatException: the server's answer is not valid JSON (HTTP 200).";
     QTest::newRow("discount as text") << 200
                                       << QByteArray(
                                              R"({"success":true,"code":"TXT","discount_amount":"10","final_price":89})")
@@ -246,7 +253,7 @@ void TestEnrollmentDialog::aRefusedCouponAnswerKeepsTheCouponBefore()
 {
     m_fx.server->on("POST", "/api/coupons/validate")
         .reply(200, ok({{"code", "SPRING25"}, {"discount_amount", 24.75}, {"final_price", 74.25}}))
-        .reply(200, QByteArray(R"({"success":true,"code":"HALF","discount_amount":1e999,"final_price":49.5})"),
+        .reply(200, QByteArray(R"({"success":true,"code":"HALF","discount_amount":"lots","final_price":49.5})"),
             "application/json");
     m_fx.server->on("POST", "/api/checkout").stall();
     EnrollmentDialog *dialog = open(course(149, 99));
@@ -397,10 +404,10 @@ void TestEnrollmentDialog::cardPayment()
     QVERIFY(!key(dialog, "enroll_coupon_input")->isEnabled());
     QVERIFY(!key(dialog, "enroll_coupon_apply_btn")->isEnabled());
     if (link) {
+        // The link opens the page again in any mode; an address that is not a web address stays shut.
+        const bool web = UrlOpener::isWebAddress(QString::fromStdString(session["checkout_url"].get<std::string>()));
         click(dialog, "enroll_reopen_checkout_link");
-        QCOMPARE(m_opened.size(), browser ? 2 : 0); // an address that is not a web address stays shut
-        if (!browser && !simulate)
-            QVERIFY(m_opened.isEmpty());
+        QCOMPARE(m_opened.size(), (browser ? 1 : 0) + (web ? 1 : 0));
     }
 
     QPointer<EnrollmentDialog> guard(dialog);

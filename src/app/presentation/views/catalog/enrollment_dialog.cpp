@@ -12,7 +12,6 @@
 #include "data/services/api_service.h"
 #include "presentation/pages/page_task.h"
 #include "presentation/widgets/busy_button.h"
-#include "presentation/widgets/button_text.h"
 #include "presentation/widgets/css_font.h"
 #include "presentation/widgets/focus_chain.h"
 #include "presentation/widgets/inline_banner.h"
@@ -366,7 +365,7 @@ void EnrollmentDialog::_applyState()
 
     m_walletButton->setVisible(!verifying);
     m_walletButton->setLabel(busy ? lang::pick(ar, u"Processing..."_s, u"جاري المعالجة..."_s)
-            : m_state.isFree()    ? buttonText(texts.translate(u"detail_confirm_enroll"))
+            : m_state.isFree()    ? texts.translate(u"detail_confirm_enroll")
                                   : lang::pick(ar, u"Pay with Wallet"_s, u"الدفع من المحفظة"_s));
     m_walletButton->setBusy(busy && !verifying);
 

@@ -330,7 +330,7 @@ void CourseExamView::_applyQuestions(const ExamModel *exam, bool ar)
             u"المدة: %1 دقيقة • علامة النجاح: %2% • تمت الإجابة على %3"_s)
             .arg(exam->timeLimitMinutes(), QString::number(exam->passingPercentage()), lang::isolatedLtr(answered)));
     m_submit->setLabel(submitting ? lang::pick(ar, u"Grading..."_s, u"جاري التصحيح..."_s)
-                                  : buttonText(AppLocalizations::current().translate(u"exam_submit_quiz")));
+                                  : AppLocalizations::current().translate(u"exam_submit_quiz"));
     m_submit->setBusy(submitting);
     m_universityLabel->setText(lang::pick(ar, u"University / Organization (printed on official certificate)"_s,
         u"الجامعة أو المؤسسة (تظهر على الشهادة الرسمية)"_s));
