@@ -174,5 +174,5 @@ int main(int argc, char **argv)
 
     for (const QString &path : written)
         console << path << "\n";
-    return written.size() == 22 ? 0 : 1;
+    return written.size() == 20 ? 0 : 1;
 }

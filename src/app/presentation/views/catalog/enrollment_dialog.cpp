@@ -23,9 +23,12 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -373,6 +376,22 @@ void EnrollmentDialog::_applyState()
     m_verifyButton->setLabel(busy ? lang::pick(ar, u"Verifying..."_s, u"جاري التحقق..."_s)
                                   : lang::pick(ar, u"Verify MEPS Payment"_s, u"التحقق من دفع MEPS"_s));
     m_verifyButton->setBusy(busy && verifying);
+    _fitHeight();
+}
+
+void EnrollmentDialog::_fitHeight()
+{
+    // The content takes its own height, and scrolls only when the window cannot hold it.
+    QWidget *content = m_scroll->widget();
+    content->adjustSize();
+    const int width =
+        std::max(200, panel()->width() > 0 && isVisible() ? m_scroll->viewport()->width() : maximumWidth - 48);
+    QLayout *layout = content->layout();
+    layout->activate();
+    const int wanted = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : content->sizeHint().height();
+    const QWidget *window = parentWidget() ? parentWidget()->window() : nullptr;
+    const int room = window ? std::max(160, window->height() - 260) : 560;
+    m_scroll->setMinimumHeight(std::min(wanted, room));
     refit();
 }
 

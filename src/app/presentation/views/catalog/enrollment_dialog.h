@@ -112,6 +112,7 @@ protected:
 private:
     void _build();
     void _applyState();
+    void _fitHeight();
 
     void _applyCoupon();
     void _payWithWallet();
