@@ -19,6 +19,8 @@
 #include "presentation/views/auth/forgot_password_reset_dialog.h"
 #include "presentation/views/auth/login_view.h"
 #include "presentation/views/auth/server_config_dialog.h"
+#include "presentation/views/catalog/enrollment_dialog.h"
+#include "presentation/views/exams/course_exam_view.h"
 #include "presentation/views/exams/exam_and_certification_view.h"
 #include "presentation/views/profile/account_view.h"
 #include "presentation/views/support/academy_support_view.h"
@@ -151,6 +153,27 @@ const std::vector<PageRow> &pageTable()
             [](const QString &, const QString &base) -> QString {
                 return "Could not reach server (" + base + "). Verify the server is online.";
             }},
+        {"course_exam",
+            [](const PageContext &c) {
+                PageContext next = c;
+                next.course =
+                    std::make_shared<const CourseModel>(CourseModel::fromJson(AcademyScenario::courseJson("7")));
+                return new CourseExamView(next);
+            },
+            get("/api/courses/7/exam"),
+            Json{{"exam",
+                {{"title", "Final"},
+                    {"questions", Json::array({{{"id", "q1"}, {"question_text", "Q?"}, {"options", {"A", "B"}}}})}}}},
+            {"course_exam_heading", tableText("course_exam_section_title")}, {}, {}, "course_exam_empty"},
+        {"enrollment_dialog",
+            [](const PageContext &) -> QWidget * {
+                EnrollmentDialog::Request request;
+                request.course = CourseModel::fromJson(AcademyScenario::courseJson("7"));
+                request.student = std::make_shared<const UserModel>(UserModel().copyWith(QStringLiteral("t")));
+                return new EnrollmentDialog(nullptr, std::move(request));
+            },
+            post("/api/checkout"), Json{{"success", true}}, {"enroll_cancel_btn", tableText("detail_cancel")},
+            click("enroll_wallet_btn")},
         {"wallet", [](const PageContext &c) { return new WalletView(c); }, get("/api/student/wallet"),
             Json{{"balance", 10}, {"transactions", Json::array()}}, {"wallet_sync_btn", tableText("wallet_sync")}, {},
             [](const QString &message, const QString &) -> QString {

@@ -270,6 +270,21 @@ void TestDemoServer::sandboxCardPaymentEnrolsAfterVerification()
         m_academy.post("/api/coupons/validate", Json{{"code", " spring25 "}, {"course_id", "2"}}, student.token).json();
     QCOMPARE(text(coupon["code"]), "SPRING25");
     QCOMPARE(coupon["final_price"].get<double>(), 66.75);
+    // A coupon past its date, and one that belongs to another course, are refused with their reason
+    // (also at checkout).
+    const auto expired =
+        m_academy.post("/api/coupons/validate", Json{{"code", "SUMMER15"}, {"course_id", 2}}, student.token);
+    QCOMPARE(expired.status, 422);
+    QCOMPARE(text(expired.json()["message"]), "This coupon has expired.");
+    const auto elsewhere =
+        m_academy.post("/api/coupons/validate", Json{{"code", "agents30"}, {"course_id", 2}}, student.token);
+    QCOMPARE(elsewhere.status, 422);
+    QCOMPARE(text(elsewhere.json()["message"]), "This coupon is not valid for this course.");
+    QCOMPARE(
+        m_academy
+            .post("/api/payments/meps/initiate", Json{{"course_id", 2}, {"coupon_code", "AGENTS30"}}, student.token)
+            .status,
+        422);
 
     const auto initiated = m_academy.post("/api/payments/meps/initiate",
         Json{{"course_id", 2}, {"coupon_code", "SPRING25"}, {"return_url", "http://127.0.0.1/return"}}, student.token);
