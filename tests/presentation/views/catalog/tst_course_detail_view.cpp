@@ -105,7 +105,10 @@ private slots:
 private:
     CourseDetailView *open(const CourseModel &course, std::shared_ptr<const UserModel> user = nullptr,
         CourseDetailView::Options options = {});
-    void serve(const CourseModel &course) { m_fx.server->on("GET", "/api/courses/" + course.id()).reply(200, Json{{"data", course.toJson()}}); }
+    void serve(const CourseModel &course)
+    {
+        m_fx.server->on("GET", "/api/courses/" + course.id()).reply(200, Json{{"data", course.toJson()}});
+    }
 
     ApiTestFixture m_fx;
     std::unique_ptr<AuthViewModel> m_session;
@@ -182,11 +185,16 @@ void TestCourseDetailView::accessRules_data()
     QTest::addColumn<bool>("enrolled");
     QTest::addColumn<bool>("access");
     QTest::addColumn<bool>("adminBadge");
-    QTest::newRow("visitor") << "" << "" << false << false << false;
-    QTest::newRow("student, not enrolled") << "student" << "student" << false << false << false;
-    QTest::newRow("student, enrolled") << "student" << "student" << true << true << false;
-    QTest::newRow("administrator in admin mode") << "admin" << "admin" << false << true << true;
-    QTest::newRow("administrator as a student") << "admin" << "student" << false << true << true;
+    QTest::newRow("visitor") << ""
+                             << "" << false << false << false;
+    QTest::newRow("student, not enrolled") << "student"
+                                           << "student" << false << false << false;
+    QTest::newRow("student, enrolled") << "student"
+                                       << "student" << true << true << false;
+    QTest::newRow("administrator in admin mode") << "admin"
+                                                 << "admin" << false << true << true;
+    QTest::newRow("administrator as a student") << "admin"
+                                                << "student" << false << true << true;
 }
 
 void TestCourseDetailView::accessRules()
@@ -293,8 +301,8 @@ void TestCourseDetailView::signInPromptPlaysThePendingLesson()
     // The live refresh after the sign-in carried the new session's token.
     const auto refreshes = m_fx.server->requestsTo("GET", "/api/courses/7");
     QCOMPARE(refreshes.size(), 2);
-    QCOMPARE(refreshes.last().header("Authorization"),
-        QByteArray("Bearer ") + m_session->currentUser()->token().toUtf8());
+    QCOMPARE(
+        refreshes.last().header("Authorization"), QByteArray("Bearer ") + m_session->currentUser()->token().toUtf8());
     QTest::qWait(50);
     QCOMPARE(m_changed, 1);
     QVERIFY(m_enrolments.empty());
@@ -409,17 +417,20 @@ void TestCourseDetailView::learningOutcomes_data()
     QTest::addColumn<QString>("outcomes");
     QTest::addColumn<QString>("description");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("semicolons") << "Light a set; Grade footage; Export masters" << ""
-                                << QStringList{"Light a set", "Grade footage", "Export masters"};
-    QTest::newRow("bullets and pipes") << "- Rig a camera\n* Balance colour|• Sync the audio" << ""
-                                       << QStringList{"Rig a camera", "Balance colour", "Sync the audio"};
-    QTest::newRow("short lines: whole text") << "- a\n- b" << "" << QStringList{"- a\n- b"};
+    QTest::newRow("semicolons") << "Light a set; Grade footage; Export masters"
+                                << "" << QStringList{"Light a set", "Grade footage", "Export masters"};
+    QTest::newRow("bullets and pipes") << "- Rig a camera\n* Balance colour|• Sync the audio"
+                                       << "" << QStringList{"Rig a camera", "Balance colour", "Sync the audio"};
+    QTest::newRow("short lines: whole text") << "- a\n- b"
+                                             << "" << QStringList{"- a\n- b"};
     QTest::newRow("nine lines: the first six")
-        << "Line one\nLine two\nLine three\nLine four\nLine five\nLine six\nLine seven\nLine eight\nLine nine" << ""
-        << QStringList{"Line one", "Line two", "Line three", "Line four", "Line five", "Line six"};
-    QTest::newRow("sentences") << "Plan the shoot carefully. Light every scene, then grade it well." << ""
+        << "Line one\nLine two\nLine three\nLine four\nLine five\nLine six\nLine seven\nLine eight\nLine nine"
+        << "" << QStringList{"Line one", "Line two", "Line three", "Line four", "Line five", "Line six"};
+    QTest::newRow("sentences") << "Plan the shoot carefully. Light every scene, then grade it well."
+                               << ""
                                << QStringList{"Plan the shoot carefully.", "Light every scene,", "then grade it well."};
-    QTest::newRow("description stands in") << "" << "Learn to frame shots. Then learn to light them." 
+    QTest::newRow("description stands in") << ""
+                                           << "Learn to frame shots. Then learn to light them."
                                            << QStringList{"Learn to frame shots.", "Then learn to light them."};
 }
 
@@ -440,12 +451,24 @@ void TestCourseDetailView::levelLabels_data()
     QTest::addColumn<QString>("level");
     QTest::addColumn<QString>("english");
     QTest::addColumn<QString>("arabic");
-    QTest::newRow("blank") << "  " << "Professional" << "احترافي";
-    QTest::newRow("capitals") << "ADVANCED" << "ADVANCED" << "متقدم";
-    QTest::newRow("expert") << "expert" << "Expert" << "احترافي";
-    QTest::newRow("all levels") << " all levels " << "All levels" << "جميع المستويات";
-    QTest::newRow("beginner") << "beginner" << "Beginner" << "مبتدئ";
-    QTest::newRow("unknown") << " studio " << "Studio" << "studio";
+    QTest::newRow("blank") << "  "
+                           << "Professional"
+                           << "احترافي";
+    QTest::newRow("capitals") << "ADVANCED"
+                              << "ADVANCED"
+                              << "متقدم";
+    QTest::newRow("expert") << "expert"
+                            << "Expert"
+                            << "احترافي";
+    QTest::newRow("all levels") << " all levels "
+                                << "All levels"
+                                << "جميع المستويات";
+    QTest::newRow("beginner") << "beginner"
+                              << "Beginner"
+                              << "مبتدئ";
+    QTest::newRow("unknown") << " studio "
+                             << "Studio"
+                             << "studio";
 }
 
 void TestCourseDetailView::levelLabels()
@@ -469,8 +492,8 @@ void TestCourseDetailView::toggleAllFollowsTheButtonNotTheSections()
     click(page, "course_detail_toggle_all_btn");
     QCOMPARE(page->state().expandedSections, (QStringList{"A", "B", "C"}));
     QCOMPARE(key<QPushButton>(page, "course_detail_toggle_all_btn")->text(), QString("Collapse All"));
-    for (const char *section : {"course_detail_section_1_header", "course_detail_section_2_header",
-             "course_detail_section_3_header"})
+    for (const char *section :
+        {"course_detail_section_1_header", "course_detail_section_2_header", "course_detail_section_3_header"})
         click(page, section);
     QVERIFY(page->state().expandedSections.isEmpty());
     QCOMPARE(key<QPushButton>(page, "course_detail_toggle_all_btn")->text(), QString("Collapse All"));
@@ -518,31 +541,53 @@ void TestCourseDetailView::pricesAndWidths()
 
 void TestCourseDetailView::teaserAddresses_data()
 {
-    QTest::addColumn<QString>("promo");      // "<none>": no promotional video
+    QTest::addColumn<QString>("promo"); // "<none>": no promotional video
     QTest::addColumn<QString>("lessonVideo");
     QTest::addColumn<QString>("token");
     QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("address");    // "{base}" stands for the server's address
+    QTest::addColumn<QString>("address"); // "{base}" stands for the server's address
     QTest::addColumn<QString>("authorization");
-    QTest::newRow("promo path") << "/media/promo.mp4" << "" << "t1" << int(Kind::Progressive)
-                                << "{base}/media/promo.mp4" << "";
-    QTest::newRow("promo without scheme") << "promo.mp4" << "" << "t1" << int(Kind::Progressive)
-                                          << "{base}/api/courses/7/promo-video" << "";
-    QTest::newRow("promo playlist in capitals") << "https://cdn.example/p/INDEX.M3U8" << "" << "" << int(Kind::Playlist)
-                                                << "https://cdn.example/p/INDEX.M3U8" << "";
-    QTest::newRow("promo playlist with a query") << "https://cdn.example/p.m3u8?x=1" << "" << "" << int(Kind::Progressive)
-                                                 << "https://cdn.example/p.m3u8?x=1" << "";
-    QTest::newRow("promo asset") << "assets/promo.mp4" << "" << "" << int(Kind::Asset) << "assets/promo.mp4" << "";
-    QTest::newRow("visitor's preview") << "<none>" << "" << "" << int(Kind::Progressive)
-                                       << "{base}/api/video/stream/7-1" << "";
-    QTest::newRow("student's preview") << "<none>" << "" << "a b" << int(Kind::Progressive)
-                                       << "{base}/api/video/stream/7-1?token=a%20b" << "Bearer a b";
-    QTest::newRow("preview playlist") << "<none>" << "lessons/x.m3u8?v=2" << "t1" << int(Kind::Playlist)
-                                      << "{base}/api/video/hls/7-1/playlist.m3u8?token=t1" << "";
-    QTest::newRow("preview on the server") << "<none>" << "{base}/storage/l.mp4" << "t1" << int(Kind::Progressive)
-                                           << "{base}/storage/l.mp4" << "Bearer t1";
-    QTest::newRow("preview on another host") << "<none>" << "https://cdn.example/l.mp4" << "t1"
-                                             << int(Kind::Progressive) << "https://cdn.example/l.mp4" << "";
+    QTest::newRow("promo path") << "/media/promo.mp4"
+                                << ""
+                                << "t1" << int(Kind::Progressive) << "{base}/media/promo.mp4"
+                                << "";
+    QTest::newRow("promo without scheme") << "promo.mp4"
+                                          << ""
+                                          << "t1" << int(Kind::Progressive) << "{base}/api/courses/7/promo-video"
+                                          << "";
+    QTest::newRow("promo playlist in capitals") << "https://cdn.example/p/INDEX.M3U8"
+                                                << ""
+                                                << "" << int(Kind::Playlist) << "https://cdn.example/p/INDEX.M3U8"
+                                                << "";
+    QTest::newRow("promo playlist with a query") << "https://cdn.example/p.m3u8?x=1"
+                                                 << ""
+                                                 << "" << int(Kind::Progressive) << "https://cdn.example/p.m3u8?x=1"
+                                                 << "";
+    QTest::newRow("promo asset") << "assets/promo.mp4"
+                                 << ""
+                                 << "" << int(Kind::Asset) << "assets/promo.mp4"
+                                 << "";
+    QTest::newRow("visitor's preview") << "<none>"
+                                       << ""
+                                       << "" << int(Kind::Progressive) << "{base}/api/video/stream/7-1"
+                                       << "";
+    QTest::newRow("student's preview") << "<none>"
+                                       << ""
+                                       << "a b" << int(Kind::Progressive) << "{base}/api/video/stream/7-1?token=a%20b"
+                                       << "Bearer a b";
+    QTest::newRow("preview playlist") << "<none>"
+                                      << "lessons/x.m3u8?v=2"
+                                      << "t1" << int(Kind::Playlist)
+                                      << "{base}/api/video/hls/7-1/playlist.m3u8?token=t1"
+                                      << "";
+    QTest::newRow("preview on the server") << "<none>"
+                                           << "{base}/storage/l.mp4"
+                                           << "t1" << int(Kind::Progressive) << "{base}/storage/l.mp4"
+                                           << "Bearer t1";
+    QTest::newRow("preview on another host") << "<none>"
+                                             << "https://cdn.example/l.mp4"
+                                             << "t1" << int(Kind::Progressive) << "https://cdn.example/l.mp4"
+                                             << "";
 }
 
 void TestCourseDetailView::teaserAddresses()

@@ -47,7 +47,7 @@ const QColor blueBorder = AppColors::argb(0xFF38BDF8);
 const QColor teal = AppColors::argb(0xFF0F766E);
 const QColor tealBorder = AppColors::argb(0xFF2DD4BF);
 
-QString tr(const char *key)
+QString tableText(const char *key)
 {
     return AppLocalizations::text(QString::fromLatin1(key));
 }
@@ -64,8 +64,8 @@ QCoro::Task<std::optional<T>> orNone(QCoro::Task<T> task)
     co_return std::nullopt;
 }
 
-QLabel *textLabel(QWidget *parent, const QString &text, const QFont &font, const QColor &color,
-    const QString &key = {}, bool wrap = false)
+QLabel *textLabel(QWidget *parent, const QString &text, const QFont &font, const QColor &color, const QString &key = {},
+    bool wrap = false)
 {
     auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
@@ -77,8 +77,8 @@ QLabel *textLabel(QWidget *parent, const QString &text, const QFont &font, const
     return label;
 }
 
-ElidingLabel *oneLine(QWidget *parent, const QString &text, const QFont &font, const QColor &color,
-    const QString &key = {})
+ElidingLabel *oneLine(
+    QWidget *parent, const QString &text, const QFont &font, const QColor &color, const QString &key = {})
 {
     auto *label = new ElidingLabel(parent);
     label->setText(text);
@@ -92,9 +92,9 @@ QFrame *card(QWidget *parent, const QString &key, const QColor &border, int radi
 {
     auto *frame = new QFrame(parent);
     frame->setObjectName(key);
-    frame->setStyleSheet(u"QFrame#%1 { background: %2; border: 1px solid %3; border-radius: %4px; }"_s.arg(
-        key, AppColors::css(AppColors::surface), AppColors::css(border))
-            .arg(radius));
+    frame->setStyleSheet(u"QFrame#%1 { background: %2; border: 1px solid %3; border-radius: %4px; }"_s
+                             .arg(key, AppColors::css(AppColors::surface), AppColors::css(border))
+                             .arg(radius));
     return frame;
 }
 
@@ -133,9 +133,9 @@ QPushButton *actionButton(QWidget *parent, const QString &key, const QString &te
         u"QPushButton#%1 { background: %2; color: %3; border: 1px solid %4; border-radius: 10px; padding: %5; }"
         "QPushButton#%1:hover { border-color: %6; }"
         "QPushButton#%1:focus { border: 2px solid %6; }"
-        "QPushButton#%1:disabled { color: %7; border-color: %8; }"_s.arg(key, AppColors::css(fill),
-            AppColors::css(ink), AppColors::css(border), padding, AppColors::css(AppColors::highlight),
-            AppColors::css(AppColors::textMuted), AppColors::css(AppColors::hairline)));
+        "QPushButton#%1:disabled { color: %7; border-color: %8; }"_s.arg(key, AppColors::css(fill), AppColors::css(ink),
+            AppColors::css(border), padding, AppColors::css(AppColors::highlight), AppColors::css(AppColors::textMuted),
+            AppColors::css(AppColors::hairline)));
     return button;
 }
 
@@ -145,8 +145,8 @@ QPushButton *filledButton(QWidget *parent, const QString &key, const QString &te
     return actionButton(parent, key, text, icon, fill, AppColors::white, fill, compact);
 }
 
-QPushButton *outlinedButton(QWidget *parent, const QString &key, const QString &text, QStringView icon,
-    const QColor &ink, bool compact = false)
+QPushButton *outlinedButton(
+    QWidget *parent, const QString &key, const QString &text, QStringView icon, const QColor &ink, bool compact = false)
 {
     return actionButton(parent, key, text, icon, Qt::transparent, ink, AppColors::withOpacity(ink, 0.6), compact);
 }
@@ -159,11 +159,11 @@ QPushButton *rowButton(QWidget *parent, const QString &key)
     button->setCursor(Qt::PointingHandCursor);
     button->setAutoDefault(false);
     button->setFlat(true);
-    button->setStyleSheet(u"QPushButton#%1 { background: transparent; border: none; border-radius: 12px; "
-                          "text-align: left; padding: 0; }"
-                          "QPushButton#%1:hover { background: rgba(255, 255, 255, 0.04); }"
-                          "QPushButton#%1:focus { border: 2px solid %2; }"_s.arg(
-                              key, AppColors::css(AppColors::highlight)));
+    button->setStyleSheet(
+        u"QPushButton#%1 { background: transparent; border: none; border-radius: 12px; "
+        "text-align: left; padding: 0; }"
+        "QPushButton#%1:hover { background: rgba(255, 255, 255, 0.04); }"
+        "QPushButton#%1:focus { border: 2px solid %2; }"_s.arg(key, AppColors::css(AppColors::highlight)));
     return button;
 }
 
@@ -205,8 +205,8 @@ CourseDetailView::CourseDetailView(PageContext context, Options options, QWidget
     connect(m_teaser, &CourseTeaserController::changed, this, [this] { _applyTeaser(); });
     connect(m_teaser, &CourseTeaserController::failed, this, [this](const QString &message) {
         NoticeHost::show(this,
-            Notice(lang::pick(u"Could not play preview video: "_s, u"تعذر تشغيل فيديو المعاينة: "_s) + message,
-                noticeRed)
+            Notice(
+                lang::pick(u"Could not play preview video: "_s, u"تعذر تشغيل فيديو المعاينة: "_s) + message, noticeRed)
                 .withKey(u"course_detail_teaser_notice"_s));
     });
     _build();
@@ -610,16 +610,17 @@ QWidget *CourseDetailView::_buildAppBar()
     m_backButton->setCursor(Qt::PointingHandCursor);
     m_backButton->setFlat(true);
     m_backButton->setIconSize(QSize(22, 22));
-    m_backButton->setStyleSheet(u"QPushButton#course_detail_back_btn { border: none; padding: 6px; border-radius: 8px; }"
-                                "QPushButton#course_detail_back_btn:hover { background: rgba(255,255,255,0.08); }"
-                                "QPushButton#course_detail_back_btn:focus { border: 2px solid %1; }"_s.arg(
-                                    AppColors::css(AppColors::highlight)));
+    m_backButton->setStyleSheet(
+        u"QPushButton#course_detail_back_btn { border: none; padding: 6px; border-radius: 8px; }"
+        "QPushButton#course_detail_back_btn:hover { background: rgba(255,255,255,0.08); }"
+        "QPushButton#course_detail_back_btn:focus { border: 2px solid %1; }"_s.arg(
+            AppColors::css(AppColors::highlight)));
     connect(m_backButton, &QPushButton::clicked, this, [this] { close(); });
     m_appBarTitle = new ElidingLabel(bar);
     m_appBarTitle->setObjectName(u"course_detail_app_bar_title"_s);
     accessibility::markAsHeading(m_appBarTitle);
-    m_rating = textLabel(bar, QString(), AppTheme::current().labelFont(12, 700), AppColors::warning,
-        u"course_detail_rating"_s);
+    m_rating = textLabel(
+        bar, QString(), AppTheme::current().labelFont(12, 700), AppColors::warning, u"course_detail_rating"_s);
     m_rating->setStyleSheet(m_rating->styleSheet() +
         u" border: 1px solid %1; border-radius: 10px; padding: 3px 10px;"_s.arg(
             AppColors::css(AppColors::withOpacity(AppColors::warning, 0.45))));
@@ -757,7 +758,7 @@ QWidget *CourseDetailView::_buildBadgesRow(bool ar)
 {
     const CourseModel &course = m_state.course;
     QList<QWidget *> items;
-    const QString program = tr(CourseCurriculum::programLabelKey(course.programType()).toLatin1().constData());
+    const QString program = tableText(CourseCurriculum::programLabelKey(course.programType()).toLatin1().constData());
     if (course.programType() == u"masterclass")
         items << badge(nullptr, u"course_detail_program_badge"_s, u"workspace_premium", program,
             AppColors::withOpacity(purple, 0.92), purpleBorder, AppColors::white);
@@ -852,14 +853,14 @@ QWidget *CourseDetailView::_buildHeroButtons(bool wide, bool ar)
             AppColors::withOpacity(AppColors::highlight, 0.14), AppColors::withOpacity(AppColors::highlight, 0.55),
             AppColors::highlight);
     if (m_state.course.hasCertificate() && m_state.hasAccess && activeStudent()) {
-        QPushButton *exam = outlinedButton(
-            nullptr, u"course_detail_hero_exam_btn"_s, tr("course_exam_take_btn"), u"military_tech", AppColors::gold, compact);
+        QPushButton *exam = outlinedButton(nullptr, u"course_detail_hero_exam_btn"_s, tableText("course_exam_take_btn"),
+            u"military_tech", AppColors::gold, compact);
         connect(exam, &QPushButton::clicked, this, [this] { _openCourseExam(); });
         items << exam;
     }
     if (CourseTeaserSource::isPlayable(m_state.course, m_state.previewLesson)) {
-        m_teaserButton =
-            outlinedButton(nullptr, u"course_detail_promo_play_btn"_s, QString(), u"smart_display", AppColors::highlight, compact);
+        m_teaserButton = outlinedButton(
+            nullptr, u"course_detail_promo_play_btn"_s, QString(), u"smart_display", AppColors::highlight, compact);
         connect(m_teaserButton, &QPushButton::clicked, this, [this] {
             if (m_teaser && m_teaser->isActive() && m_state.previewLesson)
                 _playLesson(*m_state.previewLesson);
@@ -887,14 +888,13 @@ QWidget *CourseDetailView::_buildCurriculumAccordion(bool ar)
     QLabel *heading = textLabel(panel, lang::pick(ar, u"CURRICULUM SYLLABUS"_s, u"المنهج الأكاديمي الشامل"_s),
         theme.headingFont(17, 800, ar ? 0.0 : 0.8), AppColors::textPrimary, u"course_detail_curriculum_title"_s);
     accessibility::markAsHeading(heading);
-    const QString counts = ar
-        ? QString::number(sections.size()) + u" وحدات تدريبية • "_s +
+    const QString counts = ar ? QString::number(sections.size()) + u" وحدات تدريبية • "_s +
             QString::number(CourseCurriculum::lessonCount(m_state.course)) + u" درساً متقدماً"_s
-        : QString::number(sections.size()) + u" Sections • "_s +
+                              : QString::number(sections.size()) + u" Sections • "_s +
             QString::number(CourseCurriculum::lessonCount(m_state.course)) + u" Production Lessons"_s;
     titles->addWidget(heading);
-    titles->addWidget(oneLine(panel, counts, theme.labelFont(11.5, 600), AppColors::textMuted,
-        u"course_detail_curriculum_counts"_s));
+    titles->addWidget(
+        oneLine(panel, counts, theme.labelFont(11.5, 600), AppColors::textMuted, u"course_detail_curriculum_counts"_s));
     QPushButton *toggleAll = m_state.allSectionsExpanded
         ? outlinedButton(panel, u"course_detail_toggle_all_btn"_s, lang::pick(ar, u"Collapse All"_s, u"طي الكل"_s),
               u"unfold_less", AppColors::highlight, true)
@@ -908,8 +908,8 @@ QWidget *CourseDetailView::_buildCurriculumAccordion(bool ar)
 
     int number = 1;
     for (const CourseCurriculum::Section &section : sections) {
-        column->addWidget(_buildSectionCard(number, section.title, section.lessons,
-            m_state.expandedSections.contains(section.title), ar));
+        column->addWidget(_buildSectionCard(
+            number, section.title, section.lessons, m_state.expandedSections.contains(section.title), ar));
         ++number;
     }
     if (m_state.course.hasCertificate()) {
@@ -924,8 +924,8 @@ QWidget *CourseDetailView::_buildSectionCard(
 {
     const AppTheme &theme = AppTheme::current();
     const QString key = u"course_detail_section_"_s + QString::number(number);
-    QFrame *frame = card(m_body, key,
-        expanded ? AppColors::withOpacity(AppColors::highlight, 0.35) : AppColors::argb(0x14FFFFFF), 14);
+    QFrame *frame = card(
+        m_body, key, expanded ? AppColors::withOpacity(AppColors::highlight, 0.35) : AppColors::argb(0x14FFFFFF), 14);
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(0);
@@ -935,29 +935,30 @@ QWidget *CourseDetailView::_buildSectionCard(
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(12);
-    QLabel *numberBadge = textLabel(header, CourseCurriculum::twoDigits(number), theme.labelFont(12, 800),
-        AppColors::highlight);
+    QLabel *numberBadge =
+        textLabel(header, CourseCurriculum::twoDigits(number), theme.labelFont(12, 800), AppColors::highlight);
     numberBadge->setFixedSize(34, 34);
     numberBadge->setAlignment(Qt::AlignCenter);
-    numberBadge->setStyleSheet(numberBadge->styleSheet() + u" background: %1; border-radius: 9px;"_s.arg(
-        AppColors::css(AppColors::withOpacity(AppColors::highlight, 0.12))));
+    numberBadge->setStyleSheet(numberBadge->styleSheet() +
+        u" background: %1; border-radius: 9px;"_s.arg(
+            AppColors::css(AppColors::withOpacity(AppColors::highlight, 0.12))));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(3);
     texts->addWidget(oneLine(header, shown, theme.bodyFont(14.5, 700), AppColors::textPrimary, key + u"_title"_s));
     auto *line = new QHBoxLayout;
     line->setSpacing(8);
     const int count = int(lessons.size());
-    line->addWidget(textLabel(header,
-        QString::number(count) + lang::pick(ar, u" Lectures"_s, u" محاضرات"_s), theme.labelFont(11, 600),
-        AppColors::textMuted, key + u"_count"_s));
+    line->addWidget(textLabel(header, QString::number(count) + lang::pick(ar, u" Lectures"_s, u" محاضرات"_s),
+        theme.labelFont(11, 600), AppColors::textMuted, key + u"_count"_s));
     const int previews =
         int(std::count_if(lessons.begin(), lessons.end(), [](const LessonModel &l) { return l.isPreview(); }));
     if (previews > 0) {
-        QLabel *chip = textLabel(header,
-            QString::number(previews) + lang::pick(ar, u" Free Preview"_s, u" درس متاح مجاناً"_s),
-            theme.labelFont(10, 700), AppColors::success, key + u"_previews"_s);
-        chip->setStyleSheet(chip->styleSheet() + u" background: %1; border-radius: 6px; padding: 1px 6px;"_s.arg(
-            AppColors::css(AppColors::withOpacity(AppColors::success, 0.14))));
+        QLabel *chip =
+            textLabel(header, QString::number(previews) + lang::pick(ar, u" Free Preview"_s, u" درس متاح مجاناً"_s),
+                theme.labelFont(10, 700), AppColors::success, key + u"_previews"_s);
+        chip->setStyleSheet(chip->styleSheet() +
+            u" background: %1; border-radius: 6px; padding: 1px 6px;"_s.arg(
+                AppColors::css(AppColors::withOpacity(AppColors::success, 0.14))));
         line->addWidget(chip);
     }
     line->addStretch(1);
@@ -971,8 +972,8 @@ QWidget *CourseDetailView::_buildSectionCard(
     header->setMinimumHeight(row->sizeHint().height());
     header->setAccessibleName(ar ? shown + u"، "_s + QString::number(count) + u" محاضرات"_s
                                  : title + u", "_s + QString::number(count) + u" lectures"_s);
-    header->setAccessibleDescription(expanded ? lang::pick(ar, u"Expanded"_s, u"مفتوح"_s)
-                                              : lang::pick(ar, u"Collapsed"_s, u"مطوي"_s));
+    header->setAccessibleDescription(
+        expanded ? lang::pick(ar, u"Expanded"_s, u"مفتوح"_s) : lang::pick(ar, u"Collapsed"_s, u"مطوي"_s));
     header->setCheckable(true);
     header->setChecked(expanded);
     connect(header, &QPushButton::clicked, this, [this, title] { _toggleSection(title); });
@@ -1002,24 +1003,26 @@ QWidget *CourseDetailView::_buildLessonRow(int position, const LessonModel &less
         playable ? AppColors::highlight : AppColors::textMuted);
     number->setFixedSize(28, 28);
     number->setAlignment(Qt::AlignCenter);
-    number->setStyleSheet(number->styleSheet() + u" background: %1; border-radius: 7px;"_s.arg(AppColors::css(
-        playable ? AppColors::withOpacity(AppColors::highlight, 0.12) : AppColors::argb(0x10FFFFFF))));
+    number->setStyleSheet(number->styleSheet() +
+        u" background: %1; border-radius: 7px;"_s.arg(AppColors::css(
+            playable ? AppColors::withOpacity(AppColors::highlight, 0.12) : AppColors::argb(0x10FFFFFF))));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(3);
-    texts->addWidget(oneLine(button, lesson.localizedTitle(ar), theme.bodyFont(13.5, 600), AppColors::textPrimary,
-        key + u"_title"_s));
+    texts->addWidget(oneLine(
+        button, lesson.localizedTitle(ar), theme.bodyFont(13.5, 600), AppColors::textPrimary, key + u"_title"_s));
     if (lesson.isPreview()) {
         QLabel *chip = textLabel(button, lang::pick(ar, u"FREE PREVIEW"_s, u"معاينة مجانية"_s),
             theme.labelFont(9.5, 800), AppColors::success, key + u"_preview"_s);
-        chip->setStyleSheet(chip->styleSheet() + u" background: %1; border-radius: 5px; padding: 1px 6px;"_s.arg(
-            AppColors::css(AppColors::withOpacity(AppColors::success, 0.14))));
+        chip->setStyleSheet(chip->styleSheet() +
+            u" background: %1; border-radius: 5px; padding: 1px 6px;"_s.arg(
+                AppColors::css(AppColors::withOpacity(AppColors::success, 0.14))));
         texts->addWidget(chip, 0, Qt::AlignLeading);
     }
     QLabel *duration = textLabel(button, lesson.duration(), theme.labelFont(11, 600), AppColors::textMuted);
     const QString iconLabel = playable ? lang::pick(ar, u"Play Lesson"_s, u"تشغيل المحاضرة"_s)
                                        : lang::pick(ar, u"Locked - Enroll to Access"_s, u"الدرس مقفل - اشترك للوصول"_s);
-    QLabel *icon = decorativeGlyph(button, playable ? u"play_circle" : u"lock", 22,
-        playable ? AppColors::success : AppColors::textMuted);
+    QLabel *icon = decorativeGlyph(
+        button, playable ? u"play_circle" : u"lock", 22, playable ? AppColors::success : AppColors::textMuted);
     icon->setObjectName(key + (playable ? u"_play"_s : u"_locked"_s));
     icon->setToolTip(iconLabel);
     row->addWidget(number);
@@ -1044,7 +1047,7 @@ QWidget *CourseDetailView::_buildCertificationExamCard(bool ar)
     row->addWidget(decorativeGlyph(frame, u"military_tech", 34, AppColors::gold), 0, Qt::AlignTop);
     auto *column = new QVBoxLayout;
     column->setSpacing(8);
-    QLabel *heading = textLabel(frame, tr("course_exam_section_title"), theme.headingFont(15.5, 800),
+    QLabel *heading = textLabel(frame, tableText("course_exam_section_title"), theme.headingFont(15.5, 800),
         AppColors::textPrimary, u"course_detail_exam_title"_s, true);
     accessibility::markAsHeading(heading);
     QLabel *text = textLabel(frame,
@@ -1053,13 +1056,13 @@ QWidget *CourseDetailView::_buildCertificationExamCard(bool ar)
                       "SHA-256 verified RO Roded Diploma."_s,
                       u"أتمّ المحاضرات واجتز الامتحان النهائي لهذه الدورة لإصدار شهادتك الرسمية الموثقة برمز QR وتجزئة "
                       "SHA-256."_s)
-                : tr("course_exam_locked_hint"),
+                : tableText("course_exam_locked_hint"),
         theme.bodyFont(13), AppColors::textSecondary, u"course_detail_exam_text"_s, true);
     text->setMaximumWidth(520);
     column->addWidget(heading);
     column->addWidget(text);
     if (mayTake) {
-        QPushButton *take = filledButton(frame, u"course_detail_take_exam_btn"_s, tr("course_exam_take_btn"),
+        QPushButton *take = filledButton(frame, u"course_detail_take_exam_btn"_s, tableText("course_exam_take_btn"),
             u"assignment_turned_in", AppColors::successDeep, true);
         connect(take, &QPushButton::clicked, this, [this] { _openCourseExam(); });
         column->addWidget(take, 0, Qt::AlignLeading);
@@ -1097,7 +1100,8 @@ QWidget *CourseDetailView::_buildSidebar(bool ar)
         headRow->setSpacing(8);
         if (!icon.isEmpty())
             headRow->addWidget(decorativeGlyph(frame, icon, 20, AppColors::highlight));
-        QLabel *title = textLabel(frame, heading, theme.headingFont(15, 800), AppColors::textPrimary, key + u"_title"_s, true);
+        QLabel *title =
+            textLabel(frame, heading, theme.headingFont(15, 800), AppColors::textPrimary, key + u"_title"_s, true);
         accessibility::markAsHeading(title);
         headRow->addWidget(title, 1);
         inner->addLayout(headRow);
@@ -1114,14 +1118,15 @@ QWidget *CourseDetailView::_buildSidebar(bool ar)
     };
 
     // Outcomes.
-    auto [outcomes, outcomesColumn] = section(u"course_detail_outcomes"_s, u"checklist", tr("detail_what_learn"));
+    auto [outcomes, outcomesColumn] =
+        section(u"course_detail_outcomes"_s, u"checklist", tableText("detail_what_learn"));
     int index = 0;
     for (const QString &outcome : CourseCurriculum::learningOutcomes(course, ar))
         item(outcomes, outcomesColumn, u"check_circle", AppColors::success, outcome,
             u"course_detail_outcome_"_s + QString::number(index++));
 
     // Specifications.
-    auto [specs, specsColumn] = section(u"course_detail_specs"_s, {}, tr("detail_specs_heading"));
+    auto [specs, specsColumn] = section(u"course_detail_specs"_s, {}, tableText("detail_specs_heading"));
     const auto spec = [&](const QString &label, const QString &value, const QString &key) {
         auto *row = new QHBoxLayout;
         row->setSpacing(12);
@@ -1135,10 +1140,12 @@ QWidget *CourseDetailView::_buildSidebar(bool ar)
     spec(lang::pick(ar, u"Track & Category"_s, u"التصنيف الأكاديمي"_s), course.localizedCategory(ar),
         u"course_detail_spec_category"_s);
     spec(lang::pick(ar, u"Program Tier"_s, u"نوع البرنامج"_s),
-        tr(CourseCurriculum::programLabelKey(course.programType()).toLatin1().constData()), u"course_detail_spec_program"_s);
+        tableText(CourseCurriculum::programLabelKey(course.programType()).toLatin1().constData()),
+        u"course_detail_spec_program"_s);
     spec(lang::pick(ar, u"Difficulty Level"_s, u"المستوى"_s), CourseCurriculum::levelLabel(course.level(), ar),
         u"course_detail_spec_level"_s);
-    spec(lang::pick(ar, u"Total Duration"_s, u"المدة الإجمالية"_s), course.duration(), u"course_detail_spec_duration"_s);
+    spec(
+        lang::pick(ar, u"Total Duration"_s, u"المدة الإجمالية"_s), course.duration(), u"course_detail_spec_duration"_s);
 
     // Included with enrolment.
     auto [included, includedColumn] = section(u"course_detail_included"_s, {},
@@ -1155,7 +1162,8 @@ QWidget *CourseDetailView::_buildSidebar(bool ar)
                 lang::pick(ar, u" Downloadable Project Resource Packs"_s, u" حزم ملفات وموارد مشاريع قابلة للتحميل"_s),
             u"course_detail_included_resources"_s);
     item(included, includedColumn, u"forum", AppColors::highlight,
-        lang::pick(ar, u"Direct Instructor Chat & Lecture Q&A Forum"_s, u"تواصل مباشر مع المدرب ومنتدى أسئلة المحاضرات"_s),
+        lang::pick(
+            ar, u"Direct Instructor Chat & Lecture Q&A Forum"_s, u"تواصل مباشر مع المدرب ومنتدى أسئلة المحاضرات"_s),
         u"course_detail_included_chat"_s);
     if (course.hasCertificate())
         item(included, includedColumn, u"verified", AppColors::gold,
@@ -1180,7 +1188,7 @@ QWidget *CourseDetailView::_buildBottomBar(bool ar)
     auto *status = new QVBoxLayout;
     status->setSpacing(3);
     status->addWidget(textLabel(bar, lang::pick(ar, u"ENROLLMENT STATUS / VALUE"_s, u"حالة الاشتراك / القيمة"_s),
-        theme.labelFont(10.5, 700, ar ? 0.0 : 0.8), AppColors::textMuted));
+        theme.labelFont(10.5, 700), AppColors::textMuted));
     auto *statusRow = new QHBoxLayout;
     statusRow->setSpacing(8);
     if (m_state.hasAccess) {
@@ -1189,10 +1197,10 @@ QWidget *CourseDetailView::_buildBottomBar(bool ar)
         dot->setStyleSheet(u"background: %1; border-radius: 4px;"_s.arg(AppColors::css(AppColors::success)));
         const QString count = QString::number(CourseCurriculum::lessonCount(course));
         statusRow->addWidget(dot);
-        statusRow->addWidget(oneLine(bar,
-                                 ar ? u"مشترك ونشط ("_s + count + u" درساً متاحاً)"_s
-                                    : u"ENROLLED & ACTIVE ("_s + count + u" Lessons)"_s,
-                                 theme.headingFont(14, 800), AppColors::success, u"course_detail_status"_s),
+        statusRow->addWidget(
+            oneLine(bar,
+                ar ? u"مشترك ونشط ("_s + count + u" درساً متاحاً)"_s : u"ENROLLED & ACTIVE ("_s + count + u" Lessons)"_s,
+                theme.headingFont(14, 800), AppColors::success, u"course_detail_status"_s),
             1);
     } else {
         statusRow->addWidget(textLabel(bar, CourseCurriculum::priceText(CourseCurriculum::effectivePrice(course), ar),

@@ -39,20 +39,20 @@ class QScrollArea;
 class QVBoxLayout;
 
 struct CourseDetailViewState {
-    CourseModel course;                                // the course shown
-    bool hasAccess = false;                            // every lesson plays; the exam opens
-    std::shared_ptr<const UserModel> signedInUser;     // the user of the page's own sign-in prompt
-    std::optional<LessonModel> previewLesson;          // the free preview offered
-    QStringList expandedSections;                      // open sections, in the order they opened
-    bool allSectionsExpanded = false;                  // the last use of the toggle-all button
-    int resourceCount = 0;                             // downloadable resources of the course
+    CourseModel course;                            // the course shown
+    bool hasAccess = false;                        // every lesson plays; the exam opens
+    std::shared_ptr<const UserModel> signedInUser; // the user of the page's own sign-in prompt
+    std::optional<LessonModel> previewLesson;      // the free preview offered
+    QStringList expandedSections;                  // open sections, in the order they opened
+    bool allSectionsExpanded = false;              // the last use of the toggle-all button
+    int resourceCount = 0;                         // downloadable resources of the course
 };
 
 class CourseDetailView : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int wideWidth = 900;      // the body and header are wide from here
-    static constexpr int wideBottomBar = 680;  // the bottom bar is wide from here
+    static constexpr int wideWidth = 900;     // the body and header are wide from here
+    static constexpr int wideBottomBar = 680; // the bottom bar is wide from here
 
     struct Options {
         CourseTeaserController::Options teaser; // tests choose the video component and limit
@@ -114,8 +114,8 @@ private:
     QWidget *_buildMetaPills(bool ar);
     QWidget *_buildHeroButtons(bool wide, bool ar);
     QWidget *_buildCurriculumAccordion(bool ar);
-    QWidget *_buildSectionCard(int number, const QString &title, const std::vector<LessonModel> &lessons,
-        bool expanded, bool ar);
+    QWidget *_buildSectionCard(
+        int number, const QString &title, const std::vector<LessonModel> &lessons, bool expanded, bool ar);
     QWidget *_buildLessonRow(int position, const LessonModel &lesson, bool ar);
     QWidget *_buildCertificationExamCard(bool ar);
     QWidget *_buildSidebar(bool ar);
@@ -135,9 +135,9 @@ private:
     QPushButton *m_backButton = nullptr;
     QScrollArea *m_scroll = nullptr;
     QVBoxLayout *m_bodyColumn = nullptr;
-    QWidget *m_body = nullptr;       // rebuilt by _applyState
+    QWidget *m_body = nullptr; // rebuilt by _applyState
     QVBoxLayout *m_bottomSlot = nullptr;
-    QWidget *m_bottomBar = nullptr;  // rebuilt by _applyState
+    QWidget *m_bottomBar = nullptr; // rebuilt by _applyState
     CourseTeaserViewport *m_viewport = nullptr;
     QPushButton *m_teaserButton = nullptr; // the hero's teaser button, when shown
     QPointer<ModalDialog> m_prompt;

@@ -55,8 +55,8 @@ Media promoMedia(const CourseModel &course)
     else if (address.startsWith(u'/'))
         network = ApiConstants::defaultBaseUrl() + address;
     else
-        network = ApiConstants::defaultBaseUrl() + u"/api/courses/"_s + segment(course.id(), "course id") +
-            u"/promo-video"_s;
+        network =
+            ApiConstants::defaultBaseUrl() + u"/api/courses/"_s + segment(course.id(), "course id") + u"/promo-video"_s;
     return Media{network.toLower().endsWith(u".m3u8"_s) ? Kind::Playlist : Kind::Progressive, network, {}};
 }
 

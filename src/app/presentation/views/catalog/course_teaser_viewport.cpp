@@ -249,8 +249,7 @@ QWidget *CourseTeaserViewport::_buildPlayingView()
     m_fullPlayerButton->setObjectName(u"course_teaser_full_player_btn"_s);
     m_fullPlayerButton->setCursor(Qt::PointingHandCursor);
     m_fullPlayerButton->setIcon(MaterialIcons::icon(u"open_in_full", AppColors::white));
-    m_fullPlayerButton->setStyleSheet(
-        cssFont(theme.bodyFont(12, 700)) +
+    m_fullPlayerButton->setStyleSheet(cssFont(theme.bodyFont(12, 700)) +
         u"QPushButton { background: %1; color: white; border: none; border-radius: 8px; padding: 5px 12px; }"
         "QPushButton:focus { border: 2px solid %2; }"_s.arg(
             AppColors::css(AppColors::successDeep), AppColors::css(AppColors::highlight)));
@@ -345,9 +344,9 @@ void CourseTeaserViewport::_applyTexts()
     m_startDisc->setPixmap(MaterialIcons::pixmap(u"play_arrow", disc * 2 / 3, AppColors::white));
     m_startDisc->setStyleSheet(
         u"background: %1; border-radius: %2px;"_s.arg(AppColors::css(AppColors::primary)).arg(disc / 2));
-    m_startTitle->setText(promo ? lang::pick(ar, u"WATCH PROMOTIONAL VIDEO"_s, u"مشاهدة الفيديو الترويجي للدورة"_s)
-                                : lang::pick(ar, u"WATCH COURSE TRAILER & PREVIEW"_s,
-                                      u"مشاهدة الإعلان والمحاضرة التجريبية"_s));
+    m_startTitle->setText(promo
+            ? lang::pick(ar, u"WATCH PROMOTIONAL VIDEO"_s, u"مشاهدة الفيديو الترويجي للدورة"_s)
+            : lang::pick(ar, u"WATCH COURSE TRAILER & PREVIEW"_s, u"مشاهدة الإعلان والمحاضرة التجريبية"_s));
     QString subtitle;
     if (promo)
         subtitle = lang::pick(ar, u"Click to preview this course"_s, u"اضغط لتشغيل معاينة الدورة"_s);
@@ -361,24 +360,26 @@ void CourseTeaserViewport::_applyTexts()
     m_idle->setCursor(playable && !loading ? Qt::PointingHandCursor : Qt::ArrowCursor);
 
     // Playing view.
-    m_playingTitle->setText(promo ? lang::pick(ar, u"COURSE PROMOTIONAL VIDEO"_s, u"الفيديو الترويجي للدورة"_s)
-                                  : lang::pick(ar, u"STREAMING PREVIEW: Lesson 01 Preview"_s,
-                                        u"معاينة البث المباشر (الدرس 01)"_s));
+    m_playingTitle->setText(promo
+            ? lang::pick(ar, u"COURSE PROMOTIONAL VIDEO"_s, u"الفيديو الترويجي للدورة"_s)
+            : lang::pick(ar, u"STREAMING PREVIEW: Lesson 01 Preview"_s, u"معاينة البث المباشر (الدرس 01)"_s));
     setTip(m_closeButton, lang::pick(ar, u"Close Preview"_s, u"إغلاق المعاينة"_s));
     setTip(m_resetButton, lang::pick(ar, u"Stop & Reset"_s, u"إيقاف وإعادة للبداية"_s));
     const bool muted = m_controller && m_controller->isMuted();
-    setTip(m_muteButton, muted ? lang::pick(ar, u"Unmute"_s, u"إلغاء كتم الصوت"_s) : lang::pick(ar, u"Mute"_s, u"كتم الصوت"_s));
+    setTip(m_muteButton,
+        muted ? lang::pick(ar, u"Unmute"_s, u"إلغاء كتم الصوت"_s) : lang::pick(ar, u"Mute"_s, u"كتم الصوت"_s));
     m_muteButton->setIcon(MaterialIcons::icon(muted ? u"volume_off" : u"volume_up", AppColors::white));
     m_fullPlayerButton->setText(lang::pick(ar, u"Full Player"_s, u"المشغل الكامل"_s));
 
     VideoComponent *component = m_controller ? m_controller->component() : nullptr;
     const VideoState state = component ? component->state() : VideoState{};
-    setTip(m_playPauseButton, state.isPlaying ? lang::pick(ar, u"Pause"_s, u"إيقاف مؤقت"_s) : lang::pick(ar, u"Play"_s, u"تشغيل"_s));
+    setTip(m_playPauseButton,
+        state.isPlaying ? lang::pick(ar, u"Pause"_s, u"إيقاف مؤقت"_s) : lang::pick(ar, u"Play"_s, u"تشغيل"_s));
     m_playPauseButton->setIcon(MaterialIcons::icon(state.isPlaying ? u"pause" : u"play_arrow", AppColors::white));
     const qint64 duration = state.duration.count();
     const qint64 position = std::clamp<qint64>(state.position.count(), 0, std::max<qint64>(0, duration));
-    const QString timeLine =
-        CourseCurriculum::clockText(std::chrono::milliseconds(position)) + u" / "_s + CourseCurriculum::clockText(state.duration);
+    const QString timeLine = CourseCurriculum::clockText(std::chrono::milliseconds(position)) + u" / "_s +
+        CourseCurriculum::clockText(state.duration);
     if (!m_timeline->isSliderDown()) {
         m_timeline->setMaximum(int(std::min<qint64>(duration < 1 ? 1 : duration, std::numeric_limits<int>::max())));
         m_timeline->setValue(int(std::min<qint64>(position, std::numeric_limits<int>::max())));
@@ -403,8 +404,8 @@ void CourseTeaserViewport::paintEvent(QPaintEvent *)
     }
     if (!m_poster.isNull()) {
         const QSizeF scaled = QSizeF(m_poster.size()).scaled(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
-        const QRectF target((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled.width(),
-            scaled.height());
+        const QRectF target(
+            (width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled.width(), scaled.height());
         painter.drawImage(target, m_poster);
     } else {
         // The branded stand-in of a course without a picture.
