@@ -50,8 +50,8 @@ void click(QWidget *root, const QString &name)
 
 Json lessonJson(const QString &id, const QString &moduleEn, const QString &moduleAr = {}, bool preview = false)
 {
-    return Json{{"id", id.toStdString()}, {"titleEn", ("Lesson " + id).toStdString()},
-        {"titleAr", ("الدرس " + id).toStdString()}, {"moduleEn", moduleEn.toStdString()},
+    return Json{{"id", id.toStdString()}, {"titleEn", QString("Lesson " + id).toStdString()},
+        {"titleAr", QString("الدرس " + id).toStdString()}, {"moduleEn", moduleEn.toStdString()},
         {"moduleAr", moduleAr.toStdString()}, {"duration", "10:00"}, {"is_preview", preview}};
 }
 

@@ -264,6 +264,11 @@ void CourseDetailView::closeEvent(QCloseEvent *event)
         m_viewport->apply();
 }
 
+ModalDialog *CourseDetailView::signInPrompt() const
+{
+    return m_prompt.data();
+}
+
 std::shared_ptr<const UserModel> CourseDetailView::activeStudent() const
 {
     if (m_state.signedInUser)

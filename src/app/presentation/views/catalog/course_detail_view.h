@@ -69,7 +69,7 @@ public:
     const CourseDetailViewState &state() const { return m_state; }
     CourseTeaserController *teaser() const { return m_teaser; }
     // The page's prompt dialog while it is open.
-    ModalDialog *signInPrompt() const { return m_prompt; }
+    ModalDialog *signInPrompt() const;
     // The prompt's user, else the opener's, else the session holder's; null for a visitor.
     std::shared_ptr<const UserModel> activeStudent() const;
     // There is an active student who may administer the academy (in any workspace mode).
