@@ -105,9 +105,13 @@ private slots:
 private:
     CourseDetailView *open(const CourseModel &course, std::shared_ptr<const UserModel> user = nullptr,
         CourseDetailView::Options options = {});
+    // The course page's route answers the course (with its promotional video, which toJson leaves out).
     void serve(const CourseModel &course)
     {
-        m_fx.server->on("GET", "/api/courses/" + course.id()).reply(200, Json{{"data", course.toJson()}});
+        Json json = course.toJson();
+        if (course.promoVideoUrl())
+            json["promo_video_url"] = course.promoVideoUrl()->toStdString();
+        m_fx.server->on("GET", "/api/courses/" + course.id()).reply(200, Json{{"data", json}});
     }
 
     ApiTestFixture m_fx;
@@ -260,7 +264,7 @@ void TestCourseDetailView::lessonTapsPlayPromptOrExplain()
     // A signed-in student without access is told to enrol, with the enrolment as the action.
     const auto student = m_academy->signedInAs("student");
     page = open(course, student);
-    click(page, "course_detail_lesson_7-3");
+    click(page, "course_detail_lesson_7-2");
     QCOMPARE(m_opened.size(), std::size_t(1));
     QVERIFY(!page->signInPrompt());
     QVERIFY(noticeText(page).contains("Enroll in the course"));
@@ -278,7 +282,7 @@ void TestCourseDetailView::signInPromptPlaysThePendingLesson()
     serve(course);
     CourseDetailView *page = open(course);
     QTRY_COMPARE(m_fx.server->requestsTo("GET", "/api/courses/7").size(), 1);
-    click(page, "course_detail_lesson_7-3");
+    click(page, "course_detail_lesson_7-2");
     QVERIFY(page->signInPrompt());
     auto *login = qobject_cast<LoginView *>(page->signInPrompt()->content());
 
@@ -292,7 +296,7 @@ void TestCourseDetailView::signInPromptPlaysThePendingLesson()
 
     QTRY_COMPARE(m_opened.size(), std::size_t(1));
     QCOMPARE(m_openedKinds.front(), PageKind::lessonPlayer);
-    QCOMPARE(m_opened.front().lesson->id(), QString("7-3"));
+    QCOMPARE(m_opened.front().lesson->id(), QString("7-2"));
     QCOMPARE(m_opened.front().user, m_session->currentUser());
     QCOMPARE(m_changed, 1);
     QVERIFY(page->state().hasAccess);
@@ -517,9 +521,10 @@ void TestCourseDetailView::pricesAndWidths()
     QVERIFY(!key(page, "course_detail_full_price"));
     QVERIFY(key(page, "course_detail_description")); // wide at 1000
     page->resize(899, 900);
-    QVERIFY(!key(page, "course_detail_description"));
+    QTRY_VERIFY(!key(page, "course_detail_description"));
+    QVERIFY(key(page, "course_detail_bottom_bar"));
     page->resize(900, 900);
-    QVERIFY(key(page, "course_detail_description"));
+    QTRY_VERIFY(key(page, "course_detail_description"));
     QVERIFY(key(page, "course_detail_free_preview_btn"));
     delete m_page;
 
