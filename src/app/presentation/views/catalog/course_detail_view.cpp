@@ -129,13 +129,14 @@ QPushButton *actionButton(QWidget *parent, const QString &key, const QString &te
     if (!icon.isEmpty())
         button->setIcon(MaterialIcons::icon(icon, ink));
     const QString padding = compact ? u"9px 14px"_s : u"12px 20px"_s;
-    button->setStyleSheet(cssFont(AppTheme::current().bodyFont(compact ? 12.5 : 13.5, 700)) +
-        u"QPushButton#%1 { background: %2; color: %3; border: 1px solid %4; border-radius: 10px; padding: %5; }"
+    const QString font = cssFont(AppTheme::current().bodyFont(compact ? 12.5 : 13.5, 700));
+    button->setStyleSheet(
+        u"QPushButton#%1 { background: %2; color: %3; border: 1px solid %4; border-radius: 10px; padding: %5; %9 }"
         "QPushButton#%1:hover { border-color: %6; }"
         "QPushButton#%1:focus { border: 2px solid %6; }"
         "QPushButton#%1:disabled { color: %7; border-color: %8; }"_s.arg(key, AppColors::css(fill), AppColors::css(ink),
             AppColors::css(border), padding, AppColors::css(AppColors::highlight), AppColors::css(AppColors::textMuted),
-            AppColors::css(AppColors::hairline)));
+            AppColors::css(AppColors::hairline), font));
     return button;
 }
 

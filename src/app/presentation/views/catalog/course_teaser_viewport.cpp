@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSlider>
 #include <QStackedLayout>
 #include <QToolButton>
@@ -249,10 +250,10 @@ QWidget *CourseTeaserViewport::_buildPlayingView()
     m_fullPlayerButton->setObjectName(u"course_teaser_full_player_btn"_s);
     m_fullPlayerButton->setCursor(Qt::PointingHandCursor);
     m_fullPlayerButton->setIcon(MaterialIcons::icon(u"open_in_full", AppColors::white));
-    m_fullPlayerButton->setStyleSheet(cssFont(theme.bodyFont(12, 700)) +
-        u"QPushButton { background: %1; color: white; border: none; border-radius: 8px; padding: 5px 12px; }"
-        "QPushButton:focus { border: 2px solid %2; }"_s.arg(
-            AppColors::css(AppColors::successDeep), AppColors::css(AppColors::highlight)));
+    m_fullPlayerButton->setStyleSheet(
+        u"QPushButton { background: %1; color: white; border: none; border-radius: 8px; padding: 5px 12px; %3 }"
+        "QPushButton:focus { border: 2px solid %2; }"_s.arg(AppColors::css(AppColors::successDeep),
+            AppColors::css(AppColors::highlight), cssFont(theme.bodyFont(12, 700))));
     connect(m_fullPlayerButton, &QPushButton::clicked, this, [this] {
         if (onFullPlayer)
             onFullPlayer();
@@ -356,7 +357,11 @@ void CourseTeaserViewport::_applyTexts()
         subtitle = lang::pick(ar, u"Free Studio Preview"_s, u"معاينة تجريبية مجانية"_s);
     m_startSubtitle->setText(subtitle);
     m_startButton->setAccessibleName(m_startTitle->text() + u", "_s + subtitle);
-    m_startButton->setMaximumWidth(m_compact ? 330 : 420);
+    // The pill's content sits in a layout of its own, which a push button does not measure.
+    const int widest = m_compact ? 330 : 420;
+    m_startButton->setMaximumWidth(widest);
+    const QSize content = m_startButton->layout()->sizeHint();
+    m_startButton->setMinimumSize(std::min(content.width(), widest), content.height());
     m_idle->setCursor(playable && !loading ? Qt::PointingHandCursor : Qt::ArrowCursor);
 
     // Playing view.
@@ -425,6 +430,15 @@ void CourseTeaserViewport::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), shade);
     painter.setPen(QPen(AppColors::hairline, 1));
     painter.drawPath(clip);
+}
+
+void CourseTeaserViewport::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // Layouts that ignore height-for-width (a row) still keep the 16:9 viewport.
+    const int wanted = heightForWidth(event->size().width());
+    if (minimumHeight() != wanted)
+        setMinimumHeight(wanted);
 }
 
 void CourseTeaserViewport::changeEvent(QEvent *event)
