@@ -350,7 +350,7 @@ void TestGatePages::appPagesFollowTheGate()
     QCOMPARE(gate.navigationStack()->depth(), 1);
     QWidget *coursePage = gate.navigationStack()->top();
     QCOMPARE(coursePage->objectName(), QString("course_detail_view"));
-    QTest::mouseClick(coursePage->findChild<QAbstractButton *>("stand_in_back"), Qt::LeftButton);
+    QTest::mouseClick(coursePage->findChild<QAbstractButton *>("course_detail_back_btn"), Qt::LeftButton);
     QCOMPARE(gate.navigationStack()->depth(), 0);
 }
 

@@ -40,15 +40,19 @@ httpengine::Reply namedMediaFile(
 Json &watchableLesson(Call &call, Json **course)
 {
     const QString queryToken = call.query("token");
+    // A token of no session (an expired one, or the app's visitor placeholder) watches as a visitor:
+    // preview lessons play, anything else asks for a sign-in.
+    bool unknownToken = !call.user && !call.token.isEmpty();
     if (!call.user && !queryToken.isEmpty()) {
         call.user = call.store.userForToken(queryToken);
-        if (!call.user)
-            refuse(401, u"The viewing session has expired. Sign in again."_s);
+        unknownToken = !call.user;
     }
     Json *lesson = findLesson(call.store, call.id("lesson"), course);
     if (!lesson)
         refuse(404, u"Lesson not found."_s);
     if (!canWatch(call.store, call.user, **course, *lesson)) {
+        if (!call.user && unknownToken)
+            refuse(401, u"The viewing session has expired. Sign in again."_s);
         if (!call.user)
             refuse(401, u"Sign in to watch this lesson."_s);
         refuse(403,

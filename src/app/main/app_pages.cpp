@@ -8,6 +8,7 @@
 #include "presentation/views/auditor/auditor_workspace_view.h"
 #include "presentation/views/catalog/course_catalog_view.h"
 #include "presentation/views/catalog/course_detail_view.h"
+#include "presentation/views/catalog/enrollment_dialog.h"
 #include "presentation/views/exams/course_exam_view.h"
 #include "presentation/views/exams/exam_and_certification_view.h"
 #include "presentation/views/home/academy_home_view.h"
@@ -44,6 +45,8 @@ void registerAppPages(PageRegistry &registry)
     registry.add<CourseDetailView>(PageKind::courseDetail);
     registry.add<SecurePlayerView>(PageKind::lessonPlayer);
     registry.add<CourseExamView>(PageKind::courseExam);
+    // The dialog the course page's enrol actions open.
+    registry.setEnrolmentDialog([](EnrolmentRequest request) { return EnrollmentDialog::run(std::move(request)); });
 }
 
 const PageRegistry &appPages()

@@ -9,7 +9,6 @@
 #include "presentation/views/assets/project_assets_view.h"
 #include "presentation/views/auditor/auditor_workspace_view.h"
 #include "presentation/views/catalog/course_catalog_view.h"
-#include "presentation/views/catalog/course_detail_view.h"
 #include "presentation/views/exams/course_exam_view.h"
 #include "presentation/views/exams/exam_and_certification_view.h"
 #include "presentation/views/home/academy_home_view.h"
@@ -391,7 +390,6 @@ void TestStandInPages::consolesLoadWhenTheyStart()
 void TestStandInPages::coursePagesOpenOneAnother()
 {
     PageRegistry pages;
-    pages.add<CourseDetailView>(PageKind::courseDetail);
     pages.add<SecurePlayerView>(PageKind::lessonPlayer);
     pages.add<CourseExamView>(PageKind::courseExam);
     std::vector<QWidget *> opened;
@@ -399,24 +397,18 @@ void TestStandInPages::coursePagesOpenOneAnother()
     context.pages = &pages;
     context.openPage = [&opened](QWidget *page) { opened.push_back(page); };
     context.course = std::make_shared<const CourseModel>(m_academy->courseWithLessons("9", 3));
-    QVERIFY(openPage(context, PageKind::courseDetail));
+    context.lesson = std::make_shared<const LessonModel>(context.course->lessons().at(1));
+    QVERIFY(openPage(context, PageKind::lessonPlayer));
     QCOMPARE(opened.size(), std::size_t(1));
-    auto *detail = show(qobject_cast<CourseDetailView *>(opened.front()));
-    QTRY_VERIFY(detail->state().course.isReady());
-    auto *rows = detail->findChild<QListWidget *>("stand_in_rows");
-    QCOMPARE(rows->count(), 4); // the heading and three lessons
-    emit rows->itemActivated(rows->item(2));
-    QCOMPARE(opened.size(), std::size_t(2));
     auto *player = qobject_cast<SecurePlayerView *>(opened.back());
     QVERIFY(player);
     QCOMPARE(player->currentLesson()->id(), QString("9-2"));
-    click(detail, "stand_in_open_exam");
-    auto *exam = qobject_cast<CourseExamView *>(opened.back());
+    QVERIFY(openPage(context, PageKind::courseExam));
+    auto *exam = show(qobject_cast<CourseExamView *>(opened.back()));
     QVERIFY(exam);
     QTRY_VERIFY(exam->state().exam.isReady());
     QCOMPARE(count("GET", "/api/courses/9/exam"), 1);
     delete player;
-    delete exam;
     // Without a stack nothing is made.
     context.openPage = nullptr;
     QVERIFY(!openPage(context, PageKind::courseExam));

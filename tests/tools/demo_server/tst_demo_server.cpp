@@ -446,7 +446,10 @@ void TestDemoServer::lessonMediaNeedAWatchingSessionAndServeRanges()
 
     // The HLS playlist hands its query on to every segment address.
     const auto playlist = m_academy.get("/api/video/hls/3001/playlist.m3u8?token=abc&workspace_mode=student");
-    QCOMPARE(playlist.status, 401); // an unknown token is refused even for a preview lesson
+    // A token of no session (the app's visitor placeholder) watches a preview lesson as a visitor,
+    // and is refused any other lesson.
+    QCOMPARE(playlist.status, 200);
+    QCOMPARE(m_academy.get("/api/video/hls/3002/playlist.m3u8?token=abc").status, 401);
     const auto shown =
         m_academy.get("/api/video/hls/3001/playlist.m3u8?token=" + student.token + "&workspace_mode=student");
     QCOMPARE(shown.status, 200);

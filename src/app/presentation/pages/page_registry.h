@@ -17,6 +17,7 @@
 //   next.course = std::make_shared<const CourseModel>(course);
 //   openPage(next, PageKind::courseDetail);
 
+#include "presentation/pages/enrolment_request.h"
 #include "presentation/pages/page_context.h"
 
 #include <functional>
@@ -75,12 +76,17 @@ public:
     // True when pages of the kind take new values (they have setContext).
     bool followsContext(PageKind kind) const;
 
+    // The enrolment dialog the course page opens (enrolment_request.h); empty until one is set.
+    void setEnrolmentDialog(EnrolmentDialog dialog) { m_enrolmentDialog = std::move(dialog); }
+    const EnrolmentDialog &enrolmentDialog() const { return m_enrolmentDialog; }
+
 private:
     struct Entry {
         PageFactory make;
         Update update;
     };
     std::map<PageKind, Entry> m_entries;
+    EnrolmentDialog m_enrolmentDialog;
 };
 
 // Makes the page of `kind` for `context` (through context.pages) and pushes it on the navigation

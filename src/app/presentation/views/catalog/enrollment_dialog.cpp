@@ -20,6 +20,7 @@
 #include "presentation/widgets/text_label.h"
 
 #include <QCloseEvent>
+#include <QCoroSignal>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -40,6 +41,7 @@ struct AfterSuccess {
     std::function<void()> unlock;
     std::function<QCoro::Task<void>()> refresh;
     std::function<void()> enrollmentChanged;
+    bool announce = true;
 };
 
 // Runs on its own after the dialog has closed; catches everything (nothing awaits it).
@@ -58,6 +60,10 @@ QCoro::Task<void> finishEnrollment(AfterSuccess after, bool byCard)
     }
     if (!after.page)
         co_return;
+    if (!after.announce) {
+        page_detail::callSafely(after.enrollmentChanged);
+        co_return;
+    }
     const bool ar = lang::isArabic();
     Notice notice = byCard ? Notice(lang::pick(ar, u"MEPS payment verified! Masterclass unlocked in My Learning."_s,
                                         u"تم التحقق من دفعة MEPS وتفعيل الدورة بنجاح."_s),
@@ -120,6 +126,25 @@ EnrollmentDialog *EnrollmentDialog::open(QWidget *page, Request request)
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->QDialog::open();
     return dialog;
+}
+
+QCoro::Task<EnrolmentOutcome> EnrollmentDialog::run(EnrolmentRequest request)
+{
+    auto outcome = std::make_shared<EnrolmentOutcome>(EnrolmentOutcome::closed);
+    Request dialogRequest;
+    dialogRequest.course = std::move(request.course);
+    dialogRequest.student = std::move(request.student);
+    dialogRequest.announce = false;
+    dialogRequest.succeeded = [outcome](bool byCard) {
+        *outcome = byCard ? EnrolmentOutcome::enrolledByCard : EnrolmentOutcome::enrolledByWallet;
+    };
+    EnrollmentDialog *dialog = open(request.page, std::move(dialogRequest));
+    if (!dialog)
+        co_return EnrolmentOutcome::closed;
+    // Deleted when it closes, or with the page's window: either way the answer is known.
+    auto gone = qCoro(dialog, &QObject::destroyed);
+    co_await std::move(gone);
+    co_return *outcome;
 }
 
 EnrollmentDialog::EnrollmentDialog(QWidget *page, Request request, QWidget *parent)
@@ -537,7 +562,9 @@ void EnrollmentDialog::_reopenCheckout()
 
 void EnrollmentDialog::_succeeded(bool byCard)
 {
-    AfterSuccess after{m_page, m_request.unlock, m_request.refresh, m_request.enrollmentChanged};
+    if (m_request.succeeded)
+        m_request.succeeded(byCard);
+    AfterSuccess after{m_page, m_request.unlock, m_request.refresh, m_request.enrollmentChanged, m_request.announce};
     m_state.processing.finish(); // closing is allowed again
     accept();
     auto running = finishEnrollment(std::move(after), byCard);

@@ -32,6 +32,7 @@
 
 #include "data/models/course_model.h"
 #include "data/models/user_model.h"
+#include "presentation/pages/enrolment_request.h"
 #include "presentation/pages/loadable.h"
 #include "presentation/widgets/dialog_frame.h"
 
@@ -83,11 +84,18 @@ public:
         std::function<void()> unlock;
         std::function<QCoro::Task<void>()> refresh;
         std::function<void()> enrollmentChanged;
+        // Told how the student enrolled, before the steps above; `announce` false leaves the
+        // success notice to the caller.
+        std::function<void(bool byCard)> succeeded;
+        bool announce = true;
     };
 
     // Opens the dialog over the window of `page` (modal, deleted when closed) and returns it; null
     // (and nothing opened) without a student.
     static EnrollmentDialog *open(QWidget *page, Request request);
+    // The course page's enrolment seam (enrolment_request.h): opens the dialog and completes, once
+    // it is gone, with how the student enrolled; the page unlocks, refreshes and announces itself.
+    static QCoro::Task<EnrolmentOutcome> run(EnrolmentRequest request);
 
     // `page`: the page that opened the dialog (its window gets the notice); may be null.
     EnrollmentDialog(QWidget *page, Request request, QWidget *parent = nullptr);
