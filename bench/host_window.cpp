@@ -8,6 +8,7 @@
 #include "core/platform/preference_store.h"
 #include "main/app_engine_impl.h"
 #include "platform/qt/qt_main_window.h"
+#include "support/spin.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,20 +24,8 @@
 
 namespace {
 
-bool waitFor(const std::function<bool()> &condition, int ms = 20000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!condition() && !deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    return condition();
-}
-
-void settle(int ms = 100)
-{
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+using testsupport::settle;
+using testsupport::waitFor;
 
 // The window with one of its menus drawn open below its title in the bar.
 QImage withMenuOpen(QMainWindow &window, QMenu *menu, int barIndex)
@@ -77,14 +66,14 @@ int main(int argc, char **argv)
         firstFrameMs = clock.elapsed();
     });
     clock.start();
-    if (!window.Create(u"Orvana", {0, 0, 1280, 720}) || !waitFor([&] { return shown; })) {
+    if (!window.Create(u"Orvana", {0, 0, 1280, 720}) || !waitFor([&] { return shown; }, 20000)) {
         console << "the window did not come up\n";
         return 1;
     }
     console << "window created and shown after the app's first frame in " << firstFrameMs << " ms\n";
     window.setWindowState(Qt::WindowNoState);
     window.resize(1280, 720);
-    waitFor([&] { return window.menuBar()->actions().size() == 6; });
+    waitFor([&] { return window.menuBar()->actions().size() == 6; }, 20000);
 
     QStringList written;
     const auto save = [&](const QImage &image, const QString &name) {

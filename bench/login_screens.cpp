@@ -17,6 +17,7 @@
 #include "presentation/widgets/notice_host.h"
 #include "support/await.h"
 #include "support/fake_academy_server.h"
+#include "support/spin.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -29,24 +30,12 @@
 
 namespace {
 
-void settle(int ms = 60)
-{
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-bool waitFor(const std::function<bool()> &condition, int ms = 3000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!condition() && !deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    return condition();
-}
+using testsupport::settle;
+using testsupport::waitFor;
 
 bool save(QWidget *w, const QString &path)
 {
-    settle();
+    settle(60);
     return w->grab().save(path);
 }
 
@@ -82,7 +71,7 @@ int main(int argc, char **argv)
     for (const QString &lang : {QStringLiteral("en"), QStringLiteral("ar")}) {
         AppTheme::forLanguage(lang).applyTo(app);
         AppLocalizations::setCurrentLanguage(lang);
-        settle();
+        settle(60);
 
         AuthViewModel holder(std::make_shared<MemorySecretStore>(), std::make_shared<MemoryPreferenceStore>());
         {
@@ -103,7 +92,7 @@ int main(int argc, char **argv)
             type(&view, "login_email_field", QStringLiteral("ada@example.com"));
             type(&view, "login_password_field", QStringLiteral("wrong-password"));
             click(&view, "login_submit_btn");
-            waitFor([&] { return holder.errorMessage().has_value() && !holder.isLoading(); });
+            waitFor([&] { return holder.errorMessage().has_value() && !holder.isLoading(); }, 3000);
             path = out + QStringLiteral("/login_sign_in_banner_%1.png").arg(lang);
             if (save(&view, path))
                 written << path;
@@ -140,7 +129,7 @@ int main(int argc, char **argv)
             if (save(&reset, path))
                 written << path;
             click(&reset, "forgot_send_code_btn");
-            waitFor([&] { return reset.codeSent(); });
+            waitFor([&] { return reset.codeSent(); }, 3000);
             type(&reset, "forgot_code_field", QStringLiteral("123456"));
             type(&reset, "forgot_new_pw_field", QStringLiteral("new-password"));
             path = out + QStringLiteral("/reset_step2_%1.png").arg(lang);
@@ -156,7 +145,7 @@ int main(int argc, char **argv)
                 written << path;
             server.on("GET", "/api/site-config").reply(200, Json{{"name", "academy"}});
             click(&dialog, "server_url_test_btn");
-            waitFor([&] { return !dialog.isTesting() && dialog.statusMessage().has_value(); });
+            waitFor([&] { return !dialog.isTesting() && dialog.statusMessage().has_value(); }, 3000);
             path = out + QStringLiteral("/server_dialog_tested_%1.png").arg(lang);
             if (save(&dialog, path))
                 written << path;

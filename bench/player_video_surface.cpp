@@ -10,6 +10,7 @@
 #include "presentation/widgets/video_surface_widget.h"
 #include "support/await.h"
 #include "support/sample_media.h"
+#include "support/spin.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -25,6 +26,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using testsupport::settle;
+using testsupport::waitFor;
+
 // The video area: every child fills it, the later ones on top.
 class VideoArea : public QWidget {
 public:
@@ -39,21 +43,6 @@ protected:
         }
     }
 };
-
-bool waitFor(const std::function<bool()> &condition, int ms = 10000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!condition() && !deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    return condition();
-}
-
-void settle(int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 } // namespace
 
@@ -76,7 +65,7 @@ int main(int argc, char **argv)
     int frames = 0;
     QObject::connect(video.videoSink(), &QVideoSink::videoFrameChanged, &app, [&frames] { ++frames; });
     video.seekTo(4200ms);
-    waitFor([&] { return frames > 0; });
+    waitFor([&] { return frames > 0; }, 10000);
 
     QStringList written;
     for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {

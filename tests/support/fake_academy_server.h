@@ -9,7 +9,8 @@
 //   server.on("GET", "/api/x").reply(503).reply(503).reply(200, ok);   // a sequence; the last repeats
 //   server.on("GET", "/api/slow").reply(200, ok).delay(300);    // answer after 300 ms
 //   server.on("GET", "/api/hang").stall();                      // never answer
-//   server.on("GET", "/api/cut").cut();                         // close the connection unanswered
+//   server.on("GET", "/api/cut").cut();                         // read the request, then reset the connection
+//   server.on("POST", "/api/x").reply(FakeReply::raw(FakeReply::head(200) + "body ends at close"));
 //   server.on("GET", "/api/raw").reply(200, QByteArray("x"), "text/plain; charset=utf-8").header("X-A", "1");
 //   server.on("POST", "/api/echo").handle([](const RecordedRequest &r) { return FakeReply::json(200, ...); });
 //   server.serveFile("/media/v.mp4", bytes, "video/mp4").ignoreRanges();   // HEAD + byte ranges
@@ -50,7 +51,7 @@ struct RecordedRequest : httpengine::Request {
     QStringList jsonKeys() const;
 };
 
-// An answer: status, headers, body, delay, or a failure (stall, cut, cut or stall mid-body).
+// An answer: status, headers, body, delay, a failure (stall, cut, cut or stall mid-body), or raw bytes.
 struct FakeReply : httpengine::Reply {
     FakeReply() = default;
     FakeReply(httpengine::Reply reply) : httpengine::Reply(std::move(reply)) { }
@@ -64,6 +65,13 @@ struct FakeReply : httpengine::Reply {
     static FakeReply cutMidBody(int status, QByteArray body, QByteArray contentType = "application/octet-stream");
     // Sends the headers and half of the body, then sends nothing more and keeps the connection open.
     static FakeReply stallMidBody(int status, QByteArray body, QByteArray contentType = "application/octet-stream");
+    // Sends the bytes as the whole answer, then closes the connection: chunked bodies with chosen
+    // chunk-size lines, bodies that end with the connection, 100 Continue first, bogus lengths.
+    //   FakeReply::raw(FakeReply::head(200, {{"Transfer-Encoding", "chunked"}}) + "5\r\nhello\r\n0\r\n\r\n")
+    // raw({}) reads the request, body included, then closes the connection unanswered (cut()
+    // resets it instead).
+    static FakeReply raw(QByteArray bytes) { return Reply::raw(std::move(bytes)); }
+    static QByteArray head(int status, const HeaderPairs &headers = {}) { return Reply::head(status, headers); }
 };
 
 class FakeRoute {

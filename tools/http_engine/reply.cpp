@@ -47,6 +47,22 @@ Reply Reply::stallMidBody(int status, QByteArray body, QByteArray contentType)
     return reply;
 }
 
+Reply Reply::raw(QByteArray bytes)
+{
+    Reply reply;
+    reply.body = std::move(bytes);
+    reply.mode = Mode::Raw;
+    return reply;
+}
+
+QByteArray Reply::head(int status, const HeaderPairs &headers)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
+    for (const auto &header : headers)
+        head += header.first + ": " + header.second + "\r\n";
+    return head + "\r\n";
+}
+
 QByteArray Reply::reasonPhrase(int status)
 {
     switch (status) {
@@ -64,6 +80,8 @@ QByteArray Reply::reasonPhrase(int status)
         return "Moved Permanently";
     case 302:
         return "Found";
+    case 100:
+        return "Continue";
     case 304:
         return "Not Modified";
     case 400:

@@ -197,9 +197,12 @@ void Server::dispatch(quint64 id, Request request)
     if (reply.delay.count() > 0) {
         const std::chrono::milliseconds wait = reply.delay;
         reply.delay = std::chrono::milliseconds(0);
-        QTimer::singleShot(wait, this, [this, id, head, keepAlive, reply = std::move(reply)]() mutable {
-            write(id, head, keepAlive, std::move(reply));
-        });
+        // Precise: a coarse timer (Qt's choice from 2 s on) may answer 5 % late, which would turn an
+        // answer scripted just inside a client's time limit into a time-out.
+        QTimer::singleShot(
+            wait, Qt::PreciseTimer, this, [this, id, head, keepAlive, reply = std::move(reply)]() mutable {
+                write(id, head, keepAlive, std::move(reply));
+            });
         return;
     }
     write(id, head, keepAlive, std::move(reply));
@@ -218,23 +221,24 @@ void Server::write(quint64 id, bool head, bool keepAlive, Reply reply)
     case Reply::Mode::Cut:
         socket->abort();
         return;
+    case Reply::Mode::Raw:
+        connection->busy = true;
+        socket->write(reply.body);
+        socket->disconnectFromHost(); // after what is queued has been written
+        return;
     case Reply::Mode::Answer:
     case Reply::Mode::CutMidBody:
     case Reply::Mode::StallMidBody:
         break;
     }
 
-    QByteArray status = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + Reply::reasonPhrase(reply.status);
-    status += "\r\n";
-    for (const auto &h : std::as_const(reply.headers))
-        status += h.first + ": " + h.second + "\r\n";
-    if (!containsHeader(reply.headers, "Content-Length"))
-        status +=
-            "Content-Length: " + QByteArray::number(reply.bodyDevice ? reply.bodyLength : reply.body.size()) + "\r\n";
-    if (!keepAlive && !containsHeader(reply.headers, "Connection"))
-        status += "Connection: close\r\n";
-    status += "\r\n";
-    socket->write(status);
+    HeaderPairs headers = reply.headers;
+    if (!containsHeader(headers, "Content-Length"))
+        headers.append(qMakePair(
+            QByteArray("Content-Length"), QByteArray::number(reply.bodyDevice ? reply.bodyLength : reply.body.size())));
+    if (!keepAlive && !containsHeader(headers, "Connection"))
+        headers.append(qMakePair(QByteArray("Connection"), QByteArray("close")));
+    socket->write(Reply::head(reply.status, headers));
     if (!head) {
         if (reply.mode == Reply::Mode::CutMidBody) {
             socket->write(reply.body.left(reply.body.size() / 2));

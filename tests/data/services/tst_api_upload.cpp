@@ -8,7 +8,6 @@
 #include "support/await.h"
 #include "support/fake_academy_server.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
 #include <QRegularExpression>
@@ -86,7 +85,7 @@ public:
                     socket->disconnectFromHost();
                     continue;
                 }
-                auto *state = new State{socket};
+                auto *state = new State{socket, {}, -1, false};
                 connect(socket, &QTcpSocket::readyRead, this, [this, state] { read(*state); });
                 connect(socket, &QTcpSocket::disconnected, socket, [socket, state] {
                     socket->deleteLater();
@@ -147,6 +146,7 @@ class ApiUploadTest : public QObject {
 
     ApiTestFixture fx;
     QTemporaryDir dir;
+    QList<std::chrono::milliseconds> waits; // the nominal length of every retry wait, in order
 
 private slots:
     void initTestCase() { QVERIFY(dir.isValid()); }
@@ -157,12 +157,18 @@ private slots:
         ApiService::setSessionToken(QStringLiteral("sess"));
         ApiService::setActiveWorkspaceMode(QStringLiteral(" Instructor "));
         ApiTimeouts::setScale(0.05); // retry waits of 50 ms and 100 ms
+        waits.clear();
+        ApiTimeouts::setWaitObserver([this](std::chrono::milliseconds nominal) { waits.append(nominal); });
         fx.server->on("POST", "/api/instructor/upload-media").reply(201, okAnswer("direct"));
         fx.server->on("POST", "/api/instructor/upload-chunk").reply(200, Json::object());
         fx.server->on("POST", "/api/instructor/upload-complete").reply(200, okAnswer("joined"));
     }
 
-    void cleanup() { fx.stop(); }
+    void cleanup()
+    {
+        ApiTimeouts::setWaitObserver({});
+        fx.stop();
+    }
 
     void directOrChunked_data()
     {
@@ -250,25 +256,22 @@ private slots:
     void chunkRetriedAfter503ThenAccepted()
     {
         const QString path = makeFile(dir, QStringLiteral("retry.bin"), 15728641);
-        QList<qint64> arrivals;
-        QElapsedTimer clock;
-        clock.start();
-        fx.server->on("POST", "/api/instructor/upload-chunk").handle([&arrivals, &clock](const RecordedRequest &) {
-            arrivals.append(clock.elapsed());
-            return arrivals.size() <= 2 ? FakeReply::empty(503) : FakeReply::json(200, Json::object());
-        });
+        fx.server->on("POST", "/api/instructor/upload-chunk")
+            .reply(503)
+            .reply(503)
+            .reply(200, Json::object()); // chunk 1 on its third attempt; chunk 2 at once
         ApiService api;
         Progress progress;
         const Json result = await(api.uploadMediaFile(path, progress.callback()));
         QCOMPARE(result.value("url", ""), std::string("joined"));
-        QCOMPARE(arrivals.size(), 4); // chunk 1 three times, chunk 2 once
         const auto chunkRequests = fx.server->requestsTo("POST", QStringLiteral("/api/instructor/upload-chunk"));
+        QCOMPARE(chunkRequests.size(), 4);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(chunkRequests[i].parts[1].body, QByteArray("0"));
         QCOMPARE(chunkRequests[3].parts[1].body, QByteArray("1"));
-        // Waits of 1 s and 2 s, scaled by 0.05.
-        QVERIFY2(arrivals[1] - arrivals[0] >= 45, qPrintable(QString::number(arrivals[1] - arrivals[0])));
-        QVERIFY2(arrivals[2] - arrivals[1] >= 95, qPrintable(QString::number(arrivals[2] - arrivals[1])));
+        // Between the attempts: a wait of 1 s, then one of 2 s (scaled in this test).
+        QCOMPARE(
+            waits, (QList<std::chrono::milliseconds>{ApiTimeouts::uploadRetryFirst, ApiTimeouts::uploadRetrySecond}));
         QCOMPARE(progress.calls.size(), 2);
     }
 
@@ -296,6 +299,8 @@ private slots:
         const auto error = awaitError(api.uploadMediaFile(path, progress.callback()));
         QCOMPARE(errorText(error), QStringLiteral("Exception: ") + text);
         QCOMPARE(fx.server->requestsTo("POST", QStringLiteral("/api/instructor/upload-chunk")).size(), 3);
+        QCOMPARE(
+            waits, (QList<std::chrono::milliseconds>{ApiTimeouts::uploadRetryFirst, ApiTimeouts::uploadRetrySecond}));
         QVERIFY(fx.server->requestsTo("POST", QStringLiteral("/api/instructor/upload-complete")).isEmpty());
         QVERIFY(progress.calls.isEmpty());
     }
@@ -503,9 +508,9 @@ private slots:
     {
         QTest::addColumn<QString>("failure");
         QTest::addColumn<qint64>("size");
-        QTest::addColumn<int>("requests"); // seen by the fake server
-        QTest::newRow("direct refused") << "refused" << qint64(10) << 0;
-        QTest::newRow("chunk refused") << "refused" << qint64(15728641) << 0;
+        QTest::addColumn<int>("attempts");
+        QTest::newRow("direct refused") << "refused" << qint64(10) << 1;
+        QTest::newRow("chunk refused, each attempt") << "refused" << qint64(15728641) << 3;
         QTest::newRow("direct time-out") << "time-out" << qint64(10) << 1;
         QTest::newRow("chunk time-out, each attempt") << "time-out" << qint64(15728641) << 3;
     }
@@ -514,7 +519,7 @@ private slots:
     {
         QFETCH(QString, failure);
         QFETCH(qint64, size);
-        QFETCH(int, requests);
+        QFETCH(int, attempts);
         const QString path = makeFile(dir, QStringLiteral("transport.bin"), size);
         const QString host = QStringLiteral("127.0.0.1:") + QString::number(fx.server->port());
         QString expected;
@@ -522,35 +527,34 @@ private slots:
             fx.server->close();
             expected = QStringLiteral("Connection refused (") + host + QLatin1Char(')');
         } else {
-            ApiTimeouts::setScale(0.003); // 300 s -> 900 ms, 180 s -> 540 ms: time to send a chunk
-            fx.server->on("POST", "/api/instructor/upload-media").reply(201, okAnswer("late")).delay(3000);
-            fx.server->on("POST", "/api/instructor/upload-chunk").reply(200, Json::object()).delay(3000);
+            // 300 s -> 900 ms, 180 s -> 540 ms: the answers come far later. A chunk that has not
+            // been sent in full by then times out just the same.
+            ApiTimeouts::setScale(0.003);
+            fx.server->on("POST", "/api/instructor/upload-media").stall();
+            fx.server->on("POST", "/api/instructor/upload-chunk").stall();
             expected = QStringLiteral("The request to ") + host + QStringLiteral(" timed out after ") +
                 (size > ApiService::directUploadLimit ? QStringLiteral("180 s.") : QStringLiteral("300 s."));
         }
         ApiService api;
         const auto error = awaitError(api.uploadMediaFile(path));
         QCOMPARE(errorText(error), expected);
-        const QString route = size > ApiService::directUploadLimit ? QStringLiteral("/api/instructor/upload-chunk")
-                                                                   : QStringLiteral("/api/instructor/upload-media");
-        if (failure != QLatin1String("refused"))
-            QCOMPARE(fx.server->requestsTo("POST", route).size(), requests);
+        // Each attempt after the first follows a wait: 1 s, then 2 s.
+        const QList<std::chrono::milliseconds> expectedWaits{
+            ApiTimeouts::uploadRetryFirst, ApiTimeouts::uploadRetrySecond};
+        QCOMPARE(waits, expectedWaits.first(attempts - 1));
     }
 
     void droppedKeptConnectionIsReplacedWithoutUsingAnAttempt()
     {
         // Three chunks; the server drops the connection kept after each answer as soon as the
-        // next chunk arrives on it. Every chunk still goes through, without a retry wait.
+        // next chunk arrives on it. Every chunk still goes through, without a retry.
         OneRequestServer oneShot;
         await(ApiConstants::setRuntimeOverride(oneShot.baseUrl()));
-        ApiTimeouts::setScale(1.0); // a retry would wait 2 s
         const QString path = makeFile(dir, QStringLiteral("three.bin"), 2 * ApiService::uploadChunkSize + 5);
         ApiService api;
         Progress progress;
-        QElapsedTimer clock;
-        clock.start();
         await(api._uploadMediaFileChunked(path, progress.callback(), 2 * ApiService::uploadChunkSize + 5));
-        QVERIFY2(clock.elapsed() < 1500, "a chunk was retried after a wait");
+        QVERIFY2(waits.isEmpty(), "a chunk was retried after a wait");
         QCOMPARE(progress.calls.size(), 3);
         QCOMPARE(oneShot.answered, 4); // three chunks and the completion
         QCOMPARE(oneShot.dropped, 2);

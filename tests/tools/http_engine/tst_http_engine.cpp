@@ -55,6 +55,8 @@ public:
         return m_socket.state() == QAbstractSocket::UnconnectedState;
     }
 
+    const QByteArray &received() const { return m_received; }
+
     QList<RawResponse> responses() const
     {
         QList<RawResponse> found;
@@ -293,6 +295,27 @@ private slots:
         client.send("GET /boom HTTP/1.1\r\n\r\n");
         QVERIFY(client.waitForResponses(1));
         QCOMPARE(client.responses().first().status, 500);
+    }
+
+    void writesRawAnswersThenCloses()
+    {
+        // The whole answer as scripted (here an interim answer, then a chunked body with a
+        // hostile chunk-size line), after the request and its body were read; then an orderly close.
+        const QByteArray raw = "HTTP/1.1 100 Continue\r\n\r\n" + Reply::head(200, {{"Transfer-Encoding", "chunked"}}) +
+            "7fffffffffffffff\r\nab";
+        QByteArray body;
+        Server server;
+        server.route("POST", "/raw", [&](const Request &request) {
+            body = request.body;
+            return Reply::raw(raw);
+        });
+        QVERIFY(server.listen());
+        RawClient client(server.port());
+        client.send("POST /raw HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc");
+        QVERIFY(client.waitForClose());
+        QCOMPARE(body, QByteArray("abc"));
+        QCOMPARE(client.received(), raw);
+        QCOMPARE(Reply::head(404, {{"X-A", "1"}}), QByteArray("HTTP/1.1 404 Not Found\r\nX-A: 1\r\n\r\n"));
     }
 
     void servesByteRanges_data()

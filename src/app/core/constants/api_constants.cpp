@@ -207,6 +207,7 @@ QCoro::Task<bool> ApiConstants::_probeLocalLoopback(QString baseUrl)
     // Connecting may take 250 ms; opening the request 300 ms more; the response 300 ms more.
     QTimer timer;
     timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer); // a coarse timer may fire 5 % early
     QObject::connect(&timer, &QTimer::timeout, reply, [reply] { reply->abort(); });
     QObject::connect(reply, &QNetworkReply::requestSent, &timer,
         [&timer] { timer.start(ApiTimeouts::scaled(ApiTimeouts::loopbackResponse)); });

@@ -73,7 +73,8 @@ QCoro::Task<KeychainSecretStore::Outcome> KeychainSecretStore::runJob(
             text = reader->textData();
         w->finish(static_cast<int>(finished->error()), finished->errorString(), text, false);
     });
-    QTimer::singleShot(shared->answerLimit, w, [w] { w->finish(QKeychain::OtherError, {}, {}, true); });
+    QTimer::singleShot(
+        shared->answerLimit, Qt::PreciseTimer, w, [w] { w->finish(QKeychain::OtherError, {}, {}, true); });
     job->start();
     if (!w->isDone())
         co_await qCoro(w, &KeychainJobWaiter::done);

@@ -188,7 +188,7 @@ void MultimediaVideoComponent::_onMediaStatus(QMediaPlayer::MediaStatus status)
             // Paused, the backend decodes the first picture; stopped, it shows nothing.
             if (m_player->playbackState() == QMediaPlayer::StoppedState)
                 m_player->pause();
-            QTimer::singleShot(firstPictureGrace, this, [this] {
+            QTimer::singleShot(firstPictureGrace, Qt::PreciseTimer, this, [this] {
                 if (!isDisposed() && !state().isInitialized && !state().error)
                     _setReady();
             });

@@ -3,6 +3,8 @@
 #include "data/services/api_service.h"
 
 #include "core/constants/api_constants.h"
+#include "data/services/http_answer_reader.h"
+#include "data/services/http_connection.h"
 #include "data/services/network_reply.h"
 
 #include <QCoroNetworkReply>
@@ -457,37 +459,61 @@ QCoro::Task<ApiResponse> ApiService::_exchange(
     std::shared_ptr<QNetworkAccessManager> network, StartRequest start, std::chrono::milliseconds timeout)
 {
     auto reply = holdReply(start(*network));
-    const QUrl url = reply->url();
-    netreply::Deadline deadline(reply.get(), timeout);
-    if (reply->isRunning())
-        co_await reply.get();
+    QNetworkReply *r = reply.get();
+    const QUrl url = r->url();
+    netreply::Deadline deadline(r, timeout);
+    // The body is held in memory until the end: an answer over the limit (announced or arriving)
+    // is stopped.
+    const qint64 limit = HttpAnswerReader::Limits{}.maxBodyBytes;
+    bool tooLarge = false;
+    auto checkSize = [r, limit, &tooLarge] {
+        bool announced = false;
+        const qint64 length = r->header(QNetworkRequest::ContentLengthHeader).toLongLong(&announced);
+        if (!tooLarge && ((announced && length > limit) || r->bytesAvailable() > limit)) {
+            tooLarge = true;
+            // Not from inside the reply's own signal: the HTTP layer is still busy with it.
+            QMetaObject::invokeMethod(r, &QNetworkReply::abort, Qt::QueuedConnection);
+        }
+    };
+    QObject sizeWatch; // the checks end with it
+    QObject::connect(r, &QNetworkReply::metaDataChanged, &sizeWatch, checkSize);
+    QObject::connect(r, &QNetworkReply::readyRead, &sizeWatch, checkSize);
+    if (r->isRunning())
+        co_await r;
     deadline.stop();
+    if (tooLarge)
+        throw http1::answerTooLarge(url, limit);
 
-    const int status = statusOrThrow(*reply, url, deadline.expired(), timeout);
+    const int status = statusOrThrow(*r, url, deadline.expired(), timeout);
 
     ApiResponse response;
     response.status = status;
-    response.headers = reply->rawHeaderPairs();
-    response.body = reply->readAll();
+    response.headers = r->rawHeaderPairs();
+    response.body = r->readAll();
     co_return response;
 }
 
 QCoro::Task<ApiResponse> ApiService::Instance::send(ApiRequest request)
 {
+    const QByteArray method = request.method;
+    if (http1::needsAtMostOnce(method)) {
+        // Qt's HTTP layer would write it again after a connection dropped before the answer.
+        const QUrl url = _url(request);
+        const HttpHeaderList headers = headersOf(request);
+        QByteArray body = request.json ? jsonread::dump(*request.json) : request.body;
+        auto once = http1::sendOnce(method, url, headers, std::move(body), request.timeout);
+        co_return co_await std::move(once);
+    }
     auto manager = network;
     const QNetworkRequest networkRequest = this->networkRequest(request);
-    QByteArray body = request.json ? jsonread::dump(*request.json) : request.body;
-    const QByteArray method = request.method;
     // The start function and the exchange are built outside the co_await expression: GCC 12
     // destroys a lambda temporary of a co_await expression twice.
-    StartRequest start = [networkRequest, body, method](QNetworkAccessManager &nam) -> QNetworkReply * {
+    StartRequest start = [networkRequest, method](QNetworkAccessManager &nam) -> QNetworkReply * {
         if (method == "GET")
             return nam.get(networkRequest);
         if (method == "HEAD")
             return nam.head(networkRequest);
-        if (method == "DELETE" && body.isEmpty())
-            return nam.deleteResource(networkRequest);
-        return nam.sendCustomRequest(networkRequest, method, body);
+        return nam.sendCustomRequest(networkRequest, method);
     };
     auto exchange = _exchange(std::move(manager), std::move(start), request.timeout);
     co_return co_await std::move(exchange);

@@ -751,9 +751,9 @@ public:
     QCoro::Task<QString> exportAccountantCsv(QString period);
 
 protected:
-    // For requests that cannot be described by ApiRequest (a body streamed from a device, a
-    // streamed download): `start` issues the request on the client's HTTP client and returns
-    // the reply.
+    // `start` issues a GET or HEAD request (a streamed download) on the client's HTTP client and
+    // returns the reply. Requests that must reach the server at most once never go through the
+    // shared client (see http_connection.h).
     using StartRequest = std::function<QNetworkReply *(QNetworkAccessManager &)>;
 
     // For streamed downloads: the reply once its response headers have arrived. The caller reads
@@ -786,8 +786,10 @@ protected:
 
         // The request path. Each reads what it needs before its first co_await (the caller
         // holds the instance while it awaits).
-        // Sends the request and returns whatever status comes back (transport errors and the
-        // time-out throw).
+        // Sends the request and returns whatever status comes back (transport errors, the
+        // time-out and an answer body over 64 MiB throw). GET and HEAD go through the HTTP
+        // client (kept connections); every other method reaches the server at most once, on a
+        // connection of its own (http_connection.h).
         QCoro::Task<ApiResponse> send(ApiRequest request);
         // Sends the request and applies its status rules: returns the response of an accepted
         // status, throws ApiException(refusal) otherwise; decode-first and success-true as the

@@ -7,6 +7,7 @@
 #include "data/models/course_list_decoder.h"
 #include "data/models/course_model.h"
 #include "data/models/project_asset_model.h"
+#include "data/services/network_reply.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -108,26 +109,6 @@ std::optional<std::map<QString, double>> enrolmentOverlay(const Json &answer)
 // disk as it arrives, so a large file never sits in memory.
 constexpr qint64 kDownloadBufferSize = 1024 * 1024;
 
-// Resumes when the reply has bytes to read or has ended.
-struct ReadyReadOrEnd {
-    QNetworkReply *reply = nullptr;
-    QMetaObject::Connection onData = {};
-    QMetaObject::Connection onEnd = {};
-
-    bool await_ready() const noexcept { return !reply->isRunning() || reply->bytesAvailable() > 0; }
-    void await_suspend(std::coroutine_handle<> waiting)
-    {
-        auto resume = [this, waiting] {
-            QObject::disconnect(onData);
-            QObject::disconnect(onEnd);
-            waiting.resume();
-        };
-        onData = QObject::connect(reply, &QNetworkReply::readyRead, reply, resume);
-        onEnd = QObject::connect(reply, &QNetworkReply::finished, reply, resume);
-    }
-    void await_resume() const noexcept { }
-};
-
 // Hands every byte of the reply's body to `sink` as it arrives, until the reply ends.
 QCoro::Task<qint64> streamBody(QNetworkReply *reply, std::function<void(const QByteArray &)> sink)
 {
@@ -142,7 +123,7 @@ QCoro::Task<qint64> streamBody(QNetworkReply *reply, std::function<void(const QB
         }
         if (!reply->isRunning())
             break;
-        ReadyReadOrEnd more{reply};
+        netreply::DataOrEnd more{reply, {}, {}};
         co_await more;
     }
     co_return total;

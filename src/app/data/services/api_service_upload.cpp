@@ -3,9 +3,9 @@
 //
 // Memory: the file is never read into memory. The direct upload streams the whole file through a
 // FileRangeDevice, and each chunk streams its byte range the same way, so an upload of any size
-// holds only a few MiB of send buffer (see upload_connection.h).
+// holds only a few MiB of send buffer (see http_connection.h).
 //
-// Speed: the upload requests go through upload::post, a connection of their own with large writes
+// Speed: the upload requests go through http1::post, a connection of their own with large writes
 // and no send delay, kept from chunk to chunk; the shared HTTP client reached about a tenth of the
 // link's rate for uploads (small blocks per thread round trip, Nagle, slow start per chunk).
 
@@ -13,9 +13,8 @@
 
 #include "core/constants/api_constants.h"
 #include "data/services/file_range_device.h"
-#include "data/services/upload_connection.h"
+#include "data/services/http_connection.h"
 
-#include <QCoroTimer>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -116,12 +115,12 @@ public:
 
     // The body, with the file part of `name` streaming `length` bytes from `offset` of the source.
     // A change of the file found while it streams marks the source changed.
-    upload::Body finish(const std::shared_ptr<UploadSource> &source, const QByteArray &name, const QString &fileName,
+    http1::Body finish(const std::shared_ptr<UploadSource> &source, const QByteArray &name, const QString &fileName,
         qint64 offset, qint64 length)
     {
         auto device = std::make_shared<FileRangeDevice>(source->file, offset, length, source->size);
         device->onChanged = [source] { source->changed = true; };
-        upload::Body body;
+        http1::Body body;
         body.contentType = "multipart/form-data; boundary=" + m_boundary;
         body.prefix = m_prefix + "--" + m_boundary + "\r\nContent-Disposition: " + disposition(name, fileName) +
             "\r\nContent-Type: application/octet-stream\r\n\r\n";
@@ -243,8 +242,8 @@ QCoro::Task<Json> ApiService::_uploadDirect(Upload upload, QString localPath)
     const CloseOnExit closer{source->file};
     const QUrl url = _url(ApiRequest::post(QStringLiteral("/api/instructor/upload-media")).withBaseUrl(upload.base));
     MultipartBody multipart;
-    upload::Body body = multipart.finish(source, "file", _uploadFileName(localPath), 0, source->size);
-    auto exchange = upload::post(std::make_shared<upload::Connection>(), url, uploadHeaders(upload.token),
+    http1::Body body = multipart.finish(source, "file", _uploadFileName(localPath), 0, source->size);
+    auto exchange = http1::post(std::make_shared<http1::Connection>(), url, uploadHeaders(upload.token),
         std::move(body), ApiTimeouts::uploadDirect);
 
     ApiResponse response;
@@ -273,7 +272,7 @@ QCoro::Task<Json> ApiService::_uploadChunked(Upload upload, QString localPath, U
     const QUrl chunkUrl =
         _url(ApiRequest::post(QStringLiteral("/api/instructor/upload-chunk")).withBaseUrl(upload.base));
     const HttpHeaderList headers = uploadHeaders(upload.token);
-    const auto connection = std::make_shared<upload::Connection>(); // kept from chunk to chunk
+    const auto connection = std::make_shared<http1::Connection>(); // kept from chunk to chunk
 
     qint64 sent = 0;
     for (qint64 index = 0; index < count; ++index) {
@@ -290,9 +289,9 @@ QCoro::Task<Json> ApiService::_uploadChunked(Upload upload, QString localPath, U
                 multipart.addText("chunk_index", QString::number(index));
                 multipart.addText("total_chunks", QString::number(count));
                 multipart.addText("filename", fileName);
-                upload::Body body =
+                http1::Body body =
                     multipart.finish(source, "chunk", QStringLiteral("part_") + QString::number(index), offset, length);
-                auto exchange = upload::post(connection, chunkUrl, headers, std::move(body), ApiTimeouts::uploadChunk);
+                auto exchange = http1::post(connection, chunkUrl, headers, std::move(body), ApiTimeouts::uploadChunk);
                 const ApiResponse response = co_await std::move(exchange);
                 _parseUploadJsonOrThrow(response, prefix);
             } catch (...) {
@@ -304,8 +303,9 @@ QCoro::Task<Json> ApiService::_uploadChunked(Upload upload, QString localPath, U
                 break;
             if (attempt >= uploadChunkAttempts)
                 std::rethrow_exception(failure);
-            co_await QCoro::sleepFor(
-                ApiTimeouts::scaled(attempt == 1 ? ApiTimeouts::uploadRetryFirst : ApiTimeouts::uploadRetrySecond));
+            auto pause =
+                ApiTimeouts::wait(attempt == 1 ? ApiTimeouts::uploadRetryFirst : ApiTimeouts::uploadRetrySecond);
+            co_await std::move(pause);
         }
         sent += length;
         if (onProgress)

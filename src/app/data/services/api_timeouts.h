@@ -1,8 +1,15 @@
 #pragma once
-// Every time limit of the server client in one table. Tests scale them down with setScale
-// (for example 0.01 turns a 12 s limit into 120 ms) so time-out paths run in milliseconds.
+// Every time limit of the server client and the lesson player in one table. Tests scale them
+// down with setScale (for example 0.01 turns a 12 s limit into 120 ms) so time-out paths run in
+// milliseconds.
+//
+// Limits are armed on precise timers: Qt's default (coarse) timers may fire up to 5 % early, so
+// a 4.8 s answer would fail a 5 s limit.
+
+#include <QCoroTask>
 
 #include <chrono>
+#include <functional>
 
 namespace ApiTimeouts {
 
@@ -100,6 +107,8 @@ inline constexpr ms accountantCsvExport{15000};
 inline constexpr ms streamProbe{12000};       // each of the two probe requests, answer included
 inline constexpr ms streamChunk{20000};       // one 1 MiB chunk, its whole body included
 inline constexpr ms streamPrefetchRetry{500}; // wait after a failed prefetch of a chunk
+// --- Lesson player ---------------------------------------------------------------------------
+inline constexpr ms videoInitialisation{20000}; // a lesson's video, from opening to its first picture
 
 // The factor every limit is multiplied by when it is armed (1.0 in the program).
 double scale();
@@ -107,5 +116,10 @@ void setScale(double factor);
 
 // A limit as it is armed: the nominal value times the scale, at least 1 ms.
 ms scaled(ms nominal);
+
+// Waits the scaled length of a nominal wait (a retry's pause) on a precise timer.
+QCoro::Task<void> wait(ms nominal);
+// Tests: `observer` sees the nominal length of every wait as it begins (none when empty).
+void setWaitObserver(std::function<void(ms nominal)> observer);
 
 } // namespace ApiTimeouts

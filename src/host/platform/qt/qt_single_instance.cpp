@@ -68,7 +68,7 @@ void QtSingleInstance::_acceptConnections()
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         // A client that says nothing is dropped after a while.
-        QTimer::singleShot(clientWaitMs, socket, [socket] { socket->abort(); });
+        QTimer::singleShot(clientWaitMs, Qt::PreciseTimer, socket, [socket] { socket->abort(); });
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             if (socket->bytesAvailable() > maxRequestBytes) {
                 socket->abort();

@@ -1,6 +1,7 @@
-#include "data/services/upload_connection.h"
+#include "data/services/http_connection.h"
 
 #include "data/services/file_range_device.h"
+#include "data/services/http_answer_reader.h"
 
 #include <QPointer>
 #include <QSslSocket>
@@ -10,7 +11,7 @@
 #include <coroutine>
 #include <exception>
 
-namespace upload {
+namespace http1 {
 namespace {
 
 constexpr qint64 pieceSize = 1 << 20;   // read from the file per write
@@ -50,11 +51,12 @@ std::exception_ptr transportFailure(QAbstractSocket::SocketError error, const QU
 // coroutine outside the socket's signals.
 class Exchange {
 public:
-    Exchange(std::shared_ptr<Connection> connection, QUrl url, HttpHeaderList headers, Body body)
-        : m_connection(std::move(connection)), m_url(std::move(url)), m_body(std::move(body))
+    Exchange(std::shared_ptr<Connection> connection, QByteArray method, QUrl url, HttpHeaderList headers, Body body)
+        : m_url(std::move(url)), m_body(std::move(body)), m_connection(std::move(connection)),
+          m_reader(method == "HEAD")
     {
-        m_head = "POST " + m_url.path(QUrl::FullyEncoded).toLatin1();
-        if (m_head.size() == 5)
+        m_head = method + ' ' + m_url.path(QUrl::FullyEncoded).toLatin1();
+        if (m_url.path().isEmpty())
             m_head += '/';
         if (m_url.hasQuery())
             m_head += '?' + m_url.query(QUrl::FullyEncoded).toLatin1();
@@ -67,9 +69,12 @@ public:
         m_head += "\r\n";
         for (const auto &header : headers)
             m_head += header.first + ": " + header.second + "\r\n";
+        if (!m_body.contentType.isEmpty())
+            m_head += "Content-Type: " + m_body.contentType + "\r\n";
         const qint64 length = m_body.prefix.size() + (m_body.file ? m_body.file->size() : 0) + m_body.suffix.size();
-        m_head +=
-            "Content-Type: " + m_body.contentType + "\r\nContent-Length: " + QByteArray::number(length) + "\r\n\r\n";
+        if (length > 0 || method == "POST" || method == "PUT" || method == "PATCH")
+            m_head += "Content-Length: " + QByteArray::number(length) + "\r\n";
+        m_head += "\r\n";
     }
 
     ~Exchange()
@@ -89,6 +94,7 @@ public:
             finish(std::make_exception_ptr(ApiTimeoutError::forRequest(m_url, nominal)));
         });
         m_timer.setSingleShot(true);
+        m_timer.setTimerType(Qt::PreciseTimer);
         m_timer.start(timeout);
         const QString origin =
             m_url.scheme().toLower() + QStringLiteral("://") + m_url.host() + QLatin1Char(':') + QString::number(port);
@@ -142,7 +148,11 @@ public:
         m_context = nullptr;
         if (m_failure)
             std::rethrow_exception(m_failure);
-        return std::move(m_response);
+        ApiResponse response;
+        response.status = m_reader.status();
+        response.headers = m_reader.headers();
+        response.body = m_reader.takeBody();
+        return response;
     }
 
 private:
@@ -155,8 +165,12 @@ private:
                 readAnswer();
                 if (m_done)
                     return;
-                if (m_headersRead && m_length < 0 && !m_chunked) {
+                if (m_reader.close() == HttpAnswerReader::State::Done) {
                     complete(); // a body that ends with the connection
+                    return;
+                }
+                if (m_reader.failure() == HttpAnswerReader::Failure::TooLarge) {
+                    finish(unreadable());
                     return;
                 }
             }
@@ -198,77 +212,30 @@ private:
     {
         if (m_done)
             return;
-        m_in += m_socket->readAll();
-        if (!m_in.isEmpty())
+        const QByteArray bytes = m_socket->readAll();
+        if (!bytes.isEmpty())
             m_anyAnswer = true;
-        for (;;) {
-            if (!m_headersRead) {
-                const qsizetype end = m_in.indexOf("\r\n\r\n");
-                if (end < 0)
-                    return;
-                const QList<QByteArray> lines = m_in.left(end).split('\n');
-                m_in.remove(0, end + 4);
-                const QList<QByteArray> statusLine = lines.value(0).trimmed().split(' ');
-                bool ok = false;
-                const int code = statusLine.value(1).toInt(&ok);
-                if (!statusLine.value(0).startsWith("HTTP/") || !ok) {
-                    finish(transportFailure(QAbstractSocket::UnknownSocketError, m_url));
-                    return;
-                }
-                if (code >= 100 && code < 200)
-                    continue; // an interim answer
-                m_response.status = code;
-                m_response.headers.clear();
-                for (qsizetype i = 1; i < lines.size(); ++i) {
-                    const QByteArray line = lines[i].trimmed();
-                    const qsizetype colon = line.indexOf(':');
-                    if (colon > 0)
-                        m_response.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
-                }
-                m_headersRead = true;
-                m_chunked = m_response.header("Transfer-Encoding").toLower().contains("chunked");
-                const QByteArray length = m_response.header("Content-Length");
-                m_length = m_chunked || length.isEmpty() ? -1 : length.toLongLong();
-                if (code == 204 || code == 304)
-                    m_length = 0;
-                m_lengthKnown = m_chunked || m_length >= 0;
-            }
-            if (m_chunked) {
-                while (true) {
-                    const qsizetype lineEnd = m_in.indexOf("\r\n");
-                    if (lineEnd < 0)
-                        return;
-                    bool ok = false;
-                    const qint64 size = m_in.left(lineEnd).split(';').value(0).trimmed().toLongLong(&ok, 16);
-                    if (!ok || size < 0) {
-                        finish(transportFailure(QAbstractSocket::UnknownSocketError, m_url));
-                        return;
-                    }
-                    if (size == 0) {
-                        if (m_in.indexOf("\r\n\r\n", lineEnd) < 0 && m_in.mid(lineEnd, 4) != "\r\n\r\n")
-                            return;
-                        m_in.remove(0, m_in.indexOf("\r\n\r\n", lineEnd) + 4);
-                        complete();
-                        return;
-                    }
-                    if (m_in.size() < lineEnd + 2 + size + 2)
-                        return;
-                    m_response.body += m_in.mid(lineEnd + 2, size);
-                    m_in.remove(0, lineEnd + 2 + size + 2);
-                }
-            }
-            if (m_length >= 0) {
-                if (m_in.size() < m_length)
-                    return;
-                m_response.body = m_in.left(m_length);
-                m_in.remove(0, m_length);
-                complete();
-                return;
-            }
-            m_response.body += m_in; // read until the connection closes
-            m_in.clear();
+        switch (m_reader.feed(bytes)) {
+        case HttpAnswerReader::State::Done:
+            complete();
+            return;
+        case HttpAnswerReader::State::Failed:
+            finish(unreadable());
+            return;
+        case HttpAnswerReader::State::Head:
+        case HttpAnswerReader::State::Body:
             return;
         }
+    }
+
+    // The failure of an answer the reader refused.
+    std::exception_ptr unreadable() const
+    {
+        if (m_reader.failure() == HttpAnswerReader::Failure::TooLarge)
+            return std::make_exception_ptr(answerTooLarge(m_url, m_reader.limits().maxBodyBytes));
+        return std::make_exception_ptr(ApiTransportError(ApiTransportError::Kind::ClientFailure,
+            QStringLiteral("The server's answer could not be read: ") + m_reader.failureText() + QStringLiteral(" (") +
+                apiHostLabel(m_url) + QLatin1Char(')')));
     }
 
     void complete() { finish({}); }
@@ -284,8 +251,7 @@ private:
             m_socket->disconnect(m_context);
             // The connection serves the next request only after a whole exchange: everything sent,
             // an answer of known length read to its end and nothing more, no close announced.
-            const bool keep = !m_failure && m_sentAll && m_socket->bytesToWrite() == 0 && m_in.isEmpty() &&
-                m_lengthKnown && !m_response.header("Connection").toLower().contains("close");
+            const bool keep = !m_failure && m_sentAll && m_socket->bytesToWrite() == 0 && m_reader.reusable();
             if (!keep)
                 m_connection->close();
         }
@@ -304,15 +270,10 @@ private:
     bool m_reused = false;
     bool m_anyAnswer = false;
     bool m_timedOut = false;
-    bool m_lengthKnown = false;
     QObject *m_context = nullptr; // receiver of every connection; deleted when the result is taken
     QTimer m_timer;
     bool m_sentAll = false;
-    bool m_headersRead = false;
-    bool m_chunked = false;
-    qint64 m_length = -1;
-    QByteArray m_in;
-    ApiResponse m_response;
+    HttpAnswerReader m_reader;
     std::exception_ptr m_failure;
     bool m_done = false;
     std::coroutine_handle<> m_waiting;
@@ -340,16 +301,40 @@ void Connection::close()
 QCoro::Task<ApiResponse> post(std::shared_ptr<Connection> connection, QUrl url, HttpHeaderList headers, Body body,
     std::chrono::milliseconds timeout)
 {
-    auto exchange = std::make_unique<Exchange>(connection, url, headers, body);
+    auto exchange = std::make_unique<Exchange>(connection, "POST", url, headers, body);
     exchange->start(ApiTimeouts::scaled(timeout), timeout);
     co_await Finished{exchange.get()};
     if (exchange->staleConnection()) {
         exchange->rewind();
-        exchange = std::make_unique<Exchange>(connection, url, headers, body);
+        exchange = std::make_unique<Exchange>(connection, "POST", url, headers, body);
         exchange->start(ApiTimeouts::scaled(timeout), timeout);
         co_await Finished{exchange.get()};
     }
     co_return exchange->result();
 }
 
-} // namespace upload
+QCoro::Task<ApiResponse> sendOnce(
+    QByteArray method, QUrl url, HttpHeaderList headers, QByteArray body, std::chrono::milliseconds nominalTimeout)
+{
+    headers.emplaceBack("Connection", "close");
+    Body whole;
+    whole.prefix = std::move(body);
+    // A connection of its own: never a kept one, so nothing can call for sending it again.
+    Exchange exchange(std::make_shared<Connection>(), std::move(method), std::move(url), headers, std::move(whole));
+    exchange.start(ApiTimeouts::scaled(nominalTimeout), nominalTimeout);
+    co_await Finished{&exchange};
+    co_return exchange.result();
+}
+
+bool needsAtMostOnce(const QByteArray &method)
+{
+    return method != "GET" && method != "HEAD" && method != "OPTIONS";
+}
+
+ApiBodyError answerTooLarge(const QUrl &url, qint64 limit)
+{
+    return ApiBodyError(QStringLiteral("The server's answer is larger than ") + QString::number(limit >> 20) +
+        QStringLiteral(" MiB (") + apiHostLabel(url) + QStringLiteral(")."));
+}
+
+} // namespace http1

@@ -1,0 +1,753 @@
+#include "presentation/viewmodels/learning_player_view_model.h"
+
+#include "core/constants/api_constants.h"
+#include "core/platform/multimedia_video_component.h"
+#include "core/security/watermark_controller.h"
+#include "core/utils/player_log.h"
+#include "data/services/api_errors.h"
+#include "data/services/api_timeouts.h"
+
+#include <QFileInfo>
+#include <QMetaMethod>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+// Every awaited task is made in a local first and then awaited: GCC 12 mishandles temporaries
+// (lambdas, copied arguments) inside a co_await expression. After every co_await the coroutine
+// checks `self` (the view model may have been deleted) before it touches a member.
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Runs a request whose answer nobody waits for; its failure is dropped here (an unawaited task
+// would drop it silently anyway).
+QCoro::Task<void> runQuietly(QCoro::Task<void> task)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+    }
+}
+
+// The failure's text as the player shows it: without its leading "Exception: " and without any
+// address query (which may carry the viewer's token).
+QString reasonText(const std::exception_ptr &failure)
+{
+    return PlayerLog::redact(apiErrorDisplayText(failure));
+}
+
+QString percentEncodedComponent(const QString &value)
+{
+    // Letters, digits and - _ . ! ~ * ' ( ) stay; everything else is encoded.
+    return QString::fromLatin1(QUrl::toPercentEncoding(value, QByteArrayLiteral("!*'()")));
+}
+
+// A lesson id as one path segment of a media address.
+QString lessonSegment(const QString &lessonId)
+{
+    ApiService::requireId(lessonId, "lesson id");
+    if (lessonId == u"."_s || lessonId == u".."_s)
+        throw ApiException(u"Invalid identifier in the request address."_s);
+    return ApiService::pathSegment(lessonId);
+}
+
+int defaultPort(const QUrl &address)
+{
+    const QString scheme = address.scheme().toLower();
+    if (scheme == u"https"_s)
+        return 443;
+    if (scheme == u"http"_s)
+        return 80;
+    return -1;
+}
+
+const QString noLessonsText = u"No video lessons are available for this course yet."_s;
+const QString curriculumFailurePrefix = u"Unable to load course curriculum: "_s;
+
+} // namespace
+
+// ===== Construction and disposal ==================================================================
+
+LearningPlayerViewModel::LearningPlayerViewModel(CourseModel course, std::optional<LessonModel> initialLesson,
+    std::shared_ptr<const UserModel> user, QObject *parent)
+    : LearningPlayerViewModel(std::move(course), std::move(initialLesson), std::move(user), Options(), parent)
+{
+}
+
+LearningPlayerViewModel::LearningPlayerViewModel(CourseModel course, std::optional<LessonModel> initialLesson,
+    std::shared_ptr<const UserModel> user, Options options, QObject *parent)
+    : QObject(parent), m_course(std::move(course)),
+      m_user(user ? std::move(user) : std::make_shared<const UserModel>()), _api(m_user), m_options(std::move(options))
+{
+    if (!m_options.videoFactory)
+        m_options.videoFactory = &MultimediaVideoComponent::create;
+
+    if (initialLesson)
+        m_currentLesson = std::move(initialLesson);
+    else if (!m_course.lessons().empty())
+        m_currentLesson = m_course.lessons().front();
+
+    m_watermarkController = new WatermarkController(
+        WatermarkData(m_user->name(), m_user->studentNumber(), m_user->email(), WatermarkData::placeholderAddress),
+        this);
+
+    connect(&_progressTimer, &QTimer::timeout, this, [this] { _syncPlaybackProgress(); });
+
+    m_workspaceTimer.setSingleShot(true);
+    connect(&m_workspaceTimer, &QTimer::timeout, this, [this] {
+        if (_isDisposed)
+            return;
+        auto loading = _loadLiveWorkspaceData();
+        Q_UNUSED(loading);
+    });
+
+    if (m_currentLesson) {
+        auto loading = loadLesson(*m_currentLesson);
+        Q_UNUSED(loading);
+    } else {
+        auto fetching = _hydrateCourseLessonsAndPlay();
+        Q_UNUSED(fetching);
+    }
+    m_workspaceTimer.start(m_options.workspaceDelay);
+}
+
+LearningPlayerViewModel::~LearningPlayerViewModel()
+{
+    dispose();
+}
+
+void LearningPlayerViewModel::dispose()
+{
+    if (_isDisposed)
+        return;
+    _isDisposed = true;
+    _progressTimer.stop();
+    m_workspaceTimer.stop();
+    // The last report reads the position before the video goes.
+    _syncPlaybackProgress();
+
+    if (m_controller)
+        disconnect(m_controller.get(), nullptr, this, nullptr);
+    // The proxy, then the video, then the watermark; also what loads under way were preparing.
+    _streamProxy.reset();
+    for (const QPointer<VideoStreamBufferProxy> &proxy : std::as_const(m_pendingProxies)) {
+        if (proxy)
+            proxy->dispose();
+    }
+    m_controller.reset();
+    for (const QPointer<VideoComponent> &component : std::as_const(m_pendingComponents)) {
+        if (component)
+            component->dispose();
+    }
+    m_pendingProxies.clear();
+    m_pendingComponents.clear();
+    m_watermarkController->dispose();
+    // No listener hears anything any more.
+    disconnect(this, &LearningPlayerViewModel::changed, nullptr, nullptr);
+}
+
+void LearningPlayerViewModel::_releaseComponent(VideoComponent *component)
+{
+    // Deleted from the event loop: this may run inside one of the component's own notifications.
+    component->dispose();
+    component->deleteLater();
+}
+
+void LearningPlayerViewModel::_releaseProxy(VideoStreamBufferProxy *proxy)
+{
+    proxy->dispose();
+    proxy->deleteLater();
+}
+
+// ===== Derived state ================================================================================
+
+int LearningPlayerViewModel::activeLessonIndex() const
+{
+    if (!m_currentLesson)
+        return -1;
+    const auto &lessons = m_course.lessons();
+    for (size_t i = 0; i < lessons.size(); ++i) {
+        if (lessons[i].id() == m_currentLesson->id())
+            return int(i);
+    }
+    return -1;
+}
+
+std::optional<LessonModel> LearningPlayerViewModel::nextLesson() const
+{
+    const int i = activeLessonIndex();
+    const int n = int(m_course.lessons().size());
+    if (i >= 0 && i < n - 1)
+        return m_course.lessons()[size_t(i + 1)];
+    return std::nullopt;
+}
+
+std::optional<LessonModel> LearningPlayerViewModel::previousLesson() const
+{
+    const int i = activeLessonIndex();
+    if (i >= 1)
+        return m_course.lessons()[size_t(i - 1)];
+    return std::nullopt;
+}
+
+bool LearningPlayerViewModel::isBuffering() const
+{
+    if (m_isEnded)
+        return false;
+    if (m_controller && m_controller->state().isBuffering)
+        return true;
+    return m_isLoading;
+}
+
+// ===== The media rules =============================================================================
+
+bool LearningPlayerViewModel::isPlaylistAddress(const QString &videoUrl)
+{
+    const QString lower = videoUrl.toLower();
+    return lower.endsWith(u".m3u8"_s) || lower.contains(u".m3u8?"_s);
+}
+
+QString LearningPlayerViewModel::mediaQuery(const QString &token)
+{
+    QStringList parts;
+    if (!token.isEmpty())
+        parts << u"token="_s + percentEncodedComponent(token);
+    const std::optional<QString> mode = ApiService::activeWorkspaceMode();
+    if (mode && !mode->isEmpty())
+        parts << u"workspace_mode="_s + percentEncodedComponent(*mode);
+    return parts.isEmpty() ? QString() : u"?"_s + parts.join(u'&');
+}
+
+bool LearningPlayerViewModel::isServerOrigin(const QUrl &address)
+{
+    const QUrl base(ApiConstants::defaultBaseUrl());
+    if (!base.isValid() || !address.isValid() || base.host().isEmpty() || address.host().isEmpty())
+        return false;
+    return address.scheme().compare(base.scheme(), Qt::CaseInsensitive) == 0 &&
+        address.host().compare(base.host(), Qt::CaseInsensitive) == 0 &&
+        address.port(defaultPort(address)) == base.port(defaultPort(base));
+}
+
+LearningPlayerViewModel::LessonMedia LearningPlayerViewModel::mediaForLesson(
+    const LessonModel &lesson, const QString &token)
+{
+    using Kind = LessonMedia::Kind;
+    const QString &videoUrl = lesson.videoUrl();
+    const bool playlist = isPlaylistAddress(videoUrl);
+    VideoStreamBufferProxy::RequestHeaders bearer;
+    if (!token.isEmpty())
+        bearer.insert(u"Authorization"_s, u"Bearer "_s + token);
+
+    if (!videoUrl.isEmpty() && QFileInfo(videoUrl).isFile())
+        return {Kind::LocalFile, videoUrl, {}};
+    if (videoUrl.startsWith(u"file://"_s))
+        return {Kind::LocalFile, videoUrl, {}};
+    if (videoUrl.startsWith(u"assets/"_s))
+        return {Kind::Asset, videoUrl, {}};
+    if (videoUrl.startsWith(u"http://"_s) || videoUrl.startsWith(u"https://"_s)) {
+        // A full address is used as resolved, without a query; the bearer token goes with it only
+        // to the academy server itself.
+        const QString resolved = ApiConstants::resolveMediaUrl(videoUrl);
+        if (playlist)
+            return {Kind::Playlist, resolved, {}};
+        return {Kind::Progressive, resolved, isServerOrigin(QUrl(resolved)) ? bearer : decltype(bearer)()};
+    }
+    const QString base = ApiConstants::defaultBaseUrl();
+    const QString segment = lessonSegment(lesson.id());
+    if (playlist)
+        return {Kind::Playlist, base + u"/api/video/hls/"_s + segment + u"/playlist.m3u8"_s + mediaQuery(token), {}};
+    return {Kind::Progressive, base + u"/api/video/stream/"_s + segment + mediaQuery(token), bearer};
+}
+
+bool LearningPlayerViewModel::reachesCompletion(qint64 seconds, qint64 durationSeconds)
+{
+    if (durationSeconds <= 0)
+        return false;
+    // 0.9 x D rounded half away from zero, in whole numbers: (9 D + 5) div 10 for D > 0.
+    const qint64 threshold = (9 * durationSeconds + 5) / 10;
+    return seconds >= threshold;
+}
+
+QString LearningPlayerViewModel::loadFailureMessage(const LessonModel &lesson, const QString &reason)
+{
+    return u"Could not load \""_s + lesson.titleEn() + u"\". "_s + reason;
+}
+
+// ===== Loading ======================================================================================
+
+QCoro::Task<void> LearningPlayerViewModel::loadLesson(LessonModel lesson)
+{
+    if (_isDisposed)
+        co_return;
+    QPointer<LearningPlayerViewModel> self(this);
+    const quint64 loadId = ++_loadRequestId;
+
+    // The lesson being left: its last report (position as it is now), its timer, and whatever an
+    // older load is still preparing.
+    _syncPlaybackProgress();
+    _progressTimer.stop();
+    _disposePendingMedia();
+
+    m_currentLesson = lesson;
+    m_isLoading = true;
+    m_isEnded = false;
+    _completionReported = false;
+    m_errorMessage.reset();
+    m_bufferProgress = 0.0;
+    _releaseCurrentMedia();
+    _safeNotify();
+
+    {
+        auto refreshing = _refreshForensicWatermark(lesson);
+        Q_UNUSED(refreshing);
+    }
+
+    ComponentHandle video{nullptr, &_releaseComponent};
+    try {
+        const LessonMedia media = mediaForLesson(lesson, m_user->token());
+        std::optional<VideoSource> source;
+        switch (media.kind) {
+        case LessonMedia::Kind::LocalFile:
+            m_bufferProgress = 1.0;
+            source = VideoSource::file(media.location);
+            break;
+        case LessonMedia::Kind::Asset:
+            m_bufferProgress = 1.0;
+            source = VideoSource::asset(media.location);
+            break;
+        case LessonMedia::Kind::Playlist:
+            source = VideoSource::network(QUrl(media.location));
+            break;
+        case LessonMedia::Kind::Progressive: {
+            VideoStreamBufferProxy::BufferProgress onProgress = [self, loadId](double fraction, qint64, qint64) {
+                if (self)
+                    self->_onBufferProgress(loadId, fraction);
+            };
+            ProxyHandle proxy{
+                new VideoStreamBufferProxy(media.headers, QUrl(media.location), std::move(onProgress)), &_releaseProxy};
+            m_pendingProxies.append(proxy.get());
+            auto starting = proxy->start();
+            const QUrl local = co_await std::move(starting);
+            if (!self)
+                co_return;
+            m_pendingProxies.removeAll(proxy.get());
+            if (!_isCurrentLoad(loadId))
+                co_return; // superseded or closed: the proxy goes with this frame
+            _streamProxy = std::move(proxy);
+            source = VideoSource::network(local);
+            break;
+        }
+        }
+
+        video = ComponentHandle(m_options.videoFactory(*source).release(), &_releaseComponent);
+        if (!video)
+            throw ApiException(u"The video player is not available."_s);
+        m_pendingComponents.append(video.get());
+        const std::chrono::milliseconds limit =
+            m_options.initialisationLimit.value_or(ApiTimeouts::scaled(ApiTimeouts::videoInitialisation));
+        std::exception_ptr initialisationFailure;
+        try {
+            auto initialising = video->initialize(limit);
+            co_await std::move(initialising);
+        } catch (...) {
+            initialisationFailure = std::current_exception();
+        }
+        if (!self)
+            co_return;
+        m_pendingComponents.removeAll(video.get());
+
+        if (initialisationFailure) {
+            video.reset();
+            if (_loadRequestId != loadId)
+                co_return;
+            if (!_isDisposed) {
+                _streamProxy.reset();
+                m_errorMessage = loadFailureMessage(lesson, reasonText(initialisationFailure));
+                PlayerLog::error(*m_errorMessage);
+            }
+            m_isLoading = false;
+            _safeNotify();
+            co_return;
+        }
+        if (!_isCurrentLoad(loadId))
+            co_return; // the video goes with this frame
+
+        m_controller = std::move(video);
+        connect(m_controller.get(), &VideoComponent::changed, this, &LearningPlayerViewModel::_onControllerUpdate);
+        m_controller->setPlaybackSpeed(m_playbackSpeed);
+        m_controller->setLooping(false);
+        _applyVolumeToController();
+        m_controller->play();
+        m_isPlaying = true;
+        _progressTimer.start(m_options.progressInterval);
+    } catch (...) {
+        video.reset();
+        if (!self)
+            co_return;
+        if (_isCurrentLoad(loadId)) {
+            const std::exception_ptr failure = std::current_exception();
+            m_errorMessage = loadFailureMessage(lesson, reasonText(failure));
+            PlayerLog::notice(u"Video stream initial load notice: "_s + apiErrorText(failure));
+        }
+    }
+    if (self && _loadRequestId == loadId) {
+        m_isLoading = false;
+        _safeNotify();
+    }
+}
+
+QCoro::Task<void> LearningPlayerViewModel::retryCurrentLesson()
+{
+    if (m_currentLesson) {
+        auto loading = loadLesson(*m_currentLesson);
+        co_await std::move(loading);
+    } else {
+        auto fetching = _hydrateCourseLessonsAndPlay();
+        co_await std::move(fetching);
+    }
+}
+
+QCoro::Task<void> LearningPlayerViewModel::_hydrateCourseLessonsAndPlay()
+{
+    if (_isDisposed)
+        co_return;
+    QPointer<LearningPlayerViewModel> self(this);
+    const quint64 loadsBefore = _loadRequestId;
+    m_isLoading = true;
+    m_errorMessage.reset();
+    _safeNotify();
+    try {
+        auto fetching = _api.getCourseDetails(m_course.id());
+        const CourseModel fetched = co_await std::move(fetching);
+        if (!self || _isDisposed)
+            co_return;
+        const bool enrolled = m_course.isEnrolled() || fetched.isEnrolled();
+        m_course = fetched.copyWith({.isEnrolled = enrolled});
+        if (_loadRequestId != loadsBefore)
+            co_return; // a lesson was chosen meanwhile; it goes on playing
+        if (!m_course.lessons().empty()) {
+            auto loading = loadLesson(m_course.lessons().front());
+            co_await std::move(loading);
+            co_return;
+        }
+        m_isLoading = false;
+        m_errorMessage = noLessonsText;
+        _safeNotify();
+    } catch (...) {
+        if (!self || _isDisposed)
+            co_return;
+        m_isLoading = false;
+        m_errorMessage = curriculumFailurePrefix + reasonText(std::current_exception());
+        _safeNotify();
+    }
+}
+
+void LearningPlayerViewModel::_releaseCurrentMedia()
+{
+    if (m_controller) {
+        disconnect(m_controller.get(), nullptr, this, nullptr);
+        m_controller.reset();
+    }
+    _streamProxy.reset();
+}
+
+void LearningPlayerViewModel::_disposePendingMedia()
+{
+    for (const QPointer<VideoStreamBufferProxy> &proxy : std::as_const(m_pendingProxies)) {
+        if (proxy)
+            proxy->dispose();
+    }
+    for (const QPointer<VideoComponent> &component : std::as_const(m_pendingComponents)) {
+        if (component)
+            component->dispose();
+    }
+    // The loads that own them take them off the lists when they resume.
+    m_pendingProxies.removeAll(nullptr);
+    m_pendingComponents.removeAll(nullptr);
+}
+
+void LearningPlayerViewModel::_onBufferProgress(quint64 loadId, double fraction)
+{
+    if (!_isCurrentLoad(loadId))
+        return;
+    if (std::abs(fraction - m_bufferProgress) >= 0.01 || fraction >= 1.0) {
+        m_bufferProgress = fraction;
+        _safeNotify();
+    }
+}
+
+// ===== Playback state ===============================================================================
+
+void LearningPlayerViewModel::_onControllerUpdate()
+{
+    if (_isDisposed)
+        return;
+    if (m_controller && m_controller->state().isInitialized) {
+        const VideoState &state = m_controller->state();
+        const auto duration = state.duration;
+        const auto position = state.position;
+        m_isPlaying = state.isPlaying;
+        if (duration > 0ms && !m_isEnded) {
+            const bool completed = state.isCompleted;
+            const bool pausedAtTheEnd = !completed && !state.isPlaying && position >= duration - 500ms;
+            if (completed || pausedAtTheEnd) {
+                _markEnded();
+                return;
+            }
+        }
+        if (m_isEnded && duration > 0ms && (state.isPlaying || position < duration - 1s))
+            m_isEnded = false;
+    }
+    if (_hasListeners())
+        _safeNotify();
+}
+
+void LearningPlayerViewModel::_markEnded()
+{
+    m_isEnded = true;
+    m_isPlaying = false;
+    if (!_completionReported) {
+        _completionReported = true;
+        _syncPlaybackProgress(true);
+    }
+    if (_hasListeners())
+        _safeNotify();
+}
+
+void LearningPlayerViewModel::_syncPlaybackProgress(bool forceCompleted)
+{
+    if (!m_currentLesson || !m_controller || !m_controller->state().isInitialized)
+        return;
+    const VideoState &state = m_controller->state();
+    const qint64 seconds = std::max<qint64>(0, qint64(state.position.count() / 1000));
+    const qint64 durationSeconds = std::max<qint64>(0, qint64(state.duration.count() / 1000));
+    const bool completed = forceCompleted || reachesCompletion(seconds, durationSeconds);
+    auto sending = _api.updateLessonProgress({.courseId = m_course.id(),
+        .lessonId = m_currentLesson->id(),
+        .progressSeconds = double(seconds),
+        .isCompleted = completed});
+    auto running = runQuietly(std::move(sending));
+    Q_UNUSED(running);
+}
+
+void LearningPlayerViewModel::_applyVolumeToController()
+{
+    if (m_controller)
+        m_controller->setVolume(m_isMuted ? 0.0 : m_volume);
+}
+
+// ===== Transport ====================================================================================
+
+void LearningPlayerViewModel::togglePlayPause()
+{
+    if (_isDisposed || !m_controller)
+        return;
+    if (m_isEnded) {
+        replayCurrentLesson();
+        return;
+    }
+    if (m_controller->state().isPlaying) {
+        m_controller->pause();
+        m_isPlaying = false;
+        _syncPlaybackProgress();
+    } else {
+        m_controller->play();
+        m_isPlaying = true;
+    }
+    _safeNotify();
+}
+
+void LearningPlayerViewModel::replayCurrentLesson()
+{
+    if (_isDisposed || !m_controller)
+        return;
+    m_isEnded = false;
+    m_controller->seekTo(0ms);
+    m_controller->play();
+    m_isPlaying = true;
+    _safeNotify();
+}
+
+void LearningPlayerViewModel::stop()
+{
+    if (_isDisposed)
+        return;
+    _syncPlaybackProgress();
+    m_isPlaying = false;
+    m_isEnded = false;
+    if (m_controller && m_controller->state().isInitialized) {
+        m_controller->pause();
+        m_controller->seekTo(0ms);
+    }
+    _safeNotify();
+}
+
+void LearningPlayerViewModel::seekTo(std::chrono::milliseconds position)
+{
+    if (_isDisposed || !m_controller)
+        return;
+    const auto duration = m_controller->state().duration;
+    if (m_isEnded && duration > 0ms && position < duration - 1s) {
+        m_isEnded = false;
+        _safeNotify();
+    }
+    m_controller->seekTo(position);
+}
+
+void LearningPlayerViewModel::seekToSeconds(qint64 seconds)
+{
+    seekTo(std::chrono::seconds(std::clamp<qint64>(seconds, 0, qint64(1) << 40)));
+}
+
+void LearningPlayerViewModel::seekForward()
+{
+    if (_isDisposed || !m_controller || !m_controller->state().isInitialized)
+        return;
+    const auto position = m_controller->state().position;
+    const auto duration = m_controller->state().duration;
+    // An unknown duration (0) does not send the viewer back to the start.
+    seekTo(duration <= 0ms || position + seekStep < duration ? position + seekStep : duration);
+}
+
+void LearningPlayerViewModel::seekBackward()
+{
+    if (_isDisposed || !m_controller || !m_controller->state().isInitialized)
+        return;
+    const auto position = m_controller->state().position;
+    seekTo(position - seekStep > 0ms ? position - seekStep : 0ms);
+}
+
+void LearningPlayerViewModel::toggleMute()
+{
+    if (_isDisposed)
+        return;
+    m_isMuted = !m_isMuted;
+    _applyVolumeToController();
+    _safeNotify();
+}
+
+void LearningPlayerViewModel::setVolume(double volume)
+{
+    if (_isDisposed)
+        return;
+    m_volume = std::isnan(volume) ? 0.0 : std::clamp(volume, 0.0, 1.0);
+    m_isMuted = m_volume == 0.0;
+    _applyVolumeToController();
+    _safeNotify();
+}
+
+void LearningPlayerViewModel::setPlaybackSpeed(double speed)
+{
+    if (_isDisposed || !std::isfinite(speed) || speed <= 0.0)
+        return;
+    m_playbackSpeed = speed;
+    if (m_controller)
+        m_controller->setPlaybackSpeed(speed);
+    _safeNotify();
+}
+
+void LearningPlayerViewModel::selectNextLesson()
+{
+    if (_isDisposed || !m_currentLesson)
+        return;
+    if (const std::optional<LessonModel> next = nextLesson()) {
+        auto loading = loadLesson(*next);
+        Q_UNUSED(loading);
+    }
+}
+
+void LearningPlayerViewModel::selectPreviousLesson()
+{
+    if (_isDisposed)
+        return;
+    if (const std::optional<LessonModel> previous = previousLesson()) {
+        auto loading = loadLesson(*previous);
+        Q_UNUSED(loading);
+    }
+}
+
+// ===== Watermark and side panels ===================================================================
+
+QCoro::Task<void> LearningPlayerViewModel::_refreshForensicWatermark(LessonModel lesson)
+{
+    QPointer<LearningPlayerViewModel> self(this);
+    const UserModel viewer = *m_user;
+    try {
+        auto asking = _api.getStreamToken({.courseId = m_course.id(), .lessonId = lesson.id()});
+        const Json answer = co_await std::move(asking);
+        if (!self || _isDisposed)
+            co_return;
+        const QString text =
+            answer.is_object() ? jsonread::textForm(jsonread::pick(answer, "watermark_text")) : QString();
+        // The characters after "IP:" up to the first white space or bullet.
+        static const QRegularExpression address(
+            u"IP:([^\\s\u2022]+)"_s, QRegularExpression::UseUnicodePropertiesOption);
+        const QRegularExpressionMatch match = address.match(text);
+        const QString ip = match.hasMatch() ? match.captured(1) : QString();
+        if (ip.isEmpty())
+            co_return;
+        m_watermarkController->updateData(WatermarkData(viewer.name(), viewer.studentNumber(), viewer.email(), ip));
+    } catch (...) {
+        // The watermark keeps its data.
+    }
+}
+
+QCoro::Task<void> LearningPlayerViewModel::_loadLiveWorkspaceData()
+{
+    QPointer<LearningPlayerViewModel> self(this);
+    const QString courseId = m_course.id();
+    // Each step waits for its request; a failed request skips only its own step.
+    try {
+        auto chatting = _api.getCreatorChat(courseId);
+        ApiService::CreatorChat chat = co_await std::move(chatting);
+        if (self && !_isDisposed && !chat.messages.empty()) {
+            _creatorChatMessages = std::move(chat.messages);
+            _safeNotify();
+        }
+    } catch (...) {
+    }
+    if (!self || _isDisposed)
+        co_return;
+    try {
+        auto reading = _api.getCourseNotes(courseId);
+        std::vector<LectureNoteModel> notes = co_await std::move(reading);
+        if (self && !_isDisposed && !notes.empty()) {
+            _notes = std::move(notes);
+            _safeNotify();
+        }
+    } catch (...) {
+    }
+    if (!self || _isDisposed)
+        co_return;
+    m_isWorkspaceLoading = true;
+    _safeNotify();
+    try {
+        auto asking = _api.getLectureDiscussions(courseId);
+        std::vector<QaDiscussionModel> discussions = co_await std::move(asking);
+        if (self && !_isDisposed)
+            _discussions = std::move(discussions);
+    } catch (...) {
+    }
+    if (!self || _isDisposed)
+        co_return;
+    m_isWorkspaceLoading = false;
+    _safeNotify();
+}
+
+// ===== Notifications ================================================================================
+
+bool LearningPlayerViewModel::_hasListeners() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&LearningPlayerViewModel::changed));
+}
+
+void LearningPlayerViewModel::_safeNotify()
+{
+    if (!_isDisposed)
+        emit changed();
+}
