@@ -70,8 +70,8 @@ public:
 
     CourseCatalogView *page = nullptr;
     QElapsedTimer clock;
-    qint64 listArrived = -1;    // ns
-    qint64 cardPainted = -1;    // ns, the end of the first card paint after listArrived / reset
+    qint64 listArrived = -1; // ns
+    qint64 cardPainted = -1; // ns, the end of the first card paint after listArrived / reset
     bool recordStalls = false;
     std::vector<qint64> stalls; // ns, top-level events while recording
 

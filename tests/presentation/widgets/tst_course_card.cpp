@@ -3,8 +3,8 @@
 
 #include "core/localization/app_localizations.h"
 #include "presentation/widgets/badge_chip.h"
-#include "presentation/widgets/clamped_label.h"
 #include "presentation/widgets/course_card.h"
+#include "presentation/widgets/line_clamp_label.h"
 
 #include <QApplication>
 #include <QProgressBar>
@@ -58,7 +58,7 @@ QString chipText(QWidget *card, const char *name)
 
 QString labelText(QWidget *card, const char *name)
 {
-    auto *label = part<ClampedLabel>(card, name);
+    auto *label = part<LineClampLabel>(card, name);
     return label ? label->text() : QStringLiteral("<none>");
 }
 
@@ -171,14 +171,14 @@ void TestCourseCard::priceBlockOnTheCard()
 {
     CourseCard discounted(courseWith([](CourseModel::Fields &f) { f.discountedPrice = 30.0; }), {}, "k");
     QCOMPARE(labelText(&discounted, "course_card_price"), QString("$30"));
-    auto *struck = part<ClampedLabel>(&discounted, "course_card_struck_price");
+    auto *struck = part<LineClampLabel>(&discounted, "course_card_struck_price");
     QVERIFY(struck);
     QCOMPARE(struck->text(), QString("$50"));
     QVERIFY(struck->font().strikeOut());
 
     CourseCard free(courseWith([](CourseModel::Fields &f) { f.price = 0; }), {}, "k");
     QCOMPARE(labelText(&free, "course_card_price"), QString("Free"));
-    QVERIFY(!part<ClampedLabel>(&free, "course_card_struck_price"));
+    QVERIFY(!part<LineClampLabel>(&free, "course_card_struck_price"));
     setLanguage("ar");
     QCOMPARE(labelText(&free, "course_card_price"), QString("مجاني"));
 }
@@ -337,8 +337,8 @@ void TestCourseCard::compactFormDropsTheDescription()
     QCOMPARE(part<QWidget>(&compact, "course_card_thumbnail_area")->height(), CourseCard::compactThumbnailHeight);
     QCOMPARE(full.findChild<QWidget *>("course_card_thumbnail_area")->height(), 156);
     QCOMPARE(compact.findChild<QWidget *>("course_card_thumbnail_area")->height(), 136);
-    QVERIFY(!part<ClampedLabel>(&full, "course_card_description")->isHidden());
-    QVERIFY(part<ClampedLabel>(&compact, "course_card_description")->isHidden());
+    QVERIFY(part<LineClampLabel>(&full, "course_card_description")->isVisibleTo(&full));
+    QVERIFY(!part<LineClampLabel>(&compact, "course_card_description")->isVisibleTo(&compact));
     QVERIFY(compact.heightForWidth(360) < full.heightForWidth(360));
 }
 
@@ -346,11 +346,11 @@ void TestCourseCard::descriptionOnlyWhenItSaysMoreThanTheTitle()
 {
     // Without a description the title stands in for it, so nothing more is shown.
     CourseCard none(courseWith([](CourseModel::Fields &f) { f.descriptionEn.clear(); }), {}, "k");
-    QVERIFY(part<ClampedLabel>(&none, "course_card_description")->isHidden());
+    QVERIFY(!part<LineClampLabel>(&none, "course_card_description")->isVisibleTo(&none));
     CourseCard same(courseWith([](CourseModel::Fields &f) { f.descriptionEn = "  Cinematic Lighting "; }), {}, "k");
-    QVERIFY(part<ClampedLabel>(&same, "course_card_description")->isHidden());
+    QVERIFY(!part<LineClampLabel>(&same, "course_card_description")->isVisibleTo(&same));
     CourseCard blank(courseWith([](CourseModel::Fields &f) { f.descriptionEn = "   "; }), {}, "k");
-    QVERIFY(part<ClampedLabel>(&blank, "course_card_description")->isHidden());
+    QVERIFY(!part<LineClampLabel>(&blank, "course_card_description")->isVisibleTo(&blank));
 }
 
 void TestCourseCard::arabicFallsBackToEnglishTexts()
@@ -400,7 +400,7 @@ void TestCourseCard::tapRunsOnTapAndCarriesTheKey()
     // Anywhere on the surface, also over its labels.
     QTest::mouseClick(&card, Qt::LeftButton, {}, QPoint(180, 20));
     QCOMPARE(taps, 1);
-    auto *title = part<ClampedLabel>(&card, "course_card_title");
+    auto *title = part<LineClampLabel>(&card, "course_card_title");
     QTest::mouseClick(title, Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(taps, 2);
     card.setFocus();
@@ -421,11 +421,11 @@ void TestCourseCard::heightFollowsWidth()
     QVERIFY2(narrow >= wide, qPrintable(QString("%1 < %2").arg(narrow).arg(wide)));
     card.resize(240, narrow);
     card.show();
-    auto *title = part<ClampedLabel>(&card, "course_card_title");
+    auto *title = part<LineClampLabel>(&card, "course_card_title");
     QTRY_VERIFY(title->width() > 0);
-    QVERIFY(title->shownLines().size() <= 2);
+    QVERIFY(title->shownText().split('\n').size() <= 2);
     QVERIFY(title->isElided());
-    QVERIFY(title->shownLines().last().endsWith(QChar(0x2026)));
+    QVERIFY(title->shownText().endsWith(QChar(0x2026)));
 }
 
 QTEST_MAIN(TestCourseCard)

@@ -4,10 +4,10 @@
 #include "core/localization/app_localizations.h"
 #include "core/theme/app_theme.h"
 #include "presentation/widgets/badge_chip.h"
-#include "presentation/widgets/clamped_label.h"
 #include "presentation/widgets/course_thumbnail_image.h"
 #include "presentation/widgets/decorations.h"
 #include "presentation/widgets/flow_layout.h"
+#include "presentation/widgets/line_clamp_label.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -289,13 +289,13 @@ void CourseCard::_build()
     body->setSpacing(0);
     column->addLayout(body);
 
-    m_category = new ClampedLabel(1, this);
+    m_category = new LineClampLabel(1, this);
     m_category->setObjectName(u"course_card_category"_s);
     m_category->setColor(AppColors::highlight);
     body->addWidget(m_category);
     body->addSpacing(6);
 
-    m_title = new ClampedLabel(2, this);
+    m_title = new LineClampLabel(2, this);
     m_title->setObjectName(u"course_card_title"_s);
     m_title->setColor(AppColors::textPrimary);
     body->addWidget(m_title);
@@ -305,18 +305,21 @@ void CourseCard::_build()
     instructorRow->setContentsMargins(0, 0, 0, 0);
     instructorRow->setSpacing(5);
     m_instructorIcon = new BadgeChip(u"person"_s, {}, factLook(AppColors::textMuted), this);
-    m_instructor = new ClampedLabel(1, this);
+    m_instructor = new LineClampLabel(1, this);
     m_instructor->setObjectName(u"course_card_instructor"_s);
     m_instructor->setColor(AppColors::textMuted);
     instructorRow->addWidget(m_instructorIcon);
     instructorRow->addWidget(m_instructor, 1);
     body->addLayout(instructorRow);
 
-    m_description = new ClampedLabel(2, this);
+    m_descriptionBox = new QWidget(this);
+    auto *descriptionSpace = new QVBoxLayout(m_descriptionBox);
+    descriptionSpace->setContentsMargins(0, 8, 0, 0);
+    m_description = new LineClampLabel(2, m_descriptionBox);
     m_description->setObjectName(u"course_card_description"_s);
     m_description->setColor(AppColors::textSecondary);
-    m_description->setContentsMargins(0, 8, 0, 0);
-    body->addWidget(m_description);
+    descriptionSpace->addWidget(m_description);
+    body->addWidget(m_descriptionBox);
 
     auto *factsHolder = new QWidget(this);
     factsHolder->setObjectName(u"course_card_facts"_s);
@@ -354,9 +357,9 @@ void CourseCard::_build()
         progress->setSpacing(6);
         auto *line = new QHBoxLayout;
         line->setContentsMargins(0, 0, 0, 0);
-        m_progressLabel = new ClampedLabel(1, m_progressRow);
+        m_progressLabel = new LineClampLabel(1, m_progressRow);
         m_progressLabel->setColor(AppColors::textMuted);
-        m_progressValue = new ClampedLabel(1, m_progressRow);
+        m_progressValue = new LineClampLabel(1, m_progressRow);
         m_progressValue->setObjectName(u"course_card_progress_value"_s);
         m_progressValue->setColor(AppColors::success);
         m_progressValue->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -389,12 +392,12 @@ void CourseCard::_build()
     auto *priceBlock = new QHBoxLayout;
     priceBlock->setContentsMargins(0, 0, 0, 0);
     priceBlock->setSpacing(8);
-    m_price = new ClampedLabel(1, this);
+    m_price = new LineClampLabel(1, this);
     m_price->setObjectName(u"course_card_price"_s);
     priceBlock->addWidget(m_price, 0, Qt::AlignVCenter);
     const PriceBlock price = priceBlockOf(m_course);
     if (!price.struckPrice.isEmpty()) {
-        m_struckPrice = new ClampedLabel(1, this);
+        m_struckPrice = new LineClampLabel(1, this);
         m_struckPrice->setObjectName(u"course_card_struck_price"_s);
         m_struckPrice->setColor(AppColors::textSubtle);
         priceBlock->addWidget(m_struckPrice, 0, Qt::AlignVCenter);
@@ -450,7 +453,7 @@ void CourseCard::_applyTexts()
     const bool showDescription = !m_compact && !description.isEmpty() && description != title;
     m_description->setFont(theme.bodyFont(12.5));
     m_description->setText(showDescription ? m_course.localizedDescription(isAr) : QString());
-    m_description->setVisible(showDescription);
+    m_descriptionBox->setVisible(showDescription);
 
     m_level->setLook(tintedLook(AppColors::highlight));
     m_level->setText(m_course.localizedLevel(isAr));

@@ -28,7 +28,7 @@
 #include <functional>
 
 class BadgeChip;
-class ClampedLabel;
+class LineClampLabel;
 class CourseThumbnailImage;
 class QFrame;
 class QProgressBar;
@@ -106,21 +106,22 @@ private:
     QWidget *m_shade = nullptr;
     BadgeChip *m_tierBadge = nullptr;
     BadgeChip *m_cornerBadge = nullptr;
-    ClampedLabel *m_category = nullptr;
-    ClampedLabel *m_title = nullptr;
+    LineClampLabel *m_category = nullptr;
+    LineClampLabel *m_title = nullptr;
     BadgeChip *m_instructorIcon = nullptr;
-    ClampedLabel *m_instructor = nullptr;
-    ClampedLabel *m_description = nullptr;
+    LineClampLabel *m_instructor = nullptr;
+    QWidget *m_descriptionBox = nullptr;
+    LineClampLabel *m_description = nullptr;
     BadgeChip *m_level = nullptr;
     BadgeChip *m_students = nullptr;
     BadgeChip *m_lessons = nullptr;
     BadgeChip *m_duration = nullptr;
     BadgeChip *m_certificate = nullptr;
     QWidget *m_progressRow = nullptr;
-    ClampedLabel *m_progressLabel = nullptr;
-    ClampedLabel *m_progressValue = nullptr;
+    LineClampLabel *m_progressLabel = nullptr;
+    LineClampLabel *m_progressValue = nullptr;
     QProgressBar *m_progressBar = nullptr;
-    ClampedLabel *m_price = nullptr;
-    ClampedLabel *m_struckPrice = nullptr;
+    LineClampLabel *m_price = nullptr;
+    LineClampLabel *m_struckPrice = nullptr;
     BadgeChip *m_action = nullptr;
 };

@@ -112,7 +112,10 @@ private slots:
 
 private:
     CourseCatalogView *show(PageContext context, bool enrolledOnly = false, QSize size = {900, 900});
-    void serve(const std::vector<CourseRow> &rows) { m_fx.server->on("GET", "/api/courses").reply(200, catalogueAnswer(rows)); }
+    void serve(const std::vector<CourseRow> &rows)
+    {
+        m_fx.server->on("GET", "/api/courses").reply(200, catalogueAnswer(rows));
+    }
     int loads() const { return int(m_fx.server->requestsTo("GET", "/api/courses").size()); }
     void click(const QString &key);
     QWidget *find(const QString &key) const;
@@ -192,10 +195,10 @@ void TestCourseCatalogView::viewerMappings_data()
     QTest::newRow("guest") << "" << false << QStringList{"1", "2", "3"} << QStringList{};
     QTest::newRow("student, catalogue") << "student" << false << QStringList{"1", "2", "3"} << QStringList{"2", "3"};
     QTest::newRow("student, My Courses") << "student" << true << QStringList{"2", "3"} << QStringList{"2", "3"};
-    QTest::newRow("administrator, catalogue") << "admin" << false << QStringList{"1", "2", "3"}
-                                              << QStringList{"1", "2", "3"};
-    QTest::newRow("administrator, My Courses") << "admin" << true << QStringList{"1", "2", "3"}
-                                               << QStringList{"1", "2", "3"};
+    QTest::newRow("administrator, catalogue")
+        << "admin" << false << QStringList{"1", "2", "3"} << QStringList{"1", "2", "3"};
+    QTest::newRow("administrator, My Courses")
+        << "admin" << true << QStringList{"1", "2", "3"} << QStringList{"1", "2", "3"};
 }
 
 void TestCourseCatalogView::viewerMappings()
@@ -337,8 +340,8 @@ void TestCourseCatalogView::categoryLabels_data()
     QTest::newRow("a course's Arabic name wins, trimmed") << "Development" << true << "تطوير";
     QTest::newRow("the course without one is skipped") << "Game Development" << true << "ألعاب";
     QTest::newRow("the table") << "General & Other" << true << "عام ومتنوع";
-    QTest::newRow("the table, several names one label") << "Career & Executive Leadership" << true
-                                                        << "التطوير الشخصي والإنتاجية";
+    QTest::newRow("the table, several names one label")
+        << "Career & Executive Leadership" << true << "التطوير الشخصي والإنتاجية";
     QTest::newRow("the table is case-sensitive") << "general & other" << true << "general & other";
     QTest::newRow("unknown keeps English") << "Underwater Basket Weaving" << true << "Underwater Basket Weaving";
 }
@@ -349,9 +352,9 @@ void TestCourseCatalogView::categoryLabels()
     QFETCH(bool, arabic);
     QFETCH(QString, label);
     std::vector<CourseModel> courses;
-    for (const CourseRow &row : std::vector<CourseRow>{{"1", "course", " Development", "  تطوير "},
-             {"2", "course", "Game Development", ""}, {"3", "course", "Game Development", "ألعاب"},
-             {"4", "course", "General & Other", ""}})
+    for (const CourseRow &row :
+        std::vector<CourseRow>{{"1", "course", " Development", "  تطوير "}, {"2", "course", "Game Development", ""},
+            {"3", "course", "Game Development", "ألعاب"}, {"4", "course", "General & Other", ""}})
         courses.push_back(CourseModel::fromJson(courseJson(row)));
     QCOMPARE(catalog::categoryLabel(category, arabic, courses), label);
 }
@@ -414,10 +417,14 @@ void TestCourseCatalogView::paging_data()
     QTest::addColumn<QString>("firstSummary");
     QTest::addColumn<QString>("lastSummary");
     QTest::addColumn<int>("lastPageCards");
-    QTest::newRow("6: one page, no bar") << 6 << 1 << "" << "" << 6;
-    QTest::newRow("7") << 7 << 2 << "Showing 1–6 of 7 programs" << "Showing 7–7 of 7 programs" << 1;
-    QTest::newRow("12") << 12 << 2 << "Showing 1–6 of 12 programs" << "Showing 7–12 of 12 programs" << 6;
-    QTest::newRow("13") << 13 << 3 << "Showing 1–6 of 13 programs" << "Showing 13–13 of 13 programs" << 1;
+    QTest::newRow("6: one page, no bar") << 6 << 1 << ""
+                                         << "" << 6;
+    QTest::newRow("7") << 7 << 2 << "Showing 1–6 of 7 programs"
+                       << "Showing 7–7 of 7 programs" << 1;
+    QTest::newRow("12") << 12 << 2 << "Showing 1–6 of 12 programs"
+                        << "Showing 7–12 of 12 programs" << 6;
+    QTest::newRow("13") << 13 << 3 << "Showing 1–6 of 13 programs"
+                        << "Showing 13–13 of 13 programs" << 1;
 }
 
 void TestCourseCatalogView::paging()
@@ -449,8 +456,9 @@ void TestCourseCatalogView::paging()
 
     AppLocalizations::setCurrentLanguage("ar");
     QCoreApplication::processEvents();
-    QCOMPARE(bar->summaryText(), "عرض " + QString::number((lastPage - 1) * 6 + 1) + "–" + QString::number(courses) +
-            " من أصل " + QString::number(courses) + " برنامج");
+    QCOMPARE(bar->summaryText(),
+        "عرض " + QString::number((lastPage - 1) * 6 + 1) + "–" + QString::number(courses) + " من أصل " +
+            QString::number(courses) + " برنامج");
 }
 
 void TestCourseCatalogView::pageButtons()
@@ -518,7 +526,7 @@ void TestCourseCatalogView::reloadRules()
     QTRY_VERIFY(!page->state().isLoading);
     QCOMPARE(loads(), 1);
 
-    page->setContext(context); // nothing changed
+    page->setContext(context);                              // nothing changed
     context.courses = std::make_shared<const CourseList>(); // the gate's list is not this page's
     page->setContext(context);
     QTest::qWait(50);

@@ -4,8 +4,8 @@
 #include "core/localization/app_localizations.h"
 #include "core/theme/app_theme.h"
 #include "presentation/views/catalog/catalog_pager_button.h"
-#include "presentation/widgets/clamped_label.h"
 #include "presentation/widgets/flow_layout.h"
+#include "presentation/widgets/line_clamp_label.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -25,7 +25,7 @@ CatalogPaginationBar::CatalogPaginationBar(QWidget *parent) : QWidget(parent)
     summaryBox->setFixedHeight(CatalogPagerButton::side);
     auto *summaryLine = new QHBoxLayout(summaryBox);
     summaryLine->setContentsMargins(0, 0, 12, 0);
-    m_summary = new ClampedLabel(1, summaryBox);
+    m_summary = new LineClampLabel(1, summaryBox);
     m_summary->setObjectName(u"catalog_page_summary"_s);
     m_summary->setColor(AppColors::textMuted);
     summaryLine->addWidget(m_summary, 0, Qt::AlignVCenter);

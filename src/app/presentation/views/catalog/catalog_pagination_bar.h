@@ -12,7 +12,7 @@
 #include <QWidget>
 
 class CatalogPagerButton;
-class ClampedLabel;
+class LineClampLabel;
 class FlowLayout;
 
 class CatalogPaginationBar : public QWidget {
@@ -42,7 +42,7 @@ private:
     catalog::Page m_page;
     int m_courseCount = 0;
     FlowLayout *m_flow = nullptr;
-    ClampedLabel *m_summary = nullptr;
+    LineClampLabel *m_summary = nullptr;
     CatalogPagerButton *m_previous = nullptr;
     CatalogPagerButton *m_next = nullptr;
     QList<CatalogPagerButton *> m_pages;
