@@ -11,7 +11,7 @@
 //   - memory: resident size before, after the first page and after paging, and the picture cache.
 // Usage: bench_catalog_page [course count]   (run with QT_QPA_PLATFORM=offscreen)
 
-#include "bench_wait.h"
+#include "support/spin.h"
 
 #include "core/constants/api_constants.h"
 #include "core/localization/app_localizations.h"
@@ -175,7 +175,7 @@ Result run(TimedApplication &app, testsupport::FakeAcademyServer &server, int co
     const int fetchesBefore = NetworkImageLoader::shared().fetchCount();
     server.on("GET", "/api/courses").reply(200, catalogue(count));
     ApiService::clearCachedCatalog();
-    bench::settle(100);
+    testsupport::settle(100);
     result.rssBefore = residentKiB();
 
     app.listArrived = -1;
@@ -186,13 +186,13 @@ Result run(TimedApplication &app, testsupport::FakeAcademyServer &server, int co
     page->resize(1720, 1100); // four columns
     const qint64 created = app.clock.nsecsElapsed();
     page->show();
-    bench::waitFor([&app] { return app.listArrived >= 0; }, 30000);
+    testsupport::waitFor([&app] { return app.listArrived >= 0; }, 30000);
     app.recordStalls = true;
     app.resetPaint();
-    bench::waitFor([&app] { return app.cardPainted >= 0; }, 10000);
+    testsupport::waitFor([&app] { return app.cardPainted >= 0; }, 10000);
     result.arrivalMs = double(app.listArrived - created) / 1e6;
     result.firstPageMs = double(app.cardPainted - app.listArrived) / 1e6;
-    bench::waitFor([&page] { return thumbnailsSettled(page.get()); }, 20000);
+    testsupport::waitFor([&page] { return thumbnailsSettled(page.get()); }, 20000);
     result.rssFirstPage = residentKiB();
 
     auto *next = page->findChild<QAbstractButton *>(u"catalog_page_btn_next"_s);
@@ -200,12 +200,12 @@ Result run(TimedApplication &app, testsupport::FakeAcademyServer &server, int co
         app.resetPaint();
         const qint64 start = app.clock.nsecsElapsed();
         next->click();
-        bench::waitFor([&app] { return app.cardPainted >= 0; }, 10000);
+        testsupport::waitFor([&app] { return app.cardPainted >= 0; }, 10000);
         result.pageMs.push_back(double(app.cardPainted - start) / 1e6);
         // A short look at the page while its thumbnails arrive, as a user paging along would.
-        bench::settle(30);
+        testsupport::settle(30);
     }
-    bench::waitFor([&page] { return thumbnailsSettled(page.get()); }, 20000);
+    testsupport::waitFor([&page] { return thumbnailsSettled(page.get()); }, 20000);
     app.recordStalls = false;
     result.rssAfterPaging = residentKiB();
     result.cacheBytes = NetworkImageLoader::shared().memoryUsed();

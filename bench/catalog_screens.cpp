@@ -4,7 +4,7 @@
 // and their thumbnails come from the fake academy server.
 // Usage: bench_catalog_screens [output folder]   (run with QT_QPA_PLATFORM=offscreen)
 
-#include "bench_wait.h"
+#include "support/spin.h"
 
 #include "core/constants/api_constants.h"
 #include "core/localization/app_localizations.h"
@@ -144,9 +144,9 @@ Json catalogue(testsupport::FakeAcademyServer &server)
 
 bool save(CourseCatalogView *page, const QString &path)
 {
-    bench::settle(80);
+    testsupport::settle(80);
     // Every thumbnail in view has arrived (or fallen back).
-    bench::waitFor(
+    testsupport::waitFor(
         [page] {
             for (auto *thumb : page->findChildren<CourseThumbnailImage *>()) {
                 if (thumb->status() == CourseThumbnailImage::Status::Loading)
@@ -155,7 +155,7 @@ bool save(CourseCatalogView *page, const QString &path)
             return true;
         },
         5000);
-    bench::settle(40);
+    testsupport::settle(40);
     // The whole page, not only the part the scroll area shows.
     QWidget *content = page->findChild<QScrollArea *>(u"catalog_scroll"_s)->widget();
     return content->grab().save(path);
@@ -206,14 +206,14 @@ int main(int argc, char **argv)
     for (const QString &lang : {u"en"_s, u"ar"_s}) {
         AppTheme::forLanguage(lang).applyTo(app);
         AppLocalizations::setCurrentLanguage(lang);
-        bench::settle(40);
+        testsupport::settle(40);
 
         // The guest catalogue at the four column counts.
         for (const auto &[width, columns] : {std::pair{1720, 4}, {1300, 3}, {900, 2}, {560, 1}}) {
             CourseCatalogView page(PageContext{}, false);
             page.resize(width, 1000);
             page.show();
-            bench::waitFor([&page] { return !page.state().isLoading; });
+            testsupport::waitFor([&page] { return !page.state().isLoading; }, 10000);
             shoot(&page, u"catalog_%1col_%2"_s.arg(columns).arg(lang));
             if (columns == 2) {
                 click(&page, u"catalog_page_btn_2"_s);
@@ -246,12 +246,12 @@ int main(int argc, char **argv)
             CourseCatalogView page(context, false);
             page.resize(1300, 1000);
             page.show();
-            bench::waitFor([&page] { return !page.state().isLoading; });
+            testsupport::waitFor([&page] { return !page.state().isLoading; }, 10000);
             shoot(&page, u"catalog_student_%1"_s.arg(lang));
             CourseCatalogView mine(context, true);
             mine.resize(900, 900);
             mine.show();
-            bench::waitFor([&mine] { return !mine.state().isLoading; });
+            testsupport::waitFor([&mine] { return !mine.state().isLoading; }, 10000);
             shoot(&mine, u"my_courses_student_%1"_s.arg(lang));
         }
         ApiService::setSessionToken(std::nullopt);
