@@ -20,6 +20,7 @@
 #include "presentation/widgets/search_controller.h"
 #include "support/await.h"
 #include "support/fake_academy_server.h"
+#include "support/spin.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -35,22 +36,10 @@
 
 using namespace Qt::StringLiterals;
 
+using testsupport::settle;
+using testsupport::waitFor;
+
 namespace {
-
-void settle(int ms = 80)
-{
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-bool waitFor(const std::function<bool()> &condition, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!condition() && !deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    return condition();
-}
 
 std::shared_ptr<const UserModel> user(const char *json)
 {
@@ -102,7 +91,7 @@ int main(int argc, char **argv)
 
     QStringList written;
     const auto save = [&](QWidget *widget, const QString &name) {
-        settle();
+        settle(80);
         const QString path = out + u'/' + name + u".png"_s;
         if (widget->grab().save(path))
             written << path;
@@ -111,7 +100,7 @@ int main(int argc, char **argv)
     for (const QString &lang : {u"en"_s, u"ar"_s}) {
         AppTheme::forLanguage(lang).applyTo(app);
         AppLocalizations::setCurrentLanguage(lang);
-        settle();
+        settle(80);
 
         for (const Persona &persona : personas) {
             SearchController search;
@@ -130,7 +119,7 @@ int main(int argc, char **argv)
             }
             if (persona.user) {
                 scaffold.resize(1280, 760);
-                settle();
+                settle(80);
                 QTest::mouseClick(scaffold.findChild<QAbstractButton *>(u"desktop_profile_menu_btn"_s), Qt::LeftButton);
                 if (AccountMenu *menu = scaffold.commandBar()->openMenu())
                     save(menu, stem + u"_account_menu"_s);
@@ -138,7 +127,7 @@ int main(int argc, char **argv)
                     menu->close();
             }
             scaffold.resize(800, 760);
-            settle();
+            settle(80);
             save(&scaffold, stem + u"_narrow_800"_s);
             scaffold.openDrawer();
             settle(400);
@@ -148,7 +137,7 @@ int main(int argc, char **argv)
             if (scaffold.facts().showsSearch) {
                 search.setText(lang == u"ar" ? u"تصميم"_s : u"design"_s);
                 scaffold.focusGlobalSearch();
-                settle();
+                settle(80);
                 save(&scaffold, stem + u"_narrow_800_search"_s);
             }
         }
@@ -188,7 +177,7 @@ int main(int argc, char **argv)
             UpdateCheckerDialog dialog;
             dialog.show();
             if (QString::fromLatin1(outcome.name) != u"checking")
-                waitFor([&] { return !dialog.state().isChecking(); });
+                waitFor([&] { return !dialog.state().isChecking(); }, 5000);
             save(&dialog, u"update_%1_%2"_s.arg(QString::fromLatin1(outcome.name), lang));
         }
         server.on("GET", "/api/ping").reply(200, Json{{"client_version", "1.0.0"}});

@@ -5,7 +5,8 @@
 //
 // Adding a page is one entry in pageTable() below: its name, how to make it, its first request
 // and that request's answer, a text that follows the language, and, for a page that does not load
-// on its own (a form, a dialog), how to start the request.
+// on its own (a form, a dialog), how to start the request. A request that never fails (the client
+// turns a refusal into an empty answer) names the empty view the page shows instead.
 
 #include "core/localization/app_localizations.h"
 #include "core/localization/language.h"
@@ -13,15 +14,20 @@
 #include "core/platform/preference_store.h"
 #include "presentation/pages/page_context.h"
 #include "presentation/viewmodels/auth_view_model.h"
+#include "presentation/views/admin/admin_command_center_view.h"
+#include "presentation/views/auditor/auditor_workspace_view.h"
 #include "presentation/views/auth/forgot_password_reset_dialog.h"
 #include "presentation/views/auth/login_view.h"
 #include "presentation/views/auth/server_config_dialog.h"
+#include "presentation/views/wallet/wallet_view.h"
+#include "presentation/views/exams/exam_and_certification_view.h"
 #include "presentation/widgets/busy_button.h"
 #include "presentation/widgets/inline_banner.h"
 #include "presentation/widgets/skeleton_box.h"
 #include "presentation/widgets/text_label.h"
 #include "support/academy_scenario.h"
 #include "support/api_test_fixture.h"
+#include "support/certificate_samples.h"
 #include "support/fake_academy_server.h"
 
 #include <QAbstractButton>
@@ -99,6 +105,8 @@ struct PageRow {
     Start start{}; // empty: the page loads when it is made
     // The failure text shown for a refused request; empty: the server's message.
     std::function<QString(const QString &serverMessage, const QString &serverBase)> refusalText{};
+    // For a request that never fails: the key of the empty view a refusal leaves (nothing to retry).
+    const char *emptyViewOnRefusal = nullptr;
 };
 
 // ----- The table: every page, one entry each -------------------------------------------------------
@@ -128,6 +136,29 @@ const std::vector<PageRow> &pageTable()
             // The health test reports reachability, never the server's message.
             [](const QString &, const QString &base) -> QString {
                 return "Could not reach server (" + base + "). Verify the server is online.";
+            }},
+        // Stand-ins until their pages are built (each page replaces its row).
+        {"wallet", [](const PageContext &c) { return new WalletView(c); }, get("/api/student/wallet"),
+            Json{{"balance", 10}}, {"stand_in_title", tableText("section_wallet")}},
+        {"admin_console", [](const PageContext &c) { return new AdminCommandCenterView(c); },
+            get("/api/admin/overview"), Json{{"users", 3}}, {"stand_in_title", tableText("section_executive")}},
+        {"auditor_workspace", [](const PageContext &c) { return new AuditorWorkspaceView(c); },
+            get("/api/auditor/courses"), Json{{"courses", Json::array()}},
+            {"stand_in_title", tableText("section_auditor_queue")}},
+        {"certification_centre", [](const PageContext &c) { return new ExamAndCertificationView(c); },
+            get("/api/certificates"),
+            testsupport::certificateList({testsupport::certificateJson("VQ-CERT-1", "Amira Nasser", "Color Grading")}),
+            {"certs_tab_registry", tableText("certs_tab_registry")}, {}, {}, "registry_empty"},
+        {"certificate_verification", [](const PageContext &c) { return new ExamAndCertificationView(c); },
+            get("/api/certificates/verify/VQ-CERT-1"),
+            Json{{"verified", true}, {"status", "valid"},
+                {"certificate", testsupport::certificateJson("VQ-CERT-1", "Amira Nasser", "Color Grading")}},
+            {"registry_verify_code_btn", tableText("certs_verify_btn")},
+            fillAndClick({{"registry_verify_code_input", "VQ-CERT-1"}}, "registry_verify_code_btn"),
+            // A refusal that names no status says nothing about the certificate: the check could
+            // not be made.
+            [](const QString &, const QString &) -> QString {
+                return "Unable to reach verification server. Please check your connection and try again.";
             }},
     };
     return rows;
@@ -273,6 +304,14 @@ void TestPageTable::showsTheServersMessageOnARefusal()
     const QString message = QStringLiteral("The academy refused this (") + QString::fromLatin1(r.name) + ").";
     m_fx.server->on(r.first.method, r.first.path).reply(422, Json{{"message", message.toStdString()}});
     QWidget *page = open(r);
+    if (r.emptyViewOnRefusal) {
+        auto *empty = page->findChild<QWidget *>(QString::fromLatin1(r.emptyViewOnRefusal));
+        QVERIFY2(empty, r.emptyViewOnRefusal);
+        QTRY_VERIFY(empty->isVisible());
+        QCOMPARE(shownFailure(page), std::nullopt);
+        QVERIFY(!showsLoading(page));
+        return;
+    }
     const QString expected = r.refusalText ? r.refusalText(message, m_fx.server->baseUrl()) : message;
     QTRY_COMPARE(shownFailure(page), std::optional<QString>(expected));
     QVERIFY(!showsLoading(page));
@@ -283,6 +322,8 @@ void TestPageTable::showsTheServersMessageOnARefusal()
 void TestPageTable::retryAsksAgain()
 {
     const PageRow &r = row();
+    if (r.emptyViewOnRefusal)
+        QSKIP("The request never fails: a refusal shows the empty view, there is nothing to retry.");
     m_fx.server->on(r.first.method, r.first.path)
         .reply(503, Json{{"message", "Down for maintenance."}})
         .reply(200, r.answer);
@@ -336,7 +377,9 @@ void TestPageTable::languageChangeReappliesTexts()
     QCoreApplication::processEvents();
     QCOMPARE(m_page->layoutDirection(), Qt::LeftToRight);
     QCOMPARE(shownText(probe), r.probe.text());
-    QCOMPARE(m_fx.server->requests().size(), r.start ? 0 : 1); // a language change loads nothing
+    // A language change loads nothing: the first request was sent once (when the page loads on its
+    // own), or not at all.
+    QTRY_COMPARE(m_fx.server->requestsTo(r.first.method, r.first.path).size(), r.start ? 0 : 1);
 }
 
 QTEST_MAIN(TestPageTable)

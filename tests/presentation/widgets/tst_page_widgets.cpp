@@ -5,6 +5,7 @@
 #include "core/localization/app_localizations.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/material_icons.h"
 #include "presentation/widgets/accessibility.h"
 #include "presentation/widgets/busy_button.h"
 #include "presentation/widgets/form_field.h"
@@ -19,6 +20,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -41,6 +43,8 @@ private slots:
     void textLabelKeepsTheThemeLineHeight_data();
     void textLabelKeepsTheThemeLineHeight();
     void hintUsesTheHintFace();
+    void hintShowsBesideTheActionInEitherDirection_data();
+    void hintShowsBesideTheActionInEitherDirection();
     void screenReaderMarkers();
 };
 
@@ -285,6 +289,45 @@ void TestPageWidgets::hintUsesTheHintFace()
     QCOMPARE(field.font().families().first(), AppTheme::current().labelFamilies().first());
     QCOMPARE(field.font().letterSpacing(), 6.0);
     QCOMPARE(field.hintFont().families().first(), AppTheme::current().bodyFamilies().first());
+}
+
+void TestPageWidgets::hintShowsBesideTheActionInEitherDirection_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("left to right") << Qt::LeftToRight;
+    QTest::newRow("right to left") << Qt::RightToLeft;
+}
+
+void TestPageWidgets::hintShowsBesideTheActionInEitherDirection()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    // The application's direction, as a language switch sets it (painters start in it).
+    QApplication::setLayoutDirection(direction);
+    const auto restore = qScopeGuard([] { QApplication::setLayoutDirection(Qt::LeftToRight); });
+    TextField field;
+    field.addAction(MaterialIcons::icon(u"search", AppColors::accent), QLineEdit::LeadingPosition);
+    field.setPlaceholderText(QStringLiteral("MMMMMMMM"));
+    field.resize(320, 44);
+    field.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&field));
+    // The hint's pixels (textMuted) stand beside the action at the leading edge.
+    const QImage image = field.grab().toImage();
+    const QColor hint = AppTheme::current().hint().color;
+    int hintPixels = 0;
+    int leading = direction == Qt::LeftToRight ? image.width() : 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (qAbs(c.red() - hint.red()) + qAbs(c.green() - hint.green()) + qAbs(c.blue() - hint.blue()) < 40) {
+                ++hintPixels;
+                leading = direction == Qt::LeftToRight ? std::min(leading, x) : std::max(leading, x);
+            }
+        }
+    }
+    QVERIFY2(hintPixels > 30, qPrintable(QString::number(hintPixels)));
+    // It starts right after the action (within 70 pixels of the leading edge), not on the far side.
+    const int fromLeadingEdge = direction == Qt::LeftToRight ? leading : image.width() - 1 - leading;
+    QVERIFY2(fromLeadingEdge > 30 && fromLeadingEdge < 70, qPrintable(QString::number(fromLeadingEdge)));
 }
 
 void TestPageWidgets::screenReaderMarkers()

@@ -29,6 +29,9 @@ QSize ElidingLabel::minimumSizeHint() const
 void ElidingLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    // A painter starts in the application's direction; the label's own (a code kept left to right
+    // in an Arabic screen) decides where the ellipsis goes.
+    painter.setLayoutDirection(layoutDirection());
     const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
     const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));

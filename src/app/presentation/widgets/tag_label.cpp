@@ -29,7 +29,8 @@ void TagLabel::_applyLook()
         ? QStringLiteral("1px solid %1").arg(AppColors::css(AppColors::withOpacity(m_look.color, m_look.borderOpacity)))
         : QStringLiteral("none");
     setStyleSheet(
-        QStringLiteral("QLabel { color: %1; background: %2; border: %3; border-radius: 6px; padding: 3px 8px; }")
+        QStringLiteral("QLabel { color: %1; background: %2; border: %3; border-radius: %4px; padding: %5px %6px; }")
             .arg(AppColors::css(m_look.color), AppColors::css(AppColors::withOpacity(m_look.color, m_look.fillOpacity)),
-                border));
+                border, QString::number(m_look.radius), QString::number(m_look.padDown),
+                QString::number(m_look.padAcross)));
 }

@@ -4,7 +4,7 @@
 #include <QLabel>
 
 // A small tag: a short plain text in a colour, on that colour at a low opacity, with an optional
-// border of it, in rounded corners. Mode badges and role tags.
+// border of it, in rounded corners. Mode badges, role tags, grade and category pills.
 class TagLabel : public QLabel {
     Q_OBJECT
 public:
@@ -15,6 +15,9 @@ public:
         qreal fontSize = 10;
         int weight = 700;
         bool monospace = true;
+        int radius = 6;    // a pill: half the tag's height
+        int padAcross = 8; // room beside the text
+        int padDown = 3;   // room above and below it
         bool operator==(const Look &) const = default;
     };
 

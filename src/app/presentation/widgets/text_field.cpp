@@ -7,6 +7,8 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
+#include <algorithm>
+
 TextField::TextField(QWidget *parent) : QLineEdit(parent)
 {
     _hideOwnHint();
@@ -67,19 +69,34 @@ void TextField::paintEvent(QPaintEvent *event)
     QStyleOptionFrame option;
     initStyleOption(&option);
     const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
-    // Where the cursor of the empty edit stands is where text starts (after leading actions).
-    const QRect cursor = cursorRect();
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const int start = rtl ? cursor.right() - 1 : cursor.left() + 1;
-    QRect area = rtl ? QRect(QPoint(contents.left(), contents.top()), QPoint(start, contents.bottom()))
-                     : QRect(QPoint(start, contents.top()), contents.bottomRight());
-    area = area.adjusted(rtl ? textMargins().right() : 0, 0, rtl ? 0 : -textMargins().right(), 0);
+    QRect area;
+    if (!rtl) {
+        // Where the cursor of the empty edit stands is where text starts (after leading actions).
+        const int start = cursorRect().left() + 1;
+        area = QRect(QPoint(start, contents.top()), contents.bottomRight()).adjusted(0, 0, -textMargins().right(), 0);
+    } else {
+        // Right to left, the cursor of an empty edit stands at the left edge: the hint starts
+        // before the action buttons on the right and ends after those on the left.
+        int left = contents.left() + textMargins().right();
+        int right = contents.right() - textMargins().left();
+        for (const QWidget *button : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!button->isVisible() || !button->inherits("QToolButton"))
+                continue;
+            if (button->geometry().center().x() > contents.center().x())
+                right = std::min(right, button->geometry().left() - 4);
+            else
+                left = std::max(left, button->geometry().right() + 4);
+        }
+        area = QRect(QPoint(left, contents.top()), QPoint(right, contents.bottom()));
+    }
     const TextStyle style = AppTheme::current().hint();
     QPainter painter(this);
     painter.setFont(style.font);
     painter.setPen(isEnabled() ? style.color : AppColors::withOpacity(style.color, 0.6));
     const QString shown = painter.fontMetrics().elidedText(hint, Qt::ElideRight, area.width());
-    painter.drawText(area, int(rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, shown);
+    // Absolute: the painter would mirror a plain left or right in a right-to-left application.
+    painter.drawText(area, int(rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter, shown);
 }
 
 void TextField::changeEvent(QEvent *event)

@@ -1,0 +1,473 @@
+#include "presentation/views/exams/exam_and_certification_view.h"
+
+#include "core/constants/app_colors.h"
+#include "core/localization/app_localizations.h"
+#include "core/localization/language.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/material_icons.h"
+#include "data/services/api_service.h"
+#include "presentation/pages/page_task.h"
+#include "presentation/views/exams/certificate_registry_row.h"
+#include "presentation/widgets/accessibility.h"
+#include "presentation/widgets/busy_button.h"
+#include "presentation/widgets/button_text.h"
+#include "presentation/widgets/decorations.h"
+#include "presentation/widgets/discard.h"
+#include "presentation/widgets/inline_banner.h"
+#include "presentation/widgets/keyed_tab_bar.h"
+#include "presentation/widgets/ledger_skeleton_list.h"
+#include "presentation/widgets/official_certificate_card.h"
+#include "presentation/widgets/official_certificate_dialog.h"
+#include "presentation/widgets/tag_label.h"
+#include "presentation/widgets/text_field.h"
+#include "presentation/widgets/text_label.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+
+namespace {
+
+std::optional<QString> userId(const PageContext &context)
+{
+    return context.user ? std::optional<QString>(context.user->id()) : std::nullopt;
+}
+
+// A tab page that scrolls vertically; `content` takes the viewport's width.
+QScrollArea *scrolling(QWidget *content, QWidget *parent)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->setWidget(content);
+    return scroll;
+}
+
+// The content of a tab page: a column of 16 apart.
+QVBoxLayout *tabColumn(QWidget *section, const QString &key)
+{
+    section->setObjectName(key);
+    auto *column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 4, 0, 24);
+    column->setSpacing(16);
+    return column;
+}
+
+// Removes the layout's widgets (one of them may be the sender of the signal being handled).
+void clearLayout(QVBoxLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        discardWidget(item->widget());
+        delete item;
+    }
+}
+
+} // namespace
+
+ExamAndCertificationView::ExamAndCertificationView(PageContext context, QWidget *parent)
+    : QWidget(parent), m_context(std::move(context)), m_api(m_context.makeClient())
+{
+    setObjectName(QStringLiteral("exam_and_certification_view"));
+    _build();
+    _loadPublicRegistry();
+    if (m_context.isSignedIn())
+        _loadMyCertificates();
+    else
+        _applyState();
+}
+
+ExamAndCertificationView::~ExamAndCertificationView() = default;
+
+void ExamAndCertificationView::setContext(PageContext context)
+{
+    const bool sameUser = userId(m_context) == userId(context);
+    const bool newUserObject = m_context.user != context.user;
+    m_context = std::move(context);
+    if (newUserObject)
+        m_api = m_context.makeClient(); // a client acts for the user it was made for
+    if (sameUser)
+        return;
+    if (m_context.isSignedIn()) {
+        _loadMyCertificates();
+    } else {
+        m_state.myCertificates = {}; // a load still running for the previous user is dropped
+        _applyState();
+    }
+}
+
+// ----- Building ------------------------------------------------------------------------------
+
+void ExamAndCertificationView::_build()
+{
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(24, 22, 24, 0);
+    page->setSpacing(18);
+    page->addWidget(_buildHeader());
+
+    m_tabs = new KeyedTabBar(this);
+    m_tabs->setObjectName(QStringLiteral("certifications_tab_bar"));
+    m_tabs->addTab(QStringLiteral("certs_tab_registry"), QStringLiteral("travel_explore"));
+    m_tabs->addTab(QStringLiteral("certs_tab_mine"), QStringLiteral("workspace_premium"));
+    connect(m_tabs, &KeyedTabBar::currentChanged, this, [this](int index) {
+        m_state.tab = index;
+        _applyState();
+    });
+    page->addWidget(m_tabs);
+
+    m_pages = new QStackedWidget(this);
+    m_pages->addWidget(scrolling(_buildPublicRegistrySection(), m_pages));
+    m_pages->addWidget(scrolling(_buildMyCertificatesSection(), m_pages));
+    page->addWidget(m_pages, 1);
+}
+
+QWidget *ExamAndCertificationView::_buildHeader()
+{
+    auto *header = new QWidget(this);
+    m_headerLayout = new QBoxLayout(QBoxLayout::LeftToRight, header);
+    m_headerLayout->setContentsMargins(0, 0, 0, 0);
+    m_headerLayout->setSpacing(16);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(6);
+    m_title = new TextLabel(TextRole::DisplayMedium, header);
+    m_title->setObjectName(QStringLiteral("exam_title"));
+    m_title->setWordWrap(true);
+    accessibility::markAsHeading(m_title);
+    m_subtitle = new TextLabel(TextRole::BodyMedium, header);
+    m_subtitle->setObjectName(QStringLiteral("exam_subtitle"));
+    m_subtitle->setWordWrap(true);
+    titles->addWidget(m_title);
+    titles->addWidget(m_subtitle);
+    m_badge = new TagLabel(header);
+    m_badge->setObjectName(QStringLiteral("exam_badge"));
+    m_headerLayout->addLayout(titles, 1);
+    m_headerLayout->addWidget(m_badge, 0, Qt::AlignTop | Qt::AlignLeading);
+    return header;
+}
+
+QWidget *ExamAndCertificationView::_buildNote(const QString &key, QStringView icon, TextLabel **text)
+{
+    auto *note = new QWidget;
+    note->setObjectName(key);
+    auto *column = new QVBoxLayout(note);
+    column->setContentsMargins(24, 40, 24, 40);
+    column->setSpacing(14);
+    QLabel *glyph = decorativeGlyph(note, icon, 44, AppColors::withOpacity(AppColors::gold, 0.8));
+    *text = new TextLabel(TextRole::BodyLarge, note);
+    (*text)->setObjectName(key + QStringLiteral("_text"));
+    (*text)->setWordWrap(true);
+    (*text)->setAlignment(Qt::AlignCenter);
+    (*text)->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::textSecondary)));
+    column->addWidget(glyph, 0, Qt::AlignHCenter);
+    column->addWidget(*text);
+    return note;
+}
+
+QWidget *ExamAndCertificationView::_buildPublicRegistrySection()
+{
+    auto *section = new QWidget;
+    QVBoxLayout *column = tabColumn(section, QStringLiteral("registry_section"));
+
+    // Verification by id.
+    auto *box = new QFrame(section);
+    box->setObjectName(QStringLiteral("registry_verify_box"));
+    box->setStyleSheet(QStringLiteral("QFrame#registry_verify_box { background: %1; border: 1px solid %2;"
+                                      " border-radius: 14px; }")
+                           .arg(AppColors::css(AppColors::surface), AppColors::css(AppColors::hairline)));
+    auto *boxColumn = new QVBoxLayout(box);
+    boxColumn->setContentsMargins(16, 16, 16, 16);
+    boxColumn->setSpacing(12);
+    m_verifyRow = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_verifyRow->setSpacing(10);
+    m_codeField = new TextField(box);
+    m_codeField->setObjectName(QStringLiteral("registry_verify_code_input"));
+    m_codeField->setMonospace(true);
+    m_codeField->addAction(MaterialIcons::icon(u"verified_user", AppColors::textMuted), QLineEdit::LeadingPosition);
+    m_verifyButton = new BusyButton(BusyButton::RingPlace::Icon, AppColors::white, box);
+    m_verifyButton->setObjectName(QStringLiteral("registry_verify_code_btn"));
+    m_verifyButton->setAutoDefault(false);
+    m_verifyButton->setIdleIcon(MaterialIcons::icon(u"fact_check", AppColors::white));
+    AppTheme::setVariant(m_verifyButton, QStringLiteral("primary"));
+    m_verifyRow->addWidget(m_codeField, 1);
+    m_verifyRow->addWidget(m_verifyButton);
+    boxColumn->addLayout(m_verifyRow);
+    m_verifyError = new InlineBanner(box);
+    m_verifyError->setObjectName(QStringLiteral("registry_verify_error_banner"));
+    boxColumn->addWidget(m_verifyError);
+    column->addWidget(box);
+    connect(m_codeField, &QLineEdit::returnPressed, this, &ExamAndCertificationView::_verifyByCode);
+    connect(m_verifyButton, &QPushButton::clicked, this, &ExamAndCertificationView::_verifyByCode);
+
+    // Search.
+    auto *searchRow = new QHBoxLayout;
+    searchRow->setSpacing(8);
+    m_searchField = new TextField(section);
+    m_searchField->setObjectName(QStringLiteral("registry_search_input"));
+    m_searchField->addAction(MaterialIcons::icon(u"search", AppColors::textMuted), QLineEdit::LeadingPosition);
+    m_searchClear = new QToolButton(section);
+    m_searchClear->setObjectName(QStringLiteral("registry_search_clear_btn"));
+    m_searchClear->setIcon(MaterialIcons::icon(u"close", AppColors::textSecondary));
+    m_searchClear->setIconSize(QSize(20, 20));
+    m_searchClear->setAutoRaise(true);
+    m_searchClear->setCursor(Qt::PointingHandCursor);
+    searchRow->addWidget(m_searchField, 1);
+    searchRow->addWidget(m_searchClear);
+    column->addLayout(searchRow);
+    connect(m_searchField, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_state.registrySearch = text;
+        _loadPublicRegistry(text);
+    });
+    // Emptying the field is a change of the search text: it reloads the unfiltered registry.
+    connect(m_searchClear, &QToolButton::clicked, m_searchField, &QLineEdit::clear);
+
+    // The list.
+    m_registrySkeleton = new LedgerSkeletonList(4, section);
+    m_registryFailure = new InlineBanner(section);
+    m_registryFailure->setObjectName(QStringLiteral("registry_load_error_banner"));
+    m_registryFailure->setRetry([this] { _loadPublicRegistry(m_state.registrySearch); });
+    m_registryEmpty = new QWidget(section);
+    m_registryEmpty->setObjectName(QStringLiteral("registry_empty"));
+    auto *emptyColumn = new QVBoxLayout(m_registryEmpty);
+    emptyColumn->setContentsMargins(0, 32, 0, 32);
+    m_registryEmptyText = new TextLabel(TextRole::BodyLarge, m_registryEmpty);
+    m_registryEmptyText->setObjectName(QStringLiteral("registry_empty_text"));
+    m_registryEmptyText->setAlignment(Qt::AlignCenter);
+    m_registryEmptyText->setWordWrap(true);
+    m_registryEmptyText->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::textMuted)));
+    emptyColumn->addWidget(m_registryEmptyText);
+    m_registryRows = new QWidget(section);
+    m_registryRows->setObjectName(QStringLiteral("registry_rows"));
+    m_registryRowsLayout = new QVBoxLayout(m_registryRows);
+    m_registryRowsLayout->setContentsMargins(0, 0, 0, 0);
+    m_registryRowsLayout->setSpacing(12);
+    for (QWidget *view : {static_cast<QWidget *>(m_registrySkeleton), static_cast<QWidget *>(m_registryFailure),
+             m_registryEmpty, m_registryRows})
+        column->addWidget(view);
+    column->addStretch(1);
+    return section;
+}
+
+QWidget *ExamAndCertificationView::_buildMyCertificatesSection()
+{
+    auto *section = new QWidget;
+    QVBoxLayout *column = tabColumn(section, QStringLiteral("my_certificates_section"));
+    m_mineGuest = _buildNote(QStringLiteral("my_certificates_guest"), u"lock", &m_mineGuestText);
+    m_mineEmpty = _buildNote(QStringLiteral("my_certificates_empty"), u"workspace_premium", &m_mineEmptyText);
+    m_mineSkeleton = new LedgerSkeletonList(3, section);
+    m_mineFailure = new InlineBanner(section);
+    m_mineFailure->setObjectName(QStringLiteral("my_certificates_error_banner"));
+    m_mineFailure->setRetry([this] { _loadMyCertificates(); });
+    m_mineList = new QWidget(section);
+    m_mineList->setObjectName(QStringLiteral("my_certificates_list"));
+    m_mineListLayout = new QVBoxLayout(m_mineList);
+    m_mineListLayout->setContentsMargins(0, 0, 0, 0);
+    m_mineListLayout->setSpacing(20);
+    for (QWidget *view : {m_mineGuest, static_cast<QWidget *>(m_mineSkeleton), static_cast<QWidget *>(m_mineFailure),
+             m_mineEmpty, m_mineList})
+        column->addWidget(view);
+    column->addStretch(1);
+    return section;
+}
+
+QWidget *ExamAndCertificationView::_buildMyCertificateEntry(const VerifiedCertificateModel &certificate)
+{
+    auto *entry = new QWidget;
+    entry->setObjectName(QStringLiteral("my_certificate_") + certificate.certificateId());
+    auto *column = new QVBoxLayout(entry);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    column->addWidget(new OfficialCertificateCard(certificate, isNarrow(), entry));
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    auto *copy = new QPushButton(entry);
+    copy->setObjectName(QStringLiteral("my_cert_copy_link_btn_") + certificate.certificateId());
+    copy->setIcon(MaterialIcons::icon(u"link", AppColors::highlight));
+    auto *view = new QPushButton(entry);
+    view->setObjectName(QStringLiteral("my_cert_view_btn_") + certificate.certificateId());
+    view->setIcon(MaterialIcons::icon(u"workspace_premium", AppColors::white));
+    AppTheme::setVariant(copy, QStringLiteral("outlined"));
+    AppTheme::setVariant(view, QStringLiteral("primary"));
+    for (QPushButton *button : {copy, view}) {
+        button->setAutoDefault(false);
+        button->setCursor(Qt::PointingHandCursor);
+    }
+    buttons->addStretch(1);
+    buttons->addWidget(copy);
+    buttons->addWidget(view);
+    column->addLayout(buttons);
+    connect(copy, &QPushButton::clicked, this,
+        [this, certificate] { OfficialCertificateDialog::copyVerifyLink(this, certificate); });
+    connect(view, &QPushButton::clicked, this, [this, certificate] { _openCertificate(certificate, true); });
+    return entry;
+}
+
+// ----- Applying the state --------------------------------------------------------------------
+
+void ExamAndCertificationView::_applyState()
+{
+    const AppLocalizations texts = AppLocalizations::current();
+    m_title->setText(texts.translate(u"exam_title"));
+    m_subtitle->setText(texts.translate(u"exam_subtitle"));
+    m_badge->setTag(
+        texts.translate(u"exam_badge"), TagLabel::Look{AppColors::success, 0.12, 0.45, 11.5, 700, false, 14, 14, 6});
+    m_tabs->setTabText(ExamAndCertificationViewState::RegistryTab, texts.translate(u"certs_tab_registry"));
+    m_tabs->setTabText(ExamAndCertificationViewState::MineTab, texts.translate(u"certs_tab_mine"));
+    m_tabs->setCurrentIndex(m_state.tab);
+    m_pages->setCurrentIndex(m_state.tab);
+
+    // Registry tab.
+    const bool verifying = m_state.verifyingCode.isRunning();
+    m_codeField->setPlaceholderText(texts.translate(u"certs_verify_placeholder"));
+    m_verifyButton->setLabel(verifying ? QStringLiteral("...") : texts.translate(u"certs_verify_btn"));
+    m_verifyButton->setBusy(verifying);
+    m_verifyError->setMessage(m_state.verifyError, InlineBanner::Tone::Error);
+    m_searchField->setPlaceholderText(texts.translate(u"exam_search_hint"));
+    m_searchClear->setVisible(!m_searchField->text().isEmpty());
+    const QString clearText = lang::pick(texts.isAr(), QStringLiteral("Clear search"), QStringLiteral("مسح البحث"));
+    m_searchClear->setToolTip(clearText);
+    m_searchClear->setAccessibleName(clearText);
+    m_registryEmptyText->setText(lang::pick(texts.isAr(), QStringLiteral("No matching certified credentials found."),
+        QStringLiteral("لم يتم العثور على شهادات مطابقة لبحثك.")));
+    _applyRegistryList();
+
+    // My certificates tab.
+    m_mineGuestText->setText(texts.translate(u"certs_guest_mine"));
+    m_mineEmptyText->setText(texts.translate(u"certs_empty_mine"));
+    _applyMyCertificates();
+    _applyEntryTexts();
+    _applyWidth();
+}
+
+void ExamAndCertificationView::_applyRegistryList()
+{
+    const Loadable<CertificateList> &registry = m_state.registry;
+    m_registrySkeleton->setVisible(registry.isLoading());
+    m_registryFailure->setMessage(
+        registry.isFailed() ? std::optional<QString>(registry.error()) : std::nullopt, InlineBanner::Tone::Error);
+    const CertificateList *list = registry.valueIfReady();
+    m_registryEmpty->setVisible(list && list->empty());
+    m_registryRows->setVisible(list && !list->empty());
+    if (!list || (m_shownRegistry && *m_shownRegistry == *list))
+        return;
+    m_shownRegistry = *list;
+    clearLayout(m_registryRowsLayout);
+    for (const VerifiedCertificateModel &certificate : *list) {
+        auto *row = new CertificateRegistryRow(certificate, m_registryRows);
+        connect(
+            row, &CertificateRegistryRow::opened, this, [this, certificate] { _openCertificate(certificate, true); });
+        m_registryRowsLayout->addWidget(row);
+    }
+}
+
+void ExamAndCertificationView::_applyMyCertificates()
+{
+    const Loadable<CertificateList> &mine = m_state.myCertificates;
+    const bool signedIn = m_context.isSignedIn();
+    m_mineGuest->setVisible(!signedIn);
+    m_mineSkeleton->setVisible(signedIn && mine.isLoading());
+    m_mineFailure->setMessage(
+        signedIn && mine.isFailed() ? std::optional<QString>(mine.error()) : std::nullopt, InlineBanner::Tone::Error);
+    const CertificateList *list = signedIn ? mine.valueIfReady() : nullptr;
+    m_mineEmpty->setVisible(list && list->empty());
+    m_mineList->setVisible(list && !list->empty());
+    const CertificateList shown = list ? *list : CertificateList();
+    if (m_shownMine && *m_shownMine == shown)
+        return;
+    m_shownMine = shown;
+    clearLayout(m_mineListLayout);
+    for (const VerifiedCertificateModel &certificate : shown)
+        m_mineListLayout->addWidget(_buildMyCertificateEntry(certificate));
+}
+
+void ExamAndCertificationView::_applyEntryTexts()
+{
+    const QString copy = buttonText(AppLocalizations::text(u"certs_copy_link"));
+    const QString view = buttonText(AppLocalizations::text(u"certs_view_diploma"));
+    for (QPushButton *button : m_mineList->findChildren<QPushButton *>()) {
+        if (button->objectName().startsWith(QLatin1String("my_cert_copy_link_btn_")))
+            button->setText(copy);
+        else if (button->objectName().startsWith(QLatin1String("my_cert_view_btn_")))
+            button->setText(view);
+    }
+}
+
+void ExamAndCertificationView::_applyWidth()
+{
+    const bool narrow = isNarrow();
+    m_headerLayout->setDirection(width() >= badgeBesideFrom ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    if (m_shownNarrow == narrow)
+        return;
+    m_shownNarrow = narrow;
+    layout()->setContentsMargins(narrow ? 16 : 24, narrow ? 16 : 22, narrow ? 16 : 24, 0);
+    m_verifyRow->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    for (auto *card : m_mineList->findChildren<OfficialCertificateCard *>())
+        card->setCompact(narrow);
+}
+
+void ExamAndCertificationView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    _applyWidth();
+}
+
+void ExamAndCertificationView::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        _applyState();
+    QWidget::changeEvent(event);
+}
+
+// ----- Requests ------------------------------------------------------------------------------
+
+void ExamAndCertificationView::_loadPublicRegistry(QString query)
+{
+    // Every change of the search text loads at once; the answer of an older text is dropped.
+    track(this, m_state.registry, m_api->getPublicCertificateRegistry(std::move(query)), [this] { _applyState(); });
+}
+
+void ExamAndCertificationView::_loadMyCertificates()
+{
+    if (!m_context.isSignedIn())
+        return;
+    track(this, m_state.myCertificates, m_api->getMyCertificates(), [this] { _applyState(); });
+}
+
+void ExamAndCertificationView::_verifyByCode()
+{
+    if (m_state.verifyingCode.isRunning())
+        return;
+    const QString id = m_codeField->text().trimmed();
+    if (id.isEmpty()) {
+        m_state.verifyError = AppLocalizations::text(u"certs_verify_placeholder");
+        _applyState();
+        return;
+    }
+    m_state.verifyError.reset();
+    trackAction(
+        this, m_state.verifyingCode, m_api->verifyCertificateByCode(id),
+        [this](const Result<CertificateVerificationResult> &answer) {
+            if (!answer.ok()) {
+                m_state.verifyError = answer.error();
+                return;
+            }
+            const CertificateVerificationResult &result = answer.value();
+            if (!result.certificate()) {
+                m_state.verifyError = result.message();
+                return;
+            }
+            // The dialog's banner follows the certificate's own verified flag.
+            _openCertificate(*result.certificate(), false);
+        },
+        [this] { _applyState(); });
+}
+
+void ExamAndCertificationView::_openCertificate(const VerifiedCertificateModel &certificate, bool liveVerify)
+{
+    OfficialCertificateDialog::show(this, certificate, liveVerify);
+}
