@@ -6,7 +6,9 @@
 // Adding a page is one entry in pageTable() below: its name, how to make it, its first request
 // and that request's answer, a text that follows the language, and, for a page that does not load
 // on its own (a form, a dialog), how to start the request. A request that never fails (the client
-// turns a refusal into an empty answer) names the empty view the page shows instead.
+// turns a refusal into an empty answer) names the empty view the page shows instead. A page that
+// makes no request at all (a constant page) names none: it must never show a loading view nor ask
+// the server anything.
 
 #include "core/localization/app_localizations.h"
 #include "core/localization/language.h"
@@ -14,13 +16,15 @@
 #include "core/platform/preference_store.h"
 #include "presentation/pages/page_context.h"
 #include "presentation/viewmodels/auth_view_model.h"
+#include "presentation/views/about/about_academy_view.h"
 #include "presentation/views/admin/admin_command_center_view.h"
 #include "presentation/views/auditor/auditor_workspace_view.h"
 #include "presentation/views/auth/forgot_password_reset_dialog.h"
 #include "presentation/views/auth/login_view.h"
 #include "presentation/views/auth/server_config_dialog.h"
-#include "presentation/views/wallet/wallet_view.h"
 #include "presentation/views/exams/exam_and_certification_view.h"
+#include "presentation/views/home/academy_home_view.h"
+#include "presentation/views/wallet/wallet_view.h"
 #include "presentation/widgets/busy_button.h"
 #include "presentation/widgets/inline_banner.h"
 #include "presentation/widgets/skeleton_box.h"
@@ -99,7 +103,7 @@ Start fillAndClick(std::vector<std::pair<const char *, const char *>> fields, co
 struct PageRow {
     const char *name;
     PageFactory make;
-    Route first;   // the page's first request
+    Route first;   // the page's first request; none for a page that makes no request
     Json answer;   // its successful answer
     Probe probe;   // a text that follows the language
     Start start{}; // empty: the page loads when it is made
@@ -107,6 +111,11 @@ struct PageRow {
     std::function<QString(const QString &serverMessage, const QString &serverBase)> refusalText{};
     // For a request that never fails: the key of the empty view a refusal leaves (nothing to retry).
     const char *emptyViewOnRefusal = nullptr;
+    // How often one load of the page sends its first request (the home page reads the catalogue
+    // once for each of its lists).
+    int requestsPerLoad = 1;
+
+    bool makesRequests() const { return !first.method.isEmpty(); }
 };
 
 // ----- The table: every page, one entry each -------------------------------------------------------
@@ -137,6 +146,11 @@ const std::vector<PageRow> &pageTable()
             [](const QString &, const QString &base) -> QString {
                 return "Could not reach server (" + base + "). Verify the server is online.";
             }},
+        {"home", [](const PageContext &c) { return new AcademyHomeView(c); }, get("/api/courses"),
+            Json{{"data", Json::array({AcademyScenario::courseJson("1")})}},
+            {"home_launch_catalog_btn", tableText("launch_catalog")}, {}, {}, "home_section_recommended_empty", 2},
+        {"about", [](const PageContext &c) { return new AboutAcademyView(c); }, {}, {},
+            {"about_title", tableText("about_title")}},
         // Stand-ins until their pages are built (each page replaces its row).
         {"wallet", [](const PageContext &c) { return new WalletView(c); }, get("/api/student/wallet"),
             Json{{"balance", 10}}, {"stand_in_title", tableText("section_wallet")}},
@@ -289,18 +303,28 @@ QWidget *TestPageTable::open(const PageRow &row)
 void TestPageTable::showsItsLoadingViewWhileTheRequestIsDelayed()
 {
     const PageRow &r = row();
+    if (!r.makesRequests()) {
+        QWidget *page = open(r);
+        QVERIFY(!showsLoading(page));
+        QTest::qWait(100);
+        QVERIFY(m_fx.server->requests().isEmpty());
+        QCOMPARE(shownFailure(page), std::nullopt);
+        return;
+    }
     m_fx.server->on(r.first.method, r.first.path).reply(200, r.answer).delay(400);
     QWidget *page = open(r);
     QTRY_VERIFY(showsLoading(page));
     QVERIFY(m_fx.server->waitForRequests(1));
     QTRY_VERIFY(!showsLoading(page));
     QCOMPARE(shownFailure(page), std::nullopt);
-    QCOMPARE(m_fx.server->requestsTo(r.first.method, r.first.path).size(), 1);
+    QCOMPARE(m_fx.server->requestsTo(r.first.method, r.first.path).size(), r.requestsPerLoad);
 }
 
 void TestPageTable::showsTheServersMessageOnARefusal()
 {
     const PageRow &r = row();
+    if (!r.makesRequests())
+        QSKIP("The page makes no request.");
     const QString message = QStringLiteral("The academy refused this (") + QString::fromLatin1(r.name) + ").";
     m_fx.server->on(r.first.method, r.first.path).reply(422, Json{{"message", message.toStdString()}});
     QWidget *page = open(r);
@@ -322,6 +346,8 @@ void TestPageTable::showsTheServersMessageOnARefusal()
 void TestPageTable::retryAsksAgain()
 {
     const PageRow &r = row();
+    if (!r.makesRequests())
+        QSKIP("The page makes no request.");
     if (r.emptyViewOnRefusal)
         QSKIP("The request never fails: a refusal shows the empty view, there is nothing to retry.");
     m_fx.server->on(r.first.method, r.first.path)
@@ -344,6 +370,8 @@ void TestPageTable::retryAsksAgain()
 void TestPageTable::closingDuringAStalledRequestIsSafe()
 {
     const PageRow &r = row();
+    if (!r.makesRequests())
+        QSKIP("The page makes no request.");
     m_fx.server->on(r.first.method, r.first.path).stall();
     open(r);
     QVERIFY(m_fx.server->waitForRequests(1));
@@ -377,9 +405,14 @@ void TestPageTable::languageChangeReappliesTexts()
     QCoreApplication::processEvents();
     QCOMPARE(m_page->layoutDirection(), Qt::LeftToRight);
     QCOMPARE(shownText(probe), r.probe.text());
-    // A language change loads nothing: the first request was sent once (when the page loads on its
+    // A language change loads nothing: the first load was sent once (when the page loads on its
     // own), or not at all.
-    QTRY_COMPARE(m_fx.server->requestsTo(r.first.method, r.first.path).size(), r.start ? 0 : 1);
+    if (!r.makesRequests()) {
+        QTest::qWait(100);
+        QVERIFY(m_fx.server->requests().isEmpty());
+        return;
+    }
+    QTRY_COMPARE(m_fx.server->requestsTo(r.first.method, r.first.path).size(), r.start ? 0 : r.requestsPerLoad);
 }
 
 QTEST_MAIN(TestPageTable)

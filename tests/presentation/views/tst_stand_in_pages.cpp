@@ -3,7 +3,6 @@
 // replaces its part here when the page is built.
 
 #include "presentation/pages/page_registry.h"
-#include "presentation/views/about/about_academy_view.h"
 #include "presentation/views/accountant/accountant_workspace_view.h"
 #include "presentation/views/admin/admin_command_center_view.h"
 #include "presentation/views/assets/project_assets_view.h"
@@ -12,7 +11,6 @@
 #include "presentation/views/catalog/course_detail_view.h"
 #include "presentation/views/exams/course_exam_view.h"
 #include "presentation/views/exams/exam_and_certification_view.h"
-#include "presentation/views/home/academy_home_view.h"
 #include "presentation/views/mentor/mentor_chat_view.h"
 #include "presentation/views/player/secure_player_view.h"
 #include "presentation/views/profile/account_view.h"
@@ -69,7 +67,6 @@ private slots:
 
     void catalogueReloadsForAUserOrACounterAndFiltersForASearch();
     void myCoursesKeepsTheEnrolledOnes();
-    void homeLoadsItsSectionsAndOffersItsActions();
     void certificationCentreFollowsTheUsersId();
     void resourcesAndForumFollowTheCourseList();
     void walletReloadsForAnotherIdOrToken();
@@ -152,35 +149,6 @@ void TestStandInPages::myCoursesKeepsTheEnrolledOnes()
     QTRY_COMPARE(page->visibleCourses().size(), std::size_t(1));
     QCOMPARE(page->visibleCourses().front().id(), QString("2"));
     QCOMPARE(page->enrolledOnly(), true);
-}
-
-void TestStandInPages::homeLoadsItsSectionsAndOffersItsActions()
-{
-    QList<int> asked;
-    int signIns = 0;
-    PageContext context;
-    context.navigate = [&asked](int index) { asked.append(index); };
-    context.signIn = [&signIns] { ++signIns; };
-    auto *page = show(new AcademyHomeView(context));
-    QTRY_VERIFY(page->state().featured.isReady());
-    QCOMPARE(count("GET", "/api/courses"), 2); // recommended and trending; no interests for a guest
-    click(page, "stand_in_open_catalog");
-    click(page, "stand_in_sign_in");
-    QVERIFY(!page->findChild<QAbstractButton *>("stand_in_start_watching")->isVisible());
-    QCOMPARE(asked, QList<int>{1});
-    QCOMPARE(signIns, 1);
-
-    context.refreshCounter = 1;
-    page->setContext(context);
-    QTRY_COMPARE(count("GET", "/api/courses"), 4);
-    context.user = userWith("1", "t1");
-    page->setContext(context);
-    QTRY_COMPARE(count("GET", "/api/courses"), 7); // and the interests now
-    page->setContext(context);
-    settle();
-    QCOMPARE(count("GET", "/api/courses"), 7);
-    click(page, "stand_in_start_watching");
-    QCOMPARE(asked, (QList<int>{1, 5}));
 }
 
 void TestStandInPages::certificationCentreFollowsTheUsersId()
@@ -418,9 +386,6 @@ void TestStandInPages::consolesLoadWhenTheyStart()
     show(new InstructorCommunicationView(context));
     QTRY_COMPARE(count("GET", "/api/chat/conversations"), 1);
     QCOMPARE(count("GET", "/api/instructor/stats"), 1);
-    delete m_page;
-    show(new AboutAcademyView(context));
-    QCOMPARE(m_page->findChild<QListWidget *>("stand_in_rows")->count(), 1);
     settle();
     QCOMPARE(count("GET", "/api/superadmin/overview"), 1);
 }

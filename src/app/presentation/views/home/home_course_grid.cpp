@@ -1,0 +1,126 @@
+#include "presentation/views/home/home_course_grid.h"
+
+#include <QEvent>
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <cmath>
+
+HomeCourseGrid::HomeCourseGrid(CardFactory factory, QWidget *parent) : QWidget(parent), m_factory(std::move(factory))
+{
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+int HomeCourseGrid::columnsFor(qreal width)
+{
+    if (width > 1580)
+        return 4;
+    if (width > 1120)
+        return 3;
+    if (width > 650)
+        return 2;
+    return 1;
+}
+
+qreal HomeCourseGrid::cardWidthFor(qreal width)
+{
+    const int columns = columnsFor(width);
+    if (columns == 1)
+        return width;
+    return std::clamp((width - spacing * (columns - 1)) / columns, 220.0, 680.0);
+}
+
+int HomeCourseGrid::_cardsPerRow(int width) const
+{
+    const qreal card = cardWidthFor(width);
+    if (card <= 0)
+        return 1;
+    return std::max(1, int(std::floor((width + spacing) / (card + spacing) + 1e-9)));
+}
+
+void HomeCourseGrid::setCourses(std::vector<CourseModel> courses)
+{
+    m_courses = std::move(courses);
+    _makeCards(isCompactFor(width()));
+}
+
+void HomeCourseGrid::_makeCards(bool compact)
+{
+    m_compact = compact;
+    qDeleteAll(m_cards);
+    m_cards.clear();
+    m_cards.reserve(qsizetype(m_courses.size()));
+    for (const CourseModel &course : m_courses) {
+        QWidget *card = m_factory(course, compact, this);
+        card->show();
+        m_cards << card;
+    }
+    _layoutCards();
+}
+
+int HomeCourseGrid::heightForWidth(int width) const
+{
+    if (m_cards.isEmpty())
+        return 0;
+    const int cardWidth = int(std::floor(cardWidthFor(width)));
+    const int perRow = _cardsPerRow(width);
+    int height = 0;
+    for (int first = 0; first < m_cards.size(); first += perRow) {
+        int tallest = 0;
+        for (int i = first; i < std::min<int>(int(m_cards.size()), first + perRow); ++i)
+            tallest = std::max(tallest, m_cards[i]->heightForWidth(cardWidth));
+        height += (first > 0 ? spacing : 0) + tallest;
+    }
+    return height;
+}
+
+QSize HomeCourseGrid::sizeHint() const
+{
+    const int w = 720;
+    return {w, heightForWidth(w)};
+}
+
+QSize HomeCourseGrid::minimumSizeHint() const
+{
+    return {0, 0};
+}
+
+void HomeCourseGrid::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (isCompactFor(width()) != m_compact)
+        _makeCards(isCompactFor(width()));
+    else
+        _layoutCards();
+}
+
+void HomeCourseGrid::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        _layoutCards();
+}
+
+void HomeCourseGrid::_layoutCards()
+{
+    const int available = width();
+    const int cardWidth = int(std::floor(cardWidthFor(available)));
+    const int perRow = _cardsPerRow(available);
+    int y = 0;
+    for (int first = 0; first < m_cards.size(); first += perRow) {
+        const int last = std::min<int>(int(m_cards.size()), first + perRow);
+        int tallest = 0;
+        for (int i = first; i < last; ++i) {
+            const int height = m_cards[i]->heightForWidth(cardWidth);
+            int x = (i - first) * (cardWidth + spacing);
+            if (isRightToLeft())
+                x = available - x - cardWidth; // the flow starts at the leading edge
+            m_cards[i]->setGeometry(x, y, cardWidth, height);
+            tallest = std::max(tallest, height);
+        }
+        y += tallest + spacing;
+    }
+    updateGeometry();
+}
