@@ -77,7 +77,12 @@ HomeHeroCard::HomeHeroCard(Actions actions, QWidget *parent) : QFrame(parent), m
     m_description->setWordWrap(true);
     m_description->setMaximumWidth(820);
     m_description->setStyleSheet(u"color: %1;"_s.arg(AppColors::css(AppColors::textSecondary)));
-    column->addWidget(m_description, 0, Qt::AlignLeading);
+    // At most 820 wide from the leading edge; a row (not an alignment) keeps its height for width.
+    auto *descriptionRow = new QHBoxLayout;
+    descriptionRow->setContentsMargins(0, 0, 0, 0);
+    descriptionRow->addWidget(m_description, 1);
+    descriptionRow->addStretch(0);
+    column->addLayout(descriptionRow);
 
     auto *buttons = new QWidget(this);
     auto *buttonFlow = new FlowLayout(buttons, 12, 12);
@@ -123,7 +128,7 @@ QWidget *HomeHeroCard::_buildHeroMetric(const QString &icon, const QColor &color
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     row->addWidget(decorativeGlyph(metric, icon, 15, color));
-    *text = new TextLabel(TextRole::LabelSmall, metric);
+    *text = new TextLabel(metric);
     row->addWidget(*text);
     return metric;
 }
@@ -163,6 +168,10 @@ void HomeHeroCard::_applyTexts()
     m_launchCatalog->setText(buttonText(AppLocalizations::text(u"launch_catalog"_s)));
     m_signIn->setText(buttonText(AppLocalizations::text(u"sign_in_register"_s)));
     m_startWatching->setText(buttonText(AppLocalizations::text(u"start_watching"_s)));
+    // Small monospaced text, without letter spacing (spacing would break Arabic letters apart).
+    for (TextLabel *metric : {m_tracks, m_quality})
+        metric->setStyleSheet(
+            cssFont(theme.labelFont(11, 500)) + u" color: %1;"_s.arg(AppColors::css(AppColors::textMuted)));
     m_tracks->setText(AppLocalizations::text(u"hero_stat_tracks"_s));
     m_quality->setText(AppLocalizations::text(u"hero_stat_quality"_s));
 }
