@@ -73,8 +73,7 @@ int main(int argc, char **argv)
     testsupport::await(ApiConstants::setRuntimeOverride(academy.baseUrl()));
     NetworkImageLoader::shared().setDiskCacheDirectory(QString());
     const testsupport::DemoAcademy::Session session = academy.signIn(u"student"_s);
-    const auto student =
-        std::make_shared<const UserModel>(UserModel::fromJson(session.user).copyWith(session.token));
+    const auto student = std::make_shared<const UserModel>(UserModel::fromJson(session.user).copyWith(session.token));
 
     QStringList written;
     int expected = 0;
@@ -89,8 +88,8 @@ int main(int argc, char **argv)
         AppLocalizations::setCurrentLanguage(lang);
         testsupport::settle(40);
 
-        for (const auto &[who, user] : {std::pair{u"guest"_s, std::shared_ptr<const UserModel>()},
-                 std::pair{u"student"_s, student}}) {
+        for (const auto &[who, user] :
+            {std::pair{u"guest"_s, std::shared_ptr<const UserModel>()}, std::pair{u"student"_s, student}}) {
             ApiService::setSessionToken(user ? std::optional<QString>(user->token()) : std::nullopt);
             for (const auto &[width, size] : {std::pair{1300, u"wide"_s}, {600, u"narrow"_s}}) {
                 PageContext context;
