@@ -32,19 +32,22 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The whole page, not only the part the scroll area shows.
-bool save(QWidget *page, const QString &scrollKey, const QString &path)
+// `wait`: until the thumbnails in view have arrived; else at once (the loading view).
+bool save(QWidget *page, const QString &scrollKey, const QString &path, bool wait = true)
 {
-    testsupport::settle(80);
-    testsupport::waitFor(
-        [page] {
-            for (auto *thumb : page->findChildren<CourseThumbnailImage *>()) {
-                if (thumb->status() == CourseThumbnailImage::Status::Loading)
-                    return false;
-            }
-            return true;
-        },
-        5000);
-    testsupport::settle(40);
+    if (wait) {
+        testsupport::settle(80);
+        testsupport::waitFor(
+            [page] {
+                for (auto *thumb : page->findChildren<CourseThumbnailImage *>()) {
+                    if (thumb->status() == CourseThumbnailImage::Status::Loading)
+                        return false;
+                }
+                return true;
+            },
+            5000);
+        testsupport::settle(40);
+    }
     // On the window's background, which the page lets through.
     QWidget *content = page->findChild<QScrollArea *>(scrollKey)->widget();
     QPixmap picture(content->size() * content->devicePixelRatioF());
@@ -77,10 +80,10 @@ int main(int argc, char **argv)
 
     QStringList written;
     int expected = 0;
-    const auto shoot = [&](QWidget *page, const QString &scrollKey, const QString &name) {
+    const auto shoot = [&](QWidget *page, const QString &scrollKey, const QString &name, bool wait = true) {
         ++expected;
         const QString path = out + u'/' + name + u".png"_s;
-        if (save(page, scrollKey, path))
+        if (save(page, scrollKey, path, wait))
             written << path;
     };
     for (const QString &lang : {u"en"_s, u"ar"_s}) {
@@ -98,7 +101,7 @@ int main(int argc, char **argv)
                 page.resize(width, 1000);
                 page.show();
                 if (who == u"guest" && size == u"wide")
-                    shoot(&page, u"home_scroll"_s, u"home_loading_%1"_s.arg(lang));
+                    shoot(&page, u"home_scroll"_s, u"home_loading_%1"_s.arg(lang), false);
                 testsupport::waitFor([&page] { return !page.state().isLoading; }, 10000);
                 shoot(&page, u"home_scroll"_s, u"home_%1_%2_%3"_s.arg(who, size, lang));
             }
