@@ -60,7 +60,13 @@ QScrollArea *chipStrip(QWidget *parent, const QString &key, QHBoxLayout **row)
     strip->setWidgetResizable(true);
     strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    strip->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_s);
+    // A thin bar in the theme's colours, only when the chips overflow.
+    strip->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+                         "QScrollBar:horizontal { height: 4px; background: transparent; border: none; }"
+                         "QScrollBar::handle:horizontal { background: %1; border-radius: 2px; min-width: 24px; }"
+                         "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }"
+                         "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: none; }"_s.arg(
+                             AppColors::css(AppColors::textSubtle)));
     auto *content = new QWidget(strip);
     *row = new QHBoxLayout(content);
     (*row)->setContentsMargins(0, 0, 0, 0);
