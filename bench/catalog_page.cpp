@@ -146,7 +146,7 @@ Json catalogue(int count)
     return Json{{"data", data}};
 }
 
-struct Result {
+struct Measurement {
     double firstPageMs = 0;
     double arrivalMs = 0; // from the page's creation: request, transfer and decoding of the list
     std::vector<double> pageMs;
@@ -168,9 +168,9 @@ bool thumbnailsSettled(CourseCatalogView *page)
     return true;
 }
 
-Result run(TimedApplication &app, testsupport::FakeAcademyServer &server, int count, int pages)
+Measurement run(TimedApplication &app, testsupport::FakeAcademyServer &server, int count, int pages)
 {
-    Result result;
+    Measurement result;
     NetworkImageLoader::shared().clear();
     const int fetchesBefore = NetworkImageLoader::shared().fetchCount();
     server.on("GET", "/api/courses").reply(200, catalogue(count));
@@ -226,7 +226,7 @@ double percentile(std::vector<double> values, double p)
     return values[std::size_t(std::min<double>(double(values.size() - 1), p * double(values.size() - 1) + 0.5))];
 }
 
-void report(const char *name, const Result &r)
+void report(const char *name, const Measurement &r)
 {
     out() << name << "\n";
     out() << u"  list arrival after the page opened  %1 ms (request, transfer, decoding off the UI thread)\n"_s.arg(
@@ -274,9 +274,9 @@ int main(int argc, char **argv)
         return testsupport::FakeReply::bytes(200, pictures[std::size_t(number % 8)], "image/png");
     });
 
-    const Result reference = run(app, server, 30, 4);
+    const Measurement reference = run(app, server, 30, 4);
     report("reference: 30 courses", reference);
-    const Result measured = run(app, server, count, 40);
+    const Measurement measured = run(app, server, count, 40);
     report(qPrintable(u"%1 courses"_s.arg(count)), measured);
     return 0;
 }

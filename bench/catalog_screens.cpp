@@ -7,6 +7,7 @@
 #include "support/spin.h"
 
 #include "core/constants/api_constants.h"
+#include "core/constants/app_colors.h"
 #include "core/localization/app_localizations.h"
 #include "core/platform/preference_store.h"
 #include "core/theme/app_fonts.h"
@@ -24,6 +25,7 @@
 #include <QDir>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QTextStream>
 
@@ -158,7 +160,12 @@ bool save(CourseCatalogView *page, const QString &path)
     testsupport::settle(40);
     // The whole page, not only the part the scroll area shows.
     QWidget *content = page->findChild<QScrollArea *>(u"catalog_scroll"_s)->widget();
-    return content->grab().save(path);
+    // On the app's background, as the scaffold shows the page (the page itself is transparent).
+    QPixmap shot(content->size() * content->devicePixelRatioF());
+    shot.setDevicePixelRatio(content->devicePixelRatioF());
+    shot.fill(AppColors::background);
+    content->render(&shot, {}, {}, QWidget::DrawChildren);
+    return shot.save(path);
 }
 
 void click(QWidget *root, const QString &key)

@@ -341,17 +341,18 @@ void TestGatePages::appPagesFollowTheGate()
     QTRY_COMPARE(gate.state().refreshCounter, counter + 1);
     QTRY_COMPARE(m.fx.server->requestsTo("GET", "/api/admin/overview").size(), 3); // start, deletion, refresh
 
-    // A course opened from the catalogue is pushed over the gate and closed with its back action.
+    // A card of the catalogue pushes its page over the gate (an administrator's card opens the
+    // player), and closing that page pops it.
     gate.scaffoldInput().onDestinationSelected(1);
-    QTRY_VERIFY(catalogue->findChild<QListWidget *>("stand_in_rows")->count() > 0);
     m.academy->courseWithLessons("1", 2);
-    auto *rows = catalogue->findChild<QListWidget *>("stand_in_rows");
-    emit rows->itemActivated(rows->item(0));
+    QAbstractButton *card = nullptr;
+    QTRY_VERIFY((card = catalogue->findChild<QAbstractButton *>("course_card_inkwell_1")));
+    card->click();
     QCOMPARE(gate.navigationStack()->depth(), 1);
-    QWidget *coursePage = gate.navigationStack()->top();
-    QCOMPARE(coursePage->objectName(), QString("course_detail_view"));
-    QTest::mouseClick(coursePage->findChild<QAbstractButton *>("stand_in_back"), Qt::LeftButton);
-    QCOMPARE(gate.navigationStack()->depth(), 0);
+    QWidget *player = gate.navigationStack()->top();
+    QCOMPARE(player->objectName(), QString("secure_player_view"));
+    player->close();
+    QTRY_COMPARE(gate.navigationStack()->depth(), 0);
 }
 
 QTEST_MAIN(TestGatePages)

@@ -22,6 +22,7 @@
 #include "presentation/views/auth/forgot_password_reset_dialog.h"
 #include "presentation/views/auth/login_view.h"
 #include "presentation/views/auth/server_config_dialog.h"
+#include "presentation/views/catalog/course_catalog_view.h"
 #include "presentation/views/exams/exam_and_certification_view.h"
 #include "presentation/views/home/academy_home_view.h"
 #include "presentation/views/wallet/wallet_view.h"
@@ -146,6 +147,13 @@ const std::vector<PageRow> &pageTable()
             [](const QString &, const QString &base) -> QString {
                 return "Could not reach server (" + base + "). Verify the server is online.";
             }},
+        // The course list read never fails: a refusal leaves the cached or an empty list.
+        {"catalog", [](const PageContext &c) { return new CourseCatalogView(c, false); }, get("/api/courses"),
+            Json{{"data", Json::array({AcademyScenario::courseJson("1")})}},
+            {"catalog_title", tableText("multidisciplinary_masterclasses")}, {}, {}, "catalog_empty_state"},
+        {"my_courses", [](const PageContext &c) { return new CourseCatalogView(c, true); }, get("/api/courses"),
+            Json{{"data", Json::array({AcademyScenario::courseJson("1")})}},
+            {"catalog_type_chip_all", tableText("filter_all_types")}, {}, {}, "catalog_empty_state"},
         {"home", [](const PageContext &c) { return new AcademyHomeView(c); }, get("/api/courses"),
             Json{{"data", Json::array({AcademyScenario::courseJson("1")})}},
             {"home_launch_catalog_btn", tableText("launch_catalog")}, {}, {}, "home_section_recommended_empty", 2},

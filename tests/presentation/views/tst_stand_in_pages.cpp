@@ -7,7 +7,6 @@
 #include "presentation/views/admin/admin_command_center_view.h"
 #include "presentation/views/assets/project_assets_view.h"
 #include "presentation/views/auditor/auditor_workspace_view.h"
-#include "presentation/views/catalog/course_catalog_view.h"
 #include "presentation/views/catalog/course_detail_view.h"
 #include "presentation/views/exams/course_exam_view.h"
 #include "presentation/views/exams/exam_and_certification_view.h"
@@ -65,8 +64,6 @@ private slots:
     void init();
     void cleanup();
 
-    void catalogueReloadsForAUserOrACounterAndFiltersForASearch();
-    void myCoursesKeepsTheEnrolledOnes();
     void certificationCentreFollowsTheUsersId();
     void resourcesAndForumFollowTheCourseList();
     void walletReloadsForAnotherIdOrToken();
@@ -112,43 +109,6 @@ void TestStandInPages::cleanup()
     m_fx.stop();
 }
 
-void TestStandInPages::catalogueReloadsForAUserOrACounterAndFiltersForASearch()
-{
-    int clears = 0;
-    PageContext context;
-    context.user = userWith("1", "t1");
-    context.clearSearch = [&clears] { ++clears; };
-    auto *page = show(new CourseCatalogView(context, false));
-    QTRY_COMPARE(page->visibleCourses().size(), std::size_t(3));
-    QCOMPARE(count("GET", "/api/courses"), 1);
-
-    context.search = "  COURSE 2 ";
-    page->setContext(context);
-    settle();
-    QCOMPARE(count("GET", "/api/courses"), 1); // filtered, not reloaded
-    QCOMPARE(page->visibleCourses().size(), std::size_t(1));
-    QCOMPARE(page->visibleCourses().front().id(), QString("2"));
-    QCOMPARE(page->findChild<QListWidget *>("stand_in_rows")->count(), 1);
-
-    context.user = userWith("1", "t1"); // the same user, another object
-    page->setContext(context);
-    QTRY_COMPARE(count("GET", "/api/courses"), 2);
-    context.refreshCounter = 1;
-    page->setContext(context);
-    QTRY_COMPARE(count("GET", "/api/courses"), 3);
-
-    click(page, "stand_in_reset_filters");
-    QCOMPARE(clears, 1);
-}
-
-void TestStandInPages::myCoursesKeepsTheEnrolledOnes()
-{
-    m_academy->signedInAs("student");
-    m_fx.server->on("GET", "/api/student/enrolled").reply(200, Json{{"data", Json::array({Json{{"id", "2"}}})}});
-    auto *page = show(new CourseCatalogView(m_academy->context(), true));
-    QTRY_COMPARE(page->visibleCourses().size(), std::size_t(1));
-    QCOMPARE(page->visibleCourses().front().id(), QString("2"));
-    QCOMPARE(page->enrolledOnly(), true);
 }
 
 void TestStandInPages::certificationCentreFollowsTheUsersId()

@@ -463,7 +463,12 @@ void CourseCard::_applyTexts()
     m_lessons->setText(QString::number(shownLessonCount(m_course)) + u' ' + table.translate(u"modules_and_lessons"));
     if (m_duration) {
         m_duration->setLook(factLook(AppColors::textMuted));
-        m_duration->setText(formatCardDuration(m_course.duration(), isAr));
+        QString duration = formatCardDuration(m_course.duration(), isAr);
+        // A duration passed on as the server wrote it ("2 hours") keeps its reading order in
+        // Arabic: left-to-right marks around it hold its number to its left.
+        if (isAr && !duration.isRightToLeft())
+            duration = QChar(0x200E) + duration + QChar(0x200E);
+        m_duration->setText(duration);
     }
     if (m_certificate) {
         m_certificate->setLook(tintedLook(AppColors::warning));

@@ -114,6 +114,14 @@ void CatalogCourseGrid::resizeEvent(QResizeEvent *event)
         _layoutCards();
 }
 
+void CatalogCourseGrid::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Courses handed over while hidden, shown again at the width it had: no resize follows.
+    if (m_cardsPending && width() > 0)
+        _makeCards(isCompactFor(width()));
+}
+
 void CatalogCourseGrid::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);

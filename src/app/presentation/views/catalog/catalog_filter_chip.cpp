@@ -3,8 +3,10 @@
 #include "core/constants/app_colors.h"
 #include "core/theme/app_theme.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
+
+#include <cmath>
 
 namespace {
 constexpr int glyphSize = 17;
@@ -27,8 +29,10 @@ QFont CatalogFilterChip::_labelFont() const
 QSize CatalogFilterChip::sizeHint() const
 {
     // Measured bold, so a chip keeps its width when it becomes selected.
-    const QFontMetrics metrics(AppTheme::current().bodyFont(13, 700));
-    int width = 2 * padding + metrics.horizontalAdvance(label());
+    // Rounded up with a pixel to spare: the painter elides a label whose fractional width exceeds
+    // the whole pixels it is given.
+    const QFontMetricsF metrics(AppTheme::current().bodyFont(13, 700));
+    int width = 2 * padding + int(std::ceil(metrics.horizontalAdvance(label()))) + 1;
     if (!m_glyph.isEmpty())
         width += glyphSize + glyphGap;
     return {width, chipHeight};
