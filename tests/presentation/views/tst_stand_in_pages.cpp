@@ -109,8 +109,6 @@ void TestStandInPages::cleanup()
     m_fx.stop();
 }
 
-}
-
 void TestStandInPages::certificationCentreFollowsTheUsersId()
 {
     m_fx.server->on("GET", "/api/user/certificates").reply(200, Json{{"data", Json::array()}});
