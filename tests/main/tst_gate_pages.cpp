@@ -315,13 +315,13 @@ void TestGatePages::appPagesFollowTheGate()
     RootNavigationGate &gate = m.open(/*appPages=*/true);
     auto *home = qobject_cast<AcademyHomeView *>(gate.slotPage(0));
     QVERIFY(home);
-    QTest::mouseClick(home->findChild<QAbstractButton *>("stand_in_open_catalog"), Qt::LeftButton);
+    QTest::mouseClick(home->findChild<QAbstractButton *>("home_launch_catalog_btn"), Qt::LeftButton);
     QCOMPARE(gate.state().selectedIndex, 1);
     auto *catalogue = qobject_cast<CourseCatalogView *>(gate.slotPage(1));
     QVERIFY(catalogue);
     QTRY_COMPARE(catalogue->visibleCourses().size(), std::size_t(3));
-    // A guest's start-watching asks for a sign-in.
-    QTest::mouseClick(home->findChild<QAbstractButton *>("stand_in_sign_in"), Qt::LeftButton);
+    // A guest's sign-in action opens the sign-in dialog.
+    QTest::mouseClick(home->findChild<QAbstractButton *>("home_sign_in_btn"), Qt::LeftButton);
     QVERIFY(gate.authDialog());
     gate.authDialog()->reject();
 

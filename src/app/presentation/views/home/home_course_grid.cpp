@@ -1,5 +1,7 @@
 #include "presentation/views/home/home_course_grid.h"
 
+#include "presentation/widgets/course_card_skeleton_grid.h"
+
 #include <QEvent>
 #include <QResizeEvent>
 
@@ -15,13 +17,7 @@ HomeCourseGrid::HomeCourseGrid(CardFactory factory, QWidget *parent) : QWidget(p
 
 int HomeCourseGrid::columnsFor(qreal width)
 {
-    if (width > 1580)
-        return 4;
-    if (width > 1120)
-        return 3;
-    if (width > 650)
-        return 2;
-    return 1;
+    return CourseCardSkeletonGrid::columnsFor(width); // the placeholders take the same columns
 }
 
 qreal HomeCourseGrid::cardWidthFor(qreal width)
