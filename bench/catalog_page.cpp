@@ -8,7 +8,8 @@
 //   - UI-thread stalls: the longest single event handled on the UI thread, and how many took over
 //     16 ms, from the list's arrival until the last page's thumbnails have arrived (target: none
 //     over 16 ms);
-//   - memory: resident size before, after the first page and after paging, and the picture cache.
+//   - memory: resident size before, after the first page and after paging, and the picture cache;
+//   - the same run against the demo academy process: its catalogue, its thumbnails served by it.
 // Usage: bench_catalog_page [course count]   (run with QT_QPA_PLATFORM=offscreen)
 
 #include "support/spin.h"
@@ -25,6 +26,7 @@
 #include "presentation/widgets/course_card.h"
 #include "presentation/widgets/course_thumbnail_image.h"
 #include "support/await.h"
+#include "support/demo_academy.h"
 #include "support/fake_academy_server.h"
 
 #include <QAbstractButton>
@@ -157,6 +159,7 @@ struct Measurement {
     qint64 rssAfterPaging = 0;
     qint64 cacheBytes = 0;
     int fetches = 0;
+    int picturesShown = 0; // thumbnails of the last page shown as pictures (not the fallback)
 };
 
 bool thumbnailsSettled(CourseCatalogView *page)
@@ -168,12 +171,12 @@ bool thumbnailsSettled(CourseCatalogView *page)
     return true;
 }
 
-Measurement run(TimedApplication &app, testsupport::FakeAcademyServer &server, int count, int pages)
+// `pages`: how many times "next page" is clicked (as long as there is a next page).
+Measurement run(TimedApplication &app, int pages)
 {
     Measurement result;
     NetworkImageLoader::shared().clear();
     const int fetchesBefore = NetworkImageLoader::shared().fetchCount();
-    server.on("GET", "/api/courses").reply(200, catalogue(count));
     ApiService::clearCachedCatalog();
     testsupport::settle(100);
     result.rssBefore = residentKiB();
@@ -210,6 +213,8 @@ Measurement run(TimedApplication &app, testsupport::FakeAcademyServer &server, i
     result.rssAfterPaging = residentKiB();
     result.cacheBytes = NetworkImageLoader::shared().memoryUsed();
     result.fetches = NetworkImageLoader::shared().fetchCount() - fetchesBefore;
+    for (auto *thumb : page->findChildren<CourseThumbnailImage *>())
+        result.picturesShown += thumb->status() == CourseThumbnailImage::Status::Picture ? 1 : 0;
     for (qint64 stall : app.stalls) {
         result.longestStallMs = std::max(result.longestStallMs, double(stall) / 1e6);
         result.stallsOver16 += stall > 16'000'000 ? 1 : 0;
@@ -233,20 +238,22 @@ void report(const char *name, const Measurement &r)
         r.arrivalMs, 0, 'f', 1);
     out() << u"  first page painted after arrival    %1 ms   target <= 100 ms   %2\n"_s.arg(r.firstPageMs, 0, 'f', 1)
                  .arg(r.firstPageMs <= 100 ? u"met"_s : u"MISSED"_s);
-    out() << u"  paging, click to painted (%1 pages) median %2 ms, p90 %3 ms, max %4 ms\n"_s.arg(r.pageMs.size())
-                 .arg(percentile(r.pageMs, 0.5), 0, 'f', 1)
-                 .arg(percentile(r.pageMs, 0.9), 0, 'f', 1)
-                 .arg(r.pageMs.empty() ? 0.0 : *std::max_element(r.pageMs.begin(), r.pageMs.end()), 0, 'f', 1);
+    if (!r.pageMs.empty())
+        out() << u"  paging, click to painted (%1 pages) median %2 ms, p90 %3 ms, max %4 ms\n"_s.arg(r.pageMs.size())
+                     .arg(percentile(r.pageMs, 0.5), 0, 'f', 1)
+                     .arg(percentile(r.pageMs, 0.9), 0, 'f', 1)
+                     .arg(r.pageMs.empty() ? 0.0 : *std::max_element(r.pageMs.begin(), r.pageMs.end()), 0, 'f', 1);
     out() << u"  longest UI-thread event while thumbnails load %1 ms; events over 16 ms: %2   target none   %3\n"_s
                  .arg(r.longestStallMs, 0, 'f', 1)
                  .arg(r.stallsOver16)
                  .arg(r.stallsOver16 == 0 ? u"met"_s : u"MISSED"_s);
     out() << u"  resident memory: before %1 MiB, first page %2 MiB, after paging %3 MiB; picture cache %4 MiB; "
-             "thumbnail fetches %5\n"_s.arg(double(r.rssBefore) / 1024, 0, 'f', 1)
+             "thumbnail fetches %5; pictures on the last page %6\n"_s.arg(double(r.rssBefore) / 1024, 0, 'f', 1)
                  .arg(double(r.rssFirstPage) / 1024, 0, 'f', 1)
                  .arg(double(r.rssAfterPaging) / 1024, 0, 'f', 1)
                  .arg(double(r.cacheBytes) / (1024 * 1024), 0, 'f', 1)
-                 .arg(r.fetches);
+                 .arg(r.fetches)
+                 .arg(r.picturesShown);
     out().flush();
 }
 
@@ -274,9 +281,22 @@ int main(int argc, char **argv)
         return testsupport::FakeReply::bytes(200, pictures[std::size_t(number % 8)], "image/png");
     });
 
-    const Measurement reference = run(app, server, 30, 4);
+    server.on("GET", "/api/courses").reply(200, catalogue(30));
+    const Measurement reference = run(app, 4);
     report("reference: 30 courses", reference);
-    const Measurement measured = run(app, server, count, 40);
+    server.on("GET", "/api/courses").reply(200, catalogue(count));
+    const Measurement measured = run(app, 40);
     report(qPrintable(u"%1 courses"_s.arg(count)), measured);
+
+    // The demo academy's own catalogue, its thumbnails served by the real process from the sample
+    // media (scripts/make-sample-media).
+    testsupport::DemoAcademy academy;
+    if (!academy.start({}, QStringLiteral(ORVANA_SAMPLE_MEDIA_DIR))) {
+        out() << "demo academy: did not start\n" << academy.output() << "\n";
+        return 0;
+    }
+    testsupport::await(ApiConstants::setRuntimeOverride(academy.baseUrl()));
+    const Measurement demo = run(app, 0);
+    report("demo academy: its catalogue and thumbnails", demo);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "presentation/views/catalog/catalog_course_grid.h"
 
+#include "presentation/widgets/course_grid_columns.h"
+
 #include <QEvent>
 #include <QResizeEvent>
 
@@ -31,13 +33,7 @@ CatalogCourseGrid::CatalogCourseGrid(CardFactory factory, QWidget *parent)
 
 int CatalogCourseGrid::columnsFor(qreal width)
 {
-    if (width > 1580)
-        return 4;
-    if (width > 1120)
-        return 3;
-    if (width > 650)
-        return 2;
-    return 1;
+    return courseGridColumns(width);
 }
 
 qreal CatalogCourseGrid::cardWidthFor(qreal width)
