@@ -1,6 +1,6 @@
 #include "presentation/views/home/home_course_grid.h"
 
-#include "presentation/widgets/course_card_skeleton_grid.h"
+#include "presentation/widgets/course_grid_columns.h"
 
 #include <QEvent>
 #include <QResizeEvent>
@@ -17,7 +17,7 @@ HomeCourseGrid::HomeCourseGrid(CardFactory factory, QWidget *parent) : QWidget(p
 
 int HomeCourseGrid::columnsFor(qreal width)
 {
-    return CourseCardSkeletonGrid::columnsFor(width); // the placeholders take the same columns
+    return courseGridColumns(width); // the placeholders take the same columns
 }
 
 qreal HomeCourseGrid::cardWidthFor(qreal width)
