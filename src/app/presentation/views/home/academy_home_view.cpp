@@ -102,7 +102,7 @@ void AcademyHomeView::_build()
 HomeCourseSection *AcademyHomeView::_buildCourseSection(
     const QString &key, const QColor &accent, const QString &icon, const QString &titleKey, const QString &subtitleKey)
 {
-    HomeCourseGrid::CardFactory cards = [this, key](const CourseModel &course, bool compact, QWidget *parent) {
+    CourseCardGrid::CardFactory cards = [this, key](const CourseModel &course, bool compact, QWidget *parent) {
         auto *card = new CourseCard(
             course, [this, course] { _openCourseDetail(course); }, u"home_course_inkwell_"_s + key + u'_' + course.id(),
             compact, parent);

@@ -22,7 +22,7 @@
 using namespace Qt::StringLiterals;
 
 HomeCourseSection::HomeCourseSection(
-    Look look, HomeCourseGrid::CardFactory cards, std::function<void()> onViewAll, QWidget *parent)
+    Look look, CourseCardGrid::CardFactory cards, std::function<void()> onViewAll, QWidget *parent)
     : QWidget(parent), m_look(std::move(look))
 {
     const QString name = u"home_section_"_s + m_look.key;
@@ -75,7 +75,7 @@ HomeCourseSection::HomeCourseSection(
     m_empty = empty;
     column->addWidget(m_empty);
 
-    m_grid = new HomeCourseGrid(std::move(cards), this);
+    m_grid = new CourseCardGrid(16, std::move(cards), this);
     m_grid->setObjectName(name + u"_grid"_s);
     column->addWidget(m_grid);
 

@@ -8,7 +8,7 @@
 // "<...>_grid", and "home_view_all_<key>" (the View All button).
 
 #include "data/models/course_model.h"
-#include "presentation/views/home/home_course_grid.h"
+#include "presentation/widgets/course_card_grid.h"
 
 #include <QColor>
 #include <QString>
@@ -39,7 +39,7 @@ public:
     };
 
     HomeCourseSection(
-        Look look, HomeCourseGrid::CardFactory cards, std::function<void()> onViewAll, QWidget *parent = nullptr);
+        Look look, CourseCardGrid::CardFactory cards, std::function<void()> onViewAll, QWidget *parent = nullptr);
 
     // While loading, the placeholders; else the first six courses of the list, or the empty text.
     void present(bool loading, const std::vector<CourseModel> &courses);
@@ -48,7 +48,7 @@ public:
     const QString &key() const { return m_look.key; }
     // The courses whose cards are shown.
     const std::vector<CourseModel> &shownCourses() const;
-    HomeCourseGrid *grid() const { return m_grid; }
+    CourseCardGrid *grid() const { return m_grid; }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -66,5 +66,5 @@ private:
     CourseCardSkeletonGrid *m_skeleton = nullptr;
     QWidget *m_empty = nullptr;
     TextLabel *m_emptyText = nullptr;
-    HomeCourseGrid *m_grid = nullptr;
+    CourseCardGrid *m_grid = nullptr;
 };

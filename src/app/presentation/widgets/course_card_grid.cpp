@@ -1,4 +1,4 @@
-#include "presentation/views/home/home_course_grid.h"
+#include "presentation/widgets/course_card_grid.h"
 
 #include "presentation/widgets/course_grid_columns.h"
 
@@ -8,41 +8,42 @@
 #include <algorithm>
 #include <cmath>
 
-HomeCourseGrid::HomeCourseGrid(CardFactory factory, QWidget *parent) : QWidget(parent), m_factory(std::move(factory))
+CourseCardGrid::CourseCardGrid(int spacing, CardFactory factory, QWidget *parent)
+    : QWidget(parent), m_spacing(spacing), m_factory(std::move(factory))
 {
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }
 
-int HomeCourseGrid::columnsFor(qreal width)
+bool CourseCardGrid::isCompactFor(qreal width)
 {
-    return courseGridColumns(width); // the placeholders take the same columns
+    return courseGridColumns(width) >= 3;
 }
 
-qreal HomeCourseGrid::cardWidthFor(qreal width)
+qreal CourseCardGrid::cardWidthFor(qreal width) const
 {
-    const int columns = columnsFor(width);
+    const int columns = courseGridColumns(width); // the placeholders take the same columns
     if (columns == 1)
         return width;
-    return std::clamp((width - spacing * (columns - 1)) / columns, 220.0, 680.0);
+    return std::clamp((width - m_spacing * (columns - 1)) / columns, 220.0, 680.0);
 }
 
-int HomeCourseGrid::_cardsPerRow(int width) const
+int CourseCardGrid::_cardsPerRow(int width) const
 {
     const qreal card = cardWidthFor(width);
     if (card <= 0)
         return 1;
-    return std::max(1, int(std::floor((width + spacing) / (card + spacing) + 1e-9)));
+    return std::max(1, int(std::floor((width + m_spacing) / (card + m_spacing) + 1e-9)));
 }
 
-void HomeCourseGrid::setCourses(std::vector<CourseModel> courses)
+void CourseCardGrid::setCourses(std::vector<CourseModel> courses)
 {
     m_courses = std::move(courses);
     _makeCards(isCompactFor(width()));
 }
 
-void HomeCourseGrid::_makeCards(bool compact)
+void CourseCardGrid::_makeCards(bool compact)
 {
     m_compact = compact;
     qDeleteAll(m_cards);
@@ -56,7 +57,7 @@ void HomeCourseGrid::_makeCards(bool compact)
     _layoutCards();
 }
 
-int HomeCourseGrid::heightForWidth(int width) const
+int CourseCardGrid::heightForWidth(int width) const
 {
     if (m_cards.isEmpty())
         return 0;
@@ -67,23 +68,23 @@ int HomeCourseGrid::heightForWidth(int width) const
         int tallest = 0;
         for (int i = first; i < std::min<int>(int(m_cards.size()), first + perRow); ++i)
             tallest = std::max(tallest, m_cards[i]->heightForWidth(cardWidth));
-        height += (first > 0 ? spacing : 0) + tallest;
+        height += (first > 0 ? m_spacing : 0) + tallest;
     }
     return height;
 }
 
-QSize HomeCourseGrid::sizeHint() const
+QSize CourseCardGrid::sizeHint() const
 {
     const int w = 720;
     return {w, heightForWidth(w)};
 }
 
-QSize HomeCourseGrid::minimumSizeHint() const
+QSize CourseCardGrid::minimumSizeHint() const
 {
     return {0, 0};
 }
 
-void HomeCourseGrid::resizeEvent(QResizeEvent *event)
+void CourseCardGrid::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     if (isCompactFor(width()) != m_compact)
@@ -92,14 +93,14 @@ void HomeCourseGrid::resizeEvent(QResizeEvent *event)
         _layoutCards();
 }
 
-void HomeCourseGrid::changeEvent(QEvent *event)
+void CourseCardGrid::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LayoutDirectionChange)
         _layoutCards();
 }
 
-void HomeCourseGrid::_layoutCards()
+void CourseCardGrid::_layoutCards()
 {
     const int available = width();
     const int cardWidth = int(std::floor(cardWidthFor(available)));
@@ -110,13 +111,13 @@ void HomeCourseGrid::_layoutCards()
         int tallest = 0;
         for (int i = first; i < last; ++i) {
             const int height = m_cards[i]->heightForWidth(cardWidth);
-            int x = (i - first) * (cardWidth + spacing);
+            int x = (i - first) * (cardWidth + m_spacing);
             if (isRightToLeft())
                 x = available - x - cardWidth; // the flow starts at the leading edge
             m_cards[i]->setGeometry(x, y, cardWidth, height);
             tallest = std::max(tallest, height);
         }
-        y += tallest + spacing;
+        y += tallest + m_spacing;
     }
     updateGeometry();
 }

@@ -1,9 +1,10 @@
 #pragma once
-// The home page's grid of course cards: with G the width it is given, 4 columns above 1580, 3
-// above 1120, 2 above 650, else 1. A card is G wide in one column, else (G − 16 × (columns − 1)) /
-// columns clamped to 220..680; cards flow in wrapping rows from the leading edge, 16 apart across
-// and between rows, each row as tall as its tallest card. Cards are compact with 3 or more columns;
-// when a resize crosses that line the grid makes its cards again.
+// A grid of course cards (the home page's sections): with G the width it is given, 4 columns above
+// 1580, 3 above 1120, 2 above 650, else 1 (courseGridColumns). A card is G wide in one column, else
+// (G − spacing × (columns − 1)) / columns clamped to 220..680; cards flow in wrapping rows from the
+// leading edge, `spacing` apart across and between rows, each row as tall as its tallest card.
+// Cards are compact with 3 or more columns; when a resize crosses that line the grid makes its
+// cards again. The page makes each card (CardFactory), so the grid holds no page's rules.
 
 #include "data/models/course_model.h"
 
@@ -13,18 +14,17 @@
 #include <functional>
 #include <vector>
 
-class HomeCourseGrid : public QWidget {
+class CourseCardGrid : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int spacing = 16;
     // Makes the card of a course (the grid owns it).
     using CardFactory = std::function<QWidget *(const CourseModel &course, bool compact, QWidget *parent)>;
 
-    explicit HomeCourseGrid(CardFactory factory, QWidget *parent = nullptr);
+    CourseCardGrid(int spacing, CardFactory factory, QWidget *parent = nullptr);
 
-    static int columnsFor(qreal width);
-    static qreal cardWidthFor(qreal width);
-    static bool isCompactFor(qreal width) { return columnsFor(width) >= 3; }
+    int spacing() const { return m_spacing; }
+    qreal cardWidthFor(qreal width) const;
+    static bool isCompactFor(qreal width);
 
     void setCourses(std::vector<CourseModel> courses);
     const std::vector<CourseModel> &courses() const { return m_courses; }
@@ -45,6 +45,7 @@ private:
     void _layoutCards();
     int _cardsPerRow(int width) const;
 
+    int m_spacing;
     CardFactory m_factory;
     std::vector<CourseModel> m_courses;
     QList<QWidget *> m_cards;
