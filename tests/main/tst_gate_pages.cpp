@@ -315,13 +315,13 @@ void TestGatePages::appPagesFollowTheGate()
     RootNavigationGate &gate = m.open(/*appPages=*/true);
     auto *home = qobject_cast<AcademyHomeView *>(gate.slotPage(0));
     QVERIFY(home);
-    QTest::mouseClick(home->findChild<QAbstractButton *>("stand_in_open_catalog"), Qt::LeftButton);
+    QTest::mouseClick(home->findChild<QAbstractButton *>("home_launch_catalog_btn"), Qt::LeftButton);
     QCOMPARE(gate.state().selectedIndex, 1);
     auto *catalogue = qobject_cast<CourseCatalogView *>(gate.slotPage(1));
     QVERIFY(catalogue);
     QTRY_COMPARE(catalogue->visibleCourses().size(), std::size_t(3));
-    // A guest's start-watching asks for a sign-in.
-    QTest::mouseClick(home->findChild<QAbstractButton *>("stand_in_sign_in"), Qt::LeftButton);
+    // A guest's sign-in action opens the sign-in dialog.
+    QTest::mouseClick(home->findChild<QAbstractButton *>("home_sign_in_btn"), Qt::LeftButton);
     QVERIFY(gate.authDialog());
     gate.authDialog()->reject();
 
@@ -341,17 +341,18 @@ void TestGatePages::appPagesFollowTheGate()
     QTRY_COMPARE(gate.state().refreshCounter, counter + 1);
     QTRY_COMPARE(m.fx.server->requestsTo("GET", "/api/admin/overview").size(), 3); // start, deletion, refresh
 
-    // A course opened from the catalogue is pushed over the gate and closed with its back action.
+    // A card of the catalogue pushes its page over the gate (an administrator's card opens the
+    // player), and closing that page pops it.
     gate.scaffoldInput().onDestinationSelected(1);
-    QTRY_VERIFY(catalogue->findChild<QListWidget *>("stand_in_rows")->count() > 0);
     m.academy->courseWithLessons("1", 2);
-    auto *rows = catalogue->findChild<QListWidget *>("stand_in_rows");
-    emit rows->itemActivated(rows->item(0));
+    QAbstractButton *card = nullptr;
+    QTRY_VERIFY((card = catalogue->findChild<QAbstractButton *>("course_card_inkwell_1")));
+    card->click();
     QCOMPARE(gate.navigationStack()->depth(), 1);
-    QWidget *coursePage = gate.navigationStack()->top();
-    QCOMPARE(coursePage->objectName(), QString("course_detail_view"));
-    QTest::mouseClick(coursePage->findChild<QAbstractButton *>("course_detail_back_btn"), Qt::LeftButton);
-    QCOMPARE(gate.navigationStack()->depth(), 0);
+    QWidget *player = gate.navigationStack()->top();
+    QCOMPARE(player->objectName(), QString("secure_player_view"));
+    player->close();
+    QTRY_COMPARE(gate.navigationStack()->depth(), 0);
 }
 
 QTEST_MAIN(TestGatePages)

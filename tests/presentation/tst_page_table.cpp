@@ -6,7 +6,9 @@
 // Adding a page is one entry in pageTable() below: its name, how to make it, its first request
 // and that request's answer, a text that follows the language, and, for a page that does not load
 // on its own (a form, a dialog), how to start the request. A request that never fails (the client
-// turns a refusal into an empty answer) names the empty view the page shows instead.
+// turns a refusal into an empty answer) names the empty view the page shows instead. A page that
+// makes no request at all (a constant page) names none: it must never show a loading view nor ask
+// the server anything.
 
 #include "core/localization/app_localizations.h"
 #include "core/localization/language.h"
@@ -14,14 +16,17 @@
 #include "core/platform/preference_store.h"
 #include "presentation/pages/page_context.h"
 #include "presentation/viewmodels/auth_view_model.h"
+#include "presentation/views/about/about_academy_view.h"
 #include "presentation/views/admin/admin_command_center_view.h"
 #include "presentation/views/auditor/auditor_workspace_view.h"
 #include "presentation/views/auth/forgot_password_reset_dialog.h"
 #include "presentation/views/auth/login_view.h"
 #include "presentation/views/auth/server_config_dialog.h"
+#include "presentation/views/catalog/course_catalog_view.h"
 #include "presentation/views/catalog/enrollment_dialog.h"
 #include "presentation/views/exams/course_exam_view.h"
 #include "presentation/views/exams/exam_and_certification_view.h"
+#include "presentation/views/home/academy_home_view.h"
 #include "presentation/views/profile/account_view.h"
 #include "presentation/views/support/academy_support_view.h"
 #include "presentation/views/wallet/wallet_view.h"
@@ -113,7 +118,7 @@ Start fillAndClick(std::vector<std::pair<const char *, const char *>> fields, co
 struct PageRow {
     const char *name;
     PageFactory make;
-    Route first;   // the page's first request
+    Route first;   // the page's first request; none for a page that makes no request
     Json answer;   // its successful answer
     Probe probe;   // a text that follows the language
     Start start{}; // empty: the page loads when it is made
@@ -123,6 +128,11 @@ struct PageRow {
     const char *emptyViewOnRefusal = nullptr;
     // For a form that reports a failure in a transient notice rather than a banner: that notice's key.
     const char *failureNotice = nullptr;
+    // How often one load of the page sends its first request (the home page reads the catalogue
+    // once for each of its lists).
+    int requestsPerLoad = 1;
+
+    bool makesRequests() const { return !first.method.isEmpty(); }
 };
 
 // ----- The table: every page, one entry each -------------------------------------------------------
@@ -174,6 +184,18 @@ const std::vector<PageRow> &pageTable()
             },
             post("/api/checkout"), Json{{"success", true}}, {"enroll_cancel_btn", tableText("detail_cancel")},
             click("enroll_wallet_btn")},
+        // The course list read never fails: a refusal leaves the cached or an empty list.
+        {"catalog", [](const PageContext &c) { return new CourseCatalogView(c, false); }, get("/api/courses"),
+            Json{{"data", Json::array({AcademyScenario::courseJson("1")})}},
+            {"catalog_title", tableText("multidisciplinary_masterclasses")}, {}, {}, "catalog_empty_state"},
+        {"my_courses", [](const PageContext &c) { return new CourseCatalogView(c, true); }, get("/api/courses"),
+            Json{{"data", Json::array({AcademyScenario::courseJson("1")})}},
+            {"catalog_type_chip_all", tableText("filter_all_types")}, {}, {}, "catalog_empty_state"},
+        {"home", [](const PageContext &c) { return new AcademyHomeView(c); }, get("/api/courses"),
+            Json{{"data", Json::array({AcademyScenario::courseJson("1")})}},
+            {"home_launch_catalog_btn", tableText("launch_catalog")}, {}, {}, "home_section_recommended_empty", nullptr, 2},
+        {"about", [](const PageContext &c) { return new AboutAcademyView(c); }, {}, {},
+            {"about_title", tableText("about_title")}},
         {"wallet", [](const PageContext &c) { return new WalletView(c); }, get("/api/student/wallet"),
             Json{{"balance", 10}, {"transactions", Json::array()}}, {"wallet_sync_btn", tableText("wallet_sync")}, {},
             [](const QString &message, const QString &) -> QString {
@@ -346,18 +368,28 @@ QWidget *TestPageTable::open(const PageRow &row)
 void TestPageTable::showsItsLoadingViewWhileTheRequestIsDelayed()
 {
     const PageRow &r = row();
+    if (!r.makesRequests()) {
+        QWidget *page = open(r);
+        QVERIFY(!showsLoading(page));
+        QTest::qWait(100);
+        QVERIFY(m_fx.server->requests().isEmpty());
+        QCOMPARE(shownFailure(page), std::nullopt);
+        return;
+    }
     m_fx.server->on(r.first.method, r.first.path).reply(200, r.answer).delay(400);
     QWidget *page = open(r);
     QTRY_VERIFY(showsLoading(page));
     QVERIFY(m_fx.server->waitForRequests(1));
     QTRY_VERIFY(!showsLoading(page));
     QCOMPARE(shownFailure(page, r.failureNotice), std::nullopt);
-    QCOMPARE(m_fx.server->requestsTo(r.first.method, r.first.path).size(), 1);
+    QCOMPARE(m_fx.server->requestsTo(r.first.method, r.first.path).size(), r.requestsPerLoad);
 }
 
 void TestPageTable::showsTheServersMessageOnARefusal()
 {
     const PageRow &r = row();
+    if (!r.makesRequests())
+        QSKIP("The page makes no request.");
     const QString message = QStringLiteral("The academy refused this (") + QString::fromLatin1(r.name) + ").";
     m_fx.server->on(r.first.method, r.first.path).reply(422, Json{{"message", message.toStdString()}});
     QWidget *page = open(r);
@@ -381,6 +413,8 @@ void TestPageTable::showsTheServersMessageOnARefusal()
 void TestPageTable::retryAsksAgain()
 {
     const PageRow &r = row();
+    if (!r.makesRequests())
+        QSKIP("The page makes no request.");
     if (r.emptyViewOnRefusal)
         QSKIP("The request never fails: a refusal shows the empty view, there is nothing to retry.");
     m_fx.server->on(r.first.method, r.first.path)
@@ -403,6 +437,8 @@ void TestPageTable::retryAsksAgain()
 void TestPageTable::closingDuringAStalledRequestIsSafe()
 {
     const PageRow &r = row();
+    if (!r.makesRequests())
+        QSKIP("The page makes no request.");
     m_fx.server->on(r.first.method, r.first.path).stall();
     open(r);
     QVERIFY(m_fx.server->waitForRequests(1));
@@ -436,9 +472,14 @@ void TestPageTable::languageChangeReappliesTexts()
     QCoreApplication::processEvents();
     QCOMPARE(m_page->layoutDirection(), Qt::LeftToRight);
     QCOMPARE(shownText(probe), r.probe.text());
-    // A language change loads nothing: the first request was sent once (when the page loads on its
+    // A language change loads nothing: the first load was sent once (when the page loads on its
     // own), or not at all.
-    QTRY_COMPARE(m_fx.server->requestsTo(r.first.method, r.first.path).size(), r.start ? 0 : 1);
+    if (!r.makesRequests()) {
+        QTest::qWait(100);
+        QVERIFY(m_fx.server->requests().isEmpty());
+        return;
+    }
+    QTRY_COMPARE(m_fx.server->requestsTo(r.first.method, r.first.path).size(), r.start ? 0 : r.requestsPerLoad);
 }
 
 QTEST_MAIN(TestPageTable)

@@ -17,23 +17,27 @@ namespace demo {
 
 namespace {
 
-httpengine::Reply mediaFile(const httpengine::Request &request, const QString &path, const QByteArray &type)
+// How long a client may keep a course thumbnail: they are fixed files, named once.
+constexpr QByteArrayView thumbnailCaching = "public, max-age=3600";
+
+httpengine::Reply mediaFile(const httpengine::Request &request, const QString &path, const QByteArray &type,
+    QByteArrayView caching = "no-store")
 {
     if (!QFileInfo(path).isFile())
         refuse(404, u"This media file is missing on the demo academy: run scripts/make-sample-media."_s);
     httpengine::Reply reply = httpengine::diskFileReply(request, path, type);
-    reply.headers.append(qMakePair(QByteArray("Cache-Control"), QByteArray("no-store")));
+    reply.headers.append(qMakePair(QByteArray("Cache-Control"), caching.toByteArray()));
     return reply;
 }
 
 // A file of a media subfolder named by a path parameter, which must match the pattern.
-httpengine::Reply namedMediaFile(
-    Call &call, const char *param, const QRegularExpression &pattern, const QString &folder, const QByteArray &type)
+httpengine::Reply namedMediaFile(Call &call, const char *param, const QRegularExpression &pattern,
+    const QString &folder, const QByteArray &type, QByteArrayView caching = "no-store")
 {
     const QString name = call.param(param);
     if (!pattern.match(name).hasMatch())
         refuse(404, u"File not found."_s);
-    return mediaFile(call.request, QDir(call.store.mediaDir()).filePath(folder + u'/' + name), type);
+    return mediaFile(call.request, QDir(call.store.mediaDir()).filePath(folder + u'/' + name), type, caching);
 }
 
 // The lesson in the path, for a viewer allowed to watch it; the course through `course`.
@@ -162,7 +166,7 @@ void addMediaRoutes(DemoApi &api)
         "GET", u"/storage/thumbs/{name}"_s, Access::Public,
         [](Call &call) {
             static const QRegularExpression thumbName(u"^[a-z0-9-]{1,64}\\.png$"_s);
-            return namedMediaFile(call, "name", thumbName, u"thumbs"_s, "image/png");
+            return namedMediaFile(call, "name", thumbName, u"thumbs"_s, "image/png", thumbnailCaching);
         },
         withHead);
 

@@ -3,15 +3,14 @@
 // replaces its part here when the page is built.
 
 #include "presentation/pages/page_registry.h"
-#include "presentation/views/about/about_academy_view.h"
 #include "presentation/views/accountant/accountant_workspace_view.h"
 #include "presentation/views/admin/admin_command_center_view.h"
 #include "presentation/views/assets/project_assets_view.h"
 #include "presentation/views/auditor/auditor_workspace_view.h"
 #include "presentation/views/catalog/course_catalog_view.h"
+#include "presentation/views/catalog/course_detail_view.h"
 #include "presentation/views/exams/course_exam_view.h"
 #include "presentation/views/exams/exam_and_certification_view.h"
-#include "presentation/views/home/academy_home_view.h"
 #include "presentation/views/mentor/mentor_chat_view.h"
 #include "presentation/views/player/secure_player_view.h"
 #include "presentation/views/studio/creator_studio_view.h"
@@ -64,9 +63,6 @@ private slots:
     void init();
     void cleanup();
 
-    void catalogueReloadsForAUserOrACounterAndFiltersForASearch();
-    void myCoursesKeepsTheEnrolledOnes();
-    void homeLoadsItsSectionsAndOffersItsActions();
     void certificationCentreFollowsTheUsersId();
     void resourcesAndForumFollowTheCourseList();
     void studioReloadsOnTheCounterAndReportsSavedCourses();
@@ -108,74 +104,6 @@ void TestStandInPages::cleanup()
     delete m_page;
     m_academy.reset();
     m_fx.stop();
-}
-
-void TestStandInPages::catalogueReloadsForAUserOrACounterAndFiltersForASearch()
-{
-    int clears = 0;
-    PageContext context;
-    context.user = userWith("1", "t1");
-    context.clearSearch = [&clears] { ++clears; };
-    auto *page = show(new CourseCatalogView(context, false));
-    QTRY_COMPARE(page->visibleCourses().size(), std::size_t(3));
-    QCOMPARE(count("GET", "/api/courses"), 1);
-
-    context.search = "  COURSE 2 ";
-    page->setContext(context);
-    settle();
-    QCOMPARE(count("GET", "/api/courses"), 1); // filtered, not reloaded
-    QCOMPARE(page->visibleCourses().size(), std::size_t(1));
-    QCOMPARE(page->visibleCourses().front().id(), QString("2"));
-    QCOMPARE(page->findChild<QListWidget *>("stand_in_rows")->count(), 1);
-
-    context.user = userWith("1", "t1"); // the same user, another object
-    page->setContext(context);
-    QTRY_COMPARE(count("GET", "/api/courses"), 2);
-    context.refreshCounter = 1;
-    page->setContext(context);
-    QTRY_COMPARE(count("GET", "/api/courses"), 3);
-
-    click(page, "stand_in_reset_filters");
-    QCOMPARE(clears, 1);
-}
-
-void TestStandInPages::myCoursesKeepsTheEnrolledOnes()
-{
-    m_academy->signedInAs("student");
-    m_fx.server->on("GET", "/api/student/enrolled").reply(200, Json{{"data", Json::array({Json{{"id", "2"}}})}});
-    auto *page = show(new CourseCatalogView(m_academy->context(), true));
-    QTRY_COMPARE(page->visibleCourses().size(), std::size_t(1));
-    QCOMPARE(page->visibleCourses().front().id(), QString("2"));
-    QCOMPARE(page->enrolledOnly(), true);
-}
-
-void TestStandInPages::homeLoadsItsSectionsAndOffersItsActions()
-{
-    QList<int> asked;
-    int signIns = 0;
-    PageContext context;
-    context.navigate = [&asked](int index) { asked.append(index); };
-    context.signIn = [&signIns] { ++signIns; };
-    auto *page = show(new AcademyHomeView(context));
-    QTRY_VERIFY(page->state().featured.isReady());
-    QCOMPARE(count("GET", "/api/courses"), 2); // recommended and trending; no interests for a guest
-    click(page, "stand_in_open_catalog");
-    click(page, "stand_in_sign_in");
-    QVERIFY(!page->findChild<QAbstractButton *>("stand_in_start_watching")->isVisible());
-    QCOMPARE(asked, QList<int>{1});
-    QCOMPARE(signIns, 1);
-
-    context.refreshCounter = 1;
-    page->setContext(context);
-    QTRY_COMPARE(count("GET", "/api/courses"), 4);
-    context.user = userWith("1", "t1");
-    page->setContext(context);
-    QTRY_COMPARE(count("GET", "/api/courses"), 7); // and the interests now
-    page->setContext(context);
-    settle();
-    QCOMPARE(count("GET", "/api/courses"), 7);
-    click(page, "stand_in_start_watching");
-    QCOMPARE(asked, (QList<int>{1, 5}));
 }
 
 void TestStandInPages::certificationCentreFollowsTheUsersId()
@@ -380,9 +308,6 @@ void TestStandInPages::consolesLoadWhenTheyStart()
     show(new InstructorCommunicationView(context));
     QTRY_COMPARE(count("GET", "/api/chat/conversations"), 1);
     QCOMPARE(count("GET", "/api/instructor/stats"), 1);
-    delete m_page;
-    show(new AboutAcademyView(context));
-    QCOMPARE(m_page->findChild<QListWidget *>("stand_in_rows")->count(), 1);
     settle();
     QCOMPARE(count("GET", "/api/superadmin/overview"), 1);
 }

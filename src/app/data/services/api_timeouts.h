@@ -50,7 +50,7 @@ inline constexpr ms examSubmit{8000};
 inline constexpr ms myCertificates{6000};
 inline constexpr ms certificateRegistry{5000};
 inline constexpr ms certificateVerify{6000};
-inline constexpr ms networkImage{8000}; // a picture shown from a web address (the certificate's QR code)
+inline constexpr ms networkImage{8000}; // a picture shown from a web address (thumbnails, the certificate's QR code)
 // --- Lecture, notes, chat and progress ---------------------------------------------------
 inline constexpr ms lectureQuestions{5000};
 inline constexpr ms postQuestion{6000};

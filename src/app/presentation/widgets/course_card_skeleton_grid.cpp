@@ -1,5 +1,7 @@
 #include "presentation/widgets/course_card_skeleton_grid.h"
 
+#include "presentation/widgets/course_grid_columns.h"
+
 #include "core/constants/app_colors.h"
 #include "presentation/widgets/skeleton_box.h"
 #include "presentation/widgets/skeleton_panel.h"
@@ -61,13 +63,7 @@ CourseCardSkeletonGrid::CourseCardSkeletonGrid(int count, QWidget *parent) : QWi
 
 int CourseCardSkeletonGrid::columnsFor(qreal width)
 {
-    if (width > 1580)
-        return 4;
-    if (width > 1120)
-        return 3;
-    if (width > 650)
-        return 2;
-    return 1;
+    return courseGridColumns(width);
 }
 
 qreal CourseCardSkeletonGrid::cardWidthFor(qreal width)

@@ -9,10 +9,9 @@
 
 #include <cmath>
 
-namespace {
-
-QPainterPath roundedPath(const QRectF &r, const SkeletonBox::Radii &radii)
+QPainterPath SkeletonBox::Radii::path(const QRectF &r) const
 {
+    const Radii &radii = *this;
     const qreal limit = std::min(r.width(), r.height()) / 2;
     const qreal tl = std::clamp(radii.topLeft, 0.0, limit);
     const qreal tr = std::clamp(radii.topRight, 0.0, limit);
@@ -35,6 +34,8 @@ QPainterPath roundedPath(const QRectF &r, const SkeletonBox::Radii &radii)
     path.closeSubpath();
     return path;
 }
+
+namespace {
 
 int extent(qreal v)
 {
@@ -124,7 +125,7 @@ void SkeletonBox::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     const QRectF r = rect();
     painter.setBrush(gradientFor(r, _progress));
-    painter.drawPath(roundedPath(r, _radii));
+    painter.drawPath(_radii.path(r));
 }
 
 void SkeletonBox::showEvent(QShowEvent *event)

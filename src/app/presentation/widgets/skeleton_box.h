@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLinearGradient>
+#include <QPainterPath>
 #include <QWidget>
 
 #include <limits>
@@ -20,6 +21,10 @@ public:
         qreal bottomRight = 0;
         qreal bottomLeft = 0;
         static Radii all(qreal r) { return {r, r, r, r}; }
+        static Radii top(qreal r) { return {r, r, 0, 0}; }
+        bool isZero() const { return topLeft <= 0 && topRight <= 0 && bottomRight <= 0 && bottomLeft <= 0; }
+        // The outline of `rect` with these corners (each at most half the shorter side).
+        QPainterPath path(const QRectF &rect) const;
     };
 
     // A width or height of `unbounded` fills the space the layout gives the box.
