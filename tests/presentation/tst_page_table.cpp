@@ -19,8 +19,10 @@
 #include "presentation/views/auth/forgot_password_reset_dialog.h"
 #include "presentation/views/auth/login_view.h"
 #include "presentation/views/auth/server_config_dialog.h"
-#include "presentation/views/wallet/wallet_view.h"
+#include "presentation/views/assets/project_assets_view.h"
 #include "presentation/views/exams/exam_and_certification_view.h"
+#include "presentation/views/mentor/mentor_chat_view.h"
+#include "presentation/views/wallet/wallet_view.h"
 #include "presentation/widgets/busy_button.h"
 #include "presentation/widgets/inline_banner.h"
 #include "presentation/widgets/skeleton_box.h"
@@ -109,6 +111,14 @@ struct PageRow {
     const char *emptyViewOnRefusal = nullptr;
 };
 
+// The context with a course list of one course (id "1"), for the pages that load per course.
+PageContext withCourse(PageContext context)
+{
+    context.courses = std::make_shared<const CourseList>(
+        CourseList{CourseModel::fromJson(AcademyScenario::courseJson(QStringLiteral("1")))});
+    return context;
+}
+
 // ----- The table: every page, one entry each -------------------------------------------------------
 
 const std::vector<PageRow> &pageTable()
@@ -160,6 +170,14 @@ const std::vector<PageRow> &pageTable()
             [](const QString &, const QString &) -> QString {
                 return "Unable to reach verification server. Please check your connection and try again.";
             }},
+        // Both read lists that never fail: a refusal shows the empty view.
+        {"lecture_forum", [](const PageContext &c) { return new MentorChatView(withCourse(c)); },
+            get("/api/courses/1/questions"), Json{{"questions", Json::array({Json{{"id", 1}, {"title", "Why?"}}})}},
+            {"mentor_title", tableText("mentor_title")}, {}, {}, "mentor_forum_empty"},
+        {"course_resources", [](const PageContext &c) { return new ProjectAssetsView(withCourse(c)); },
+            get("/api/courses/1/resources"),
+            Json{{"resources", Json::array({Json{{"id", 1}, {"file_name", "a.zip"}, {"can_download", true}}})}},
+            {"assets_title", tableText("assets_title")}, {}, {}, "assets_empty"},
     };
     return rows;
 }
