@@ -27,6 +27,7 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QFrame>
+#include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -125,8 +126,8 @@ TextLabel *plainText(TextRole role, const QString &text, QWidget *parent, const 
     return label;
 }
 
-constexpr QColor instructorName = AppColors::argb(0xFF00D2FF);
-constexpr QColor studentName = AppColors::argb(0xFFFF4D6D);
+constexpr QColor instructorColor = AppColors::argb(0xFF00D2FF);
+constexpr QColor studentColor = AppColors::argb(0xFFFF4D6D);
 
 } // namespace
 
@@ -327,8 +328,8 @@ QWidget *MentorChatView::_buildChatTab()
     avatar->setFixedSize(44, 44);
     avatar->setAlignment(Qt::AlignCenter);
     avatar->setStyleSheet(QStringLiteral("background: %1; border-radius: 22px;")
-                              .arg(AppColors::css(AppColors::withOpacity(instructorName, 0.18))));
-    MaterialIcons::setOn(avatar, u"person", 24, instructorName);
+                              .arg(AppColors::css(AppColors::withOpacity(instructorColor, 0.18))));
+    MaterialIcons::setOn(avatar, u"person", 24, instructorColor);
     accessibility::hideFromScreenReaders(avatar);
     auto *names = new QVBoxLayout;
     names->setSpacing(2);
@@ -490,7 +491,7 @@ QWidget *MentorChatView::_buildBubble(const ChatMessageModel &message)
     auto *sender = new ElidingLabel(bubble);
     sender->setText(message.senderName());
     sender->setStyleSheet(cssFont(AppTheme::current().bodyFont(12, 700)) +
-        QStringLiteral("color: %1;").arg(AppColors::css(fromInstructor ? instructorName : studentName)));
+        QStringLiteral("color: %1;").arg(AppColors::css(fromInstructor ? instructorColor : studentColor)));
     column->addWidget(sender);
     column->addWidget(plainText(TextRole::BodyLarge, message.message(), bubble));
     if (!message.time().isEmpty()) {
