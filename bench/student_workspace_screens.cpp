@@ -60,7 +60,7 @@ int main(int argc, char **argv)
 
     QTemporaryDir profile;
     qputenv("USERPROFILE", profile.path().toLocal8Bit());
-    FileRevealer::setLauncher([](const FileRevealer::Command &) { });
+    FileRevealer::setLauncher([](const FileRevealer::Command &) {});
 
     FakeAcademyServer server;
     ApiConstants::setPreferenceStore(std::make_shared<MemoryPreferenceStore>());
@@ -71,42 +71,54 @@ int main(int argc, char **argv)
     server.on("GET", "/api/courses/4/questions")
         .reply(200,
             Json{{"questions",
-                Json::array({Json{{"id", 1}, {"title", "Smoke looks blocky at frame 40"},
-                                 {"body", "My smoke is blocky at frame 40. Should I lower the voxel size or raise the substeps?"},
-                                 {"user", {{"name", "Layla Nasser"}}}, {"created_at", "9 days ago"}, {"timestamp_seconds", 8},
-                                 {"upvotes", 3},
-                                 {"answers", Json::array({Json{{"body", "Yes: halve the division size and raise the substeps to 2."},
-                                                 {"user", {{"name", "Dana Youssef"}}}, {"is_instructor_answer", true}}})}},
-                    Json{{"id", 2}, {"title", "Which renderer?"}, {"body", "Is the fire in the demo rendered in Karma or Mantra?"},
-                        {"user", {{"name", "Karim Saleh"}}}, {"created_at", "3 days ago"}, {"upvotes", 1}}})}});
+                Json::array(
+                    {Json{{"id", 1}, {"title", "Smoke looks blocky at frame 40"},
+                         {"body",
+                             "My smoke is blocky at frame 40. Should I lower the voxel size or raise the substeps?"},
+                         {"user", {{"name", "Layla Nasser"}}}, {"created_at", "9 days ago"}, {"timestamp_seconds", 8},
+                         {"upvotes", 3},
+                         {"answers",
+                             Json::array({Json{{"body", "Yes: halve the division size and raise the substeps to 2."},
+                                 {"user", {{"name", "Dana Youssef"}}}, {"is_instructor_answer", true}}})}},
+                        Json{{"id", 2}, {"title", "Which renderer?"},
+                            {"body", "Is the fire in the demo rendered in Karma or Mantra?"},
+                            {"user", {{"name", "Karim Saleh"}}}, {"created_at", "3 days ago"}, {"upvotes", 1}}})}});
     server.on("GET", "/api/courses/4/creator-chat")
         .reply(200,
             Json{{"instructor", {{"name", "Dana Youssef"}, {"bio", "VFX supervisor"}}},
                 {"messages",
-                    Json::array({Json{{"sender_name", "Layla Nasser"}, {"message", "Hi Dana, will there be a lesson on caching to disk?"},
+                    Json::array({Json{{"sender_name", "Layla Nasser"},
+                                     {"message", "Hi Dana, will there be a lesson on caching to disk?"},
                                      {"time", "2026-12-07 10:02"}, {"is_me", true}},
-                        Json{{"sender_name", "Dana Youssef"}, {"message", "Yes! It comes with the next update of the course."},
+                        Json{{"sender_name", "Dana Youssef"},
+                            {"message", "Yes! It comes with the next update of the course."},
                             {"time", "2026-12-08 09:15"}, {"is_from_instructor", true}}})}});
     server.on("POST", "/api/courses/4/creator-chat").reply(503, Json{{"message", "The chat is resting for a moment."}});
     server.on("GET", "/api/courses/4/resources")
         .reply(200,
             Json{{"resources",
-                Json::array({Json{{"id", 4}, {"title", "Shot breakdown"}, {"description", "Frame ranges, caches and render layers of the demo shot."},
-                                 {"file_name", "shot_breakdown.txt"}, {"file_type", "Text"}, {"file_size", "92 B"}, {"can_download", true}},
-                    Json{{"id", 5}, {"title", "Pyro starter scene"}, {"description", "The fire and smoke setup of lesson two."},
-                        {"file_name", "pyro_starter.hip"}, {"file_type", "Houdini Scene"}, {"file_size", "3.4 MB"},
-                        {"can_download", true}, {"is_free_sample", true}},
-                    Json{{"id", 6}, {"title", "Final render pack"}, {"description", "The finished frames and the comp script."},
-                        {"file_name", "final_pack.zip"}, {"file_type", "ZIP Archive"}, {"file_size", "120 MB"}, {"can_download", false}}})}});
+                Json::array({Json{{"id", 4}, {"title", "Shot breakdown"},
+                                 {"description", "Frame ranges, caches and render layers of the demo shot."},
+                                 {"file_name", "shot_breakdown.txt"}, {"file_type", "Text"}, {"file_size", "92 B"},
+                                 {"can_download", true}},
+                    Json{{"id", 5}, {"title", "Pyro starter scene"},
+                        {"description", "The fire and smoke setup of lesson two."}, {"file_name", "pyro_starter.hip"},
+                        {"file_type", "Houdini Scene"}, {"file_size", "3.4 MB"}, {"can_download", true},
+                        {"is_free_sample", true}},
+                    Json{{"id", 6}, {"title", "Final render pack"},
+                        {"description", "The finished frames and the comp script."}, {"file_name", "final_pack.zip"},
+                        {"file_type", "ZIP Archive"}, {"file_size", "120 MB"}, {"can_download", false}}})}});
     server.on("GET", "/api/courses/4/resources/4/download").reply(200, QByteArray("frames 1-120"), "text/plain");
     server.on("GET", "/api/courses/4/resources/5/download").stall();
 
     PageContext context = academy.context();
     context.user = student;
-    context.courses = std::make_shared<const CourseList>(CourseList{
-        CourseModel::fromJson(course(QStringLiteral("4"), "Houdini Dynamics & Simulation", "ديناميكيات هوديني والمحاكاة")),
-        CourseModel::fromJson(course(QStringLiteral("5"), "Leading Technical Teams", "قيادة الفرق التقنية")),
-        CourseModel::fromJson(course(QStringLiteral("7"), "Cinematic Lighting in 3D", "الإضاءة السينمائية ثلاثية الأبعاد"))});
+    context.courses = std::make_shared<const CourseList>(
+        CourseList{CourseModel::fromJson(
+                       course(QStringLiteral("4"), "Houdini Dynamics & Simulation", "ديناميكيات هوديني والمحاكاة")),
+            CourseModel::fromJson(course(QStringLiteral("5"), "Leading Technical Teams", "قيادة الفرق التقنية")),
+            CourseModel::fromJson(
+                course(QStringLiteral("7"), "Cinematic Lighting in 3D", "الإضاءة السينمائية ثلاثية الأبعاد"))});
 
     QStringList written;
     const auto save = [&](QWidget *widget, const QString &name) {
@@ -127,7 +139,8 @@ int main(int argc, char **argv)
             waitFor([&] { return !page.state().isLoading(); }, 5000);
             save(&page, QStringLiteral("mentor_forum_%1.png").arg(lang));
             key<KeyedTabBar>(&page, QStringLiteral("mentor_tab_bar"))->tab(1)->click();
-            key<QLineEdit>(&page, QStringLiteral("mentor_chat_input"))->setText(QStringLiteral("Is the cache format VDB?"));
+            key<QLineEdit>(&page, QStringLiteral("mentor_chat_input"))
+                ->setText(QStringLiteral("Is the cache format VDB?"));
             QMetaObject::invokeMethod(key<QLineEdit>(&page, QStringLiteral("mentor_chat_input")), "returnPressed");
             waitFor([&] { return !page.state().unsent.empty(); }, 5000);
             save(&page, QStringLiteral("mentor_chat_unsent_%1.png").arg(lang));

@@ -111,7 +111,8 @@ void TestStudentWorkspaceEndToEnd::studentAsksUpvotesAndChatsWithTheInstructor()
     auto *dialog = page.findChild<AskQuestionDialog *>();
     QTRY_VERIFY(dialog->isVisible());
     key<QLineEdit>(dialog, "mentor_question_title_field")->setText("Caching the pyro sim");
-    key<QPlainTextEdit>(dialog, "mentor_question_body_field")->setPlainText("Which format keeps the fire's heat field?");
+    key<QPlainTextEdit>(dialog, "mentor_question_body_field")
+        ->setPlainText("Which format keeps the fire's heat field?");
     QTest::mouseClick(key<QPushButton>(dialog, "mentor_question_post_btn"), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(page.state().questions().size(), before + 1, kWait);
     const QaDiscussionModel asked = page.state().questions().front();

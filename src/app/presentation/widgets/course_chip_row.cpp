@@ -34,7 +34,8 @@ QString chipStyle()
 
 } // namespace
 
-CourseChipRow::CourseChipRow(QString keyPrefix, QWidget *parent) : QScrollArea(parent), m_keyPrefix(std::move(keyPrefix))
+CourseChipRow::CourseChipRow(QString keyPrefix, QWidget *parent)
+    : QScrollArea(parent), m_keyPrefix(std::move(keyPrefix))
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);

@@ -139,21 +139,50 @@ void TestProjectAssetsView::safeFileNames_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("plain") << "scene_pack.zip" << "4" << "scene_pack.zip";
-    QTest::newRow("nine characters") << "a<b>c:d\"e/f\\g|h?i*j.txt" << "4" << "a_b_c_d_e_f_g_h_i_j.txt";
-    QTest::newRow("a path") << "../../.bashrc" << "4" << ".._.._.bashrc";
-    QTest::newRow("control characters") << QString("notes\n\t\x01\x7f.txt") << "4" << "notes____.txt";
-    QTest::newRow("trailing dots and blanks") << "report.pdf. . " << "4" << "report.pdf";
-    QTest::newRow("device name") << "con.txt" << "4" << "_con.txt";
-    QTest::newRow("device name with blank") << "NUL .tar.gz" << "4" << "_NUL .tar.gz";
-    QTest::newRow("com port") << "COM7" << "4" << "_COM7";
-    QTest::newRow("not a device") << "COM0.txt" << "4" << "COM0.txt";
-    QTest::newRow("empty") << "" << "12" << "resource_12";
-    QTest::newRow("dot") << "." << "12" << "resource_12";
-    QTest::newRow("dot dot") << ".." << "12" << "resource_12";
-    QTest::newRow("blanks") << "   " << "12" << "resource_12";
-    QTest::newRow("hostile id") << "" << "../x" << "resource_.._x";
-    QTest::newRow("arabic kept") << "ملف المشروع.zip" << "4" << "ملف المشروع.zip";
+    QTest::newRow("plain") << "scene_pack.zip"
+                           << "4"
+                           << "scene_pack.zip";
+    QTest::newRow("nine characters") << "a<b>c:d\"e/f\\g|h?i*j.txt"
+                                     << "4"
+                                     << "a_b_c_d_e_f_g_h_i_j.txt";
+    QTest::newRow("a path") << "../../.bashrc"
+                            << "4"
+                            << ".._.._.bashrc";
+    QTest::newRow("control characters") << QString("notes\n\t\x01\x7f.txt") << "4"
+                                        << "notes____.txt";
+    QTest::newRow("trailing dots and blanks") << "report.pdf. . "
+                                              << "4"
+                                              << "report.pdf";
+    QTest::newRow("device name") << "con.txt"
+                                 << "4"
+                                 << "_con.txt";
+    QTest::newRow("device name with blank") << "NUL .tar.gz"
+                                            << "4"
+                                            << "_NUL .tar.gz";
+    QTest::newRow("com port") << "COM7"
+                              << "4"
+                              << "_COM7";
+    QTest::newRow("not a device") << "COM0.txt"
+                                  << "4"
+                                  << "COM0.txt";
+    QTest::newRow("empty") << ""
+                           << "12"
+                           << "resource_12";
+    QTest::newRow("dot") << "."
+                         << "12"
+                         << "resource_12";
+    QTest::newRow("dot dot") << ".."
+                             << "12"
+                             << "resource_12";
+    QTest::newRow("blanks") << "   "
+                            << "12"
+                            << "resource_12";
+    QTest::newRow("hostile id") << ""
+                                << "../x"
+                                << "resource_.._x";
+    QTest::newRow("arabic kept") << "ملف المشروع.zip"
+                                 << "4"
+                                 << "ملف المشروع.zip";
 }
 
 void TestProjectAssetsView::safeFileNames()
@@ -190,9 +219,11 @@ void TestProjectAssetsView::targetFolderIsUnderTheProfilesDownloads()
 void TestProjectAssetsView::revealCommandPerPlatform()
 {
     using Command = FileRevealer::Command;
-    QCOMPARE(FileRevealer::commandFor("C:/Users/Ada/Downloads/VQ_Platform_Assets/a b&c.zip", FileRevealer::Platform::Windows),
+    QCOMPARE(FileRevealer::commandFor(
+                 "C:/Users/Ada/Downloads/VQ_Platform_Assets/a b&c.zip", FileRevealer::Platform::Windows),
         (Command{"explorer", {"/select,", "C:\\Users\\Ada\\Downloads\\VQ_Platform_Assets\\a b&c.zip"}}));
-    QCOMPARE(FileRevealer::commandFor("/home/ada/Downloads/VQ_Platform_Assets/a b;rm.zip", FileRevealer::Platform::Desktop),
+    QCOMPARE(
+        FileRevealer::commandFor("/home/ada/Downloads/VQ_Platform_Assets/a b;rm.zip", FileRevealer::Platform::Desktop),
         (Command{"xdg-open", {"/home/ada/Downloads/VQ_Platform_Assets"}}));
 }
 
@@ -246,8 +277,12 @@ void TestProjectAssetsView::downloadsRunSideBySideThenOpenTheFolder()
 {
     m_fx.server->on("GET", "/api/courses/1/resources")
         .reply(200, resources({resource("10", "scene<1>.txt"), resource("11", "notes.md")}));
-    m_fx.server->on("GET", "/api/courses/1/resources/10/download").reply(200, QByteArray("first file"), "text/plain").delay(400);
-    m_fx.server->on("GET", "/api/courses/1/resources/11/download").reply(200, QByteArray("second file"), "text/plain").delay(400);
+    m_fx.server->on("GET", "/api/courses/1/resources/10/download")
+        .reply(200, QByteArray("first file"), "text/plain")
+        .delay(400);
+    m_fx.server->on("GET", "/api/courses/1/resources/11/download")
+        .reply(200, QByteArray("second file"), "text/plain")
+        .delay(400);
     ProjectAssetsView *page = open(courses({"1"}));
     QTRY_VERIFY(page->state().assets.isReady());
     QTest::mouseClick(key<QPushButton>(page, "assets_download_btn_10"), Qt::LeftButton);

@@ -163,8 +163,9 @@ void TestMentorChatView::loadsQuestionsThenChatOfTheFirstCourse()
 {
     m_fx.server->on("GET", "/api/courses/1/questions").reply(200, questions({question("7", "Voxel size")})).delay(150);
     m_fx.server->on("GET", "/api/courses/1/creator-chat")
-        .reply(200, Json{{"instructor", {{"name", "Dana Youssef"}, {"bio", "VFX supervisor"}}},
-                        {"messages", Json::array({chatMessage("Hello", false), chatMessage("Welcome", true)})}});
+        .reply(200,
+            Json{{"instructor", {{"name", "Dana Youssef"}, {"bio", "VFX supervisor"}}},
+                {"messages", Json::array({chatMessage("Hello", false), chatMessage("Welcome", true)})}});
     MentorChatView *page = open(courses({"1", "2"}));
     QCOMPARE(page->state().selectedCourseId, QString("1"));
     QVERIFY(page->state().isLoading());
@@ -213,7 +214,8 @@ void TestMentorChatView::newCourseListKeepsOrResetsTheSelection()
 void TestMentorChatView::choosingAChipReloadsAndKeepsTheBio()
 {
     m_fx.server->on("GET", "/api/courses/1/creator-chat")
-        .reply(200, Json{{"instructor", {{"name", "Dana Youssef"}, {"bio", "VFX supervisor"}}}, {"messages", Json::array()}});
+        .reply(200,
+            Json{{"instructor", {{"name", "Dana Youssef"}, {"bio", "VFX supervisor"}}}, {"messages", Json::array()}});
     m_fx.server->on("GET", "/api/courses/2/creator-chat").reply(200, Json{{"messages", Json::array()}}).delay(300);
     MentorChatView *page = open(courses({"1", "2"}));
     QTRY_VERIFY(!page->state().isLoading());
@@ -316,7 +318,7 @@ void TestMentorChatView::askingAQuestionPutsTheServersRecordFirst()
     QTest::mouseClick(key<QPushButton>(dialog, "mentor_question_post_btn"), Qt::LeftButton);
     QTRY_COMPARE(titles(*page), (QStringList{"Server title", "Older"}));
     const RecordedRequest request = m_fx.server->requestsTo("POST", "/api/courses/1/questions").front();
-    QCOMPARE(*request.json(), (Json{{"title", "How do I cache?"}, {"body", "Some details"}}));
+    QVERIFY(*request.json() == (Json{{"title", "How do I cache?"}, {"body", "Some details"}}));
     QVERIFY(!dialog->isVisible());
     QVERIFY(title->text().isEmpty());
     QVERIFY(body->toPlainText().isEmpty());
@@ -347,8 +349,8 @@ void TestMentorChatView::sendingClearsTheInputAndAppendsTheReply()
         .reply(200, Json{{"messages", Json::array({chatMessage("Earlier", true)})}});
     m_fx.server->on("POST", "/api/courses/1/creator-chat")
         .reply(FakeReply::json(200,
-                   Json{{"success", true}, {"student_message", chatMessage("Is there a caching lesson?", false)},
-                       {"instructor_reply", chatMessage("Yes, next week.", true)}}))
+            Json{{"success", true}, {"student_message", chatMessage("Is there a caching lesson?", false)},
+                {"instructor_reply", chatMessage("Yes, next week.", true)}}))
         .delay(200);
     MentorChatView *page = open(courses({"1"}));
     QTRY_VERIFY(!page->state().isLoading());
@@ -364,7 +366,7 @@ void TestMentorChatView::sendingClearsTheInputAndAppendsTheReply()
     QCOMPARE(texts(*page), QStringList{"Earlier"});
     QTRY_VERIFY(!page->state().isSending());
     QCOMPARE(texts(*page), (QStringList{"Earlier", "Is there a caching lesson?", "Yes, next week."}));
-    QCOMPARE(*m_fx.server->requestsTo("POST", "/api/courses/1/creator-chat").front().json(),
+    QVERIFY(*m_fx.server->requestsTo("POST", "/api/courses/1/creator-chat").front().json() ==
         (Json{{"message", "Is there a caching lesson?"}}));
     QVERIFY(input->isEnabled());
 
@@ -413,7 +415,7 @@ void TestMentorChatView::failedMessageStaysMarkedWithARetry()
     QTRY_VERIFY(!key(page, "mentor_chat_retry_btn_1"));
     const auto sent = m_fx.server->requestsTo("POST", "/api/courses/1/creator-chat");
     QCOMPARE(sent.size(), 2);
-    QCOMPARE(*sent.back().json(), (Json{{"message", "Please help"}}));
+    QVERIFY(*sent.back().json() == (Json{{"message", "Please help"}}));
 }
 
 void TestMentorChatView::arabicShowsTheCoursesArabicInstructorName()

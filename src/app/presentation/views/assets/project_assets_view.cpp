@@ -191,11 +191,12 @@ QWidget *ProjectAssetsView::_buildAction(const ProjectAssetModel &asset, bool na
         button->setObjectName(QStringLiteral("assets_open_folder_btn_") + id);
         button->setText(buttonText(lang::pick(isAr, QStringLiteral("Open Folder"), QStringLiteral("فتح المجلد"))));
         button->setIcon(MaterialIcons::icon(u"folder_open", AppColors::success));
-        button->setStyleSheet(QStringLiteral("QPushButton { %1 color: %2; border: 1px solid %2; border-radius: 8px;"
-                                             " padding: 10px 14px; background: transparent; }"
-                                             "QPushButton:hover { background: %3; }")
-                                  .arg(cssFont(AppTheme::current().bodyFont(13, 700)), AppColors::css(AppColors::success),
-                                      AppColors::css(AppColors::withOpacity(AppColors::success, 0.12))));
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { %1 color: %2; border: 1px solid %2; border-radius: 8px;"
+                           " padding: 10px 14px; background: transparent; }"
+                           "QPushButton:hover { background: %3; }")
+                .arg(cssFont(AppTheme::current().bodyFont(13, 700)), AppColors::css(AppColors::success),
+                    AppColors::css(AppColors::withOpacity(AppColors::success, 0.12))));
         const QString path = saved->second;
         connect(button, &QPushButton::clicked, this, [this, path] { _openSavedFolder(path); });
         return button;
@@ -219,9 +220,10 @@ QWidget *ProjectAssetsView::_buildCard(const ProjectAssetModel &asset, bool narr
     const bool saved = m_state.savedPaths.contains(asset.id());
     auto *card = new QFrame;
     card->setObjectName(QStringLiteral("asset_card_") + asset.id());
-    card->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 14px; }")
-                            .arg(card->objectName(), AppColors::css(AppColors::surface),
-                                AppColors::css(saved ? AppColors::withOpacity(AppColors::success, 0.55) : AppColors::hairline)));
+    card->setStyleSheet(
+        QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 14px; }")
+            .arg(card->objectName(), AppColors::css(AppColors::surface),
+                AppColors::css(saved ? AppColors::withOpacity(AppColors::success, 0.55) : AppColors::hairline)));
     auto *title = new LineClampLabel(narrow ? 2 : 3, card);
     title->setObjectName(QStringLiteral("asset_title_") + asset.id());
     title->setText(asset.title());
@@ -250,7 +252,8 @@ QWidget *ProjectAssetsView::_buildCard(const ProjectAssetModel &asset, bool narr
         facts->addWidget(plainText(TextRole::LabelSmall,
             lang::pick(isAr, QStringLiteral("Size: "), QStringLiteral("الحجم: ")) + asset.fileSize(), card));
         auto *fileName = new ElidingLabel(card);
-        fileName->setText(lang::pick(isAr, QStringLiteral("Filename: "), QStringLiteral("اسم الملف: ")) + asset.fileName());
+        fileName->setText(
+            lang::pick(isAr, QStringLiteral("Filename: "), QStringLiteral("اسم الملف: ")) + asset.fileName());
         AppTheme::setTextRole(fileName, TextRole::LabelSmall);
         facts->addWidget(fileName, 1);
         column->addLayout(facts);
@@ -293,12 +296,14 @@ void ProjectAssetsView::_applyState()
     const bool ar = texts.isAr();
     m_title->setText(texts.translate(u"assets_title"));
     m_subtitle->setText(texts.translate(u"assets_subtitle"));
-    m_badge->setTag(lang::pick(ar, QStringLiteral("STUDENT ASSET LICENSE: ACTIVE"), QStringLiteral("ترخيص ملفات الطالب: نشط وموثق")),
+    m_badge->setTag(lang::pick(ar, QStringLiteral("STUDENT ASSET LICENSE: ACTIVE"),
+                        QStringLiteral("ترخيص ملفات الطالب: نشط وموثق")),
         TagLabel::Look{cyan, 0.12, 0.45, 11.5, 700, false, 14, 14, 6});
     m_chips->setVisible(!m_context.courses->empty());
     m_chips->setCourses(*m_context.courses, m_state.selectedCourseId);
-    m_emptyText->setText(lang::pick(ar, QStringLiteral("No downloadable project assets are attached to this course yet."),
-        QStringLiteral("لا توجد ملفات مشاريع مرفقة بهذه الدورة حالياً.")));
+    m_emptyText->setText(
+        lang::pick(ar, QStringLiteral("No downloadable project assets are attached to this course yet."),
+            QStringLiteral("لا توجد ملفات مشاريع مرفقة بهذه الدورة حالياً.")));
     _applyWidth();
     _applyList();
 }
@@ -376,13 +381,15 @@ void ProjectAssetsView::_triggerDownload(const ProjectAssetModel &asset)
         .resourceId = id,
         .targetFolder = AssetDownloadTarget::folder(),
         .fileName = AssetDownloadTarget::safeFileName(asset.fileName(), id)};
-    trackAction(this, m_downloads[id], m_api->downloadProjectAsset(std::move(download)),
+    trackAction(
+        this, m_downloads[id], m_api->downloadProjectAsset(std::move(download)),
         [this, id](const Result<QString> &file) {
             m_state.downloadingIds.erase(id);
             const bool ar = lang::isArabic();
             if (!file.ok()) {
                 _applyState();
-                NoticeHost::show(this, Notice(file.error(), AppColors::accent).withIcon(QStringLiteral("error_outline")));
+                NoticeHost::show(
+                    this, Notice(file.error(), AppColors::accent).withIcon(QStringLiteral("error_outline")));
                 return;
             }
             const QString path = QDir::toNativeSeparators(file.value());

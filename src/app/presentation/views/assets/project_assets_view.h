@@ -41,8 +41,8 @@ class TextLabel;
 struct ProjectAssetsViewState {
     QString selectedCourseId; // empty: no course selected
     Loadable<std::vector<ProjectAssetModel>> assets;
-    std::set<QString> downloadingIds;         // resource ids whose download runs
-    std::map<QString, QString> savedPaths;    // resource id -> the saved file's full path
+    std::set<QString> downloadingIds;      // resource ids whose download runs
+    std::map<QString, QString> savedPaths; // resource id -> the saved file's full path
 
     bool isLoading() const { return assets.isLoading(); }
 };

@@ -108,15 +108,16 @@ void AskQuestionDialog::changeEvent(QEvent *event)
 void AskQuestionDialog::_applyTexts()
 {
     const bool ar = lang::isArabic();
-    m_title->setText(lang::pick(ar, QStringLiteral("Ask a Question in this Course"),
-        QStringLiteral("اطرح سؤالاً في هذه الدورة")));
-    m_titleField->setLabelText(lang::pick(ar, QStringLiteral("Question Title (Summarize your question)"),
-        QStringLiteral("عنوان السؤال (ملخص سؤالك)")));
+    m_title->setText(
+        lang::pick(ar, QStringLiteral("Ask a Question in this Course"), QStringLiteral("اطرح سؤالاً في هذه الدورة")));
+    m_titleField->setLabelText(lang::pick(
+        ar, QStringLiteral("Question Title (Summarize your question)"), QStringLiteral("عنوان السؤال (ملخص سؤالك)")));
     m_titleField->setHint(lang::pick(ar, QStringLiteral("e.g. How to optimize render cache settings?"),
         QStringLiteral("مثال: كيف يمكن تحسين إعدادات ذاكرة التصيير المؤقتة؟")));
     m_detailsLabel->setText(lang::pick(ar, QStringLiteral("Details and Context"), QStringLiteral("التفاصيل والسياق")));
-    m_details->setPlaceholderText(lang::pick(ar, QStringLiteral("Explain what you tried and where you need clarification..."),
-        QStringLiteral("اشرح ما قمت بتجربته وأين تحتاج إلى توضيح...")));
+    m_details->setPlaceholderText(
+        lang::pick(ar, QStringLiteral("Explain what you tried and where you need clarification..."),
+            QStringLiteral("اشرح ما قمت بتجربته وأين تحتاج إلى توضيح...")));
     m_cancel->setText(lang::pick(ar, QStringLiteral("Cancel"), QStringLiteral("إلغاء")));
     m_post->setLabel(lang::pick(ar, QStringLiteral("Post Question"), QStringLiteral("نشر السؤال")));
 }

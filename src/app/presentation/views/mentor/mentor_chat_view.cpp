@@ -396,9 +396,9 @@ QWidget *MentorChatView::_buildQuestionCard(const QaDiscussionModel &question, b
 {
     auto *card = new QFrame;
     card->setObjectName(QStringLiteral("mentor_question_") + question.id());
-    card->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 14px; }")
-                            .arg(card->objectName(), AppColors::css(AppColors::surface),
-                                AppColors::css(AppColors::hairline)));
+    card->setStyleSheet(
+        QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 14px; }")
+            .arg(card->objectName(), AppColors::css(AppColors::surface), AppColors::css(AppColors::hairline)));
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(8);
@@ -413,8 +413,8 @@ QWidget *MentorChatView::_buildQuestionCard(const QaDiscussionModel &question, b
     author->setText(question.authorName());
     author->setStyleSheet(cssFont(AppTheme::current().bodyFont(14, 600)));
     auto *meta = new ElidingLabel(card);
-    meta->setText(question.timeAgo() + lang::pick(isAr, QStringLiteral(" • Timestamp @ "), QStringLiteral(" • التوقيت @ ")) +
-        question.timestampTag());
+    meta->setText(question.timeAgo() +
+        lang::pick(isAr, QStringLiteral(" • Timestamp @ "), QStringLiteral(" • التوقيت @ ")) + question.timestampTag());
     meta->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::textMuted)));
     who->addWidget(author);
     who->addWidget(meta);
@@ -424,16 +424,16 @@ QWidget *MentorChatView::_buildQuestionCard(const QaDiscussionModel &question, b
     upvote->setIconSize(QSize(16, 16));
     upvote->setAutoDefault(false);
     upvote->setCursor(Qt::PointingHandCursor);
-    upvote->setAccessibleName(lang::pick(isAr, QStringLiteral("Upvote (%1)"), QStringLiteral("تأييد (%1)"))
-                                  .arg(question.upvotes()));
-    upvote->setStyleSheet(QStringLiteral("QPushButton { %1 background: %2; color: %3; border: 1px solid %4;"
-                                         " border-radius: 14px; padding: 4px 12px; }"
-                                         "QPushButton:hover { background: %5; }")
-                              .arg(cssFont(AppTheme::current().bodyFont(13, 700)),
-                                  AppColors::css(AppColors::withOpacity(AppColors::highlight, 0.1)),
-                                  AppColors::css(AppColors::highlight),
-                                  AppColors::css(AppColors::withOpacity(AppColors::highlight, 0.4)),
-                                  AppColors::css(AppColors::withOpacity(AppColors::highlight, 0.2))));
+    upvote->setAccessibleName(
+        lang::pick(isAr, QStringLiteral("Upvote (%1)"), QStringLiteral("تأييد (%1)")).arg(question.upvotes()));
+    upvote->setStyleSheet(
+        QStringLiteral("QPushButton { %1 background: %2; color: %3; border: 1px solid %4;"
+                       " border-radius: 14px; padding: 4px 12px; }"
+                       "QPushButton:hover { background: %5; }")
+            .arg(cssFont(AppTheme::current().bodyFont(13, 700)),
+                AppColors::css(AppColors::withOpacity(AppColors::highlight, 0.1)), AppColors::css(AppColors::highlight),
+                AppColors::css(AppColors::withOpacity(AppColors::highlight, 0.4)),
+                AppColors::css(AppColors::withOpacity(AppColors::highlight, 0.2))));
     connect(upvote, &QPushButton::clicked, this, [this, question] { _upvoteQuestion(question); });
     top->addWidget(avatar, 0, Qt::AlignTop);
     top->addLayout(who, 1);
@@ -448,9 +448,10 @@ QWidget *MentorChatView::_buildQuestionCard(const QaDiscussionModel &question, b
     if (question.answerBody()) {
         auto *answer = new QFrame(card);
         answer->setObjectName(QStringLiteral("mentor_answer_") + question.id());
-        answer->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")
-                                  .arg(answer->objectName(), AppColors::css(AppColors::withOpacity(AppColors::success, 0.08)),
-                                      AppColors::css(AppColors::withOpacity(AppColors::success, 0.35))));
+        answer->setStyleSheet(
+            QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")
+                .arg(answer->objectName(), AppColors::css(AppColors::withOpacity(AppColors::success, 0.08)),
+                    AppColors::css(AppColors::withOpacity(AppColors::success, 0.35))));
         auto *answerColumn = new QVBoxLayout(answer);
         answerColumn->setContentsMargins(12, 10, 12, 10);
         answerColumn->setSpacing(6);
@@ -460,8 +461,8 @@ QWidget *MentorChatView::_buildQuestionCard(const QaDiscussionModel &question, b
         auto *by = new ElidingLabel(answer);
         const QString name = question.answerAuthor() ? *question.answerAuthor() : resolvedInstructorName(isAr);
         by->setText(name + lang::pick(isAr, QStringLiteral(" (Instructor Answer)"), QStringLiteral(" (إجابة المدرب)")));
-        by->setStyleSheet(
-            cssFont(AppTheme::current().bodyFont(13, 700)) + QStringLiteral("color: %1;").arg(AppColors::css(AppColors::success)));
+        by->setStyleSheet(cssFont(AppTheme::current().bodyFont(13, 700)) +
+            QStringLiteral("color: %1;").arg(AppColors::css(AppColors::success)));
         line->addWidget(by, 1);
         answerColumn->addLayout(line);
         answerColumn->addWidget(plainText(TextRole::BodyLarge, *question.answerBody(), answer));
@@ -518,10 +519,10 @@ QWidget *MentorChatView::_buildUnsentBubble(const MentorChatViewState::UnsentMes
     auto *bubble = new QFrame(row);
     bubble->setObjectName(QStringLiteral("mentor_chat_unsent_bubble"));
     bubble->setMaximumWidth(bubbleWidth);
-    bubble->setStyleSheet(QStringLiteral("QFrame#mentor_chat_unsent_bubble { background: %1; border: 1px dashed %2;"
-                                         " border-radius: 12px; }")
-                              .arg(AppColors::css(AppColors::withOpacity(AppColors::accent, 0.06)),
-                                  AppColors::css(AppColors::danger)));
+    bubble->setStyleSheet(
+        QStringLiteral("QFrame#mentor_chat_unsent_bubble { background: %1; border: 1px dashed %2;"
+                       " border-radius: 12px; }")
+            .arg(AppColors::css(AppColors::withOpacity(AppColors::accent, 0.06)), AppColors::css(AppColors::danger)));
     auto *column = new QVBoxLayout(bubble);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(6);
@@ -529,8 +530,8 @@ QWidget *MentorChatView::_buildUnsentBubble(const MentorChatViewState::UnsentMes
     auto *status = new QHBoxLayout;
     status->setSpacing(6);
     status->addWidget(decorativeGlyph(bubble, u"error_outline", 16, AppColors::danger));
-    auto *note = plainText(TextRole::BodyMedium, lang::pick(isAr, QStringLiteral("Not sent"), QStringLiteral("لم تُرسل")),
-        bubble, AppColors::danger);
+    auto *note = plainText(TextRole::BodyMedium,
+        lang::pick(isAr, QStringLiteral("Not sent"), QStringLiteral("لم تُرسل")), bubble, AppColors::danger);
     note->setObjectName(QStringLiteral("mentor_chat_unsent_note"));
     status->addWidget(note, 1);
     auto *retry = new QPushButton(lang::pick(isAr, QStringLiteral("Retry"), QStringLiteral("إعادة المحاولة")), bubble);
@@ -573,13 +574,15 @@ void MentorChatView::_applyState()
     m_pages->setCurrentIndex(m_state.tab);
 
     // Forum tab.
-    m_questionCount->setText(lang::pick(ar, QStringLiteral("Questions in this Course (%1)"),
-        QStringLiteral("أسئلة هذه الدورة (%1)"))
-                                 .arg(m_state.questions().size()));
-    m_askButton->setText(buttonText(lang::pick(ar, QStringLiteral("Ask a New Question"), QStringLiteral("اطرح سؤالاً جديداً"))));
+    m_questionCount->setText(
+        lang::pick(ar, QStringLiteral("Questions in this Course (%1)"), QStringLiteral("أسئلة هذه الدورة (%1)"))
+            .arg(m_state.questions().size()));
+    m_askButton->setText(
+        buttonText(lang::pick(ar, QStringLiteral("Ask a New Question"), QStringLiteral("اطرح سؤالاً جديداً"))));
     m_askButton->setEnabled(hasCourse);
-    m_forumEmptyText->setText(lang::pick(ar, QStringLiteral("No questions posted for this course yet. Start the discussion above."),
-        QStringLiteral("لا توجد أسئلة مطروحة لهذه الدورة بعد. ابدأ النقاش من الأعلى.")));
+    m_forumEmptyText->setText(
+        lang::pick(ar, QStringLiteral("No questions posted for this course yet. Start the discussion above."),
+            QStringLiteral("لا توجد أسئلة مطروحة لهذه الدورة بعد. ابدأ النقاش من الأعلى.")));
     _applyQuestions(ar);
 
     // Chat tab.
@@ -590,10 +593,12 @@ void MentorChatView::_applyState()
     m_refreshButton->setToolTip(refresh);
     m_refreshButton->setAccessibleName(refresh);
     m_refreshButton->setEnabled(hasCourse);
-    m_chatEmptyText->setText(lang::pick(ar, QStringLiteral("Start a direct conversation with your course instructor below."),
-        QStringLiteral("ابدأ محادثة مباشرة مع مدرب الدورة من الأسفل.")));
-    m_chatInput->setPlaceholderText(lang::pick(ar, QStringLiteral("Ask the instructor a question about your project..."),
-        QStringLiteral("اسأل المدرب سؤالاً حول مشروعك...")));
+    m_chatEmptyText->setText(
+        lang::pick(ar, QStringLiteral("Start a direct conversation with your course instructor below."),
+            QStringLiteral("ابدأ محادثة مباشرة مع مدرب الدورة من الأسفل.")));
+    m_chatInput->setPlaceholderText(
+        lang::pick(ar, QStringLiteral("Ask the instructor a question about your project..."),
+            QStringLiteral("اسأل المدرب سؤالاً حول مشروعك...")));
     m_chatInput->setEnabled(!m_state.isSending() && hasCourse);
     const QString send = lang::pick(ar, QStringLiteral("Send"), QStringLiteral("إرسال"));
     m_sendButton->setToolTip(send);
@@ -712,10 +717,12 @@ void MentorChatView::_upvoteQuestion(const QaDiscussionModel &question)
 {
     const quint64 selection = m_state.selection;
     const QString id = question.id();
-    trackAction(this, m_state.upvote[id], m_api->upvoteLectureQuestion(id),
+    trackAction(
+        this, m_state.upvote[id], m_api->upvoteLectureQuestion(id),
         [this, selection, id](const Result<qint64> &count) {
             if (!count.ok()) {
-                NoticeHost::show(this, Notice(count.error(), AppColors::accent).withIcon(QStringLiteral("error_outline")));
+                NoticeHost::show(
+                    this, Notice(count.error(), AppColors::accent).withIcon(QStringLiteral("error_outline")));
                 return;
             }
             const Conversation *ready = m_state.conversation.valueIfReady();
@@ -749,12 +756,14 @@ void MentorChatView::_postNewQuestion()
         return;
     const quint64 selection = m_state.selection;
     ApiService::LectureQuestion question{.courseId = m_state.selectedCourseId, .title = title, .body = body};
-    trackAction(this, m_state.posting, m_api->postLectureQuestion(std::move(question)),
+    trackAction(
+        this, m_state.posting, m_api->postLectureQuestion(std::move(question)),
         [this, selection](const Result<QaDiscussionModel> &posted) {
             const bool ar = lang::isArabic();
             if (!posted.ok()) {
                 m_askDialog->setPosting(false);
-                NoticeHost::show(this, Notice(posted.error(), AppColors::accent).withIcon(QStringLiteral("error_outline")));
+                NoticeHost::show(
+                    this, Notice(posted.error(), AppColors::accent).withIcon(QStringLiteral("error_outline")));
                 return;
             }
             m_askDialog->setPosting(false);
@@ -791,13 +800,15 @@ void MentorChatView::_send(QString text, std::optional<int> unsentSerial)
     const quint64 selection = m_state.selection;
     const QString courseId = m_state.selectedCourseId;
     ApiService::CreatorChatMessage message{.courseId = courseId, .message = text};
-    trackAction(this, m_state.sending, m_api->sendCreatorChatMessage(std::move(message)),
+    trackAction(
+        this, m_state.sending, m_api->sendCreatorChatMessage(std::move(message)),
         [this, selection, courseId, text, unsentSerial](const Result<std::vector<ChatMessageModel>> &added) {
             auto &unsent = m_state.unsent;
             if (!added.ok()) {
                 if (!unsentSerial)
                     unsent.push_back({m_nextSerial++, courseId, text});
-                NoticeHost::show(this, Notice(added.error(), AppColors::accent).withIcon(QStringLiteral("error_outline")));
+                NoticeHost::show(
+                    this, Notice(added.error(), AppColors::accent).withIcon(QStringLiteral("error_outline")));
                 return;
             }
             if (unsentSerial) {

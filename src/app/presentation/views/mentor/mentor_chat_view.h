@@ -65,9 +65,9 @@ struct MentorChatViewState {
     };
 
     int tab = ForumTab;
-    QString selectedCourseId;   // empty: no course selected
-    quint64 selection = 0;      // grows with every selection; answers of an earlier one are dropped
-    QString instructorName;     // the selected course's instructor, then the conversation's
+    QString selectedCourseId; // empty: no course selected
+    quint64 selection = 0;    // grows with every selection; answers of an earlier one are dropped
+    QString instructorName;   // the selected course's instructor, then the conversation's
     QString instructorBio;
     Loadable<Conversation> conversation;
     std::vector<UnsentMessage> unsent;
@@ -84,7 +84,7 @@ struct MentorChatViewState {
 class MentorChatView : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int narrowBelow = 650;    // smaller padding and title
+    static constexpr int narrowBelow = 650;     // smaller padding and title
     static constexpr int badgeBesideFrom = 780; // the badge beside the titles, else under them
     static constexpr int forumRowFrom = 600;    // the forum's count and button in one row
     static constexpr int bubbleWidth = 520;     // widest chat bubble
