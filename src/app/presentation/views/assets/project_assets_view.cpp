@@ -46,19 +46,29 @@ TextLabel *plainText(TextRole role, const QString &text, QWidget *parent, const 
     return label;
 }
 
-QLabel *iconBox(bool saved, bool canDownload, int size, QWidget *parent)
+QWidget *iconBox(bool saved, bool canDownload, int size, QWidget *parent)
 {
     const QColor color = saved ? AppColors::success : cyan;
-    auto *box = new QLabel(parent);
+    auto *box = new QFrame(parent);
     box->setObjectName(QStringLiteral("asset_icon_box"));
     box->setFixedSize(size, size);
-    box->setAlignment(Qt::AlignCenter);
-    box->setStyleSheet(QStringLiteral("QLabel#asset_icon_box { background: %1; border-radius: 12px; }")
+    box->setStyleSheet(QStringLiteral("QFrame#asset_icon_box { background: %1; border-radius: 12px; }")
                            .arg(AppColors::css(AppColors::withOpacity(color, 0.14))));
+    auto *centre = new QVBoxLayout(box);
+    centre->setContentsMargins(0, 0, 0, 0);
     const QStringView glyph = saved ? u"folder_zip" : canDownload ? u"download" : u"lock";
-    MaterialIcons::setOn(box, glyph, size / 2, color);
-    accessibility::hideFromScreenReaders(box);
+    centre->addWidget(decorativeGlyph(box, glyph, size / 2, color), 0, Qt::AlignCenter);
     return box;
+}
+
+// A button's look of its own (with the text centred, also right to left).
+QString actionStyle(const QColor &color, const QColor &hover)
+{
+    return QStringLiteral("QPushButton { %1 color: %2; border: 1px solid %3; border-radius: 8px;"
+                          " padding: 10px 14px; background: transparent; text-align: center; }"
+                          "QPushButton:hover { background: %4; }")
+        .arg(cssFont(AppTheme::current().bodyFont(13, 700)), AppColors::css(color), AppColors::css(color),
+            AppColors::css(hover));
 }
 
 TagLabel *tag(const QString &text, const QColor &color, QWidget *parent)
@@ -210,6 +220,7 @@ QWidget *ProjectAssetsView::_buildAction(const ProjectAssetModel &asset, bool na
     } else {
         button->setText(lang::pick(isAr, QStringLiteral("Enrolled Only"), QStringLiteral("مقفل")));
         button->setIcon(MaterialIcons::icon(u"lock", AppColors::textSubtle));
+        button->setStyleSheet(actionStyle(AppColors::textSubtle, Qt::transparent));
         button->setEnabled(false);
     }
     return button;
@@ -250,10 +261,11 @@ QWidget *ProjectAssetsView::_buildCard(const ProjectAssetModel &asset, bool narr
         auto *facts = new QHBoxLayout;
         facts->setSpacing(18);
         facts->addWidget(plainText(TextRole::LabelSmall,
-            lang::pick(isAr, QStringLiteral("Size: "), QStringLiteral("الحجم: ")) + asset.fileSize(), card));
+            lang::pick(isAr, QStringLiteral("Size: "), QStringLiteral("الحجم: ")) + lang::isolatedLtr(asset.fileSize()),
+            card));
         auto *fileName = new ElidingLabel(card);
-        fileName->setText(
-            lang::pick(isAr, QStringLiteral("Filename: "), QStringLiteral("اسم الملف: ")) + asset.fileName());
+        fileName->setText(lang::pick(isAr, QStringLiteral("Filename: "), QStringLiteral("اسم الملف: ")) +
+            lang::isolatedLtr(asset.fileName()));
         AppTheme::setTextRole(fileName, TextRole::LabelSmall);
         facts->addWidget(fileName, 1);
         column->addLayout(facts);
@@ -274,14 +286,15 @@ QWidget *ProjectAssetsView::_buildCard(const ProjectAssetModel &asset, bool narr
     heading->setSpacing(4);
     heading->addWidget(title);
     auto *kind = new QHBoxLayout;
-    kind->addWidget(tag(asset.fileType() + QStringLiteral(" • ") + asset.fileSize(), cyan, card));
+    kind->addWidget(tag(asset.fileType() + QStringLiteral(" • ") + lang::isolatedLtr(asset.fileSize()), cyan, card));
     kind->addStretch(1);
     heading->addLayout(kind);
     top->addLayout(heading, 1);
     column->addLayout(top);
     column->addWidget(description);
     auto *fileName = new ElidingLabel(card);
-    fileName->setText(lang::pick(isAr, QStringLiteral("File: "), QStringLiteral("الملف: ")) + asset.fileName());
+    fileName->setText(
+        lang::pick(isAr, QStringLiteral("File: "), QStringLiteral("الملف: ")) + lang::isolatedLtr(asset.fileName()));
     AppTheme::setTextRole(fileName, TextRole::LabelSmall);
     column->addWidget(fileName);
     column->addWidget(_buildAction(asset, true, isAr, card));
@@ -396,7 +409,8 @@ void ProjectAssetsView::_triggerDownload(const ProjectAssetModel &asset)
             m_state.savedPaths[id] = path;
             _applyState();
             NoticeHost::show(this,
-                Notice(lang::pick(ar, QStringLiteral("Downloaded: "), QStringLiteral("تم التحميل إلى: ")) + path,
+                Notice(lang::pick(ar, QStringLiteral("Downloaded: "), QStringLiteral("تم التحميل إلى: ")) +
+                        lang::isolatedLtr(path),
                     AppColors::success)
                     .withIcon(QStringLiteral("check_circle"))
                     .withKey(QStringLiteral("assets_download_notice")));

@@ -27,7 +27,9 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QFrame>
+#include <QIcon>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -35,6 +37,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QTransform>
 
 namespace {
 
@@ -324,13 +327,14 @@ QWidget *MentorChatView::_buildChatTab()
 
     auto *head = new QHBoxLayout;
     head->setSpacing(12);
-    auto *avatar = new QLabel(panel);
+    auto *avatar = new QFrame(panel);
+    avatar->setObjectName(QStringLiteral("mentor_instructor_avatar"));
     avatar->setFixedSize(44, 44);
-    avatar->setAlignment(Qt::AlignCenter);
-    avatar->setStyleSheet(QStringLiteral("background: %1; border-radius: 22px;")
+    avatar->setStyleSheet(QStringLiteral("QFrame#mentor_instructor_avatar { background: %1; border-radius: 22px; }")
                               .arg(AppColors::css(AppColors::withOpacity(instructorColor, 0.18))));
-    MaterialIcons::setOn(avatar, u"person", 24, instructorColor);
-    accessibility::hideFromScreenReaders(avatar);
+    auto *centre = new QVBoxLayout(avatar);
+    centre->setContentsMargins(0, 0, 0, 0);
+    centre->addWidget(decorativeGlyph(avatar, u"person", 24, instructorColor), 0, Qt::AlignCenter);
     auto *names = new QVBoxLayout;
     names->setSpacing(2);
     m_instructorName = new TextLabel(TextRole::TitleMedium, panel);
@@ -605,7 +609,10 @@ void MentorChatView::_applyState()
     m_sendButton->setAccessibleName(send);
     m_sendButton->setEnabled(!m_state.isSending() && hasCourse);
     // The arrow points the way text runs.
-    m_sendButton->setIcon(MaterialIcons::icon(u"send", AppColors::white));
+    QPixmap arrow = MaterialIcons::pixmap(u"send", 22, AppColors::white);
+    if (ar)
+        arrow = arrow.transformed(QTransform().scale(-1, 1));
+    m_sendButton->setIcon(QIcon(arrow));
     _applyMessages(ar);
     m_askDialog->setPosting(m_state.posting.isRunning());
     _applyWidth();
