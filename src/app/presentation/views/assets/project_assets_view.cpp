@@ -19,9 +19,11 @@
 #include "presentation/widgets/ledger_skeleton_list.h"
 #include "presentation/widgets/line_clamp_label.h"
 #include "presentation/widgets/notice_host.h"
+#include "presentation/widgets/page_header.h"
 #include "presentation/widgets/progress_ring.h"
 #include "presentation/widgets/tag_label.h"
 #include "presentation/widgets/text_label.h"
+#include "presentation/widgets/vertical_scroll_area.h"
 
 #include <QBoxLayout>
 #include <QDir>
@@ -112,38 +114,14 @@ void ProjectAssetsView::_build()
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    outer->addWidget(scroll);
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("assets_content"));
     auto *page = new QVBoxLayout(content);
     page->setContentsMargins(24, 22, 24, 24);
     page->setSpacing(16);
 
-    auto *header = new QWidget(content);
-    m_headerLayout = new QBoxLayout(QBoxLayout::LeftToRight, header);
-    m_headerLayout->setContentsMargins(0, 0, 0, 0);
-    m_headerLayout->setSpacing(14);
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(6);
-    m_title = new TextLabel(TextRole::DisplayMedium, header);
-    m_title->setObjectName(QStringLiteral("assets_title"));
-    m_title->setWordWrap(true);
-    accessibility::markAsHeading(m_title);
-    m_subtitle = new TextLabel(TextRole::BodyMedium, header);
-    m_subtitle->setObjectName(QStringLiteral("assets_subtitle"));
-    m_subtitle->setWordWrap(true);
-    titles->addWidget(m_title);
-    titles->addWidget(m_subtitle);
-    m_badge = new TagLabel(header);
-    m_badge->setObjectName(QStringLiteral("assets_badge"));
-    m_headerLayout->addLayout(titles, 1);
-    m_headerLayout->addWidget(m_badge, 0, Qt::AlignTop | Qt::AlignLeading);
-    page->addWidget(header);
+    m_header = new PageHeader(QStringLiteral("assets"), content);
+    page->addWidget(m_header);
 
     m_chips = new CourseChipRow(QStringLiteral("assets_course_chip_"), content);
     m_chips->setObjectName(QStringLiteral("assets_course_chips"));
@@ -174,7 +152,7 @@ void ProjectAssetsView::_build()
     page->addWidget(m_empty);
     page->addWidget(m_list);
     page->addStretch(1);
-    scroll->setWidget(content);
+    outer->addWidget(verticalScrollArea(content, this));
 }
 
 QWidget *ProjectAssetsView::_buildAction(const ProjectAssetModel &asset, bool narrow, bool isAr, QWidget *parent)
@@ -307,10 +285,10 @@ void ProjectAssetsView::_applyState()
 {
     const AppLocalizations texts = AppLocalizations::current();
     const bool ar = texts.isAr();
-    m_title->setText(texts.translate(u"assets_title"));
-    m_subtitle->setText(texts.translate(u"assets_subtitle"));
-    m_badge->setTag(lang::pick(ar, QStringLiteral("STUDENT ASSET LICENSE: ACTIVE"),
-                        QStringLiteral("ترخيص ملفات الطالب: نشط وموثق")),
+    m_header->title()->setText(texts.translate(u"assets_title"));
+    m_header->subtitle()->setText(texts.translate(u"assets_subtitle"));
+    m_header->badge()->setTag(lang::pick(ar, QStringLiteral("STUDENT ASSET LICENSE: ACTIVE"),
+                                  QStringLiteral("ترخيص ملفات الطالب: نشط وموثق")),
         TagLabel::Look{cyan, 0.12, 0.45, 11.5, 700, false, 14, 14, 6});
     m_chips->setVisible(!m_context.courses->empty());
     m_chips->setCourses(*m_context.courses, m_state.selectedCourseId);
@@ -334,10 +312,7 @@ void ProjectAssetsView::_applyList()
     if (m_shown == wanted)
         return;
     m_shown = std::move(wanted);
-    while (QLayoutItem *item = m_listLayout->takeAt(0)) {
-        discardWidget(item->widget());
-        delete item;
-    }
+    discardLayoutItems(m_listLayout);
     for (const ProjectAssetModel &asset : assets)
         m_listLayout->addWidget(_buildCard(asset, narrow, m_shown->isAr));
 }
@@ -347,8 +322,8 @@ void ProjectAssetsView::_applyWidth()
     const bool narrow = width() < narrowBelow;
     if (auto *page = qobject_cast<QBoxLayout *>(m_list->parentWidget()->layout()))
         page->setContentsMargins(narrow ? 14 : 24, narrow ? 14 : 22, narrow ? 14 : 24, 24);
-    m_headerLayout->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-    m_title->setStyleSheet(cssFont(AppTheme::current().headingFont(narrow ? 20 : 26, 800)));
+    m_header->setBadgeBeside(!narrow);
+    m_header->title()->setStyleSheet(cssFont(AppTheme::current().headingFont(narrow ? 20 : 26, 800)));
 }
 
 void ProjectAssetsView::resizeEvent(QResizeEvent *event)

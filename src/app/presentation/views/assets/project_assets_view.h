@@ -33,9 +33,9 @@
 class ApiService;
 class CourseChipRow;
 class LedgerSkeletonList;
+class PageHeader;
 class QBoxLayout;
 class QVBoxLayout;
-class TagLabel;
 class TextLabel;
 
 struct ProjectAssetsViewState {
@@ -90,10 +90,7 @@ private:
     };
     std::optional<ShownList> m_shown;
 
-    QBoxLayout *m_headerLayout = nullptr;
-    TextLabel *m_title = nullptr;
-    TextLabel *m_subtitle = nullptr;
-    TagLabel *m_badge = nullptr;
+    PageHeader *m_header = nullptr;
     CourseChipRow *m_chips = nullptr;
     LedgerSkeletonList *m_skeleton = nullptr;
     QWidget *m_empty = nullptr;

@@ -20,9 +20,11 @@
 #include "presentation/widgets/keyed_tab_bar.h"
 #include "presentation/widgets/ledger_skeleton_list.h"
 #include "presentation/widgets/notice_host.h"
+#include "presentation/widgets/page_header.h"
 #include "presentation/widgets/tag_label.h"
 #include "presentation/widgets/text_field.h"
 #include "presentation/widgets/text_label.h"
+#include "presentation/widgets/vertical_scroll_area.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -80,25 +82,6 @@ const std::vector<ChatMessageModel> &noMessages()
 {
     static const std::vector<ChatMessageModel> none;
     return none;
-}
-
-QScrollArea *scrolling(QWidget *content, QWidget *parent)
-{
-    auto *scroll = new QScrollArea(parent);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    scroll->setWidget(content);
-    return scroll;
-}
-
-void clearLayout(QVBoxLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        discardWidget(item->widget());
-        delete item;
-    }
 }
 
 // A centred muted text for an empty list.
@@ -209,7 +192,8 @@ void MentorChatView::_build()
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(24, 22, 24, 16);
     page->setSpacing(14);
-    page->addWidget(_buildHeader());
+    m_header = new PageHeader(QStringLiteral("mentor"), this);
+    page->addWidget(m_header);
 
     m_chips = new CourseChipRow(QStringLiteral("mentor_course_chip_"), this);
     m_chips->setObjectName(QStringLiteral("mentor_course_chips"));
@@ -240,30 +224,6 @@ void MentorChatView::_build()
 
     m_askDialog = new AskQuestionDialog(this);
     connect(m_askDialog, &AskQuestionDialog::postRequested, this, &MentorChatView::_postNewQuestion);
-}
-
-QWidget *MentorChatView::_buildHeader()
-{
-    auto *header = new QWidget(this);
-    m_headerLayout = new QBoxLayout(QBoxLayout::LeftToRight, header);
-    m_headerLayout->setContentsMargins(0, 0, 0, 0);
-    m_headerLayout->setSpacing(14);
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(6);
-    m_title = new TextLabel(TextRole::DisplayMedium, header);
-    m_title->setObjectName(QStringLiteral("mentor_title"));
-    m_title->setWordWrap(true);
-    accessibility::markAsHeading(m_title);
-    m_subtitle = new TextLabel(TextRole::BodyMedium, header);
-    m_subtitle->setObjectName(QStringLiteral("mentor_subtitle"));
-    m_subtitle->setWordWrap(true);
-    titles->addWidget(m_title);
-    titles->addWidget(m_subtitle);
-    m_badge = new TagLabel(header);
-    m_badge->setObjectName(QStringLiteral("mentor_badge"));
-    m_headerLayout->addLayout(titles, 1);
-    m_headerLayout->addWidget(m_badge, 0, Qt::AlignTop | Qt::AlignLeading);
-    return header;
 }
 
 QWidget *MentorChatView::_buildForumTab()
@@ -305,7 +265,7 @@ QWidget *MentorChatView::_buildForumTab()
     list->addWidget(m_forumEmpty);
     list->addWidget(m_questionList);
     list->addStretch(1);
-    column->addWidget(scrolling(content, tab), 1);
+    column->addWidget(verticalScrollArea(content, tab), 1);
     return tab;
 }
 
@@ -373,7 +333,7 @@ QWidget *MentorChatView::_buildChatTab()
     list->addWidget(m_chatEmpty);
     list->addWidget(m_messageList);
     list->addStretch(1);
-    m_messageScroll = scrolling(content, panel);
+    m_messageScroll = verticalScrollArea(content, panel);
     column->addWidget(m_messageScroll, 1);
 
     auto *inputRow = new QHBoxLayout;
@@ -566,9 +526,9 @@ void MentorChatView::_applyState()
     const AppLocalizations texts = AppLocalizations::current();
     const bool ar = texts.isAr();
     const bool hasCourse = !m_state.selectedCourseId.isEmpty();
-    m_title->setText(texts.translate(u"mentor_title"));
-    m_subtitle->setText(texts.translate(u"mentor_subtitle"));
-    m_badge->setTag(QStringLiteral("\u25CF ") + texts.translate(u"mentor_badge"),
+    m_header->title()->setText(texts.translate(u"mentor_title"));
+    m_header->subtitle()->setText(texts.translate(u"mentor_subtitle"));
+    m_header->badge()->setTag(QStringLiteral("\u25CF ") + texts.translate(u"mentor_badge"),
         TagLabel::Look{AppColors::success, 0.12, 0.45, 11.5, 700, false, 14, 14, 6});
     m_chips->setVisible(!m_context.courses->empty());
     m_chips->setCourses(*m_context.courses, m_state.selectedCourseId);
@@ -629,7 +589,7 @@ void MentorChatView::_applyQuestions(bool isAr)
     if (m_shownQuestions == wanted)
         return;
     m_shownQuestions = std::move(wanted);
-    clearLayout(m_questionListLayout);
+    discardLayoutItems(m_questionListLayout);
     for (const QaDiscussionModel &question : questions)
         m_questionListLayout->addWidget(_buildQuestionCard(question, isAr));
 }
@@ -654,7 +614,7 @@ void MentorChatView::_applyMessages(bool isAr)
         return;
     const bool grew = m_shownMessages && m_shownMessages->messages.size() < messages.size();
     m_shownMessages = std::move(wanted);
-    clearLayout(m_messageListLayout);
+    discardLayoutItems(m_messageListLayout);
     for (const ChatMessageModel &message : messages)
         m_messageListLayout->addWidget(_buildBubble(message));
     for (const auto *message : unsent)
@@ -671,8 +631,8 @@ void MentorChatView::_applyWidth()
 {
     const bool narrow = width() < narrowBelow;
     layout()->setContentsMargins(narrow ? 14 : 24, narrow ? 14 : 22, narrow ? 14 : 24, narrow ? 10 : 16);
-    m_headerLayout->setDirection(width() >= badgeBesideFrom ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-    m_title->setStyleSheet(cssFont(AppTheme::current().headingFont(narrow ? 20 : 26, 800)));
+    m_header->setBadgeBeside(width() >= badgeBesideFrom);
+    m_header->title()->setStyleSheet(cssFont(AppTheme::current().headingFont(narrow ? 20 : 26, 800)));
     const bool row = m_pages->width() >= forumRowFrom;
     m_forumHeader->setDirection(row ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     m_askButton->setSizePolicy(row ? QSizePolicy::Preferred : QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -37,6 +37,7 @@ class AskQuestionDialog;
 class CourseChipRow;
 class KeyedTabBar;
 class LedgerSkeletonList;
+class PageHeader;
 class QBoxLayout;
 class QLabel;
 class QPushButton;
@@ -44,7 +45,6 @@ class QScrollArea;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
-class TagLabel;
 class TextField;
 class TextLabel;
 
@@ -107,7 +107,6 @@ protected:
 
 private:
     void _build();
-    QWidget *_buildHeader();
     QWidget *_buildForumTab();
     QWidget *_buildChatTab();
     QWidget *_buildQuestionCard(const QaDiscussionModel &question, bool isAr);
@@ -149,10 +148,7 @@ private:
     };
     std::optional<ShownMessages> m_shownMessages;
 
-    QBoxLayout *m_headerLayout = nullptr;
-    TextLabel *m_title = nullptr;
-    TextLabel *m_subtitle = nullptr;
-    TagLabel *m_badge = nullptr;
+    PageHeader *m_header = nullptr;
     CourseChipRow *m_chips = nullptr;
     KeyedTabBar *m_tabs = nullptr;
     QStackedWidget *m_pages = nullptr;
