@@ -68,9 +68,10 @@ QString actionStyle(const QColor &color, const QColor &hover)
 {
     return QStringLiteral("QPushButton { %1 color: %2; border: 1px solid %3; border-radius: 8px;"
                           " padding: 10px 14px; background: transparent; text-align: center; }"
-                          "QPushButton:hover { background: %4; }")
+                          "QPushButton:hover { background: %4; }"
+                          "QPushButton:focus { border: 2px solid %5; padding: 9px 13px; text-align: center; }")
         .arg(cssFont(AppTheme::current().bodyFont(13, 700)), AppColors::css(color), AppColors::css(color),
-            AppColors::css(hover));
+            AppColors::css(hover), AppColors::css(AppColors::highlight));
 }
 
 TagLabel *tag(const QString &text, const QColor &color, QWidget *parent)
