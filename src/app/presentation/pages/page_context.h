@@ -29,6 +29,7 @@
 //   next.onChanged = [this] { _load(); };       // the course page runs it after an enrolment
 //   openPage(next, PageKind::courseDetail);      // pushed on the navigation stack
 
+#include "data/models/course_list.h"
 #include "data/models/course_model.h"
 #include "data/models/lesson_model.h"
 #include "data/models/user_model.h"
@@ -43,8 +44,6 @@ class ApiService;
 class AuthViewModel;
 class PageRegistry;
 class QWidget;
-
-using CourseList = std::vector<CourseModel>;
 
 struct PageContext {
     // The signed-in user; null for a guest.
