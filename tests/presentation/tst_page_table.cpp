@@ -18,6 +18,7 @@
 #include "presentation/viewmodels/auth_view_model.h"
 #include "presentation/views/about/about_academy_view.h"
 #include "presentation/views/admin/admin_command_center_view.h"
+#include "presentation/views/assets/project_assets_view.h"
 #include "presentation/views/auditor/auditor_workspace_view.h"
 #include "presentation/views/auth/forgot_password_reset_dialog.h"
 #include "presentation/views/auth/login_view.h"
@@ -27,6 +28,7 @@
 #include "presentation/views/exams/course_exam_view.h"
 #include "presentation/views/exams/exam_and_certification_view.h"
 #include "presentation/views/home/academy_home_view.h"
+#include "presentation/views/mentor/mentor_chat_view.h"
 #include "presentation/views/profile/account_view.h"
 #include "presentation/views/support/academy_support_view.h"
 #include "presentation/views/wallet/wallet_view.h"
@@ -135,6 +137,14 @@ struct PageRow {
     bool makesRequests() const { return !first.method.isEmpty(); }
 };
 
+// The context with a course list of one course (id "1"), for the pages that load per course.
+PageContext withCourse(PageContext context)
+{
+    context.courses = std::make_shared<const CourseList>(
+        CourseList{CourseModel::fromJson(AcademyScenario::courseJson(QStringLiteral("1")))});
+    return context;
+}
+
 // ----- The table: every page, one entry each -------------------------------------------------------
 
 const std::vector<PageRow> &pageTable()
@@ -234,6 +244,14 @@ const std::vector<PageRow> &pageTable()
             [](const QString &, const QString &) -> QString {
                 return "Unable to reach verification server. Please check your connection and try again.";
             }},
+        // Both read lists that never fail: a refusal shows the empty view.
+        {"lecture_forum", [](const PageContext &c) { return new MentorChatView(withCourse(c)); },
+            get("/api/courses/1/questions"), Json{{"questions", Json::array({Json{{"id", 1}, {"title", "Why?"}}})}},
+            {"mentor_title", tableText("mentor_title")}, {}, {}, "mentor_forum_empty"},
+        {"course_resources", [](const PageContext &c) { return new ProjectAssetsView(withCourse(c)); },
+            get("/api/courses/1/resources"),
+            Json{{"resources", Json::array({Json{{"id", 1}, {"file_name", "a.zip"}, {"can_download", true}}})}},
+            {"assets_title", tableText("assets_title")}, {}, {}, "assets_empty"},
     };
     return rows;
 }

@@ -206,6 +206,8 @@ void addLectureRoutes(DemoApi &api)
         instructorJson["name"] = instructor ? instructor->value("name", Json("")) : Json("");
         instructorJson["name_ar"] = instructor ? instructor->value("name_ar", Json("")) : Json("");
         instructorJson["title"] = instructor ? instructor->value("title", Json("")) : Json("");
+        // The line under the instructor's name in the student's chat.
+        instructorJson["bio"] = instructorJson["title"];
         Json messages = Json::array();
         for (const Json &conversation : call.store.table("conversations")) {
             if (conversation.value("course_id", Json()) != Json(idOf(course)) ||

@@ -5,13 +5,11 @@
 #include "presentation/pages/page_registry.h"
 #include "presentation/views/accountant/accountant_workspace_view.h"
 #include "presentation/views/admin/admin_command_center_view.h"
-#include "presentation/views/assets/project_assets_view.h"
 #include "presentation/views/auditor/auditor_workspace_view.h"
 #include "presentation/views/catalog/course_catalog_view.h"
 #include "presentation/views/catalog/course_detail_view.h"
 #include "presentation/views/exams/course_exam_view.h"
 #include "presentation/views/exams/exam_and_certification_view.h"
-#include "presentation/views/mentor/mentor_chat_view.h"
 #include "presentation/views/player/secure_player_view.h"
 #include "presentation/views/studio/creator_studio_view.h"
 #include "presentation/views/studio/instructor_communication_view.h"
@@ -38,14 +36,6 @@ std::shared_ptr<const UserModel> userWith(const QString &id, const QString &toke
     return std::make_shared<const UserModel>(UserModel::fromJson(json));
 }
 
-std::shared_ptr<const CourseList> coursesWithIds(const QStringList &ids)
-{
-    CourseList courses;
-    for (const QString &id : ids)
-        courses.push_back(CourseModel::fromJson(AcademyScenario::courseJson(id)));
-    return std::make_shared<const CourseList>(std::move(courses));
-}
-
 void click(QWidget *page, const char *key)
 {
     auto *button = page->findChild<QAbstractButton *>(QString::fromLatin1(key));
@@ -64,7 +54,6 @@ private slots:
     void cleanup();
 
     void certificationCentreFollowsTheUsersId();
-    void resourcesAndForumFollowTheCourseList();
     void studioReloadsOnTheCounterAndReportsSavedCourses();
     void adminConsoleClampsItsTabAndLoadsTheMailboxes();
     void auditorWorkspaceLoadsPerTab();
@@ -134,45 +123,6 @@ void TestStandInPages::certificationCentreFollowsTheUsersId()
     QCOMPARE(count("GET", "/api/certificates"), 1); // the registry is not reloaded
 }
 
-void TestStandInPages::resourcesAndForumFollowTheCourseList()
-{
-    PageContext context;
-    context.user = userWith("1", "t1");
-    context.courses = coursesWithIds({"1", "2"});
-    auto *assets = show(new ProjectAssetsView(context));
-    QCOMPARE(assets->state().selectedCourseId, QString("1"));
-    QTRY_COMPARE(count("GET", "/api/courses/1/resources"), 1);
-
-    auto *forum = new MentorChatView(context);
-    QPointer<QWidget> forumGuard(forum);
-    QCOMPARE(forum->state().selectedCourseId, QString("1"));
-    QTRY_COMPARE(count("GET", "/api/courses/1/questions"), 1);
-    QTRY_COMPARE(count("GET", "/api/courses/1/creator-chat"), 1);
-
-    context.courses = coursesWithIds({"3", "1"}); // still holds the selected course
-    assets->setContext(context);
-    forum->setContext(context);
-    QCOMPARE(assets->state().selectedCourseId, QString("1"));
-    QCOMPARE(forum->state().selectedCourseId, QString("1"));
-    context.courses = std::make_shared<const CourseList>(); // empty: nothing changes
-    assets->setContext(context);
-    forum->setContext(context);
-    QCOMPARE(assets->state().selectedCourseId, QString("1"));
-    context.courses = coursesWithIds({"4", "5"});
-    assets->setContext(context);
-    forum->setContext(context);
-    QCOMPARE(assets->state().selectedCourseId, QString("4"));
-    QCOMPARE(forum->state().selectedCourseId, QString("4"));
-    QTRY_COMPARE(count("GET", "/api/courses/4/resources"), 1);
-    QTRY_COMPARE(count("GET", "/api/courses/4/questions"), 1);
-    QCOMPARE(count("GET", "/api/courses/1/resources"), 1);
-
-    // An empty list at the start leaves the page idle.
-    context.courses = std::make_shared<const CourseList>();
-    auto *empty = new ProjectAssetsView(context);
-    QVERIFY(empty->state().assets.isIdle());
-    delete empty;
-    delete forumGuard;
 }
 
 void TestStandInPages::studioReloadsOnTheCounterAndReportsSavedCourses()

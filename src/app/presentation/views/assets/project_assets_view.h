@@ -1,34 +1,100 @@
 #pragma once
-// ProjectAssetsView (stand-in): the course resources page; one course entry per course of the
-// gate's list. With a non-empty list it selects the first course and loads its resources when it
-// starts; a new non-empty list that does not hold the selected course (or nothing selected yet)
-// selects its first course and loads that course's resources; an empty list leaves it as it is.
+// ProjectAssetsView: the course resources page of a signed-in student. One course of the gate's
+// list is selected at a time (chips, the whole list in its order); the page lists that course's
+// downloadable resources and saves a chosen one into <profile>\Downloads\VQ_Platform_Assets,
+// after which the resource offers "Open Folder" (the saved file shown in the file manager).
+//
+// Loads: the selected course's resources when the page starts with a non-empty course list (its
+// first course is selected), when another chip is chosen, and when a new non-empty list from the
+// gate does not hold the selected course (or nothing is selected yet; its first course is
+// selected). An empty list changes nothing. The list never fails (an empty list stands for a
+// failure); an answer for a course that is no longer selected is dropped.
+//
+// Downloads: several resources download side by side, one resource once at a time. The server's
+// file name is made safe (AssetDownloadTarget) and the file appears only when the whole body has
+// arrived, so a failed download leaves an earlier copy as it was. Which resources are downloading
+// and where each was saved is kept by resource id for the page's life, across course switches.
+//
+// A page of the page pattern (presentation/pages/page_task.h).
 
 #include "data/models/project_asset_model.h"
+#include "presentation/pages/loadable.h"
 #include "presentation/pages/page_context.h"
-#include "presentation/pages/stand_in_page.h"
 
+#include <QString>
+#include <QWidget>
+
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <vector>
 
+class ApiService;
+class CourseChipRow;
+class LedgerSkeletonList;
+class PageHeader;
+class QBoxLayout;
+class QVBoxLayout;
+class TextLabel;
+
 struct ProjectAssetsViewState {
-    QString selectedCourseId;
+    QString selectedCourseId; // empty: no course selected
     Loadable<std::vector<ProjectAssetModel>> assets;
+    std::set<QString> downloadingIds;      // resource ids whose download runs
+    std::map<QString, QString> savedPaths; // resource id -> the saved file's full path
+
+    bool isLoading() const { return assets.isLoading(); }
 };
 
-class ProjectAssetsView : public StandInPage {
+class ProjectAssetsView : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int narrowBelow = 650; // smaller padding and title, compact cards
+
     explicit ProjectAssetsView(PageContext context, QWidget *parent = nullptr);
+    ~ProjectAssetsView() override;
+
     void setContext(PageContext context);
     const ProjectAssetsViewState &state() const { return m_state; }
 
+protected:
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void _build();
+    QWidget *_buildCard(const ProjectAssetModel &asset, bool narrow, bool isAr);
+    QWidget *_buildAction(const ProjectAssetModel &asset, bool narrow, bool isAr, QWidget *parent);
+    void _applyState();
+    void _applyList();
+    void _applyWidth();
+
     void _selectCourse(const QString &courseId);
     void _loadAssets();
-    void _applyState() override;
+    void _triggerDownload(const ProjectAssetModel &asset);
+    void _openSavedFolder(const QString &path);
 
     PageContext m_context;
     std::shared_ptr<ApiService> m_api;
     ProjectAssetsViewState m_state;
+    std::map<QString, ActionState> m_downloads; // by resource id; entries are kept
+
+    struct ShownList {
+        std::vector<ProjectAssetModel> assets;
+        std::set<QString> downloading;
+        std::map<QString, QString> saved;
+        bool narrow = false;
+        bool isAr = false;
+        bool operator==(const ShownList &) const = default;
+    };
+    std::optional<ShownList> m_shown;
+
+    PageHeader *m_header = nullptr;
+    CourseChipRow *m_chips = nullptr;
+    LedgerSkeletonList *m_skeleton = nullptr;
+    QWidget *m_empty = nullptr;
+    TextLabel *m_emptyText = nullptr;
+    QWidget *m_list = nullptr;
+    QVBoxLayout *m_listLayout = nullptr;
 };

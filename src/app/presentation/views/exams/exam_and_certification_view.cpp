@@ -18,9 +18,11 @@
 #include "presentation/widgets/ledger_skeleton_list.h"
 #include "presentation/widgets/official_certificate_card.h"
 #include "presentation/widgets/official_certificate_dialog.h"
+#include "presentation/widgets/page_header.h"
 #include "presentation/widgets/tag_label.h"
 #include "presentation/widgets/text_field.h"
 #include "presentation/widgets/text_label.h"
+#include "presentation/widgets/vertical_scroll_area.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -46,15 +48,6 @@ QVBoxLayout *tabColumn(QWidget *section, const QString &key)
     column->setContentsMargins(0, 4, 0, 24);
     column->setSpacing(16);
     return column;
-}
-
-// Removes the layout's widgets (one of them may be the sender of the signal being handled).
-void clearLayout(QVBoxLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        discardWidget(item->widget());
-        delete item;
-    }
 }
 
 } // namespace
@@ -97,7 +90,8 @@ void ExamAndCertificationView::_build()
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(24, 22, 24, 0);
     page->setSpacing(18);
-    page->addWidget(_buildHeader());
+    m_header = new PageHeader(QStringLiteral("exam"), this);
+    page->addWidget(m_header);
 
     m_tabs = new KeyedTabBar(this);
     m_tabs->setObjectName(QStringLiteral("certifications_tab_bar"));
@@ -113,30 +107,6 @@ void ExamAndCertificationView::_build()
     m_pages->addWidget(verticalScrollArea(_buildPublicRegistrySection(), m_pages));
     m_pages->addWidget(verticalScrollArea(_buildMyCertificatesSection(), m_pages));
     page->addWidget(m_pages, 1);
-}
-
-QWidget *ExamAndCertificationView::_buildHeader()
-{
-    auto *header = new QWidget(this);
-    m_headerLayout = new QBoxLayout(QBoxLayout::LeftToRight, header);
-    m_headerLayout->setContentsMargins(0, 0, 0, 0);
-    m_headerLayout->setSpacing(16);
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(6);
-    m_title = new TextLabel(TextRole::DisplayMedium, header);
-    m_title->setObjectName(QStringLiteral("exam_title"));
-    m_title->setWordWrap(true);
-    accessibility::markAsHeading(m_title);
-    m_subtitle = new TextLabel(TextRole::BodyMedium, header);
-    m_subtitle->setObjectName(QStringLiteral("exam_subtitle"));
-    m_subtitle->setWordWrap(true);
-    titles->addWidget(m_title);
-    titles->addWidget(m_subtitle);
-    m_badge = new TagLabel(header);
-    m_badge->setObjectName(QStringLiteral("exam_badge"));
-    m_headerLayout->addLayout(titles, 1);
-    m_headerLayout->addWidget(m_badge, 0, Qt::AlignTop | Qt::AlignLeading);
-    return header;
 }
 
 QWidget *ExamAndCertificationView::_buildNote(const QString &key, QStringView icon, TextLabel **text)
@@ -300,9 +270,9 @@ QWidget *ExamAndCertificationView::_buildMyCertificateEntry(const VerifiedCertif
 void ExamAndCertificationView::_applyState()
 {
     const AppLocalizations texts = AppLocalizations::current();
-    m_title->setText(texts.translate(u"exam_title"));
-    m_subtitle->setText(texts.translate(u"exam_subtitle"));
-    m_badge->setTag(
+    m_header->title()->setText(texts.translate(u"exam_title"));
+    m_header->subtitle()->setText(texts.translate(u"exam_subtitle"));
+    m_header->badge()->setTag(
         texts.translate(u"exam_badge"), TagLabel::Look{AppColors::success, 0.12, 0.45, 11.5, 700, false, 14, 14, 6});
     m_tabs->setTabText(ExamAndCertificationViewState::RegistryTab, texts.translate(u"certs_tab_registry"));
     m_tabs->setTabText(ExamAndCertificationViewState::MineTab, texts.translate(u"certs_tab_mine"));
@@ -344,7 +314,7 @@ void ExamAndCertificationView::_applyRegistryList()
     if (!list || (m_shownRegistry && *m_shownRegistry == *list))
         return;
     m_shownRegistry = *list;
-    clearLayout(m_registryRowsLayout);
+    discardLayoutItems(m_registryRowsLayout);
     for (const VerifiedCertificateModel &certificate : *list) {
         auto *row = new CertificateRegistryRow(certificate, m_registryRows);
         connect(
@@ -368,7 +338,7 @@ void ExamAndCertificationView::_applyMyCertificates()
     if (m_shownMine && *m_shownMine == shown)
         return;
     m_shownMine = shown;
-    clearLayout(m_mineListLayout);
+    discardLayoutItems(m_mineListLayout);
     for (const VerifiedCertificateModel &certificate : shown)
         m_mineListLayout->addWidget(_buildMyCertificateEntry(certificate));
 }
@@ -388,7 +358,7 @@ void ExamAndCertificationView::_applyEntryTexts()
 void ExamAndCertificationView::_applyWidth()
 {
     const bool narrow = isNarrow();
-    m_headerLayout->setDirection(width() >= badgeBesideFrom ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_header->setBadgeBeside(width() >= badgeBesideFrom);
     if (m_shownNarrow == narrow)
         return;
     m_shownNarrow = narrow;

@@ -31,6 +31,7 @@ class BusyButton;
 class InlineBanner;
 class KeyedTabBar;
 class LedgerSkeletonList;
+class PageHeader;
 class QBoxLayout;
 class QLabel;
 class QScrollArea;
@@ -78,7 +79,6 @@ protected:
 
 private:
     void _build();
-    QWidget *_buildHeader();
     QWidget *_buildPublicRegistrySection();
     QWidget *_buildMyCertificatesSection();
     QWidget *_buildMyCertificateEntry(const VerifiedCertificateModel &certificate);
@@ -103,10 +103,7 @@ private:
     std::optional<CertificateList> m_shownMine;
     std::optional<bool> m_shownNarrow;
 
-    QBoxLayout *m_headerLayout = nullptr;
-    TextLabel *m_title = nullptr;
-    TextLabel *m_subtitle = nullptr;
-    TagLabel *m_badge = nullptr;
+    PageHeader *m_header = nullptr;
     KeyedTabBar *m_tabs = nullptr;
     QStackedWidget *m_pages = nullptr;
 
