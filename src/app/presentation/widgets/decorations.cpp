@@ -36,17 +36,6 @@ QFrame *cardFrame(QWidget *parent, const QString &key)
     return frame;
 }
 
-QScrollArea *verticalScrollArea(QWidget *content, QWidget *parent)
-{
-    auto *scroll = new QScrollArea(parent);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    scroll->setWidget(content);
-    return scroll;
-}
-
 QVBoxLayout *scrollingPageColumn(QWidget *page)
 {
     auto *outer = new QVBoxLayout(page);

@@ -5,6 +5,7 @@
 //   column->addWidget(hairlineDivider(this));                                     // a 1-unit faint line
 
 #include "core/theme/material_icons.h"
+#include "presentation/widgets/vertical_scroll_area.h" // verticalScrollArea, used with the column below
 
 #include <QColor>
 #include <QStringView>
@@ -25,9 +26,6 @@ QFrame *hairlineDivider(QWidget *parent, Qt::Orientation orientation = Qt::Horiz
 
 // A card of the theme (QFrame variant "card") whose objectName is `key`.
 QFrame *cardFrame(QWidget *parent, const QString &key);
-
-// A transparent area that scrolls `content` vertically; the content takes the area's width.
-QScrollArea *verticalScrollArea(QWidget *content, QWidget *parent);
 
 // Lays out `page` as one vertically scrolling column and returns that column (for pages whose
 // whole content scrolls).
