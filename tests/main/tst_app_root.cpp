@@ -7,6 +7,7 @@
 #include "core/platform/preference_store.h"
 #include "core/services/channel_messenger.h"
 #include "core/services/system_menu_service.h"
+#include "main/root_navigation_gate.h"
 #include "main/ze_rovire_dev.h"
 #include "main/ze_rovire_dev_state.h"
 #include "presentation/viewmodels/auth_view_model.h"
@@ -360,17 +361,19 @@ void TestAppRoot::preferencesChipTurnsTheWholeApp()
 
 void TestAppRoot::gateGetsTheRootsParts()
 {
-    // The standard gate factory builds the home page inside the frame.
+    // The standard gate factory builds the navigation gate inside the frame; the gate reads the
+    // session holder in its first build, after its first course-list request has gone out.
     auto root = std::make_unique<ZERovireDev>(ZERovireDev::Services{m_preferences, m_secrets, {}});
-    QVERIFY(root->gate());
-    QCOMPARE(root->gate()->parentWidget(), root->frame());
-    QCOMPARE(root->findChildren<QWidget *>(QStringLiteral("root_gate_placeholder")).size(), 1);
-    // Its language button is the gate's toggle.
-    auto *toggle = root->findChild<QAbstractButton *>(QStringLiteral("root_placeholder_lang_btn"));
-    QVERIFY(toggle);
-    toggle->click();
+    auto *gate = qobject_cast<RootNavigationGate *>(root->gate());
+    QVERIFY(gate);
+    QCOMPARE(gate->parentWidget(), root->frame());
+    QVERIFY(root->state().hasSessionHolder());
+    QCOMPARE(gate->scaffoldInput().workspaceMode, QStringLiteral("guest"));
+    // The scaffold's language button is the root's toggle.
+    gate->scaffoldInput().onToggleLocale();
     QCOMPARE(root->state().locale(), QStringLiteral("ar"));
-    QVERIFY(!root->state().hasSessionHolder()); // the stand-in never reads the session holder
+    // Its first course-list load ends here (none is left to reach the next test's server).
+    QTRY_COMPARE(gate->state().refreshCounter, 1);
 }
 
 void TestAppRoot::sessionHolderIsCreatedAtItsFirstRead()

@@ -14,9 +14,12 @@
 #include "core/platform/preference_store.h"
 #include "presentation/pages/page_context.h"
 #include "presentation/viewmodels/auth_view_model.h"
+#include "presentation/views/admin/admin_command_center_view.h"
+#include "presentation/views/auditor/auditor_workspace_view.h"
 #include "presentation/views/auth/forgot_password_reset_dialog.h"
 #include "presentation/views/auth/login_view.h"
 #include "presentation/views/auth/server_config_dialog.h"
+#include "presentation/views/wallet/wallet_view.h"
 #include "presentation/views/exams/exam_and_certification_view.h"
 #include "presentation/widgets/busy_button.h"
 #include "presentation/widgets/inline_banner.h"
@@ -134,6 +137,14 @@ const std::vector<PageRow> &pageTable()
             [](const QString &, const QString &base) -> QString {
                 return "Could not reach server (" + base + "). Verify the server is online.";
             }},
+        // Stand-ins until their pages are built (each page replaces its row).
+        {"wallet", [](const PageContext &c) { return new WalletView(c); }, get("/api/student/wallet"),
+            Json{{"balance", 10}}, {"stand_in_title", tableText("section_wallet")}},
+        {"admin_console", [](const PageContext &c) { return new AdminCommandCenterView(c); },
+            get("/api/admin/overview"), Json{{"users", 3}}, {"stand_in_title", tableText("section_executive")}},
+        {"auditor_workspace", [](const PageContext &c) { return new AuditorWorkspaceView(c); },
+            get("/api/auditor/courses"), Json{{"courses", Json::array()}},
+            {"stand_in_title", tableText("section_auditor_queue")}},
         {"certification_centre", [](const PageContext &c) { return new ExamAndCertificationView(c); },
             get("/api/certificates"),
             testsupport::certificateList({testsupport::certificateJson("VQ-CERT-1", "Amira Nasser", "Color Grading")}),

@@ -1,9 +1,8 @@
 #include "main/root_gate_factory.h"
 
-#include "main/root_gate_placeholder.h"
+#include "main/root_navigation_gate.h"
 
-// Until the navigation gate exists, a placeholder stands in its place.
 QWidget *createRootNavigationGate(RootGateContext context, QWidget *parent)
 {
-    return new RootGatePlaceholder(std::move(context), parent);
+    return new RootNavigationGate(std::move(context.sessionHolder), std::move(context.onToggleLocale), parent);
 }

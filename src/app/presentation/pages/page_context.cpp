@@ -2,6 +2,8 @@
 
 #include "data/services/api_service.h"
 
+#include <algorithm>
+
 PageContext::Changes PageContext::changesTo(const PageContext &next) const
 {
     Changes changes;
@@ -10,6 +12,7 @@ PageContext::Changes PageContext::changesTo(const PageContext &next) const
     changes.tab = tab != next.tab;
     changes.search = search != next.search;
     changes.refresh = refreshCounter != next.refreshCounter;
+    changes.mode = workspaceMode != next.workspaceMode;
     return changes;
 }
 
@@ -18,4 +21,10 @@ std::shared_ptr<ApiService> PageContext::makeClient() const
     // The one place a page's client is made: for the context's user (that user's token, else the
     // session token).
     return std::make_shared<ApiService>(user);
+}
+
+bool holdsCourse(const CourseList &courses, const QString &courseId)
+{
+    return std::any_of(
+        courses.begin(), courses.end(), [&courseId](const CourseModel &course) { return course.id() == courseId; });
 }

@@ -19,8 +19,18 @@
 // The user and the course list are shared immutable objects: a different user (a sign-in, a
 // sign-out, a role switch) or a reloaded list is a different pointer, so "changed" is a pointer
 // comparison. Callbacks may be empty (a page shown outside the gate, a test): test before calling.
+//
+// Pages that other pages open (the course page, the lesson player, the exam) get a copy of their
+// opener's context with `course` (and `lesson`) set, and are made through the page registry so
+// that no page includes another (page_registry.h):
+//
+//   PageContext next = m_context;
+//   next.course = std::make_shared<const CourseModel>(course);
+//   next.onChanged = [this] { _load(); };       // the course page runs it after an enrolment
+//   openPage(next, PageKind::courseDetail);      // pushed on the navigation stack
 
 #include "data/models/course_model.h"
+#include "data/models/lesson_model.h"
 #include "data/models/user_model.h"
 
 #include <QString>
@@ -31,6 +41,7 @@
 
 class ApiService;
 class AuthViewModel;
+class PageRegistry;
 class QWidget;
 
 using CourseList = std::vector<CourseModel>;
@@ -40,16 +51,28 @@ struct PageContext {
     std::shared_ptr<const UserModel> user;
     // The course list of the gate's last completed reload; never null (empty before the first).
     std::shared_ptr<const CourseList> courses = std::make_shared<const CourseList>();
-    // The tab or section the gate chose for the page (0 when it has none).
+    // The tab or section the gate chose for the page (0 when it has none): the console's tab, the
+    // studio's section (overview, courses, earnings, policies).
     int tab = 0;
+    // The workspace mode the gate resolved ("guest", "student", ..., "superadmin").
+    QString workspaceMode;
     // The global search text.
     QString search;
     // Grows after every completed reload of the course list; a page that takes it reloads.
     int refreshCounter = 0;
     // The one shared session holder (lives as long as the app root); null only in tests that need none.
     AuthViewModel *session = nullptr;
+    // The pages of the app by kind, for opening one page from another; null outside the gate.
+    const PageRegistry *pages = nullptr;
 
-    // Selects a navigation index (the gate checks the user's access first).
+    // Pages opened by another page: the course (and the lesson) they are about.
+    std::shared_ptr<const CourseModel> course;
+    std::shared_ptr<const LessonModel> lesson;
+
+    // Asks the gate for a navigation index, as the navigation list does: a guest asking for an index
+    // of 5 or more gets the sign-in dialog, a refused role gets its notice. So navigate(1) opens
+    // the catalogue, and navigate(5) is "start watching": My Courses, or the sign-in dialog for a
+    // guest.
     std::function<void(int index)> navigate;
     // Opens the sign-in dialog.
     std::function<void()> signIn;
@@ -62,6 +85,9 @@ struct PageContext {
     // Pushes a page on the navigation stack, which takes it over and removes it again when it is
     // closed (QWidget::close).
     std::function<void(QWidget *page)> openPage;
+    // Set by the page that opened this one: what it runs after this page changed something it
+    // shows (the course page: a sign-in or an enrolment).
+    std::function<void()> onChanged;
 
     // Which values differ between two contexts.
     struct Changes {
@@ -70,7 +96,8 @@ struct PageContext {
         bool tab = false;
         bool search = false;
         bool refresh = false; // the refresh counter moved
-        bool any() const { return user || courses || tab || search || refresh; }
+        bool mode = false;    // another workspace mode
+        bool any() const { return user || courses || tab || search || refresh || mode; }
     };
     Changes changesTo(const PageContext &next) const;
 
@@ -78,6 +105,9 @@ struct PageContext {
     // The client a page uses for its requests, made for the context's user.
     std::shared_ptr<ApiService> makeClient() const;
 };
+
+// True when the list holds a course with that id.
+bool holdsCourse(const CourseList &courses, const QString &courseId);
 
 // What the gate, the table test and anything else that shows pages uses to make one.
 using PageFactory = std::function<QWidget *(const PageContext &context)>;

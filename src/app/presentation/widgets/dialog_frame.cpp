@@ -52,8 +52,14 @@ TextLabel *DialogFrame::addTitleRow(const QString &iconName)
 
 void DialogFrame::setDismissOnClickOutside(bool dismiss)
 {
-    m_barrier = dismiss;
-    layout()->setAlignment(m_panel, dismiss ? Qt::AlignCenter : Qt::Alignment());
+    m_clickDismisses = dismiss;
+    setCoversWindow(dismiss);
+}
+
+void DialogFrame::setCoversWindow(bool covers)
+{
+    m_barrier = covers;
+    layout()->setAlignment(m_panel, covers ? Qt::AlignCenter : Qt::Alignment());
 }
 
 void DialogFrame::setPanelWidth(int width)
@@ -92,8 +98,11 @@ void DialogFrame::_placeOverWindow()
     QWidget *window = _barrierWindow();
     if (!window)
         return;
-    setGeometry(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
+    // The panel first: a panel wider than a shrunk window would hold the dialog (a window whose
+    // least size its layout sets) at its old width.
     _applyPanelWidth();
+    layout()->activate();
+    setGeometry(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
 }
 
 void DialogFrame::showEvent(QShowEvent *event)
@@ -123,7 +132,7 @@ void DialogFrame::paintEvent(QPaintEvent *event)
 
 void DialogFrame::mousePressEvent(QMouseEvent *event)
 {
-    if (_barrierWindow() && !m_panel->geometry().contains(event->position().toPoint())) {
+    if (_barrierWindow() && m_clickDismisses && !m_panel->geometry().contains(event->position().toPoint())) {
         event->accept();
         reject();
         return;

@@ -12,14 +12,16 @@ class TextLabel;
 //
 // A dialog opened above a window with setDismissOnClickOutside(true) covers that window with a
 // dimming barrier and centres its panel on it; a click on the barrier closes it (reject), as a
-// click outside the dialog would.
+// click outside the dialog would. setCoversWindow(true) puts up the barrier without that click (a
+// dialog the user must answer, a progress the user must wait for).
 class DialogFrame : public QDialog {
     Q_OBJECT
 public:
     explicit DialogFrame(QWidget *parent = nullptr);
 
     void setDismissOnClickOutside(bool dismiss);
-    bool dismissesOnClickOutside() const { return m_barrier; }
+    bool dismissesOnClickOutside() const { return m_barrier && m_clickDismisses; }
+    void setCoversWindow(bool covers);
     // The panel's width: `width`, or less when the barrier's window is narrower (0: the content's).
     void setPanelWidth(int width);
     // Fits the dialog to its content after the content changed (a barrier keeps covering its window).
@@ -44,6 +46,7 @@ private:
 
     QFrame *m_panel = nullptr;
     QVBoxLayout *m_column = nullptr;
-    bool m_barrier = false;
+    bool m_barrier = false;        // covers the window it opens above
+    bool m_clickDismisses = false; // a click on the barrier closes it
     int m_panelWidth = 0;
 };

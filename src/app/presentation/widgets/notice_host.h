@@ -3,6 +3,7 @@
 #include "core/constants/app_colors.h"
 
 #include <QColor>
+#include <QFrame>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -10,7 +11,6 @@
 #include <chrono>
 #include <functional>
 
-class QFrame;
 class QTimer;
 class QWidget;
 

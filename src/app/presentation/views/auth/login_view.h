@@ -18,6 +18,8 @@
 // notifications. Results that arrive after the view is gone are dropped.
 
 #include "presentation/pages/loadable.h"
+#include "presentation/views/auth/forgot_password_reset_dialog.h"
+#include "presentation/views/auth/server_config_dialog.h"
 
 #include <QPointer>
 #include <QString>
@@ -27,7 +29,6 @@
 
 class AuthViewModel;
 class BusyButton;
-class ForgotPasswordResetDialog;
 class FormField;
 class InlineBanner;
 class PasswordVisibilityToggle;
@@ -37,7 +38,6 @@ class QPushButton;
 class QScrollArea;
 class QTabBar;
 class QVBoxLayout;
-class ServerConfigDialog;
 class TextLabel;
 
 struct LoginViewState {

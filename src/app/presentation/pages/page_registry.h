@@ -1,0 +1,88 @@
+#pragma once
+// PageRegistry: the app's pages by kind. The navigation gate builds the pages of its slots through
+// it, and pages open one another through it (the course page, the lesson player, the exam)
+// without including one another. main/app_pages.cpp fills the app's registry at start-up; a test
+// fills its own.
+//
+//   registry.add<WalletView>(PageKind::wallet);              // new WalletView(context), setContext
+//   registry.add<CourseCatalogView>(PageKind::myCourses, true);  // new CourseCatalogView(context, true)
+//
+// A page class needs `Page(PageContext context, <extra arguments>, QWidget *parent = nullptr)` and,
+// when it follows the gate's values, `void setContext(PageContext context)`. A page without
+// setContext (the constant about and support pages) is made once and never updated.
+//
+// Opening a page over the current one (pushed on the navigation stack; closing it pops it):
+//
+//   PageContext next = m_context;
+//   next.course = std::make_shared<const CourseModel>(course);
+//   openPage(next, PageKind::courseDetail);
+
+#include "presentation/pages/page_context.h"
+
+#include <functional>
+#include <map>
+#include <utility>
+
+class QWidget;
+
+enum class PageKind {
+    // The pages of the gate's slots.
+    home,
+    catalog,
+    myCourses,
+    exams,
+    about,
+    support,
+    assets,
+    mentorChat,
+    wallet,
+    account,
+    creatorStudio,
+    adminCommandCenter,
+    superAdminCommand,
+    instructorCommunication,
+    auditorWorkspace,
+    accountantWorkspace,
+    // Pages that pages open.
+    courseDetail,
+    lessonPlayer,
+    courseExam,
+};
+
+class PageRegistry {
+public:
+    // Hands a made page new values.
+    using Update = std::function<void(QWidget *page, const PageContext &context)>;
+
+    // Registers (or replaces) the page of a kind.
+    void add(PageKind kind, PageFactory make, Update update = {});
+    template <typename Page, typename... Extra>
+    void add(PageKind kind, Extra... extra)
+    {
+        PageFactory make = [extra...](const PageContext &context) -> QWidget * { return new Page(context, extra...); };
+        Update update;
+        if constexpr (requires(Page & page, PageContext context) { page.setContext(std::move(context)); }) {
+            update = [](QWidget *page, const PageContext &context) { static_cast<Page *>(page)->setContext(context); };
+        }
+        add(kind, std::move(make), std::move(update));
+    }
+
+    bool contains(PageKind kind) const { return m_entries.count(kind) != 0; }
+    // A new page of the kind (without a parent), or null when none is registered.
+    QWidget *make(PageKind kind, const PageContext &context) const;
+    // Hands a page made by make(kind, ...) new values; nothing for a constant page.
+    void update(PageKind kind, QWidget *page, const PageContext &context) const;
+    // True when pages of the kind take new values (they have setContext).
+    bool followsContext(PageKind kind) const;
+
+private:
+    struct Entry {
+        PageFactory make;
+        Update update;
+    };
+    std::map<PageKind, Entry> m_entries;
+};
+
+// Makes the page of `kind` for `context` (through context.pages) and pushes it on the navigation
+// stack (context.openPage). False, and nothing made, when either is missing.
+bool openPage(const PageContext &context, PageKind kind);

@@ -1,0 +1,463 @@
+// The stand-in pages keep the contracts of the pages they stand in for: what each loads, what
+// makes it load again, the tab it moves to and the callbacks it calls. Each page's own test
+// replaces its part here when the page is built.
+
+#include "presentation/pages/page_registry.h"
+#include "presentation/views/about/about_academy_view.h"
+#include "presentation/views/accountant/accountant_workspace_view.h"
+#include "presentation/views/admin/admin_command_center_view.h"
+#include "presentation/views/assets/project_assets_view.h"
+#include "presentation/views/auditor/auditor_workspace_view.h"
+#include "presentation/views/catalog/course_catalog_view.h"
+#include "presentation/views/catalog/course_detail_view.h"
+#include "presentation/views/exams/course_exam_view.h"
+#include "presentation/views/exams/exam_and_certification_view.h"
+#include "presentation/views/home/academy_home_view.h"
+#include "presentation/views/mentor/mentor_chat_view.h"
+#include "presentation/views/player/secure_player_view.h"
+#include "presentation/views/profile/account_view.h"
+#include "presentation/views/studio/creator_studio_view.h"
+#include "presentation/views/studio/instructor_communication_view.h"
+#include "presentation/views/superadmin/super_admin_command_view.h"
+#include "presentation/views/wallet/wallet_view.h"
+#include "support/academy_scenario.h"
+#include "support/api_test_fixture.h"
+
+#include <QAbstractButton>
+#include <QListWidget>
+#include <QPointer>
+#include <QTest>
+
+#include <memory>
+
+using testsupport::AcademyScenario;
+
+namespace {
+
+std::shared_ptr<const UserModel> userWith(const QString &id, const QString &token)
+{
+    Json json = AcademyScenario::userJson("student");
+    json["id"] = id.toStdString();
+    json["token"] = token.toStdString();
+    return std::make_shared<const UserModel>(UserModel::fromJson(json));
+}
+
+std::shared_ptr<const CourseList> coursesWithIds(const QStringList &ids)
+{
+    CourseList courses;
+    for (const QString &id : ids)
+        courses.push_back(CourseModel::fromJson(AcademyScenario::courseJson(id)));
+    return std::make_shared<const CourseList>(std::move(courses));
+}
+
+void click(QWidget *page, const char *key)
+{
+    auto *button = page->findChild<QAbstractButton *>(QString::fromLatin1(key));
+    QVERIFY2(button, key);
+    QVERIFY2(button->isVisible(), key);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+} // namespace
+
+class TestStandInPages : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void catalogueReloadsForAUserOrACounterAndFiltersForASearch();
+    void myCoursesKeepsTheEnrolledOnes();
+    void homeLoadsItsSectionsAndOffersItsActions();
+    void certificationCentreFollowsTheUsersId();
+    void resourcesAndForumFollowTheCourseList();
+    void walletReloadsForAnotherIdOrToken();
+    void accountSignOutOnlyCallsTheGate();
+    void studioReloadsOnTheCounterAndReportsSavedCourses();
+    void adminConsoleClampsItsTabAndLoadsTheMailboxes();
+    void auditorWorkspaceLoadsPerTab();
+    void accountantWorkspaceLoadsOnceAndMovesBetweenTabs();
+    void consolesLoadWhenTheyStart();
+    void coursePagesOpenOneAnother();
+
+private:
+    int count(const char *method, const QString &path) const
+    {
+        return int(m_fx.server->requestsTo(QByteArray(method), path).size());
+    }
+    static void settle() { QTest::qWait(60); }
+    template <typename Page>
+    Page *show(Page *page)
+    {
+        m_page = page;
+        page->resize(800, 600);
+        page->show();
+        return page;
+    }
+
+    testsupport::ApiTestFixture m_fx;
+    std::unique_ptr<AcademyScenario> m_academy;
+    QPointer<QWidget> m_page;
+};
+
+void TestStandInPages::init()
+{
+    m_fx.start();
+    m_academy = std::make_unique<AcademyScenario>(*m_fx.server);
+    m_academy->catalogue(3);
+}
+
+void TestStandInPages::cleanup()
+{
+    delete m_page;
+    m_academy.reset();
+    m_fx.stop();
+}
+
+void TestStandInPages::catalogueReloadsForAUserOrACounterAndFiltersForASearch()
+{
+    int clears = 0;
+    PageContext context;
+    context.user = userWith("1", "t1");
+    context.clearSearch = [&clears] { ++clears; };
+    auto *page = show(new CourseCatalogView(context, false));
+    QTRY_COMPARE(page->visibleCourses().size(), std::size_t(3));
+    QCOMPARE(count("GET", "/api/courses"), 1);
+
+    context.search = "  COURSE 2 ";
+    page->setContext(context);
+    settle();
+    QCOMPARE(count("GET", "/api/courses"), 1); // filtered, not reloaded
+    QCOMPARE(page->visibleCourses().size(), std::size_t(1));
+    QCOMPARE(page->visibleCourses().front().id(), QString("2"));
+    QCOMPARE(page->findChild<QListWidget *>("stand_in_rows")->count(), 1);
+
+    context.user = userWith("1", "t1"); // the same user, another object
+    page->setContext(context);
+    QTRY_COMPARE(count("GET", "/api/courses"), 2);
+    context.refreshCounter = 1;
+    page->setContext(context);
+    QTRY_COMPARE(count("GET", "/api/courses"), 3);
+
+    click(page, "stand_in_reset_filters");
+    QCOMPARE(clears, 1);
+}
+
+void TestStandInPages::myCoursesKeepsTheEnrolledOnes()
+{
+    m_academy->signedInAs("student");
+    m_fx.server->on("GET", "/api/student/enrolled").reply(200, Json{{"data", Json::array({Json{{"id", "2"}}})}});
+    auto *page = show(new CourseCatalogView(m_academy->context(), true));
+    QTRY_COMPARE(page->visibleCourses().size(), std::size_t(1));
+    QCOMPARE(page->visibleCourses().front().id(), QString("2"));
+    QCOMPARE(page->enrolledOnly(), true);
+}
+
+void TestStandInPages::homeLoadsItsSectionsAndOffersItsActions()
+{
+    QList<int> asked;
+    int signIns = 0;
+    PageContext context;
+    context.navigate = [&asked](int index) { asked.append(index); };
+    context.signIn = [&signIns] { ++signIns; };
+    auto *page = show(new AcademyHomeView(context));
+    QTRY_VERIFY(page->state().featured.isReady());
+    QCOMPARE(count("GET", "/api/courses"), 2); // recommended and trending; no interests for a guest
+    click(page, "stand_in_open_catalog");
+    click(page, "stand_in_sign_in");
+    QVERIFY(!page->findChild<QAbstractButton *>("stand_in_start_watching")->isVisible());
+    QCOMPARE(asked, QList<int>{1});
+    QCOMPARE(signIns, 1);
+
+    context.refreshCounter = 1;
+    page->setContext(context);
+    QTRY_COMPARE(count("GET", "/api/courses"), 4);
+    context.user = userWith("1", "t1");
+    page->setContext(context);
+    QTRY_COMPARE(count("GET", "/api/courses"), 7); // and the interests now
+    page->setContext(context);
+    settle();
+    QCOMPARE(count("GET", "/api/courses"), 7);
+    click(page, "stand_in_start_watching");
+    QCOMPARE(asked, (QList<int>{1, 5}));
+}
+
+void TestStandInPages::certificationCentreFollowsTheUsersId()
+{
+    m_fx.server->on("GET", "/api/user/certificates").reply(200, Json{{"data", Json::array()}});
+    PageContext context;
+    auto *page = show(new ExamAndCertificationView(context));
+    QTRY_COMPARE(count("GET", "/api/certificates"), 1);
+    settle();
+    QCOMPARE(count("GET", "/api/user/certificates"), 0);
+
+    context.user = userWith("7", "t7");
+    page->setContext(context);
+    QTRY_COMPARE(count("GET", "/api/user/certificates"), 1);
+    QCOMPARE(m_fx.server->requestsTo("GET", "/api/user/certificates").first().header("Authorization"),
+        QByteArray("Bearer t7")); // the client acts for the page's user
+    QTRY_VERIFY(page->state().myCertificates.isReady());
+    context.user = userWith("7", "another token"); // the same id
+    page->setContext(context);
+    settle();
+    QCOMPARE(count("GET", "/api/user/certificates"), 1);
+    context.user = userWith("8", "t8");
+    page->setContext(context);
+    QTRY_COMPARE(count("GET", "/api/user/certificates"), 2);
+    context.user.reset();
+    page->setContext(context);
+    QVERIFY(page->state().myCertificates.isIdle()); // emptied
+    QCOMPARE(count("GET", "/api/certificates"), 1); // the registry is not reloaded
+}
+
+void TestStandInPages::resourcesAndForumFollowTheCourseList()
+{
+    PageContext context;
+    context.user = userWith("1", "t1");
+    context.courses = coursesWithIds({"1", "2"});
+    auto *assets = show(new ProjectAssetsView(context));
+    QCOMPARE(assets->state().selectedCourseId, QString("1"));
+    QTRY_COMPARE(count("GET", "/api/courses/1/resources"), 1);
+
+    auto *forum = new MentorChatView(context);
+    QPointer<QWidget> forumGuard(forum);
+    QCOMPARE(forum->state().selectedCourseId, QString("1"));
+    QTRY_COMPARE(count("GET", "/api/courses/1/questions"), 1);
+    QTRY_COMPARE(count("GET", "/api/courses/1/creator-chat"), 1);
+
+    context.courses = coursesWithIds({"3", "1"}); // still holds the selected course
+    assets->setContext(context);
+    forum->setContext(context);
+    QCOMPARE(assets->state().selectedCourseId, QString("1"));
+    QCOMPARE(forum->state().selectedCourseId, QString("1"));
+    context.courses = std::make_shared<const CourseList>(); // empty: nothing changes
+    assets->setContext(context);
+    forum->setContext(context);
+    QCOMPARE(assets->state().selectedCourseId, QString("1"));
+    context.courses = coursesWithIds({"4", "5"});
+    assets->setContext(context);
+    forum->setContext(context);
+    QCOMPARE(assets->state().selectedCourseId, QString("4"));
+    QCOMPARE(forum->state().selectedCourseId, QString("4"));
+    QTRY_COMPARE(count("GET", "/api/courses/4/resources"), 1);
+    QTRY_COMPARE(count("GET", "/api/courses/4/questions"), 1);
+    QCOMPARE(count("GET", "/api/courses/1/resources"), 1);
+
+    // An empty list at the start leaves the page idle.
+    context.courses = std::make_shared<const CourseList>();
+    auto *empty = new ProjectAssetsView(context);
+    QVERIFY(empty->state().assets.isIdle());
+    delete empty;
+    delete forumGuard;
+}
+
+void TestStandInPages::walletReloadsForAnotherIdOrToken()
+{
+    m_fx.server->on("GET", "/api/student/wallet").reply(200, Json{{"balance", 12.5}});
+    PageContext context;
+    context.user = userWith("1", "t1");
+    auto *page = show(new WalletView(context));
+    QTRY_VERIFY(page->state().wallet.isReady());
+    QCOMPARE(count("GET", "/api/student/wallet"), 1);
+    context.user = userWith("1", "t1");
+    page->setContext(context);
+    settle();
+    QCOMPARE(count("GET", "/api/student/wallet"), 1);
+    context.user = userWith("1", "t2");
+    page->setContext(context);
+    QTRY_COMPARE(count("GET", "/api/student/wallet"), 2);
+    context.user = userWith("2", "t2");
+    page->setContext(context);
+    QTRY_COMPARE(count("GET", "/api/student/wallet"), 3);
+}
+
+void TestStandInPages::accountSignOutOnlyCallsTheGate()
+{
+    int signOuts = 0;
+    PageContext context;
+    context.user = userWith("1", "t1");
+    context.signOut = [&signOuts] { ++signOuts; };
+    auto *page = show(new AccountView(context));
+    click(page, "stand_in_sign_out");
+    QCOMPARE(signOuts, 1);
+    settle();
+    QCOMPARE(m_fx.server->requests().size(), 0);
+}
+
+void TestStandInPages::studioReloadsOnTheCounterAndReportsSavedCourses()
+{
+    m_fx.server->on("GET", "/api/instructor/stats").reply(200, Json{{"data", Json::object()}}).delay(100);
+    m_fx.server->on("GET", "/api/instructor/analytics").reply(200, Json::object());
+    int reloads = 0;
+    PageContext context;
+    context.workspaceMode = "superadmin";
+    context.reloadCourses = [&reloads] { ++reloads; };
+    auto *page = show(new CreatorStudioView(context));
+    QVERIFY(page->isAdmin());
+    QTRY_VERIFY(page->state().studio.isReady());
+    QCOMPARE(count("GET", "/api/instructor/stats"), 1);
+    QCOMPARE(count("GET", "/api/instructor/analytics"), 1);
+
+    context.tab = 2;
+    context.workspaceMode = "instructor";
+    page->setContext(context);
+    QCOMPARE(page->section(), InstructorStudioSection::earnings);
+    QVERIFY(!page->isAdmin());
+    settle();
+    QCOMPARE(count("GET", "/api/instructor/stats"), 1);
+
+    context.refreshCounter = 1;
+    page->setContext(context);
+    QTRY_COMPARE(count("GET", "/api/instructor/stats"), 2);
+    QTRY_VERIFY(page->state().studio.isReady());
+
+    click(page, "stand_in_course_saved");
+    QCOMPARE(reloads, 0); // only once its own data is back
+    QTRY_COMPARE(reloads, 1);
+    QCOMPARE(count("GET", "/api/instructor/stats"), 3);
+}
+
+void TestStandInPages::adminConsoleClampsItsTabAndLoadsTheMailboxes()
+{
+    m_fx.server->on("GET", "/api/admin/overview").reply(200, Json{{"users", 3}});
+    m_fx.server->on("GET", "/api/admin/mail/mailboxes").reply(200, Json{{"data", Json{{"team", "x"}}}});
+    PageContext context;
+    context.tab = 42;
+    auto *page = show(new AdminCommandCenterView(context));
+    QCOMPARE(page->state().tab, 9);
+    delete page;
+    context.tab = -3;
+    page = show(new AdminCommandCenterView(context));
+    QCOMPARE(page->state().tab, 0);
+    delete page;
+
+    // Starting on the team-mail tab loads the mailboxes after the first frame.
+    int reloads = 0;
+    context.tab = 6;
+    context.reloadCourses = [&reloads] { ++reloads; };
+    page = show(new AdminCommandCenterView(context));
+    QVERIFY(page->state().mailboxes.isIdle());
+    QTRY_COMPARE(count("GET", "/api/admin/mail/mailboxes"), 1);
+    QTRY_VERIFY(page->state().mailboxes.isReady());
+    context.tab = 0;
+    page->setContext(context);
+    context.tab = 6;
+    page->setContext(context);
+    settle();
+    QCOMPARE(count("GET", "/api/admin/mail/mailboxes"), 1); // some are loaded already
+
+    const int overviews = count("GET", "/api/admin/overview");
+    context.refreshCounter = 4;
+    page->setContext(context);
+    QTRY_COMPARE(count("GET", "/api/admin/overview"), overviews + 1);
+    QTRY_VERIFY(page->state().dashboard.isReady());
+    click(page, "stand_in_course_deleted");
+    QCOMPARE(reloads, 0);
+    QTRY_COMPARE(reloads, 1);
+    QCOMPARE(count("GET", "/api/admin/overview"), overviews + 2);
+}
+
+void TestStandInPages::auditorWorkspaceLoadsPerTab()
+{
+    m_fx.server->on("GET", "/api/auditor/courses").reply(200, Json{{"courses", Json::array()}});
+    m_fx.server->on("GET", "/api/auditor/certificates")
+        .reply(200, Json{{"certificates", Json::array({Json{{"id", 1}}})}});
+    m_fx.server->on("GET", "/api/auditor/activity-logs").reply(200, Json{{"logs", Json::array()}});
+    int reloads = 0;
+    PageContext context;
+    context.tab = 1;
+    context.reloadCourses = [&reloads] { ++reloads; };
+    auto *page = show(new AuditorWorkspaceView(context));
+    QCOMPARE(page->state().tab, 1);
+    QTRY_COMPARE(count("GET", "/api/auditor/courses"), 1);
+    QTRY_COMPARE(count("GET", "/api/auditor/certificates"), 1);
+    QCOMPARE(m_fx.server->requestsTo("GET", "/api/auditor/courses").first().query.queryItemValue("status"),
+        QString("pending_review"));
+    QTRY_VERIFY(page->state().certificates.isReady());
+
+    for (int tab : {2, 0, 1, 2, 5}) {
+        context.tab = tab;
+        page->setContext(context);
+    }
+    QCOMPARE(page->state().tab, 2); // 5 clamps to 2, where it already is
+    settle();
+    QCOMPARE(count("GET", "/api/auditor/activity-logs"), 2); // every move to the log
+    QCOMPARE(count("GET", "/api/auditor/certificates"), 1);  // it has some
+    QCOMPARE(count("GET", "/api/auditor/courses"), 1);
+    click(page, "stand_in_course_decided");
+    QCOMPARE(reloads, 1);
+}
+
+void TestStandInPages::accountantWorkspaceLoadsOnceAndMovesBetweenTabs()
+{
+    for (const char *path : {"/api/accountant/payouts", "/api/accountant/wallets", "/api/accountant/coupons"})
+        m_fx.server->on("GET", path).reply(200, Json{{"data", Json::array()}});
+    m_fx.server->on("GET", "/api/accountant/summary").reply(200, Json{{"summary", Json::object()}});
+    PageContext context;
+    context.tab = 9;
+    auto *page = show(new AccountantWorkspaceView(context));
+    QCOMPARE(page->state().tab, 4);
+    QTRY_VERIFY(!page->state().finance.isLoading());
+    const int requests = int(m_fx.server->requests().size());
+    QCOMPARE(requests, 4);
+    context.tab = 1;
+    page->setContext(context);
+    QCOMPARE(page->state().tab, 1);
+    settle();
+    QCOMPARE(int(m_fx.server->requests().size()), requests);
+}
+
+void TestStandInPages::consolesLoadWhenTheyStart()
+{
+    PageContext context;
+    context.user = userWith("1", "t1");
+    auto *superAdmin = show(new SuperAdminCommandView(context));
+    QTRY_COMPARE(count("GET", "/api/superadmin/overview"), 1);
+    delete superAdmin;
+    show(new InstructorCommunicationView(context));
+    QTRY_COMPARE(count("GET", "/api/chat/conversations"), 1);
+    QCOMPARE(count("GET", "/api/instructor/stats"), 1);
+    delete m_page;
+    show(new AboutAcademyView(context));
+    QCOMPARE(m_page->findChild<QListWidget *>("stand_in_rows")->count(), 1);
+    settle();
+    QCOMPARE(count("GET", "/api/superadmin/overview"), 1);
+}
+
+void TestStandInPages::coursePagesOpenOneAnother()
+{
+    PageRegistry pages;
+    pages.add<CourseDetailView>(PageKind::courseDetail);
+    pages.add<SecurePlayerView>(PageKind::lessonPlayer);
+    pages.add<CourseExamView>(PageKind::courseExam);
+    std::vector<QWidget *> opened;
+    PageContext context;
+    context.pages = &pages;
+    context.openPage = [&opened](QWidget *page) { opened.push_back(page); };
+    context.course = std::make_shared<const CourseModel>(m_academy->courseWithLessons("9", 3));
+    QVERIFY(openPage(context, PageKind::courseDetail));
+    QCOMPARE(opened.size(), std::size_t(1));
+    auto *detail = show(qobject_cast<CourseDetailView *>(opened.front()));
+    QTRY_VERIFY(detail->state().course.isReady());
+    auto *rows = detail->findChild<QListWidget *>("stand_in_rows");
+    QCOMPARE(rows->count(), 4); // the heading and three lessons
+    emit rows->itemActivated(rows->item(2));
+    QCOMPARE(opened.size(), std::size_t(2));
+    auto *player = qobject_cast<SecurePlayerView *>(opened.back());
+    QVERIFY(player);
+    QCOMPARE(player->currentLesson()->id(), QString("9-2"));
+    click(detail, "stand_in_open_exam");
+    auto *exam = qobject_cast<CourseExamView *>(opened.back());
+    QVERIFY(exam);
+    QTRY_VERIFY(exam->state().exam.isReady());
+    QCOMPARE(count("GET", "/api/courses/9/exam"), 1);
+    delete player;
+    delete exam;
+    // Without a stack nothing is made.
+    context.openPage = nullptr;
+    QVERIFY(!openPage(context, PageKind::courseExam));
+}
+
+QTEST_MAIN(TestStandInPages)
+#include "tst_stand_in_pages.moc"
