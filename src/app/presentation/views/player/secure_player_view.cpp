@@ -3,8 +3,8 @@
 #include "core/constants/app_colors.h"
 #include "core/localization/app_localizations.h"
 #include "core/localization/language.h"
-#include "core/theme/app_theme.h"
 #include "core/security/watermark_controller.h"
+#include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "presentation/pages/page_registry.h"
 #include "presentation/views/player/player_course_workspace.h"
@@ -463,4 +463,14 @@ void SecurePlayerView::_disposeViewModel()
     if (m_surface)
         m_surface->setComponent(nullptr);
     m_viewModel->dispose();
+}
+
+QString SecurePlayerView::headerTitle() const
+{
+    return m_headerTitle->text();
+}
+
+QString SecurePlayerView::headerSubtitle() const
+{
+    return m_headerCourse->text() + u" "_s + m_headerInstructor->text();
 }
