@@ -108,9 +108,11 @@ QFrame *PlayerLecturesPanel::_buildExamCard()
     auto *outer = new QVBoxLayout(holder);
     outer->setContentsMargins(12, 14, 12, 4);
     QFrame *card = playerpanel::card(holder);
-    card->setStyleSheet(u"QFrame { background: %1; border: 1px solid %2; border-radius: 12px; }"_s.arg(
-        AppColors::css(AppColors::withOpacity(AppColors::gold, 0.08)),
-        AppColors::css(AppColors::withOpacity(AppColors::gold, 0.4))));
+    card->setObjectName(u"player_exam_card_frame"_s);
+    card->setStyleSheet(
+        u"QFrame#player_exam_card_frame { background: %1; border: 1px solid %2; border-radius: 12px; }"_s.arg(
+            AppColors::css(AppColors::withOpacity(AppColors::gold, 0.08)),
+            AppColors::css(AppColors::withOpacity(AppColors::gold, 0.4))));
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(14, 14, 14, 14);
     column->setSpacing(6);

@@ -186,11 +186,12 @@ QFrame *SecurePlayerView::_buildNarrowPanel()
     m_headerCourse->setObjectName(u"player_header_course"_s);
     m_headerCourse->setFont(AppTheme::current().body(12).font);
     m_headerCourse->setStyleSheet(u"color: %1;"_s.arg(AppColors::css(AppColors::textMuted)));
-    m_headerCourse->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // shrinks first
-    second->addWidget(m_headerCourse, 1);
+    second->addWidget(m_headerCourse, 0); // cut first when the line is short
     m_headerInstructor = playerpanel::text(panel, 12, 500, AppColors::textSecondary);
     m_headerInstructor->setObjectName(u"player_header_instructor"_s);
+    m_headerInstructor->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     second->addWidget(m_headerInstructor, 0);
+    second->addStretch(1);
     lines->addLayout(second);
     header->addLayout(lines, 1);
     m_headerClose = _makeCloseButton(u"player_header_close_btn"_s, panel);
