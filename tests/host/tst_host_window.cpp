@@ -146,9 +146,10 @@ void TestHostWindow::nativeMenu()
 {
     const auto window = createWindow();
     QVERIFY(window);
-    // The host's menus first, then the app's own (declared once its root is up).
-    QTRY_COMPARE(
-        menuTitles(window->menuBar()), QStringList({"&File", "&Settings", "&Help", "Orvana", "Settings", "Help"}));
+    // The host's menus only: the app's own, declared once its root is up, lead to the same dialogs
+    // and would show every menu twice.
+    QCoreApplication::processEvents(); // the first frame is drawn: the root has declared its menus
+    QCOMPARE(menuTitles(window->menuBar()), QStringList({"&File", "&Settings", "&Help"}));
     QCOMPARE(window->menuAction(1001)->text(), QStringLiteral("E&xit\tAlt+F4"));
     QCOMPARE(window->menuAction(1004)->text(), QStringLiteral("&Preferences...\tCtrl+,"));
     QCOMPARE(window->menuAction(1002)->text(), QStringLiteral("Check for &Updates..."));

@@ -600,7 +600,9 @@ private slots:
             fx.server->on("POST", "/api/logout").stall();
         else
             fx.server->on("POST", "/api/logout").reply(answer.toInt());
-        ApiTimeouts::setScale(0.02);
+        // Only the stalled answer needs a short limit; the others must arrive, however slow the build.
+        if (answer == QLatin1String("stall"))
+            ApiTimeouts::setScale(0.02);
         ApiService api(userWithToken(QStringLiteral("page-token")));
         await(api.logoutRemote());
         QVERIFY(!ApiService::sessionToken());

@@ -223,6 +223,9 @@ void LearningPlayerViewModelTest::cleanup()
     // Components and proxies are deleted from the event loop.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_videos.reset();
+    // The last progress reports of disposed models end (answered, or refused once their server
+    // is gone) before the next test.
+    QTRY_COMPARE_WITH_TIMEOUT(LearningPlayerViewModel::reportsUnderWay(), 0, 20000);
     m_api.stop();
 }
 

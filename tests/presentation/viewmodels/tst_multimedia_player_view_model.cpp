@@ -94,6 +94,9 @@ void MultimediaPlayerViewModelTest::init()
 void MultimediaPlayerViewModelTest::cleanup()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The last progress reports of disposed models end (answered, or refused once their server
+    // is gone) before the next test.
+    QTRY_COMPARE_WITH_TIMEOUT(LearningPlayerViewModel::reportsUnderWay(), 0, 20000);
     m_api.stop();
 }
 

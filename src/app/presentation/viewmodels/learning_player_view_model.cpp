@@ -27,14 +27,18 @@ using namespace std::chrono_literals;
 
 namespace {
 
+int g_reportsUnderWay = 0;
+
 // Runs a request whose answer nobody waits for; its failure is dropped here (an unawaited task
-// would drop it silently anyway).
+// would drop it silently anyway). The count lets the app (and tests) wait for the last reports.
 QCoro::Task<void> runQuietly(QCoro::Task<void> task)
 {
+    ++g_reportsUnderWay;
     try {
         co_await std::move(task);
     } catch (...) {
     }
+    --g_reportsUnderWay;
 }
 
 // The failure's text as the player shows it: without its leading "Exception: " and without any
@@ -122,6 +126,11 @@ LearningPlayerViewModel::LearningPlayerViewModel(CourseModel course, std::option
 LearningPlayerViewModel::~LearningPlayerViewModel()
 {
     dispose();
+}
+
+int LearningPlayerViewModel::reportsUnderWay()
+{
+    return g_reportsUnderWay;
 }
 
 void LearningPlayerViewModel::dispose()

@@ -197,6 +197,8 @@ public:
 
     // Final; see the top of this file.
     void dispose();
+    // Progress reports sent (also by disposed view models) whose answer has not arrived yet.
+    static int reportsUnderWay();
 
     // ===== The rules, for tests ====================================================================
     static LessonMedia mediaForLesson(const LessonModel &lesson, const QString &token);

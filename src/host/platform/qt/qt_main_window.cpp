@@ -156,6 +156,10 @@ void QtMainWindow::_buildMenu()
 
 void QtMainWindow::_addAppMenus(const QList<QMenu *> &menus)
 {
+    // The app's declared menus lead to the same dialogs and language change as the window's own
+    // bar; beside it they would show every menu twice, so they appear only on a window without one.
+    if (menuBar()->actions().size() > m_appMenus.size())
+        return;
     for (QMenu *menu : menus) {
         if (!menu || m_appMenus.contains(menu))
             continue;
