@@ -140,6 +140,7 @@ private slots:
         QVERIFY(page->close());
         QTRY_VERIFY_WITH_TIMEOUT(!progressRows(m_academy, 4003).empty(), waitMs);
         page.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(LearningPlayerViewModel::reportsUnderWay(), 0, waitMs);
     }
 };
 

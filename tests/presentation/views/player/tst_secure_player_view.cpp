@@ -26,8 +26,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <cmath>
 #include <limits>
@@ -140,7 +140,8 @@ private slots:
     {
         m_page.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QTest::qWait(50); // the last progress report of a closed page
+        // The last progress report of a closed page.
+        QTRY_COMPARE_WITH_TIMEOUT(LearningPlayerViewModel::reportsUnderWay(), 0, 20000);
         m_api.stop();
         QApplication::setLayoutDirection(Qt::LeftToRight);
     }
