@@ -41,12 +41,7 @@ PlayerLecturesPanel::PlayerLecturesPanel(LearningPlayerViewModel *viewModel, QWi
 
 QList<PlayerLessonRow *> PlayerLecturesPanel::rows() const
 {
-    QList<PlayerLessonRow *> found;
-    for (int i = 0; i < m_list->count(); ++i) {
-        if (auto *row = qobject_cast<PlayerLessonRow *>(m_list->itemAt(i)->widget()))
-            found << row;
-    }
-    return found;
+    return playerpanel::widgetsIn<PlayerLessonRow>(m_list);
 }
 
 QWidget *PlayerLecturesPanel::examCard() const

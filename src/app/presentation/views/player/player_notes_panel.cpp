@@ -64,14 +64,7 @@ PlayerNotesPanel::PlayerNotesPanel(LearningPlayerViewModel *viewModel, QWidget *
     column->addWidget(composer);
 
     column->addWidget(hairlineDivider(content));
-    m_empty = playerpanel::text(content, 13, 400, AppColors::textMuted, true);
-    m_empty->setObjectName(u"player_notes_empty"_s);
-    m_empty->setAlignment(Qt::AlignCenter);
-    column->addWidget(m_empty);
-    m_list = new QVBoxLayout;
-    m_list->setSpacing(10);
-    column->addLayout(m_list);
-    column->addStretch(1);
+    m_list = playerpanel::emptyLineAndList(content, column, u"player_notes_empty"_s, &m_empty);
     m_scroll->setWidget(content);
     outer->addWidget(m_scroll);
     _retranslate();
@@ -84,12 +77,7 @@ QString PlayerNotesPanel::bookmarkText() const
 
 QList<PlayerNoteCard *> PlayerNotesPanel::cards() const
 {
-    QList<PlayerNoteCard *> found;
-    for (int i = 0; i < m_list->count(); ++i) {
-        if (auto *card = qobject_cast<PlayerNoteCard *>(m_list->itemAt(i)->widget()))
-            found << card;
-    }
-    return found;
+    return playerpanel::widgetsIn<PlayerNoteCard>(m_list);
 }
 
 void PlayerNotesPanel::applyState()

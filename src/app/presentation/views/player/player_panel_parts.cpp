@@ -26,6 +26,20 @@ QFrame *card(QWidget *parent, const QString &objectName)
     return frame;
 }
 
+QVBoxLayout *emptyLineAndList(QWidget *content, QVBoxLayout *column, const QString &emptyKey, QLabel **emptyLine)
+{
+    QLabel *empty = text(content, 13, 400, AppColors::textMuted, true);
+    empty->setObjectName(emptyKey);
+    empty->setAlignment(Qt::AlignCenter);
+    column->addWidget(empty);
+    auto *list = new QVBoxLayout;
+    list->setSpacing(10);
+    column->addLayout(list);
+    column->addStretch(1);
+    *emptyLine = empty;
+    return list;
+}
+
 QLabel *text(QWidget *parent, qreal size, int weight, const QColor &color, bool wrap)
 {
     auto *label = new QLabel(parent);

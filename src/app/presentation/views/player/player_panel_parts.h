@@ -5,11 +5,14 @@
 #include "core/constants/app_colors.h"
 #include "presentation/viewmodels/learning_player_view_model.h"
 
+#include <QBoxLayout>
 #include <QColor>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 class QBoxLayout;
+class QVBoxLayout;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -29,6 +32,14 @@ QFrame *card(QWidget *parent, const QString &objectName = {});
 QLabel *text(QWidget *parent, qreal size, int weight, const QColor &color, bool wrap = false);
 // A small text button with the accent colour (retry, jump to, tag).
 QPushButton *linkButton(QWidget *parent, const QString &objectName);
+
+// The widgets of type T directly in a layout, in order.
+template <typename T>
+QList<T *> widgetsIn(const QBoxLayout *layout);
+
+// The tail of a panel's column: the line shown while the list is empty (key `emptyKey`), the
+// list's own layout (10 apart) and the stretch under it. Returns the list's layout.
+QVBoxLayout *emptyLineAndList(QWidget *content, QVBoxLayout *column, const QString &emptyKey, QLabel **emptyLine);
 
 // Deletes every item of a layout (widgets through discardWidget, so a widget whose own signal
 // runs may be among them).
@@ -59,5 +70,16 @@ QString positionText(const LearningPlayerViewModel &viewModel);
 
 // The first word of a name (the text up to its first blank); the whole name without a blank.
 QString firstWord(const QString &name);
+
+template <typename T>
+QList<T *> widgetsIn(const QBoxLayout *layout)
+{
+    QList<T *> found;
+    for (int i = 0; i < layout->count(); ++i) {
+        if (auto *widget = qobject_cast<T *>(layout->itemAt(i)->widget()))
+            found << widget;
+    }
+    return found;
+}
 
 } // namespace playerpanel

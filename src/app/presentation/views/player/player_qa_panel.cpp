@@ -80,14 +80,7 @@ PlayerQaPanel::PlayerQaPanel(LearningPlayerViewModel *viewModel, QWidget *parent
     m_spinner = new ProgressRing(28, AppColors::accent, content);
     m_spinner->setObjectName(u"player_qa_loading"_s);
     column->addWidget(m_spinner, 0, Qt::AlignHCenter);
-    m_empty = playerpanel::text(content, 13, 400, AppColors::textMuted, true);
-    m_empty->setObjectName(u"player_qa_empty"_s);
-    m_empty->setAlignment(Qt::AlignCenter);
-    column->addWidget(m_empty);
-    m_list = new QVBoxLayout;
-    m_list->setSpacing(10);
-    column->addLayout(m_list);
-    column->addStretch(1);
+    m_list = playerpanel::emptyLineAndList(content, column, u"player_qa_empty"_s, &m_empty);
     m_scroll->setWidget(content);
     outer->addWidget(m_scroll);
     _retranslate();
@@ -100,12 +93,7 @@ QString PlayerQaPanel::countText() const
 
 QList<PlayerQuestionCard *> PlayerQaPanel::cards() const
 {
-    QList<PlayerQuestionCard *> found;
-    for (int i = 0; i < m_list->count(); ++i) {
-        if (auto *card = qobject_cast<PlayerQuestionCard *>(m_list->itemAt(i)->widget()))
-            found << card;
-    }
-    return found;
+    return playerpanel::widgetsIn<PlayerQuestionCard>(m_list);
 }
 
 void PlayerQaPanel::applyState()

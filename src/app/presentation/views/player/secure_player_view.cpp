@@ -142,9 +142,7 @@ QFrame *SecurePlayerView::_buildSidebar()
     auto *sidebar = new QFrame(this);
     sidebar->setObjectName(u"desktop_player_sidebar"_s);
     sidebar->setFixedWidth(sidebarWidth);
-    sidebar->setStyleSheet(
-        u"QFrame#desktop_player_sidebar { background: %1; border: none; border-left: 1px solid %2; }"_s.arg(
-            AppColors::css(playerpanel::panelBackground), AppColors::css(AppColors::hairline)));
+    _styleSidebar(sidebar);
     auto *column = new QVBoxLayout(sidebar);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -161,6 +159,15 @@ QFrame *SecurePlayerView::_buildSidebar()
     m_sidebarSlot->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_sidebarSlot, 1);
     return sidebar;
+}
+
+void SecurePlayerView::_styleSidebar(QFrame *sidebar)
+{
+    // The hairline between the video and the panel: on the panel's leading edge.
+    const QString edge = layoutDirection() == Qt::RightToLeft ? u"right"_s : u"left"_s;
+    sidebar->setStyleSheet(
+        u"QFrame#desktop_player_sidebar { background: %1; border: none; border-%2: 1px solid %3; }"_s.arg(
+            AppColors::css(playerpanel::panelBackground), edge, AppColors::css(AppColors::hairline)));
 }
 
 QFrame *SecurePlayerView::_buildNarrowPanel()
@@ -375,8 +382,10 @@ void SecurePlayerView::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange && m_viewModel && !m_viewModel->isDisposed())
         _applyTitles();
-    else if (event->type() == QEvent::LayoutDirectionChange)
+    else if (event->type() == QEvent::LayoutDirectionChange && m_sidebar) {
+        _styleSidebar(m_sidebar);
         _applyLayout();
+    }
 }
 
 // ===== Commands =====================================================================================

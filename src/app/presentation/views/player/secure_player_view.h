@@ -119,6 +119,7 @@ private:
     QWidget *_buildVideoArea();
     QFrame *_buildSidebar();
     QFrame *_buildNarrowPanel();
+    void _styleSidebar(QFrame *sidebar);
     QToolButton *_makeCloseButton(const QString &key, QWidget *parent);
     void _connectControls();
 
