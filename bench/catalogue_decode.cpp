@@ -1,16 +1,32 @@
-// Decoding a large catalogue answer: throughput of the decode, and how long the UI thread is
-// held when the decode runs inline versus through decodeCourseListAsync.
+// Decoding a large catalogue answer: the decode from bytes to records against QJsonDocument's
+// raw parse of the same bytes (the reference, measured alternately in the same run), and how long
+// the UI thread is held while a catalogue is decoded and handed over (decodeCourseListAsync) and
+// while the list it replaces is let go.
 //
-// bench_catalogue_decode [courses=3000] [lessons=12]
+// bench_catalogue_decode [courses=3000] [lessons=12] [rounds=15]
 
+#include "data/models/course_list.h"
 #include "data/models/course_list_decoder.h"
 #include "data/models/json_read.h"
+#include "data/models/json_view_document.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QJsonDocument>
 #include <QTimer>
 
 #include <QCoroTask>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+// The other fast reader that keeps key order and tells integers from reals, measured beside the
+// one the client uses (simdjson) for the choice between them.
+#if __has_include(<rapidjson/document.h>)
+#include <rapidjson/document.h>
+#define BENCH_HAS_RAPIDJSON 1
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -167,13 +183,44 @@ Run measure(const QByteArray &body, qsizetype inlineLimit)
     return run;
 }
 
-// How long the UI thread needs to free a decoded catalogue (what replacing a catalogue costs).
-double freeMs(std::vector<CourseModel> records)
+// How long the UI thread is held when a list is let go: by value (the records freed here), and as
+// the shared list the client's cache and the pages hold (freed on a worker).
+double freeByValueMs(std::vector<CourseModel> records)
 {
     QElapsedTimer t;
     t.start();
     records = {};
     return double(t.nsecsElapsed()) / 1e6;
+}
+
+double releaseSharedMs(std::vector<CourseModel> records)
+{
+    std::shared_ptr<const CourseList> list = shareCourseList(std::move(records));
+    QElapsedTimer t;
+    t.start();
+    list.reset();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// Gives freed memory back and merges the allocator's free lists, so that no measurement pays for
+// what the one before it freed (glibc merges its lists of small freed blocks on the next large
+// allocation, whoever makes it).
+void settleHeap()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+double msSince(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
 } // namespace
@@ -183,49 +230,104 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int courses = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3000;
     const int lessons = argc > 2 ? std::max(0, std::atoi(argv[2])) : 12;
+    const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 15;
 
     const QByteArray body = makeCatalogue(courses, lessons);
     const double mb = double(body.size()) / 1e6;
-    std::printf("catalogue: %d courses x %d lessons, %.2f MB of JSON\n", courses, lessons, mb);
+    std::printf(
+        "catalogue: %d courses x %d lessons, %.2f MB of JSON; %d alternating rounds\n", courses, lessons, mb, rounds);
 
-    // Throughput: bytes to records on one thread, best of five.
-    double best = 1e18;
+    // Throughput, alternating the decode and the reference in every round so both see the same
+    // machine; best and median of the rounds.
+    std::vector<double> reference, decode, generalDecode, fastParse, rapidParse;
     size_t decoded = 0;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < rounds; ++i) {
         QElapsedTimer t;
+        settleHeap();
         t.start();
-        const auto records = decodeCourseList(body);
-        const double ms = double(t.nsecsElapsed()) / 1e6;
+        const QJsonDocument document = QJsonDocument::fromJson(body);
+        reference.push_back(msSince(t));
+        if (!document.isObject()) {
+            std::printf("QJsonDocument refused the body\n");
+            return 1;
+        }
+
+        // As the client hands the decoder the only copy of the body (so it can pad it in place).
+        QByteArray owned(body.constData(), body.size());
+        settleHeap();
+        t.restart();
+        const auto records = decodeCourseList(std::move(owned));
+        decode.push_back(msSince(t));
         if (!records) {
             std::printf("decode failed\n");
             return 1;
         }
         decoded = records->size();
-        best = std::min(best, ms);
-    }
-    std::printf("decode (bytes -> %zu CourseModel): %.1f ms, %.1f MB/s\n", decoded, best, mb / (best / 1000.0));
-    {
-        QElapsedTimer t;
-        t.start();
-        const std::optional<Json> doc = jsonread::parse(body);
-        const double parseMs = double(t.nsecsElapsed()) / 1e6;
+
+        settleHeap();
         t.restart();
-        const auto records = courseListFromJson(*doc);
-        std::printf("  of which: JSON parse %.1f ms, records from the parsed document %.1f ms\n", parseMs,
-            double(t.nsecsElapsed()) / 1e6);
+        const auto parsed = jsonread::JsonViewDocument::parse(body);
+        fastParse.push_back(msSince(t));
+
+#ifdef BENCH_HAS_RAPIDJSON
+        {
+            settleHeap();
+            t.restart();
+            rapidjson::Document rapid;
+            rapid.Parse(body.constData(), size_t(body.size()));
+            rapidParse.push_back(msSince(t));
+            if (rapid.HasParseError())
+                std::printf("RapidJSON refused the body\n");
+        }
+#endif
+
+        if (i < 3) { // the general parser's path, for comparison: slow, so only a few rounds
+            settleHeap();
+            t.restart();
+            const std::optional<Json> doc = jsonread::parse(body);
+            const auto general = courseListFromJson(*doc);
+            generalDecode.push_back(msSince(t));
+            if (!general || *general != *records) {
+                std::printf("the general parser's records differ\n");
+                return 1;
+            }
+        }
     }
+    const double refBest = *std::min_element(reference.begin(), reference.end());
+    const double decBest = *std::min_element(decode.begin(), decode.end());
+    std::printf("reference QJsonDocument::fromJson:        best %6.1f ms  median %6.1f ms  (%.0f MB/s)\n", refBest,
+        median(reference), mb / (refBest / 1000.0));
+    std::printf("decodeCourseList (bytes -> %zu records): best %6.1f ms  median %6.1f ms  (%.0f MB/s)\n", decoded,
+        decBest, median(decode), mb / (decBest / 1000.0));
+    std::printf("  of which the fast parse alone:          best %6.1f ms  median %6.1f ms\n",
+        *std::min_element(fastParse.begin(), fastParse.end()), median(fastParse));
+    if (!rapidParse.empty())
+        std::printf("  RapidJSON parse alone (not used):       best %6.1f ms  median %6.1f ms\n",
+            *std::min_element(rapidParse.begin(), rapidParse.end()), median(rapidParse));
+    std::printf("  general parser + records (old path):    best %6.1f ms\n",
+        *std::min_element(generalDecode.begin(), generalDecode.end()));
+    std::printf(
+        "ratio decode / reference: best %.2f, median %.2f\n", decBest / refBest, median(decode) / median(reference));
 
     const Run inlineRun = measure(body, std::numeric_limits<qsizetype>::max());
     std::printf("inline on the UI thread:    longest UI stall %.1f ms (decode done in %.1f ms)\n", inlineRun.stallMs,
         inlineRun.totalMs);
     Run asyncRun;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {
         Run r = measure(body, kCourseListInlineDecodeLimit);
         if (i == 0 || r.stallMs > asyncRun.stallMs)
             asyncRun = std::move(r);
     }
-    std::printf("decodeCourseListAsync:      longest UI stall %.1f ms (records back after %.1f ms; worst of 3)\n",
+    std::printf("decodeCourseListAsync:      longest UI stall %.1f ms (records back after %.1f ms; worst of 5)\n",
         asyncRun.stallMs, asyncRun.totalMs);
-    std::printf("freeing the decoded records on the UI thread: %.1f ms\n", freeMs(std::move(asyncRun.records)));
+
+    // Letting go of a catalogue, worst of a few.
+    double byValue = 0, shared = 0;
+    for (int i = 0; i < 3; ++i) {
+        byValue = std::max(byValue, freeByValueMs(*decodeCourseList(body)));
+        shared = std::max(shared, releaseSharedMs(*decodeCourseList(body)));
+    }
+    std::printf("letting a catalogue go on the UI thread: by value %.1f ms, as a shared list %.2f ms (worst of 3)\n",
+        byValue, shared);
     return asyncRun.courses == size_t(courses) && inlineRun.courses == size_t(courses) ? 0 : 1;
 }

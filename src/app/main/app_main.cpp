@@ -9,7 +9,7 @@
 AppMainSteps AppMainSteps::standard()
 {
     AppMainSteps steps;
-    steps.initializeBinding = [] { AppFonts::ensureLoaded(); };
+    steps.initializeBinding = [] { AppFonts::ensureTextLoaded(); };
     steps.initializeBaseAddress = &ApiConstants::initialize;
     steps.registerVideoComponent = &::registerVideoComponent;
     steps.initializeSystemMenu = &SystemMenuService::initialize;

@@ -7,6 +7,7 @@
 #include "core/navigation/workspace_mode_rules.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "data/models/course_list.h"
 #include "data/services/api_service.h"
 #include "main/app_pages.h"
 #include "presentation/pages/page_registry.h"
@@ -113,9 +114,11 @@ void showNotice(QWidget *over, const QString &text, const QColor &background)
     NoticeHost::show(over, Notice(text, background));
 }
 
-QCoro::Task<CourseList> fetchCourses(std::shared_ptr<ApiService> api)
+// The client's shared catalogue list itself: nothing is copied on the UI thread, and the list it
+// replaces is freed off it.
+QCoro::Task<std::shared_ptr<const CourseList>> fetchCourses(std::shared_ptr<ApiService> api)
 {
-    auto loading = api->getEnrolledCourses();
+    auto loading = api->getCatalogue();
     co_return co_await std::move(loading);
 }
 
@@ -572,9 +575,9 @@ void RootNavigationGate::_loadInitialCourses()
 {
     clearCachedCatalogue();
     // A reload that a newer one overtakes is dropped; the list never goes back to an older answer.
-    trackAction(
-        this, m_courseReload, fetchCourses(std::make_shared<ApiService>()), [this](const Result<CourseList> &result) {
-            m_state.enrolledCourses = std::make_shared<const CourseList>(result.ok() ? result.value() : CourseList());
+    trackAction(this, m_courseReload, fetchCourses(std::make_shared<ApiService>()),
+        [this](const Result<std::shared_ptr<const CourseList>> &result) {
+            m_state.enrolledCourses = result.ok() && result.value() ? result.value() : shareCourseList({});
             ++m_state.refreshCounter;
             _applyState();
         });

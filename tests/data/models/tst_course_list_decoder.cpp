@@ -1,5 +1,8 @@
 #include "data/models/course_list_decoder.h"
 #include "data/models/json_read.h"
+#include "data/models/json_view_document.h"
+
+#include <QByteArray>
 
 #include "support/await.h"
 
@@ -59,6 +62,78 @@ private slots:
             QVERIFY(error);
             QVERIFY_THROWS_EXCEPTION(CourseListDecodeError, std::rethrow_exception(error));
         }
+    }
+
+    // The fast reader gives the records the general parser gives, whatever the body holds; what it
+    // refuses (integers beyond 64 bits, a byte-order mark, a NUL after the value) falls back.
+    void fastReaderMatchesGeneralParser_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("fastReaderTakesIt");
+        const QByteArray lesson = R"({"id":7,"title":"Intro","duration_seconds":"75","can_access":"false"})";
+        QTest::newRow("repeated keys")
+            << QByteArray(
+                   R"({"data":[{"id":1,"title":"first","title":"second","price":"9.5","price":null,"is_trending":"yes"}]})")
+            << true;
+        QTest::newRow("repeated data") << QByteArray(R"({"data":[{"id":1}],"data":[{"id":2},{"id":3}]})") << true;
+        QTest::newRow("big integers")
+            << QByteArray(R"({"data":[{"id":123456789012345678901234567890,"students_count":18446744073709551616}]})")
+            << false;
+        QTest::newRow("largest integers")
+            << QByteArray(R"({"data":[{"id":18446744073709551615,"students_count":-9223372036854775808}]})") << true;
+        QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbf{\"data\":[{\"id\":1}]}") << false;
+        QTest::newRow("nul after the value") << QByteArray("{\"data\":[{\"id\":1}]}\0trailing", 28) << false;
+        QTest::newRow("numbers")
+            << QByteArray(
+                   R"({"data":[{"id":-0,"rating":-0.0,"progress":1e-400,"duration_minutes":1.9e2,"price":1E2,"lessons_count":2.5}]})")
+            << true;
+        QTest::newRow("texts as numbers")
+            << QByteArray(
+                   R"({"data":[{"id":"\u0031","duration_minutes":" 0x1F ","students_count":"1,234 learners","price":" .5 ",)"
+                   R"("discounted_price":"\u00a07\u00a0","has_certificate":"No","is_recommended":"\tTRUE\n"}]})")
+            << true;
+        QTest::newRow("lists and objects as texts")
+            << QByteArray(
+                   R"({"data":[{"id":{"b":1,"a":[true,null,2.50]},"title":["x",{"y":"z"}],"instructor":{"name":{"n":1}},)"
+                   R"("category":"  Rendering  ","duration":{"m":5},"level":[]}]})")
+            << true;
+        QTest::newRow("escapes and scripts") << QByteArray("{\"data\":[{\"id\":\"c\\\"1\\\"\",\"title\":"
+                                                           "\"\\ud83c\\udfac Cut\\u0000s\",\"titleAr\":\"مونتاج\","
+                                                           "\"description\":\"\\/\\b\\f\\n\\r\\t\"}]}")
+                                             << true;
+        QTest::newRow("sections") << QByteArray(
+                                         R"({"data":[{"id":2,"lessons":[],"sections":[{"title":"A","lessons":[)" +
+                                         lesson + R"(,3]},7,{"lessons":{"x":1}},{"title":null,"lessons":[)" + lesson +
+                                         R"(]}]}]})")
+                                  << true;
+        QTest::newRow("flat lessons") << QByteArray(
+                                             R"({"data":[{"id":3,"lessons":[)" + lesson + "," + lesson + R"(,"x"]}]})")
+                                      << true;
+        QTest::newRow("many keys") << []() -> QByteArray {
+            QByteArray object = R"({"id":"wide")";
+            for (int i = 0; i < 100; ++i)
+                object += ",\"k" + QByteArray::number(i) + "\":" + QByteArray::number(i);
+            return R"({"data":[)" + object + R"(,"title":"last"}]})";
+        }() << true;
+        QTest::newRow("nesting at the limit")
+            << QByteArray(R"({"data":[{"title":)" + QByteArray(253, '[') + QByteArray(253, ']') + "}]}") << true;
+        QTest::newRow("nesting past the limit")
+            << QByteArray(R"({"data":[{"title":)" + QByteArray(254, '[') + QByteArray(254, ']') + "}]}") << false;
+        QTest::newRow("lone surrogate") << QByteArray(R"({"data":[{"title":"\ud800"}]})") << false;
+        QTest::newRow("number too large") << QByteArray(R"({"data":[{"price":1e400}]})") << false;
+        QTest::newRow("not json") << QByteArray(R"({"data":[{"id":1},]})") << false;
+    }
+    void fastReaderMatchesGeneralParser()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, fastReaderTakesIt);
+        QCOMPARE(jsonread::JsonViewDocument::parse(body) != nullptr, fastReaderTakesIt);
+        const std::optional<Json> parsed = jsonread::parse(body);
+        const auto general = parsed ? courseListFromJson(*parsed) : std::nullopt;
+        const auto fast = decodeCourseList(body);
+        QCOMPARE(fast.has_value(), general.has_value());
+        if (fast)
+            QCOMPARE(*fast, *general);
     }
 
     void decodesInOrder()

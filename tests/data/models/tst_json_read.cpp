@@ -1,9 +1,11 @@
 #include "data/models/json_read.h"
+#include "data/models/json_view_document.h"
 
 #include <QTest>
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 using namespace jsonread;
 
@@ -12,6 +14,13 @@ Json j(const char *text)
 {
     return Json::parse(text);
 }
+
+// The same text read by the fast reader: every reader must answer for it as for the Json value.
+struct View {
+    explicit View(const QString &json) : document(JsonViewDocument::parse(json.toUtf8())) { }
+    JsonView value() const { return document ? document->root() : JsonView(); }
+    std::unique_ptr<JsonViewDocument> document;
+};
 } // namespace
 
 class JsonReadTest : public QObject {
@@ -55,6 +64,9 @@ private slots:
         QFETCH(QString, json);
         QFETCH(QString, text);
         QCOMPARE(textForm(Json::parse(json.toStdString())), text);
+        const View view(json);
+        QVERIFY(view.document);
+        QCOMPARE(textForm(view.value()), text);
     }
 
     void parseInt_data()
@@ -75,6 +87,10 @@ private slots:
         QTest::newRow("huge unsigned") << "18446744073709551615" << qint64(-1);
         QTest::newRow("huge real text") << R"("1e400")" << qint64(-1);
         QTest::newRow("object") << R"({"a":1})" << qint64(1); // its text form holds the digit 1
+        // Texts beyond the short ASCII ones take the general path: the same answers.
+        QTest::newRow("non-breaking spaces") << R"("\u00a012\u00a0")" << qint64(12);
+        QTest::newRow("long zero-padded text") << QString(u'"' + QString(80, u'0') + u"7\"") << qint64(7);
+        QTest::newRow("arabic digits") << R"("١٢")" << qint64(-1);
     }
     void parseInt()
     {
@@ -83,6 +99,10 @@ private slots:
         const Json value = Json::parse(json.toStdString());
         QCOMPARE(jsonread::parseInt(&value, -1), expected);
         QCOMPARE(jsonread::parseInt(nullptr, 5), qint64(5));
+        const View view(json);
+        QVERIFY(view.document);
+        QCOMPARE(jsonread::parseInt(view.value(), -1), expected);
+        QCOMPARE(jsonread::parseInt(JsonView(), 5), qint64(5));
     }
 
     void parseNullableInt_data()
@@ -114,6 +134,25 @@ private slots:
         if (present)
             QCOMPARE(*result, expected);
         QVERIFY(!jsonread::parseNullableInt(nullptr));
+        const View view(json);
+        QVERIFY(view.document);
+        QCOMPARE(jsonread::parseNullableInt(view.value()), result);
+    }
+
+    void viewKeyChains()
+    {
+        // A repeated key counts with its last value, as in Json; a key longer than eight bytes is
+        // told from one that shares its first eight.
+        const View view(QStringLiteral(R"({"a":1,"a":null,"b":"x","b":"y","description":"d","description_ar":"e"})"));
+        QVERIFY(view.document);
+        QVERIFY(!pick(view.value(), {"a"}));
+        QCOMPARE(pickText(view.value(), {"a", "b"}), QStringLiteral("y"));
+        QCOMPARE(pickText(view.value(), {"description_ar"}), QStringLiteral("e"));
+        QCOMPARE(pickText(view.value(), {"descriptio", "description_a", "description"}), QStringLiteral("d"));
+        QCOMPARE(pickText(JsonView(), {"a"}, QStringLiteral("none")), QStringLiteral("none"));
+        const Json doc = j(R"({"a":1,"a":null,"b":"x","b":"y"})");
+        QVERIFY(!pick(doc, {"a"}));
+        QCOMPARE(pickText(doc, {"a", "b"}), QStringLiteral("y"));
     }
 
     void pickTexts()
@@ -188,6 +227,10 @@ private slots:
         QTest::newRow("maybe") << R"("maybe")" << true << true;
         QTest::newRow("maybe false") << R"("maybe")" << false << false;
         QTest::newRow("list") << "[1]" << true << true;
+        QTest::newRow("upper case") << R"("TRUE")" << false << true;
+        QTest::newRow("tab and newline") << R"("\tyes\n")" << false << true;
+        QTest::newRow("not ascii") << R"("yés")" << true << true;
+        QTest::newRow("non-breaking space") << R"("no\u00a0")" << true << false;
     }
     void parseBool()
     {
@@ -196,6 +239,9 @@ private slots:
         QFETCH(bool, expected);
         const Json value = Json::parse(json.toStdString());
         QCOMPARE(jsonread::parseBool(&value, fallback), expected);
+        const View view(json);
+        QVERIFY(view.document);
+        QCOMPARE(jsonread::parseBool(view.value(), fallback), expected);
     }
 
     void parseReals_data()
@@ -212,6 +258,12 @@ private slots:
         QTest::newRow("infinity text") << R"("Infinity")" << false << 0.0;
         QTest::newRow("overflow text") << R"("1e999")" << false << 0.0;
         QTest::newRow("bool") << "true" << false << 0.0;
+        QTest::newRow("leading point text") << R"(".5")" << true << 0.5;
+        QTest::newRow("trailing point text") << R"("5.")" << true << 5.0;
+        QTest::newRow("signed exponent text") << R"("+2.5E-1")" << true << 0.25;
+        QTest::newRow("bare point text") << R"(".")" << false << 0.0;
+        QTest::newRow("exponent without digits") << R"("1e")" << false << 0.0;
+        QTest::newRow("hex text") << R"("0x10")" << false << 0.0;
     }
     void parseReals()
     {
@@ -224,6 +276,10 @@ private slots:
         if (present)
             QCOMPARE(*nullable, expected);
         QCOMPARE(parseDouble(&value), expected);
+        const View view(json);
+        QVERIFY(view.document);
+        QCOMPARE(parseNullableDouble(view.value()), nullable);
+        QCOMPARE(parseDouble(view.value()), expected);
     }
 
     void truncation()

@@ -172,6 +172,11 @@ private slots:
         }
         QVERIFY(ApiService::cachedCatalog());
         QCOMPARE(*ApiService::cachedCatalog(), courses);
+
+        // The shared form is the cached list itself, with the same courses: nothing is copied.
+        const std::shared_ptr<const std::vector<CourseModel>> shared = await(api.getCatalogue());
+        QCOMPARE(shared.get(), ApiService::cachedCatalog().get());
+        QCOMPARE(*shared, courses);
     }
 
     void overlayDroppedOnFailure_data()

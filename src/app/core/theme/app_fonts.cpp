@@ -3,11 +3,17 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QResource>
 
 namespace {
 
+// The faces in three groups, each registered when it is first needed: the text faces (the first
+// frame needs them), and each icon font (on the first icon drawn in its style).
+enum class Group { Text, IconFilled, IconOutlined };
+
 struct LoadedFamilies {
-    bool complete = false;
+    bool attempted[3] = {};
+    bool complete[3] = {};
     QString latinHeading;
     QString arabicHeading;
     QString latinBody;
@@ -17,10 +23,12 @@ struct LoadedFamilies {
     QString iconOutlined;
 };
 
-// Which role a bundled file serves, by its file name. The family name itself always comes from
-// the file (some files declare names such as "Outfit Thin").
-QString *roleFor(LoadedFamilies &f, const QString &fileName)
+// Which role a bundled file serves, by its file name (the build converts the packages' WOFF2
+// files to plain font files, "<name>.ttf", so nothing is decompressed at run time). The family name
+// itself always comes from the file (some files declare names such as "Outfit Thin").
+QString *roleFor(LoadedFamilies &f, const QString &fileName, Group &group)
 {
+    group = Group::Text;
     if (fileName.startsWith(QLatin1String("outfit-")))
         return &f.latinHeading;
     if (fileName.startsWith(QLatin1String("cairo-")))
@@ -31,29 +39,47 @@ QString *roleFor(LoadedFamilies &f, const QString &fileName)
         return &f.arabicBody;
     if (fileName.startsWith(QLatin1String("jetbrains-mono-")))
         return &f.label;
-    if (fileName == QLatin1String("material-icons.woff2"))
-        return &f.iconFilled;
-    if (fileName == QLatin1String("material-icons-outlined.woff2"))
+    if (fileName.startsWith(QLatin1String("material-icons-outlined."))) {
+        group = Group::IconOutlined;
         return &f.iconOutlined;
+    }
+    if (fileName.startsWith(QLatin1String("material-icons."))) {
+        group = Group::IconFilled;
+        return &f.iconFilled;
+    }
     return nullptr;
 }
 
-LoadedFamilies &families()
+// Registers a bundled font file. A file stored uncompressed in the resources is handed to the font
+// database in place (it stays mapped with the library), so it is neither decompressed nor copied.
+int registerFont(const QString &path)
+{
+    const QResource resource(path);
+    if (!resource.isValid())
+        return -1;
+    const QByteArray data = resource.compressionAlgorithm() == QResource::NoCompression
+        ? QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), qsizetype(resource.size()))
+        : resource.uncompressedData();
+    return QFontDatabase::addApplicationFontFromData(data);
+}
+
+LoadedFamilies &families(Group group)
 {
     static LoadedFamilies loaded;
-    static bool attempted = false;
-    if (attempted || !QGuiApplication::instance())
+    const int g = int(group);
+    if (loaded.attempted[g] || !QGuiApplication::instance())
         return loaded;
-    attempted = true;
+    loaded.attempted[g] = true;
 
     bool allLoaded = true;
     // Sorted by name, so each family's lightest weight registers first and names the family.
     const QStringList files = QDir(QStringLiteral(":/fonts")).entryList(QDir::Files, QDir::Name);
     for (const QString &file : files) {
-        QString *slot = roleFor(loaded, file);
-        if (!slot)
+        Group fileGroup = Group::Text;
+        QString *slot = roleFor(loaded, file, fileGroup);
+        if (!slot || fileGroup != group)
             continue;
-        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/") + file);
+        const int id = registerFont(QStringLiteral(":/fonts/") + file);
         const QStringList names = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
         if (names.isEmpty()) {
             allLoaded = false;
@@ -62,10 +88,24 @@ LoadedFamilies &families()
         if (slot->isEmpty())
             *slot = names.first();
     }
-    loaded.complete = allLoaded && !loaded.latinHeading.isEmpty() && !loaded.arabicHeading.isEmpty() &&
-        !loaded.latinBody.isEmpty() && !loaded.arabicBody.isEmpty() && !loaded.label.isEmpty() &&
-        !loaded.iconFilled.isEmpty() && !loaded.iconOutlined.isEmpty();
+    switch (group) {
+    case Group::Text:
+        loaded.complete[g] = allLoaded && !loaded.latinHeading.isEmpty() && !loaded.arabicHeading.isEmpty() &&
+            !loaded.latinBody.isEmpty() && !loaded.arabicBody.isEmpty() && !loaded.label.isEmpty();
+        break;
+    case Group::IconFilled:
+        loaded.complete[g] = allLoaded && !loaded.iconFilled.isEmpty();
+        break;
+    case Group::IconOutlined:
+        loaded.complete[g] = allLoaded && !loaded.iconOutlined.isEmpty();
+        break;
+    }
     return loaded;
+}
+
+LoadedFamilies &families()
+{
+    return families(Group::Text);
 }
 
 QStringList listOf(const QString &first, const QString &second)
@@ -82,7 +122,15 @@ QStringList listOf(const QString &first, const QString &second)
 
 bool AppFonts::ensureLoaded()
 {
-    return families().complete;
+    const bool text = ensureTextLoaded();
+    const bool filled = families(Group::IconFilled).complete[int(Group::IconFilled)];
+    const bool outlined = families(Group::IconOutlined).complete[int(Group::IconOutlined)];
+    return text && filled && outlined;
+}
+
+bool AppFonts::ensureTextLoaded()
+{
+    return families(Group::Text).complete[int(Group::Text)];
 }
 
 QString AppFonts::latinHeadingFamily()
@@ -108,7 +156,7 @@ QString AppFonts::labelFamily()
 
 QString AppFonts::iconFamily(bool outlined)
 {
-    return outlined ? families().iconOutlined : families().iconFilled;
+    return outlined ? families(Group::IconOutlined).iconOutlined : families(Group::IconFilled).iconFilled;
 }
 
 QStringList AppFonts::headingFamilies(bool arabic)

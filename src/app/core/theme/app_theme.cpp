@@ -180,7 +180,7 @@ void AppTheme::apply(QApplication &app, const QLocale &locale)
 
 void AppTheme::applyTo(QApplication &app) const
 {
-    AppFonts::ensureLoaded();
+    AppFonts::ensureTextLoaded();
     currentTheme() = *this;
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         app.setStyle(fusion); // the same base look on every platform

@@ -47,7 +47,6 @@ QString MaterialIcons::glyph(QStringView name)
 
 QFont MaterialIcons::font(qreal pixelSize, Style style)
 {
-    AppFonts::ensureLoaded();
     QFont f(AppFonts::iconFamily(style == Style::Outlined));
     f.setPixelSize(qMax(1, qRound(pixelSize)));
     f.setStyleStrategy(QFont::NoFontMerging); // never draw a glyph from another face

@@ -1,6 +1,7 @@
 #pragma once
-// Decoding of the catalogue answer ({"data": [course, ...]}) into course records. Large answers
-// are decoded on a worker thread so the UI thread stays responsive.
+// Decoding of the catalogue answer ({"data": [course, ...]}) into course records. The body is read
+// by the fast reader (json_view_document.h) with the records' own readers; large answers are
+// decoded on a worker thread so the UI thread stays responsive.
 
 #include "data/models/course_model.h"
 
@@ -24,9 +25,11 @@ inline constexpr qsizetype kCourseListInlineDecodeLimit = 256 * 1024;
 
 // The courses of an already parsed answer; nullopt when it does not have the catalogue's shape.
 std::optional<std::vector<CourseModel>> courseListFromJson(const Json &answer);
-// The same from the raw body, on the calling thread.
-std::optional<std::vector<CourseModel>> decodeCourseList(const QByteArray &body);
+// The same from the raw body, on the calling thread: the same records as courseListFromJson of
+// jsonread::parse(body), several times faster. A body handed over (moved) is not copied.
+std::optional<std::vector<CourseModel>> decodeCourseList(QByteArray body);
 // Decodes on a worker thread when the body is larger than inlineLimit, inline otherwise; the
-// records are handed back on the awaiting (UI) thread. Throws CourseListDecodeError.
+// records are handed back (moved, never copied) on the awaiting (UI) thread. Throws
+// CourseListDecodeError.
 QCoro::Task<std::vector<CourseModel>> decodeCourseListAsync(
     QByteArray body, qsizetype inlineLimit = kCourseListInlineDecodeLimit);

@@ -1,22 +1,28 @@
 #include "data/models/course_model.h"
 
-#include "data/models/json_read.h"
+#include "data/models/json_read_generic.h"
 
 #include <QUrl>
+
+#include <tuple>
 
 using namespace jsonread;
 
 namespace {
 
+// The readers below are written once for both kinds of parsed body: `Object` is a Json object or
+// the JsonObjectView of one.
+
 // The name held by "instructor" or "category": an object's "name", or a text that is not blank
 // (trimmed).
-std::optional<QString> nameOf(const Json &json, const char *key)
+template <class Object>
+std::optional<QString> nameOf(const Object &json, const char *key)
 {
-    const Json *value = pick(json, key);
+    const auto value = pick(json, key);
     if (!value)
         return std::nullopt;
     if (value->is_object()) {
-        const Json *name = pick(*value, "name");
+        const auto name = pick(*value, "name");
         return name ? std::optional<QString>(textForm(*name)) : std::nullopt;
     }
     if (value->is_string()) {
@@ -28,17 +34,19 @@ std::optional<QString> nameOf(const Json &json, const char *key)
 }
 
 // A non-empty text under key, else a non-empty name, else the default.
-QString bilingualName(const Json &json, const char *key, const std::optional<QString> &name, const QString &fallback)
+template <class Object>
+QString bilingualName(const Object &json, const char *key, const std::optional<QString> &name, const QString &fallback)
 {
-    const Json *value = pick(json, key);
+    const auto value = pick(json, key);
     if (isNonEmptyText(value))
-        return qs(value->get_ref<const std::string &>());
+        return textForm(*value);
     if (name && !name->isEmpty())
         return *name;
     return fallback;
 }
 
-std::optional<QString> promoVideoAddress(const Json &json)
+template <class Object>
+std::optional<QString> promoVideoAddress(const Object &json)
 {
     const QString direct = pickText(json, {"promoVideoUrl", "promo_video_url"}).trimmed();
     if (!direct.isEmpty())
@@ -56,29 +64,39 @@ std::optional<QString> promoVideoAddress(const Json &json)
         QStringLiteral("/promo-video");
 }
 
-std::vector<LessonModel> lessonList(const Json &json)
+template <class Object>
+std::vector<LessonModel> lessonList(const Object &json)
 {
     std::vector<LessonModel> lessons;
-    const Json *flat = pick(json, "lessons");
+    const auto flat = pick(json, "lessons");
     if (flat && flat->is_array() && !flat->empty()) {
         lessons.reserve(flat->size());
-        for (const Json &entry : *flat) {
+        for (const auto &entry : *flat) {
             if (entry.is_object())
                 lessons.push_back(LessonModel::fromJson(entry));
         }
         return lessons;
     }
-    const Json *sections = pick(json, "sections");
+    const auto sections = pick(json, "sections");
     if (!sections || !sections->is_array())
         return lessons;
-    for (const Json &section : *sections) {
+    std::size_t total = 0;
+    for (const auto &section : *sections) {
+        if (section.is_object()) {
+            const auto sectionLessons = pick(section, "lessons");
+            if (sectionLessons && sectionLessons->is_array())
+                total += sectionLessons->size();
+        }
+    }
+    lessons.reserve(total);
+    for (const auto &section : *sections) {
         if (!section.is_object())
             continue;
-        const Json *sectionLessons = pick(section, "lessons");
+        const auto sectionLessons = pick(section, "lessons");
         if (!sectionLessons || !sectionLessons->is_array())
             continue;
         const QString title = pickText(section, {"title"}, QStringLiteral("Section"));
-        for (const Json &entry : *sectionLessons) {
+        for (const auto &entry : *sectionLessons) {
             if (entry.is_object())
                 lessons.push_back(LessonModel::fromJsonInSection(entry, title));
         }
@@ -86,14 +104,12 @@ std::vector<LessonModel> lessonList(const Json &json)
     return lessons;
 }
 
-} // namespace
-
-CourseModel CourseModel::fromJson(const Json &json)
+template <class Object>
+CourseModel::Fields readCourse(const Object &json)
 {
-    Fields f;
+    CourseModel::Fields f;
     f.id = pickText(json, {"id"});
-    f.titleEn = pickText(json, {"titleEn", "title"});
-    f.titleAr = pickText(json, {"titleAr", "title"});
+    std::tie(f.titleEn, f.titleAr) = pickTexts(json, {"titleEn", "title"}, {"titleAr", "title"});
 
     const auto instructor = nameOf(json, "instructor");
     f.instructorEn = bilingualName(json, "instructorEn", instructor, f.instructorEn);
@@ -102,7 +118,7 @@ CourseModel CourseModel::fromJson(const Json &json)
     f.categoryEn = bilingualName(json, "categoryEn", category, f.categoryEn);
     f.categoryAr = bilingualName(json, "categoryAr", category, f.categoryAr);
 
-    if (const Json *duration = pick(json, "duration"))
+    if (const auto duration = pick(json, "duration"))
         f.duration = textForm(*duration);
     else
         f.duration = QString::number(parseInt(pick(json, "duration_minutes"), 60)) + u'm';
@@ -118,18 +134,34 @@ CourseModel CourseModel::fromJson(const Json &json)
     f.isTrending = parseBool(pick(json, {"isTrending", "is_trending"}), false);
     f.matchReason = pickNullableText(json, {"matchReason"});
     f.programType = pickText(json, {"programType", "program_type"}, f.programType);
-    f.descriptionEn = pickText(json, {"descriptionEn", "description", "descEn"});
-    f.descriptionAr = pickText(json, {"descriptionAr", "descAr", "description"});
-    f.whatYouWillLearnEn = pickText(json, {"whatYouWillLearnEn", "what_you_will_learn"});
-    f.whatYouWillLearnAr = pickText(json, {"whatYouWillLearnAr", "what_you_will_learn_ar", "what_you_will_learn"});
+    std::tie(f.descriptionEn, f.descriptionAr) =
+        pickTexts(json, {"descriptionEn", "description", "descEn"}, {"descriptionAr", "descAr", "description"});
+    std::tie(f.whatYouWillLearnEn, f.whatYouWillLearnAr) =
+        pickTexts(json, {"whatYouWillLearnEn", "what_you_will_learn"},
+            {"whatYouWillLearnAr", "what_you_will_learn_ar", "what_you_will_learn"});
     f.level = pickText(json, {"level"}, f.level);
     f.lessonsCount = parseInt(pick(json, {"lessonsCount", "lessons_count"}), qint64(f.lessons.size()));
     f.studentsCount = parseInt(pick(json, {"studentsCount", "students_count", "students"}), 0);
     f.price = parseNullableDouble(pick(json, "price"))
                   .value_or(parseNullableDouble(pick(json, "current_price")).value_or(0.0));
     f.discountedPrice = parseNullableDouble(pick(json, {"discounted_price", "discountedPrice"}));
-    return CourseModel(std::move(f));
+    return f;
 }
+
+} // namespace
+
+CourseModel CourseModel::fromJson(const Json &json)
+{
+    return CourseModel(readCourse(json));
+}
+
+template <JsonViewValue View>
+CourseModel CourseModel::fromJson(const View &json)
+{
+    return CourseModel(readCourse(JsonObjectView(json)));
+}
+
+template CourseModel CourseModel::fromJson(const JsonView &);
 
 Json CourseModel::toJson() const
 {

@@ -59,6 +59,9 @@ public:
 
     // Lenient: never fails on any JSON value; unexpected kinds fall back to the field's default.
     static CourseModel fromJson(const Json &json);
+    // The same from a body read by the fast reader (the catalogue): the same record for the same body.
+    template <jsonread::JsonViewValue View>
+    static CourseModel fromJson(const View &json);
     // The 27 keys "id" ... "discounted_price" in their fixed order; the promo video is not written.
     Json toJson() const;
     // course.copyWith({.isEnrolled = true, .progress = 0.5})

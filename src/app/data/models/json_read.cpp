@@ -1,10 +1,11 @@
 #include "data/models/json_read.h"
 
-#include <QRegularExpression>
+#include "data/models/json_read_generic.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string_view>
 #include <utility>
 
 namespace jsonread {
@@ -49,28 +50,99 @@ bool nestingWithin(const QByteArray &bytes, int maxDepth)
     return true;
 }
 
-QString trimmedText(const Json *value)
-{
-    return textForm(value).trimmed();
-}
-
-std::optional<qint64> intFromJsonNumber(const Json &value)
-{
-    if (value.is_number_integer()) {
-        if (value.is_number_unsigned()) {
-            const auto u = value.get<std::uint64_t>();
-            if (u > std::uint64_t(std::numeric_limits<qint64>::max()))
-                return std::nullopt;
-            return qint64(u);
-        }
-        return value.get<std::int64_t>();
-    }
-    if (value.is_number_float())
-        return truncateToInt(value.get<double>());
-    return std::nullopt;
-}
-
 } // namespace
+
+namespace detail {
+
+// [+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?, whole, where the end may also be a single
+// final newline (as `$` of a regular expression has it).
+bool hasRealSyntax(QStringView text)
+{
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    qsizetype whole = 0;
+    while (i < n && isDigit(text[i])) {
+        ++i;
+        ++whole;
+    }
+    qsizetype fraction = 0;
+    if (i < n && text[i] == u'.') {
+        ++i;
+        while (i < n && isDigit(text[i])) {
+            ++i;
+            ++fraction;
+        }
+    }
+    if (whole == 0 && fraction == 0)
+        return false;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        if (i < n && (text[i] == u'+' || text[i] == u'-'))
+            ++i;
+        qsizetype exponent = 0;
+        while (i < n && isDigit(text[i])) {
+            ++i;
+            ++exponent;
+        }
+        if (exponent == 0)
+            return false;
+    }
+    return i == n;
+}
+
+std::optional<qint64> integerOf(QStringView view)
+{
+    if (view.isEmpty())
+        return std::nullopt;
+    bool negative = false;
+    if (view.front() == u'+' || view.front() == u'-') {
+        negative = view.front() == u'-';
+        view = view.mid(1);
+    }
+    if (view.isEmpty())
+        return std::nullopt;
+    int base = 10;
+    if (view.size() > 2 && view[0] == u'0' && (view[1] == u'x' || view[1] == u'X')) {
+        base = 16;
+        view = view.mid(2);
+    }
+    for (const QChar c : view) {
+        const bool ok = base == 10 ? isDigit(c) : std::isxdigit(c.unicode() < 128 ? int(c.unicode()) : 0);
+        if (!ok)
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qulonglong magnitude = view.toULongLong(&ok, base);
+    if (!ok)
+        return std::nullopt;
+    if (negative) {
+        if (magnitude > qulonglong(std::numeric_limits<qint64>::max()) + 1ULL)
+            return std::nullopt;
+        return qint64(0ULL - magnitude);
+    }
+    if (magnitude > qulonglong(std::numeric_limits<qint64>::max()))
+        return std::nullopt;
+    return qint64(magnitude);
+}
+
+std::optional<double> realOf(QStringView text)
+{
+    if (!hasRealSyntax(text))
+        return std::nullopt;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace detail
+
+using namespace detail;
 
 std::optional<Json> parse(const QByteArray &bytes, int maxDepth)
 {
@@ -102,7 +174,7 @@ const Json *pick(const Json &object, std::initializer_list<const char *> keys)
 
 bool isNonEmptyText(const Json *value)
 {
-    return value && value->is_string() && !value->get_ref<const std::string &>().empty();
+    return isNonEmptyTextOf(value);
 }
 
 QString realText(double value)
@@ -121,28 +193,12 @@ QString realText(double value)
 
 QString textForm(const Json &value)
 {
-    switch (value.type()) {
-    case Json::value_t::null:
-    case Json::value_t::discarded:
-        return {};
-    case Json::value_t::string:
-        return qs(value.get_ref<const std::string &>());
-    case Json::value_t::boolean:
-        return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
-    case Json::value_t::number_integer:
-        return QString::number(value.get<std::int64_t>());
-    case Json::value_t::number_unsigned:
-        return QString::number(value.get<std::uint64_t>());
-    case Json::value_t::number_float:
-        return realText(value.get<double>());
-    default:
-        return QString::fromUtf8(dump(value));
-    }
+    return textFormOf(value);
 }
 
 QString textForm(const Json *value)
 {
-    return value ? textForm(*value) : QString();
+    return textFormOfRef(value);
 }
 
 std::optional<qint64> truncateToInt(double value)
@@ -158,157 +214,58 @@ std::optional<qint64> truncateToInt(double value)
 
 std::optional<qint64> parseIntegerText(const QString &text)
 {
-    if (text.isEmpty())
-        return std::nullopt;
-    QStringView view(text);
-    bool negative = false;
-    if (view.front() == u'+' || view.front() == u'-') {
-        negative = view.front() == u'-';
-        view = view.mid(1);
-    }
-    if (view.isEmpty())
-        return std::nullopt;
-    int base = 10;
-    if (view.size() > 2 && view[0] == u'0' && (view[1] == u'x' || view[1] == u'X')) {
-        base = 16;
-        view = view.mid(2);
-    }
-    for (const QChar c : view) {
-        const bool ok = base == 10 ? (c >= u'0' && c <= u'9') : std::isxdigit(c.unicode() < 128 ? int(c.unicode()) : 0);
-        if (!ok)
-            return std::nullopt;
-    }
-    bool ok = false;
-    const qulonglong magnitude = view.toULongLong(&ok, base);
-    if (!ok)
-        return std::nullopt;
-    if (negative) {
-        if (magnitude > qulonglong(std::numeric_limits<qint64>::max()) + 1ULL)
-            return std::nullopt;
-        return qint64(0ULL - magnitude);
-    }
-    if (magnitude > qulonglong(std::numeric_limits<qint64>::max()))
-        return std::nullopt;
-    return qint64(magnitude);
+    return integerOf(text);
 }
-
-namespace {
-bool hasRealSyntax(const QString &text)
-{
-    static const QRegularExpression pattern(
-        QStringLiteral("^[+-]?(?:[0-9]+\\.?[0-9]*|\\.[0-9]+)(?:[eE][+-]?[0-9]+)?$"));
-    return !text.isEmpty() && pattern.match(text).hasMatch();
-}
-} // namespace
 
 std::optional<double> parseRealText(const QString &text)
 {
-    if (!hasRealSyntax(text))
-        return std::nullopt;
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return realOf(text);
 }
 
 bool parseBool(const Json *value, bool fallback)
 {
-    if (!value)
-        return fallback;
-    if (value->is_boolean())
-        return value->get<bool>();
-    if (value->is_number())
-        return value->get<double>() != 0.0;
-    const QString text = trimmedText(value).toLower();
-    if (text == u"true" || text == u"1" || text == u"yes")
-        return true;
-    if (text == u"false" || text == u"0" || text == u"no")
-        return false;
-    return fallback;
+    return parseBoolOf(value, fallback);
 }
 
 double parseDouble(const Json *value)
 {
-    return parseNullableDouble(value).value_or(0.0);
+    return parseNullableDoubleOf(value).value_or(0.0);
 }
 
 std::optional<double> parseNullableDouble(const Json *value)
 {
-    if (!value)
-        return std::nullopt;
-    if (value->is_number()) {
-        const double d = value->get<double>();
-        return std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
-    }
-    const QString text = trimmedText(value);
-    if (text.isEmpty())
-        return std::nullopt;
-    return parseRealText(text);
+    return parseNullableDoubleOf(value);
 }
 
 qint64 parseLessonInt(const Json *value, qint64 fallback)
 {
-    if (!value)
-        return fallback;
-    if (value->is_number())
-        return intFromJsonNumber(*value).value_or(fallback);
-    const QString text = trimmedText(value);
-    if (const auto i = parseIntegerText(text))
-        return *i;
-    if (const auto d = parseRealText(text))
-        return truncateToInt(*d).value_or(fallback);
-    return fallback;
+    return parseLessonIntOf(value, fallback);
 }
 
 qint64 parseInt(const Json *value, qint64 fallback)
 {
-    if (!value || value->is_number())
-        return parseLessonInt(value, fallback);
-    const QString text = trimmedText(value);
-    if (const auto i = parseIntegerText(text))
-        return *i;
-    if (hasRealSyntax(text)) { // a real, possibly too large to hold: never mined for digits
-        const auto d = parseRealText(text);
-        return d ? truncateToInt(*d).value_or(fallback) : fallback;
-    }
-    QString digits;
-    digits.reserve(text.size());
-    for (const QChar c : text) {
-        if ((c >= u'0' && c <= u'9') || c == u'-')
-            digits += c;
-    }
-    return parseIntegerText(digits).value_or(fallback);
+    return parseIntOf(value, fallback);
 }
 
 std::optional<qint64> parseNullableInt(const Json *value)
 {
-    if (!value)
-        return std::nullopt;
-    if (value->is_number())
-        return intFromJsonNumber(*value);
-    const QString text = trimmedText(value);
-    if (text.isEmpty())
-        return std::nullopt;
-    if (const auto i = parseIntegerText(text))
-        return i;
-    if (const auto d = parseRealText(text))
-        return truncateToInt(*d);
-    return std::nullopt;
+    return parseNullableIntOf(value);
 }
 
 QString pickText(const Json &object, std::initializer_list<const char *> keys, const QString &fallback)
 {
-    const Json *value = pick(object, keys);
-    return value ? textForm(*value) : fallback;
+    return pickTextOf(object, keys, fallback);
 }
 
 std::optional<QString> pickNullableText(const Json &object, std::initializer_list<const char *> keys)
 {
-    const Json *value = pick(object, keys);
-    if (!value)
-        return std::nullopt;
-    return textForm(*value);
+    return pickNullableTextOf(object, keys);
+}
+
+std::pair<QString, QString> pickTexts(const Json &object, std::initializer_list<const char *> first,
+    std::initializer_list<const char *> second, const QString &firstFallback, const QString &secondFallback)
+{
+    return pickTextsOf(object, first, second, firstFallback, secondFallback);
 }
 
 namespace {
@@ -403,5 +360,27 @@ std::optional<qint64> strictTruncatedInt(const Json &object, const char *key)
         typeError(key, "is out of range");
     return i;
 }
+
+// The readers of views, for the code that does not include json_read_generic.h.
+template JsonView pick(const JsonView &, std::initializer_list<JsonKey>);
+template JsonView pick(const JsonView &, const JsonKey &);
+template JsonView pick(const JsonObjectView &, std::initializer_list<JsonKey>);
+template JsonView pick(const JsonObjectView &, const JsonKey &);
+template bool isNonEmptyText(const JsonView &);
+template QString textForm(const JsonView &);
+template bool parseBool(const JsonView &, bool);
+template double parseDouble(const JsonView &);
+template std::optional<double> parseNullableDouble(const JsonView &);
+template qint64 parseLessonInt(const JsonView &, qint64);
+template qint64 parseInt(const JsonView &, qint64);
+template std::optional<qint64> parseNullableInt(const JsonView &);
+template QString pickText(const JsonView &, std::initializer_list<JsonKey>, const QString &);
+template QString pickText(const JsonObjectView &, std::initializer_list<JsonKey>, const QString &);
+template std::optional<QString> pickNullableText(const JsonView &, std::initializer_list<JsonKey>);
+template std::optional<QString> pickNullableText(const JsonObjectView &, std::initializer_list<JsonKey>);
+template std::pair<QString, QString> pickTexts(
+    const JsonView &, std::initializer_list<JsonKey>, std::initializer_list<JsonKey>, const QString &, const QString &);
+template std::pair<QString, QString> pickTexts(const JsonObjectView &, std::initializer_list<JsonKey>,
+    std::initializer_list<JsonKey>, const QString &, const QString &);
 
 } // namespace jsonread

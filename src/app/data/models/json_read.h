@@ -7,6 +7,11 @@
 //    form with at least one digit after the point, booleans as "true"/"false";
 //  - numbers and booleans may arrive as text;
 //  - a NaN, infinite or out-of-range number never reaches an integer conversion.
+//
+// Every lenient reader takes a value of the general parser (`const Json *`, null for absent) or a
+// view into a body read by the fast reader (JsonView, absent when false; see json_view_document.h)
+// and answers the same for the same body. Records write their fromJson once, as a template over
+// the object they read, and read either.
 
 #include <QByteArray>
 #include <QString>
@@ -15,8 +20,10 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "data/models/json_fwd.h"
+#include "data/models/json_key.h"
 
 #include <nlohmann/json.hpp>
 
@@ -35,20 +42,29 @@ std::optional<Json> parse(const QByteArray &bytes, int maxDepth = 256);
 // Serialises a document; invalid UTF-8 in texts is replaced rather than thrown on.
 QByteArray dump(const Json &value);
 
-// The value of the first key of the chain that is present and not null; nullptr when none is.
+// The value of the first key of the chain that is present and not null; nullptr (absent) when
+// none is.
 const Json *pick(const Json &object, std::initializer_list<const char *> keys);
 inline const Json *pick(const Json &object, const char *key)
 {
     return pick(object, {key});
 }
+template <JsonViewObject Object>
+JsonView pick(const Object &object, std::initializer_list<JsonKey> keys);
+template <JsonViewObject Object>
+JsonView pick(const Object &object, const JsonKey &key);
 
 // True when the value is a JSON text that is not empty (no trimming).
 bool isNonEmptyText(const Json *value);
+template <JsonViewValue V>
+bool isNonEmptyText(const V &value);
 
 // The text form of a value (see above). Null and absent give "". Lists and objects give their
 // compact JSON serialisation.
 QString textForm(const Json &value);
 QString textForm(const Json *value);
+template <JsonViewValue V>
+QString textForm(const V &value);
 
 // Shortest decimal form of a real that reads back to the same value, with at least one digit
 // after the point (4.0, 4.85, 1e+21 stays in exponent form).
@@ -64,18 +80,42 @@ std::optional<qint64> truncateToInt(double value);
 
 // Lenient readers.
 bool parseBool(const Json *value, bool fallback);
+template <JsonViewValue V>
+bool parseBool(const V &value, bool fallback);
 double parseDouble(const Json *value);
+template <JsonViewValue V>
+double parseDouble(const V &value);
 std::optional<double> parseNullableDouble(const Json *value);
+template <JsonViewValue V>
+std::optional<double> parseNullableDouble(const V &value);
 qint64 parseInt(const Json *value, qint64 fallback);
+template <JsonViewValue V>
+qint64 parseInt(const V &value, qint64 fallback);
 qint64 parseLessonInt(const Json *value, qint64 fallback);
+template <JsonViewValue V>
+qint64 parseLessonInt(const V &value, qint64 fallback);
 // An integer, a real truncated toward zero, or a trimmed text parsed as an integer, else as a
 // real and truncated; none for absent, null, empty text, anything unreadable or out of range.
 std::optional<qint64> parseNullableInt(const Json *value);
+template <JsonViewValue V>
+std::optional<qint64> parseNullableInt(const V &value);
 
 // Text form of the first key of the chain that is present and not null, else the fallback
 // (pickText), else none (pickNullableText).
 QString pickText(const Json &object, std::initializer_list<const char *> keys, const QString &fallback = {});
+template <JsonViewObject Object>
+QString pickText(const Object &object, std::initializer_list<JsonKey> keys, const QString &fallback = {});
 std::optional<QString> pickNullableText(const Json &object, std::initializer_list<const char *> keys);
+template <JsonViewObject Object>
+std::optional<QString> pickNullableText(const Object &object, std::initializer_list<JsonKey> keys);
+
+// pickText of two key chains at once, for an English and an Arabic text that may fall back to the
+// same key: when both chains land on the same value its text is made once and shared.
+std::pair<QString, QString> pickTexts(const Json &object, std::initializer_list<const char *> first,
+    std::initializer_list<const char *> second, const QString &firstFallback = {}, const QString &secondFallback = {});
+template <JsonViewObject Object>
+std::pair<QString, QString> pickTexts(const Object &object, std::initializer_list<JsonKey> first,
+    std::initializer_list<JsonKey> second, const QString &firstFallback = {}, const QString &secondFallback = {});
 
 // Strict readers: nullopt for absent or null, JsonTypeError for a value of another type.
 std::optional<QString> strictText(const Json &object, const char *key);

@@ -29,9 +29,13 @@ public:
 
     // Lenient: never fails; unexpected kinds fall back to the field's default.
     static LessonModel fromJson(const Json &json);
+    template <jsonread::JsonViewValue View>
+    static LessonModel fromJson(const View &json);
     // As fromJson, for a lesson listed inside a section: a missing "moduleEn" / "moduleAr"
     // takes the section's title.
     static LessonModel fromJsonInSection(const Json &json, const QString &sectionTitle);
+    template <jsonread::JsonViewValue View>
+    static LessonModel fromJsonInSection(const View &json, const QString &sectionTitle);
     // "id", "courseId", "titleEn", "titleAr", "moduleEn", "moduleAr", "duration", "videoUrl",
     // "isCompleted", "isLocked", "isOfflineSaved", "isPreview".
     Json toJson() const;
@@ -60,6 +64,5 @@ public:
     bool operator==(const LessonModel &) const = default;
 
 private:
-    static LessonModel read(const Json &json, const QString *sectionTitle);
     Fields f_;
 };

@@ -2,19 +2,29 @@
 
 #include "data/models/json_read.h"
 
+#include <charconv>
+
 using namespace jsonread;
 
 QString formatQaTimestamp(qint64 seconds)
 {
+    // Written into one buffer: a course list formats thousands of these.
     const qint64 s = seconds < 0 ? 0 : seconds;
     const qint64 h = s / 3600;
-    const qint64 m = (s % 3600) / 60;
-    const qint64 x = s % 60;
-    const QString mm = QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'));
-    const QString xx = QStringLiteral("%1").arg(x, 2, 10, QLatin1Char('0'));
-    if (h == 0)
-        return mm + u':' + xx;
-    return QString::number(h) + u':' + mm + u':' + xx;
+    const int m = int((s % 3600) / 60);
+    const int x = int(s % 60);
+    char text[32];
+    char *end = text;
+    if (h != 0) {
+        end = std::to_chars(end, text + sizeof text, h).ptr;
+        *end++ = ':';
+    }
+    for (const int part : {m, x}) {
+        *end++ = char('0' + part / 10);
+        *end++ = char('0' + part % 10);
+        *end++ = ':';
+    }
+    return QString::fromLatin1(text, end - text - 1);
 }
 
 std::optional<qint64> parseQaNullableInt(const Json *value)

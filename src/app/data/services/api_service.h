@@ -319,6 +319,10 @@ public:
     // cachedCatalog. Never fails: the cached catalogue or an empty list. A large answer is decoded
     // on a worker thread.
     QCoro::Task<std::vector<CourseModel>> getEnrolledCourses();
+    // The same catalogue as the shared list that cachedCatalog holds (never null): nothing is
+    // copied, and a long list is freed off the UI thread when its last holder lets it go. What a
+    // holder of the whole catalogue (the navigation gate's course list) loads.
+    QCoro::Task<std::shared_ptr<const std::vector<CourseModel>>> getCatalogue();
     // One course, kept in this client's course cache; falls back to that cache, then to the
     // cached catalogue, else fails with "Failed to load course details for course <id>".
     QCoro::Task<CourseModel> getCourseDetails(QString courseId);
@@ -828,8 +832,8 @@ private:
         const QString &courseId, const std::function<CourseModel(const CourseModel &)> &edit);
     static void _undoCachedEdit(const QString &courseId, const CourseEdit &change);
     static QCoro::Task<void> _toggleFlag(Client client, QString courseId, bool trending);
-    // The catalogue with the session's enrolments (getEnrolledCourses), through `client`.
-    static QCoro::Task<std::vector<CourseModel>> _loadCatalogue(Client client);
+    // The catalogue with the session's enrolments (getCatalogue), through `client`; never null.
+    static QCoro::Task<std::shared_ptr<const std::vector<CourseModel>>> _loadCatalogue(Client client);
 
     // What every request of one upload shares, read once when it begins: the client, the server's
     // base address and the session token (refused without one).

@@ -4,6 +4,7 @@
 
 #include "data/services/api_service.h"
 
+#include "data/models/course_list.h"
 #include "data/models/course_model.h"
 #include "data/services/api_service_staff.h"
 
@@ -180,10 +181,10 @@ std::optional<ApiService::CourseEdit> ApiService::_editCachedCourse(
     for (std::size_t i = 0; i < catalogue->size(); ++i) {
         if ((*catalogue)[i].id() != courseId)
             continue;
-        auto updated = std::make_shared<std::vector<CourseModel>>(*catalogue);
+        CourseList updated = *catalogue;
         CourseEdit change{(*catalogue)[i], edit((*catalogue)[i])};
-        (*updated)[i] = change.after;
-        s_cachedCatalog = std::move(updated);
+        updated[i] = change.after;
+        s_cachedCatalog = shareCourseList(std::move(updated));
         return change;
     }
     return std::nullopt;
@@ -300,7 +301,8 @@ QCoro::Task<std::vector<CourseModel>> ApiService::getAdminAllCourses()
         // The console still shows the learner catalogue.
     }
     auto loading = _loadCatalogue(client);
-    co_return co_await std::move(loading);
+    const std::shared_ptr<const CourseList> catalogue = co_await std::move(loading);
+    co_return *catalogue;
 }
 
 QCoro::Task<Json> ApiService::deleteAdminCourse(QString courseId)
@@ -321,8 +323,7 @@ QCoro::Task<void> ApiService::_toggleFlag(Client client, QString courseId, bool 
     const QString segment = courseSegment(courseId);
     if (!s_cachedCatalog) {
         auto loading = _loadCatalogue(client);
-        auto loaded = co_await std::move(loading);
-        s_cachedCatalog = std::make_shared<const std::vector<CourseModel>>(std::move(loaded));
+        s_cachedCatalog = co_await std::move(loading);
     }
     const auto change =
         _editCachedCourse(courseId, [trending](const CourseModel &course) { return flipped(course, trending); });

@@ -4,6 +4,7 @@
 
 #include "data/services/api_service.h"
 
+#include "data/models/course_list.h"
 #include "data/models/course_list_decoder.h"
 #include "data/models/course_model.h"
 #include "data/models/project_asset_model.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <coroutine>
+#include <iterator>
 #include <map>
 #include <utility>
 
@@ -141,25 +143,35 @@ QString cancelledText()
 QCoro::Task<std::vector<CourseModel>> ApiService::getEnrolledCourses()
 {
     auto loading = _loadCatalogue(m_instance);
+    const std::shared_ptr<const CourseList> catalogue = co_await std::move(loading);
+    co_return *catalogue;
+}
+
+QCoro::Task<std::shared_ptr<const CourseList>> ApiService::getCatalogue()
+{
+    auto loading = _loadCatalogue(m_instance);
     co_return co_await std::move(loading);
 }
 
-QCoro::Task<std::vector<CourseModel>> ApiService::_loadCatalogue(Client client)
+QCoro::Task<std::shared_ptr<const CourseList>> ApiService::_loadCatalogue(Client client)
 {
-    std::vector<CourseModel> catalogue;
+    CourseList catalogue;
     try {
         auto sent = client->send(
             ApiRequest::get(QStringLiteral("/api/courses")).withCommonHeaders().withTimeout(ApiTimeouts::catalogue));
-        const ApiResponse response = co_await std::move(sent);
+        ApiResponse response = co_await std::move(sent);
         if (response.status != 200)
             throw ApiException(
                 QStringLiteral("Catalogue refused (HTTP ") + status(response.status) + QStringLiteral(")."));
-        auto decoding = decodeCourseListAsync(response.utf8());
+        // The decoder gets the only copy of the body, which it can then grow without copying.
+        QByteArray body = response.utf8();
+        response.body.clear();
+        auto decoding = decodeCourseListAsync(std::move(body));
         catalogue = co_await std::move(decoding);
     } catch (...) {
         // The last good catalogue, or nothing; the cache itself stays as it was.
-        const auto cached = cachedCatalog();
-        co_return cached ? *cached : std::vector<CourseModel>{};
+        auto cached = cachedCatalog();
+        co_return cached ? std::move(cached) : shareCourseList({});
     }
 
     if (!sessionToken().value_or(QString()).isEmpty()) {
@@ -185,8 +197,10 @@ QCoro::Task<std::vector<CourseModel>> ApiService::_loadCatalogue(Client client)
         }
     }
 
-    s_cachedCatalog = std::make_shared<const std::vector<CourseModel>>(catalogue);
-    co_return catalogue;
+    // The cache and the caller share the list; the list it replaces is freed off the UI thread.
+    std::shared_ptr<const CourseList> shared = shareCourseList(std::move(catalogue));
+    s_cachedCatalog = shared;
+    co_return shared;
 }
 
 // ----- Course details ------------------------------------------------------------------------
@@ -224,7 +238,18 @@ QCoro::Task<CourseModel> ApiService::getCourseDetails(QString courseId)
 
 // ----- Home page lists -----------------------------------------------------------------------
 
-std::vector<ApiService::InterestMatch> ApiService::rankCoursesForInterests(const std::vector<CourseModel> &catalogue)
+namespace {
+
+// A course's place in the interest ranking, by its index in the catalogue.
+struct RankedCourse {
+    std::size_t index = 0;
+    double score = 0.0;
+    QString reason;
+};
+
+// Every course of the catalogue scored and sorted, best first; equal scores keep catalogue order.
+// Nothing is copied: a catalogue holds thousands of courses.
+std::vector<RankedCourse> rankByInterest(const std::vector<CourseModel> &catalogue)
 {
     QStringList enrolledCategories;
     for (const CourseModel &course : catalogue) {
@@ -232,9 +257,10 @@ std::vector<ApiService::InterestMatch> ApiService::rankCoursesForInterests(const
             enrolledCategories.append(course.categoryEn());
     }
 
-    std::vector<InterestMatch> ranked;
+    std::vector<RankedCourse> ranked;
     ranked.reserve(catalogue.size());
-    for (const CourseModel &course : catalogue) {
+    for (std::size_t i = 0; i < catalogue.size(); ++i) {
+        const CourseModel &course = catalogue[i];
         double score = kBaseOtherCategory;
         QString reason = QStringLiteral("High rated in VA Vedoruz curriculum");
         if (enrolledCategories.contains(course.categoryEn())) {
@@ -256,22 +282,32 @@ std::vector<ApiService::InterestMatch> ApiService::rankCoursesForInterests(const
             score += kRecommendedBonus;
         if (course.progress() >= 1.0)
             score -= kCompletedPenalty;
-        ranked.push_back({course.copyWith({.matchReason = reason}), score});
+        ranked.push_back({i, score, std::move(reason)});
     }
     std::stable_sort(
-        ranked.begin(), ranked.end(), [](const InterestMatch &a, const InterestMatch &b) { return a.score > b.score; });
+        ranked.begin(), ranked.end(), [](const RankedCourse &a, const RankedCourse &b) { return a.score > b.score; });
     return ranked;
+}
+
+} // namespace
+
+std::vector<ApiService::InterestMatch> ApiService::rankCoursesForInterests(const std::vector<CourseModel> &catalogue)
+{
+    std::vector<InterestMatch> matches;
+    for (RankedCourse &ranked : rankByInterest(catalogue))
+        matches.push_back({catalogue[ranked.index].copyWith({.matchReason = std::move(ranked.reason)}), ranked.score});
+    return matches;
 }
 
 QCoro::Task<std::vector<CourseModel>> ApiService::getCoursesForUserInterests()
 {
     auto loading = _loadCatalogue(m_instance);
-    const std::vector<CourseModel> catalogue = co_await std::move(loading);
+    const std::shared_ptr<const CourseList> catalogue = co_await std::move(loading);
     std::vector<CourseModel> best;
-    for (InterestMatch &match : rankCoursesForInterests(catalogue)) {
+    for (RankedCourse &ranked : rankByInterest(*catalogue)) {
         if (best.size() == kInterestResultSize)
             break;
-        best.push_back(std::move(match.course));
+        best.push_back((*catalogue)[ranked.index].copyWith({.matchReason = std::move(ranked.reason)}));
     }
     co_return best;
 }
@@ -279,16 +315,20 @@ QCoro::Task<std::vector<CourseModel>> ApiService::getCoursesForUserInterests()
 QCoro::Task<std::vector<CourseModel>> ApiService::getTrendingCourses()
 {
     auto loading = _loadCatalogue(m_instance);
-    std::vector<CourseModel> courses = co_await std::move(loading);
-    std::erase_if(courses, [](const CourseModel &course) { return !course.isTrending(); });
+    const std::shared_ptr<const CourseList> catalogue = co_await std::move(loading);
+    std::vector<CourseModel> courses;
+    std::copy_if(catalogue->begin(), catalogue->end(), std::back_inserter(courses),
+        [](const CourseModel &course) { return course.isTrending(); });
     co_return courses;
 }
 
 QCoro::Task<std::vector<CourseModel>> ApiService::getRecommendedCourses()
 {
     auto loading = _loadCatalogue(m_instance);
-    std::vector<CourseModel> courses = co_await std::move(loading);
-    std::erase_if(courses, [](const CourseModel &course) { return !course.isRecommended(); });
+    const std::shared_ptr<const CourseList> catalogue = co_await std::move(loading);
+    std::vector<CourseModel> courses;
+    std::copy_if(catalogue->begin(), catalogue->end(), std::back_inserter(courses),
+        [](const CourseModel &course) { return course.isRecommended(); });
     co_return courses;
 }
 

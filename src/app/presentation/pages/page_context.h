@@ -29,6 +29,7 @@
 //   next.onChanged = [this] { _load(); };       // the course page runs it after an enrolment
 //   openPage(next, PageKind::courseDetail);      // pushed on the navigation stack
 
+#include "data/models/course_list.h"
 #include "data/models/course_model.h"
 #include "data/models/lesson_model.h"
 #include "data/models/user_model.h"
@@ -37,14 +38,13 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class ApiService;
 class AuthViewModel;
 class PageRegistry;
 class QWidget;
-
-using CourseList = std::vector<CourseModel>;
 
 struct PageContext {
     // The signed-in user; null for a guest.
@@ -105,6 +105,9 @@ struct PageContext {
     // The client a page uses for its requests, made for the context's user.
     std::shared_ptr<ApiService> makeClient() const;
 };
+
+// The user's id and token (empty texts for a guest), for pages that follow "another id or token".
+std::pair<QString, QString> userIdAndToken(const PageContext &context);
 
 // True when the list holds a course with that id.
 bool holdsCourse(const CourseList &courses, const QString &courseId);

@@ -1,0 +1,165 @@
+// Start-up: the time from starting the program to its first frame, and its resident memory then,
+// for the Orvana program against a bare window with one label (the reference), each in a process
+// of its own, alternating in the same run. The first frame is found by a probe: Orvana's host trace
+// ("orvana-host: shown", written after the app's first frame), and for the bare window a line it
+// writes after its label's first paint.
+//
+//   bench_first_frame [rounds=9]          (runs with QT_QPA_PLATFORM=offscreen)
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The reference: a bare window with one label. Writes "shown" once its first paint is done.
+class PaintProbe : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_seen) {
+            m_seen = true;
+            QTimer::singleShot(0, [] {
+                std::fprintf(stderr, "bare: shown\n");
+                std::fflush(stderr);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_seen = false;
+};
+
+int runBare(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QLabel label(u"Orvana"_s);
+    PaintProbe probe;
+    label.installEventFilter(&probe);
+    label.resize(800, 600);
+    label.show();
+    return QApplication::exec();
+}
+
+// Resident memory of a process in KiB (VmRSS), 0 when unknown.
+qint64 residentKiB(qint64 pid)
+{
+    QFile status(u"/proc/%1/status"_s.arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+struct Sample {
+    double ms = -1;
+    qint64 rssKiB = 0;
+};
+
+// Starts a program and waits (in the event loop, no spinning) for its probe line on stderr.
+Sample measure(
+    const QString &program, const QStringList &arguments, const QProcessEnvironment &env, const QByteArray &probe)
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    Sample sample;
+    QEventLoop loop;
+    QElapsedTimer clock;
+    QByteArray seen;
+    QObject::connect(&process, &QProcess::readyReadStandardError, &loop, [&] {
+        seen += process.readAllStandardError();
+        if (sample.ms < 0 && seen.contains(probe)) {
+            sample.ms = double(clock.nsecsElapsed()) / 1e6;
+            sample.rssKiB = residentKiB(process.processId());
+            loop.quit();
+        }
+    });
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    clock.start();
+    process.start(program, arguments);
+    loop.exec();
+    process.kill();
+    process.waitForFinished(5000);
+    return sample;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc > 1 && qstrcmp(argv[1], "--bare") == 0)
+        return runBare(argc, argv);
+
+    QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 9;
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString orvana = QDir(QCoreApplication::applicationDirPath()).filePath(u"../Orvana"_s);
+    if (!QFile::exists(orvana)) {
+        std::printf("Orvana not found at %s\n", qPrintable(orvana));
+        return 1;
+    }
+
+    // A home of its own (preferences, the single-instance lock), offscreen, probe on.
+    QTemporaryDir home;
+    QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"HOME"_s, home.path());
+    env.insert(u"XDG_RUNTIME_DIR"_s, home.path());
+    env.insert(u"XDG_CONFIG_HOME"_s, home.path() + u"/config"_s);
+    env.insert(u"XDG_DATA_HOME"_s, home.path() + u"/data"_s);
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    env.insert(u"ORVANA_HOST_TRACE"_s, u"1"_s);
+
+    // One start of each first, unmeasured: both find the libraries in the page cache.
+    measure(self, {u"--bare"_s}, env, "bare: shown");
+    measure(orvana, {}, env, "orvana-host: shown");
+
+    std::vector<double> bareMs, appMs, bareRss, appRss;
+    for (int i = 0; i < rounds; ++i) {
+        const Sample bare = measure(self, {u"--bare"_s}, env, "bare: shown");
+        const Sample full = measure(orvana, {}, env, "orvana-host: shown");
+        if (bare.ms < 0 || full.ms < 0) {
+            std::printf("no first frame seen (bare %.0f, Orvana %.0f)\n", bare.ms, full.ms);
+            return 1;
+        }
+        bareMs.push_back(bare.ms);
+        appMs.push_back(full.ms);
+        bareRss.push_back(double(bare.rssKiB) / 1024.0);
+        appRss.push_back(double(full.rssKiB) / 1024.0);
+    }
+    const double bareBest = *std::min_element(bareMs.begin(), bareMs.end());
+    const double appBest = *std::min_element(appMs.begin(), appMs.end());
+    std::printf("first frame, %d alternating rounds (start to first frame; resident memory then)\n", rounds);
+    std::printf("bare window with one label: best %6.1f ms  median %6.1f ms  RSS %6.1f MiB\n", bareBest, median(bareMs),
+        median(bareRss));
+    std::printf("Orvana:                     best %6.1f ms  median %6.1f ms  RSS %6.1f MiB\n", appBest, median(appMs),
+        median(appRss));
+    std::printf("ratio Orvana / bare: time best %.2f, median %.2f; RSS %.2f\n", appBest / bareBest,
+        median(appMs) / median(bareMs), median(appRss) / median(bareRss));
+    return 0;
+}
