@@ -8,6 +8,7 @@
 #include "presentation/viewmodels/learning_player_view_model.h"
 #include "support/academy_scenario.h"
 #include "support/api_test_fixture.h"
+#include "support/await.h"
 #include "support/fake_video_component.h"
 #include "support/log_capture.h"
 
@@ -197,6 +198,16 @@ private slots:
     void courseFetchedFirst();
     void watermarkNamesTheViewersAddress();
     void sidePanelsLoadOnce();
+    void sidePanelsLoadInOrderAfterTheDelay();
+    void closingDuringTheSidePanelsLoad();
+    void notes_data();
+    void notes();
+    void unsavedNoteKeptWhenTheListArrives();
+    void chatSend_data();
+    void chatSend();
+    void questionsAndUpvotes();
+    void timecodes_data();
+    void timecodes();
 };
 
 void LearningPlayerViewModelTest::init()
@@ -918,6 +929,204 @@ void LearningPlayerViewModelTest::sidePanelsLoadOnce()
     QVERIFY(model->notes().empty());
     QTest::qWait(200);
     QCOMPARE(server().requestsTo("GET", "/api/courses/5/questions").size(), 1);
+}
+
+void LearningPlayerViewModelTest::sidePanelsLoadInOrderAfterTheDelay()
+{
+    server().on("GET", "/api/courses/5/creator-chat").reply(200, Json{{"messages", Json::array()}});
+    server().on("GET", "/api/courses/5/notes").reply(200, Json{{"notes", Json::array()}});
+    server().on("GET", "/api/courses/5/questions").reply(200, Json{{"questions", Json::array()}});
+    auto chosen = options();
+    chosen.workspaceDelay = LearningPlayerViewModel::workspaceLoadDelay;
+    auto model = open(course({lesson("42", "index.m3u8")}), std::nullopt, chosen);
+    // Nothing of the side panels is asked for at once.
+    QCoreApplication::processEvents();
+    QVERIFY(server().requestsTo("GET", "/api/courses/5/creator-chat").isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!server().requestsTo("GET", "/api/courses/5/questions").isEmpty(), waitMs);
+    QStringList order;
+    for (const RecordedRequest &request : server().requests()) {
+        if (request.path.startsWith("/api/courses/5/"))
+            order << request.path.mid(15);
+    }
+    QCOMPARE(order, QStringList({"creator-chat", "notes", "questions"}));
+}
+
+void LearningPlayerViewModelTest::closingDuringTheSidePanelsLoad()
+{
+    server().on("GET", "/api/courses/5/creator-chat").stall();
+    server().on("GET", "/api/courses/5/notes").reply(200, Json{{"notes", Json::array()}});
+    auto chosen = options();
+    chosen.workspaceDelay = 10ms;
+    auto model = open(course({lesson("42", "index.m3u8")}), std::nullopt, chosen);
+    QSignalSpy changes(model.get(), &LearningPlayerViewModel::changed);
+    QTRY_COMPARE_WITH_TIMEOUT(server().requestsTo("GET", "/api/courses/5/creator-chat").size(), 1, waitMs);
+    model->dispose();
+    changes.clear();
+    QTest::qWait(200);
+    QCOMPARE(changes.size(), 0);
+    QVERIFY(server().requestsTo("GET", "/api/courses/5/notes").isEmpty());
+}
+
+void LearningPlayerViewModelTest::notes_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("the server's copy replaces the local note") << 201 << true;
+    QTest::newRow("a refused save leaves the note marked") << 500 << false;
+}
+
+void LearningPlayerViewModelTest::notes()
+{
+    QFETCH(int, status);
+    QFETCH(bool, saved);
+    Json note{{"id", 77}, {"time_code", "00:00"}, {"seconds", 0}, {"note_text", "Mind the gap"}};
+    server().on("POST", "/api/courses/5/notes").reply(status, Json{{"note", note}, {"message", "Disk full"}});
+    auto model = openPlaying(course({lesson("42", "index.m3u8")}), lesson("42", "index.m3u8"), options());
+    model->addNoteAtCurrentPosition("   ");
+    QVERIFY(model->notes().empty());
+    model->addNoteAtCurrentPosition("  Mind the gap ");
+    QCOMPARE(model->notes().size(), size_t(1));
+    const QString localId = model->notes().front().id();
+    QVERIFY(localId.startsWith("note_"));
+    QCOMPARE(model->noteDelivery(localId), LearningPlayerViewModel::Delivery::Pending);
+    QTRY_VERIFY_WITH_TIMEOUT(model->noteDelivery(localId) != LearningPlayerViewModel::Delivery::Pending, waitMs);
+    const Json sent = server().requestsTo("POST", "/api/courses/5/notes").front().json().value();
+    QCOMPARE(sent.value("note_text", std::string()), std::string("Mind the gap"));
+    QCOMPARE(sent.value("lesson_id", Json()).dump(), std::string("42"));
+    QCOMPARE(model->notes().size(), size_t(1));
+    if (saved) {
+        QCOMPARE(model->notes().front().id(), QString("77"));
+        return;
+    }
+    QCOMPARE(model->notes().front().id(), localId);
+    QCOMPARE(model->noteDelivery(localId), LearningPlayerViewModel::Delivery::Failed);
+    // A retry that gets through replaces the note.
+    server().on("POST", "/api/courses/5/notes").reply(201, Json{{"note", note}});
+    model->retryNoteSave(localId);
+    QTRY_COMPARE_WITH_TIMEOUT(model->notes().front().id(), QString("77"), waitMs);
+    QCOMPARE(model->notes().size(), size_t(1));
+    QCOMPARE(server().requestsTo("POST", "/api/courses/5/notes").size(), 2);
+}
+
+void LearningPlayerViewModelTest::unsavedNoteKeptWhenTheListArrives()
+{
+    server().on("POST", "/api/courses/5/notes").reply(500, Json{{"message", "No"}});
+    server().on("GET", "/api/courses/5/creator-chat").reply(200, Json{{"messages", Json::array()}});
+    server().on("GET", "/api/courses/5/questions").reply(200, Json{{"questions", Json::array()}});
+    server()
+        .on("GET", "/api/courses/5/notes")
+        .reply(200, Json{{"notes", Json::array({Json{{"id", 1}, {"note_text", "Older"}}})}})
+        .delay(300);
+    auto chosen = options();
+    chosen.workspaceDelay = 10ms;
+    auto model = open(course({lesson("42", "index.m3u8")}), std::nullopt, chosen);
+    model->addNoteAtCurrentPosition("Mine");
+    QTRY_COMPARE_WITH_TIMEOUT(model->notes().size(), size_t(2), waitMs);
+    QCOMPARE(model->notes().front().noteText(), QString("Mine"));
+    QCOMPARE(model->notes().back().noteText(), QString("Older"));
+}
+
+void LearningPlayerViewModelTest::chatSend_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<bool>("failed");
+    const Json mine{{"sender_name", "Ada"}, {"message", "How?"}, {"time", "10:02"}};
+    const Json reply{{"sender_name", "Mentor"}, {"message", "Like so."}, {"is_from_instructor", true}};
+    QTest::newRow("the server's copies") << 200
+                                         << QByteArray::fromStdString(Json{{"success", true}, {"student_message", mine},
+                                                {"instructor_reply",
+                                                    reply}}.dump())
+                                         << QStringList({"How?", "Like so."}) << false;
+    QTest::newRow("taken without copies")
+        << 200 << QByteArray(R"({"success": true})") << QStringList({"How?"}) << false;
+    QTest::newRow("refused") << 500 << QByteArray(R"({"message": "Down"})") << QStringList({"How?"}) << true;
+}
+
+void LearningPlayerViewModelTest::chatSend()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, answer);
+    QFETCH(QStringList, shown);
+    QFETCH(bool, failed);
+    server().on("POST", "/api/courses/5/creator-chat").reply(status, Json::parse(answer.toStdString()));
+    m_videos->duration = 120s;
+    auto model = openPlaying(course({lesson("42", "index.m3u8")}), lesson("42", "index.m3u8"), options());
+    model->seekToSeconds(75);
+    QTRY_VERIFY(model->controller()->state().position >= 75s);
+    model->sendQuestionToCreator("  ");
+    model->sendQuestionToCreator(" How? ");
+    QTRY_COMPARE_WITH_TIMEOUT(int(model->creatorChatEntries().size()), int(shown.size()), waitMs);
+    QCOMPARE(server().requestsTo("POST", "/api/courses/5/creator-chat").size(), 1);
+    const Json sent = server().requestsTo("POST", "/api/courses/5/creator-chat").front().json().value();
+    QCOMPARE(sent.value("message", std::string()), std::string("How?"));
+    QCOMPARE(sent.value("timestamp_seconds", 0), 75);
+    QStringList texts;
+    for (const ChatMessageModel &message : model->creatorChatMessages())
+        texts << message.message();
+    QCOMPARE(texts, shown);
+    const auto &first = model->creatorChatEntries().front();
+    QCOMPARE(first.delivery == LearningPlayerViewModel::Delivery::Failed, failed);
+    if (shown.size() == 1) {
+        QCOMPARE(first.message.time(), QString("Just now"));
+        QCOMPARE(first.message.videoTimestampLabel().value_or(QString()), QString("01:15"));
+    }
+    if (!failed)
+        return;
+    // The retry sends the same message again; the server's copy takes the marked one's place.
+    server()
+        .on("POST", "/api/courses/5/creator-chat")
+        .reply(200, Json{{"success", true}, {"student_message", Json{{"sender_name", "Ada"}, {"message", "How?"}}}});
+    model->retryCreatorMessage(first.localId);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        model->creatorChatEntries().front().delivery == LearningPlayerViewModel::Delivery::Delivered, waitMs);
+    QCOMPARE(model->creatorChatEntries().size(), size_t(1));
+    QCOMPARE(server().requestsTo("POST", "/api/courses/5/creator-chat").size(), 2);
+}
+
+void LearningPlayerViewModelTest::questionsAndUpvotes()
+{
+    server()
+        .on("POST", "/api/courses/5/questions")
+        .reply(201, Json{{"success", true}, {"question", Json{{"id", 31}, {"title", "Why?"}, {"upvotes", 0}}}});
+    server().on("POST", "/api/questions/31/upvote").reply(200, Json{{"success", true}, {"upvotes", 4}});
+    server().on("POST", "/api/questions/99/upvote").reply(500, Json{{"message", "No"}});
+    auto model = openPlaying(course({lesson("42", "index.m3u8")}), lesson("42", "index.m3u8"), options());
+    QVERIFY(!await(model->postLectureQuestion("  ", "body")));
+    QVERIFY(server().requestsTo("POST", "/api/courses/5/questions").isEmpty());
+    QVERIFY(await(model->postLectureQuestion(" Why? ", " Because ")));
+    const Json sent = server().requestsTo("POST", "/api/courses/5/questions").front().json().value();
+    QCOMPARE(sent.value("title", std::string()), std::string("Why?"));
+    QCOMPARE(sent.value("body", std::string()), std::string("Because"));
+    QCOMPARE(model->discussions().size(), size_t(1));
+    model->upvoteDiscussion("31");
+    QTRY_COMPARE_WITH_TIMEOUT(model->discussions().front().upvotes(), qint64(4), waitMs);
+    QCOMPARE(model->discussions().front().title(), QString("Why?"));
+    model->upvoteDiscussion("99");
+    QTRY_COMPARE(server().requestsTo("POST", "/api/questions/99/upvote").size(), 1);
+    QCOMPARE(model->discussions().front().upvotes(), qint64(4));
+    server().on("POST", "/api/courses/5/questions").reply(500, Json{{"message", "No"}});
+    QVERIFY(!await(model->postLectureQuestion("Again", "Body")));
+    QCOMPARE(model->discussions().size(), size_t(1));
+}
+
+void LearningPlayerViewModelTest::timecodes_data()
+{
+    QTest::addColumn<qint64>("seconds");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("59") << qint64(59) << "00:59";
+    QTest::newRow("75") << qint64(75) << "01:15";
+    QTest::newRow("3600") << qint64(3600) << "1:00:00";
+    QTest::newRow("3725") << qint64(3725) << "1:02:05";
+    QTest::newRow("negative") << qint64(-5) << "00:00";
+}
+
+void LearningPlayerViewModelTest::timecodes()
+{
+    QFETCH(qint64, seconds);
+    QFETCH(QString, text);
+    QCOMPARE(LearningPlayerViewModel::formatTimecode(seconds), text);
 }
 
 QTEST_MAIN(LearningPlayerViewModelTest)

@@ -369,6 +369,11 @@ std::span<const TextRow> textRows()
                 u"بث HLS مشفّر بجودة واحدة (يديره ملف إعدادات الاستوديو)"_s},
             TextRow{u"player_theater_hide"_s, u"Theater Mode (Hide Panel)"_s, u"وضع المسرح (إخفاء اللوحة)"_s},
             TextRow{u"player_theater_show"_s, u"Show Course Panel"_s, u"إظهار لوحة الدورة"_s},
+            TextRow{u"player_note_not_saved"_s, u"Not saved"_s, u"لم تُحفظ"_s},
+            TextRow{u"player_note_saving"_s, u"Saving…"_s, u"جارٍ الحفظ…"_s},
+            TextRow{u"player_chat_not_sent"_s, u"Not sent"_s, u"لم تُرسل"_s},
+            TextRow{u"player_chat_sending"_s, u"Sending…"_s, u"جارٍ الإرسال…"_s},
+            TextRow{u"player_retry_send"_s, u"Retry"_s, u"إعادة المحاولة"_s},
         };
     }();
     return rows;

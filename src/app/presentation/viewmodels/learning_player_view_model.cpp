@@ -3,13 +3,16 @@
 #include "core/constants/api_constants.h"
 #include "core/platform/multimedia_video_component.h"
 #include "core/security/watermark_controller.h"
+#include "core/utils/format_duration.h"
 #include "core/utils/player_log.h"
 #include "data/services/api_errors.h"
 #include "data/services/api_timeouts.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QMetaMethod>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -715,7 +718,17 @@ QCoro::Task<void> LearningPlayerViewModel::_loadLiveWorkspaceData()
         auto chatting = _api.getCreatorChat(courseId);
         ApiService::CreatorChat chat = co_await std::move(chatting);
         if (self && !_isDisposed && !chat.messages.empty()) {
-            _creatorChatMessages = std::move(chat.messages);
+            // The server's chat replaces the list; messages sent from here that did not get
+            // through stay after it (the server does not have them).
+            std::vector<CreatorChatEntry> entries;
+            entries.reserve(chat.messages.size());
+            for (ChatMessageModel &message : chat.messages)
+                entries.push_back({std::move(message), Delivery::Delivered, 0});
+            for (const CreatorChatEntry &entry : std::as_const(_creatorChatMessages)) {
+                if (entry.delivery != Delivery::Delivered)
+                    entries.push_back(entry);
+            }
+            _creatorChatMessages = std::move(entries);
             _safeNotify();
         }
     } catch (...) {
@@ -726,6 +739,17 @@ QCoro::Task<void> LearningPlayerViewModel::_loadLiveWorkspaceData()
         auto reading = _api.getCourseNotes(courseId);
         std::vector<LectureNoteModel> notes = co_await std::move(reading);
         if (self && !_isDisposed && !notes.empty()) {
+            // The server's notes replace the list; notes made here that it does not hold yet
+            // (unsaved, or saved after it read its list) stay first.
+            QSet<QString> fetched;
+            for (const LectureNoteModel &note : notes)
+                fetched.insert(note.id());
+            std::vector<LectureNoteModel> kept;
+            for (const LectureNoteModel &note : std::as_const(_notes)) {
+                if (m_notesMadeHere.contains(note.id()) && !fetched.contains(note.id()))
+                    kept.push_back(note);
+            }
+            notes.insert(notes.begin(), kept.begin(), kept.end());
             _notes = std::move(notes);
             _safeNotify();
         }
@@ -745,6 +769,251 @@ QCoro::Task<void> LearningPlayerViewModel::_loadLiveWorkspaceData()
     if (!self || _isDisposed)
         co_return;
     m_isWorkspaceLoading = false;
+    _safeNotify();
+}
+
+// ===== Side-panel operations =======================================================================
+
+QString LearningPlayerViewModel::formatTimecode(qint64 seconds)
+{
+    return formatDuration(std::chrono::seconds(std::clamp<qint64>(seconds, 0, qint64(1) << 40)));
+}
+
+std::vector<ChatMessageModel> LearningPlayerViewModel::creatorChatMessages() const
+{
+    std::vector<ChatMessageModel> messages;
+    messages.reserve(_creatorChatMessages.size());
+    for (const CreatorChatEntry &entry : _creatorChatMessages)
+        messages.push_back(entry.message);
+    return messages;
+}
+
+LearningPlayerViewModel::Delivery LearningPlayerViewModel::noteDelivery(const QString &noteId) const
+{
+    const auto found = m_unsavedNotes.constFind(noteId);
+    return found == m_unsavedNotes.constEnd() ? Delivery::Delivered : found->delivery;
+}
+
+std::optional<qint64> LearningPlayerViewModel::_positionSeconds() const
+{
+    if (!m_controller || !m_controller->state().isInitialized)
+        return std::nullopt;
+    return std::max<qint64>(0, qint64(m_controller->state().position.count() / 1000));
+}
+
+QString LearningPlayerViewModel::_uniqueNoteId() const
+{
+    // Two notes within one millisecond would share an id, and the first answer would replace the
+    // wrong note: the next free millisecond is taken instead.
+    qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    const auto taken = [this](const QString &id) {
+        return m_unsavedNotes.contains(id) ||
+            std::any_of(_notes.begin(), _notes.end(), [&id](const LectureNoteModel &note) { return note.id() == id; });
+    };
+    QString id = u"note_"_s + QString::number(ms);
+    while (taken(id))
+        id = u"note_"_s + QString::number(++ms);
+    return id;
+}
+
+void LearningPlayerViewModel::addNoteAtCurrentPosition(QString text)
+{
+    const QString trimmed = text.trimmed();
+    if (_isDisposed || trimmed.isEmpty())
+        return;
+    const qint64 seconds = _positionSeconds().value_or(0);
+    const QString id = _uniqueNoteId();
+    _notes.insert(_notes.begin(),
+        LectureNoteModel({.id = id, .timeCode = formatTimecode(seconds), .seconds = seconds, .noteText = trimmed}));
+    ApiService::NoteDraft draft{.courseId = m_course.id(),
+        .lessonId = m_currentLesson ? m_currentLesson->id() : u"0"_s,
+        .timestampSeconds = double(seconds),
+        .noteText = trimmed};
+    m_unsavedNotes.insert(id, {draft, Delivery::Pending});
+    m_notesMadeHere.insert(id);
+    _safeNotify();
+    auto saving = _saveNote(id, std::move(draft));
+    Q_UNUSED(saving);
+}
+
+void LearningPlayerViewModel::retryNoteSave(QString noteId)
+{
+    const auto found = m_unsavedNotes.find(noteId);
+    if (_isDisposed || found == m_unsavedNotes.end() || found->delivery != Delivery::Failed)
+        return;
+    found->delivery = Delivery::Pending;
+    ApiService::NoteDraft draft = found->draft;
+    _safeNotify();
+    auto saving = _saveNote(std::move(noteId), std::move(draft));
+    Q_UNUSED(saving);
+}
+
+QCoro::Task<void> LearningPlayerViewModel::_saveNote(QString localId, ApiService::NoteDraft draft)
+{
+    QPointer<LearningPlayerViewModel> self(this);
+    std::optional<LectureNoteModel> saved;
+    try {
+        auto saving = _api.saveCourseNote(std::move(draft));
+        saved = co_await std::move(saving);
+    } catch (...) {
+    }
+    if (!self || _isDisposed)
+        co_return;
+    if (!saved) {
+        const auto found = m_unsavedNotes.find(localId);
+        if (found != m_unsavedNotes.end())
+            found->delivery = Delivery::Failed;
+        _safeNotify();
+        co_return;
+    }
+    m_unsavedNotes.remove(localId);
+    m_notesMadeHere.remove(localId);
+    m_notesMadeHere.insert(saved->id());
+    const auto local = std::find_if(
+        _notes.begin(), _notes.end(), [&localId](const LectureNoteModel &note) { return note.id() == localId; });
+    if (local != _notes.end())
+        *local = *saved;
+    _safeNotify();
+}
+
+QCoro::Task<bool> LearningPlayerViewModel::postLectureQuestion(QString title, QString body)
+{
+    const QString trimmedTitle = title.trimmed();
+    const QString trimmedBody = body.trimmed();
+    if (_isDisposed || trimmedTitle.isEmpty() || trimmedBody.isEmpty())
+        co_return false;
+    QPointer<LearningPlayerViewModel> self(this);
+    ApiService::LectureQuestion question{.courseId = m_course.id(),
+        .title = trimmedTitle,
+        .body = trimmedBody,
+        .lessonId = m_currentLesson ? std::optional<QString>(m_currentLesson->id()) : std::nullopt};
+    try {
+        auto posting = _api.postLectureQuestion(std::move(question));
+        QaDiscussionModel posted = co_await std::move(posting);
+        if (self && !_isDisposed) {
+            _discussions.insert(_discussions.begin(), std::move(posted));
+            _safeNotify();
+        }
+        co_return true;
+    } catch (...) {
+        co_return false;
+    }
+}
+
+void LearningPlayerViewModel::upvoteDiscussion(QString discussionId)
+{
+    if (_isDisposed)
+        return;
+    auto voting = _upvote(std::move(discussionId));
+    Q_UNUSED(voting);
+}
+
+QCoro::Task<void> LearningPlayerViewModel::_upvote(QString discussionId)
+{
+    QPointer<LearningPlayerViewModel> self(this);
+    try {
+        auto voting = _api.upvoteLectureQuestion(discussionId);
+        const qint64 upvotes = co_await std::move(voting);
+        if (!self || _isDisposed)
+            co_return;
+        const auto found = std::find_if(_discussions.begin(), _discussions.end(),
+            [&discussionId](const QaDiscussionModel &discussion) { return discussion.id() == discussionId; });
+        if (found == _discussions.end())
+            co_return;
+        QaDiscussionModel::Fields fields = found->fields();
+        fields.upvotes = upvotes;
+        *found = QaDiscussionModel(std::move(fields));
+        _safeNotify();
+    } catch (...) {
+        // The count stays as it was.
+    }
+}
+
+void LearningPlayerViewModel::sendQuestionToCreator(QString text)
+{
+    const QString trimmed = text.trimmed();
+    if (_isDisposed || trimmed.isEmpty())
+        return;
+    ApiService::CreatorChatMessage message{.courseId = m_course.id(), .message = trimmed};
+    if (const std::optional<qint64> seconds = _positionSeconds())
+        message.timestampSeconds = double(*seconds);
+    auto sending = _sendCreatorMessage(0, std::move(message));
+    Q_UNUSED(sending);
+}
+
+void LearningPlayerViewModel::retryCreatorMessage(quint64 localId)
+{
+    const auto entry = std::find_if(_creatorChatMessages.begin(), _creatorChatMessages.end(),
+        [localId](const CreatorChatEntry &candidate) { return candidate.localId == localId; });
+    if (_isDisposed || localId == 0 || entry == _creatorChatMessages.end() || entry->delivery != Delivery::Failed ||
+        !m_unsentMessages.contains(localId))
+        return;
+    entry->delivery = Delivery::Pending;
+    ApiService::CreatorChatMessage message = m_unsentMessages.value(localId);
+    _safeNotify();
+    auto sending = _sendCreatorMessage(localId, std::move(message));
+    Q_UNUSED(sending);
+}
+
+QCoro::Task<void> LearningPlayerViewModel::_sendCreatorMessage(quint64 localId, ApiService::CreatorChatMessage message)
+{
+    QPointer<LearningPlayerViewModel> self(this);
+    std::vector<ChatMessageModel> sent;
+    bool failed = false;
+    try {
+        auto sending = _api.sendCreatorChatMessage(message);
+        sent = co_await std::move(sending);
+    } catch (...) {
+        failed = true;
+    }
+    if (!self || _isDisposed)
+        co_return;
+
+    auto entry = std::find_if(_creatorChatMessages.begin(), _creatorChatMessages.end(),
+        [localId](const CreatorChatEntry &candidate) { return localId != 0 && candidate.localId == localId; });
+    const bool retried = entry != _creatorChatMessages.end();
+    if (!failed && !sent.empty()) {
+        // The server's copies; a retried message gives them its place.
+        std::vector<CreatorChatEntry> copies;
+        for (ChatMessageModel &copy : sent)
+            copies.push_back({std::move(copy), Delivery::Delivered, 0});
+        if (retried) {
+            const auto at = _creatorChatMessages.erase(entry);
+            _creatorChatMessages.insert(at, copies.begin(), copies.end());
+        } else {
+            _creatorChatMessages.insert(_creatorChatMessages.end(), copies.begin(), copies.end());
+        }
+        m_unsentMessages.remove(localId);
+        _safeNotify();
+        co_return;
+    }
+    if (retried) {
+        entry->delivery = failed ? Delivery::Failed : Delivery::Delivered;
+        if (!failed) {
+            entry->localId = 0;
+            m_unsentMessages.remove(localId);
+        }
+        _safeNotify();
+        co_return;
+    }
+    // No copy from the server: a local one ("Just now"), marked when it did not get through.
+    ChatMessageModel::Fields fields;
+    fields.senderName = m_user->name().isEmpty() ? u"You"_s : m_user->name();
+    fields.message = message.message;
+    fields.time = u"Just now"_s;
+    fields.isFromInstructor = false;
+    if (message.timestampSeconds) {
+        const qint64 seconds = qint64(*message.timestampSeconds);
+        fields.videoTimestampSeconds = seconds;
+        fields.videoTimestampLabel = formatTimecode(seconds);
+    }
+    CreatorChatEntry local{ChatMessageModel(std::move(fields)), Delivery::Delivered, 0};
+    if (failed) {
+        local.delivery = Delivery::Failed;
+        local.localId = ++m_lastLocalMessageId;
+        m_unsentMessages.insert(local.localId, message);
+    }
+    _creatorChatMessages.push_back(std::move(local));
     _safeNotify();
 }
 

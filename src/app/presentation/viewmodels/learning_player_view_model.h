@@ -36,9 +36,11 @@
 #include "data/services/video_stream_buffer_proxy.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 #include <QUrl>
@@ -126,11 +128,50 @@ public:
     bool isBuffering() const;
 
     // The side panels' data, loaded once shortly after the player opens (copies).
-    std::vector<ChatMessageModel> creatorChatMessages() const { return _creatorChatMessages; }
+    std::vector<ChatMessageModel> creatorChatMessages() const;
     std::vector<LectureNoteModel> notes() const { return _notes; }
     std::vector<QaDiscussionModel> discussions() const { return _discussions; }
     // The question list is being fetched.
     bool isWorkspaceLoading() const { return m_isWorkspaceLoading; }
+
+    // Where a note or chat message made in this player stands with the server. Everything the
+    // server sent is Delivered; a note made here is Pending until the server answers with its copy
+    // (which replaces it); a failed save or send is Failed until a retry gets through.
+    enum class Delivery { Delivered, Pending, Failed };
+    struct CreatorChatEntry {
+        ChatMessageModel message;
+        Delivery delivery = Delivery::Delivered;
+        // A message sent from here that did not reach the server: its number for the retry; else 0.
+        quint64 localId = 0;
+        bool operator==(const CreatorChatEntry &) const = default;
+    };
+    // The chat with its delivery marks, oldest first.
+    const std::vector<CreatorChatEntry> &creatorChatEntries() const { return _creatorChatMessages; }
+    // Delivered for every note but those made here and not saved yet.
+    Delivery noteDelivery(const QString &noteId) const;
+
+    // ===== Side-panel operations (never throw) ======================================================
+    // A note at the video's position (whole seconds; 0 without a video), shown first at once with
+    // the id "note_<ms since the epoch>" and replaced by the server's copy when the save answers.
+    // A blank text does nothing. A failed save leaves the note, marked Failed.
+    void addNoteAtCurrentPosition(QString text);
+    // Saves a Failed note again (nothing for any other note).
+    void retryNoteSave(QString noteId);
+    // Posts a question on the course (with the current lesson): true when the server took it (it is
+    // then put first in discussions()); false for a blank title or body or a failure.
+    QCoro::Task<bool> postLectureQuestion(QString title, QString body);
+    // Upvotes a question; its count becomes the server's. A failure changes nothing.
+    void upvoteDiscussion(QString discussionId);
+    // Sends a message to the course's instructor, with the video position when a video is
+    // initialised. The server's copies (the message, the instructor's reply) are appended; when the
+    // server takes it without sending copies, a local copy "Just now" is; when the send fails, the
+    // local copy is appended marked Failed. A blank text does nothing.
+    void sendQuestionToCreator(QString text);
+    // Sends a Failed chat message again; when it gets through, the server's copies take its place.
+    void retryCreatorMessage(quint64 localId);
+
+    // The time text of a position in whole seconds ("01:15", "1:02:05"; negative counts as 0).
+    static QString formatTimecode(qint64 seconds);
 
     // ===== Playback operations (never throw; a Task may be awaited or left to run) ================
     QCoro::Task<void> loadLesson(LessonModel lesson);
@@ -188,6 +229,11 @@ private:
     void _syncPlaybackProgress(bool forceCompleted = false);
     QCoro::Task<void> _refreshForensicWatermark(LessonModel lesson);
     QCoro::Task<void> _loadLiveWorkspaceData();
+    QCoro::Task<void> _saveNote(QString localId, ApiService::NoteDraft draft);
+    QCoro::Task<void> _sendCreatorMessage(quint64 localId, ApiService::CreatorChatMessage message);
+    QCoro::Task<void> _upvote(QString discussionId);
+    std::optional<qint64> _positionSeconds() const;
+    QString _uniqueNoteId() const;
     void _onBufferProgress(quint64 loadId, double fraction);
     void _releaseCurrentMedia();
     void _disposePendingMedia();
@@ -217,10 +263,21 @@ private:
     double m_bufferProgress = 0.0;
     std::optional<QString> m_errorMessage;
     double m_playbackSpeed = 1.0;
-    std::vector<ChatMessageModel> _creatorChatMessages;
+    std::vector<CreatorChatEntry> _creatorChatMessages;
     std::vector<LectureNoteModel> _notes;
     std::vector<QaDiscussionModel> _discussions;
     bool m_isWorkspaceLoading = false;
+    // Notes made here that the server has not confirmed yet: what their save sends, and how it went.
+    struct UnsavedNote {
+        ApiService::NoteDraft draft;
+        Delivery delivery = Delivery::Pending;
+    };
+    QHash<QString, UnsavedNote> m_unsavedNotes;
+    // Ids of the notes made here (local ids, then the server's), kept when the server's list arrives.
+    QSet<QString> m_notesMadeHere;
+    // Chat messages that did not reach the server: what their retry sends.
+    QHash<quint64, ApiService::CreatorChatMessage> m_unsentMessages;
+    quint64 m_lastLocalMessageId = 0;
 
     // What loads under way are preparing (owned by those loads); disposed by a newer load and by
     // dispose, so that nothing of a superseded or closed load keeps running.

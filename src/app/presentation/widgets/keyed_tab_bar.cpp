@@ -8,22 +8,30 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QToolButton>
 
-KeyedTabBar::KeyedTabBar(QWidget *parent) : QFrame(parent)
+KeyedTabBar::KeyedTabBar(QWidget *parent) : KeyedTabBar(Shape::IconBeside, parent)
+{
+}
+
+KeyedTabBar::KeyedTabBar(Shape shape, QWidget *parent) : QFrame(parent), m_shape(shape)
 {
     setObjectName(QStringLiteral("keyed_tab_bar"));
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(0, 0, 0, 0);
-    m_row->setSpacing(4);
-    m_row->addStretch(1);
+    m_row->setSpacing(shape == Shape::IconAbove ? 0 : 4);
+    if (shape == Shape::IconBeside)
+        m_row->addStretch(1);
     // The bar's own hairline under the tabs; the selected tab's underline covers it.
     setStyleSheet(QStringLiteral("KeyedTabBar { border: none; border-bottom: 1px solid %1; }"
-                                 "KeyedTabBar QPushButton { background: transparent; border: none;"
-                                 " border-bottom: 2px solid transparent; border-radius: 0; padding: 10px 16px;"
-                                 " color: %2; font-weight: 600; }"
-                                 "KeyedTabBar QPushButton:hover { color: %3; }"
-                                 "KeyedTabBar QPushButton:checked { color: %3; border-bottom-color: %4; }"
-                                 "KeyedTabBar QPushButton:focus { background: %5; }")
+                                 "KeyedTabBar QPushButton, KeyedTabBar QToolButton { background: transparent;"
+                                 " border: none; border-bottom: 2px solid transparent; border-radius: 0;"
+                                 " padding: 10px 16px; color: %2; font-weight: 600; }"
+                                 "KeyedTabBar QToolButton { padding: 8px 4px 6px 4px; }"
+                                 "KeyedTabBar QPushButton:hover, KeyedTabBar QToolButton:hover { color: %3; }"
+                                 "KeyedTabBar QPushButton:checked, KeyedTabBar QToolButton:checked {"
+                                 " color: %3; border-bottom-color: %4; }"
+                                 "KeyedTabBar QPushButton:focus, KeyedTabBar QToolButton:focus { background: %5; }")
                       .arg(AppColors::css(AppColors::hairline), AppColors::css(AppColors::textMuted),
                           AppColors::css(AppColors::textPrimary), AppColors::css(AppColors::accent),
                           AppColors::css(AppColors::withOpacity(AppColors::hoverSurface, 0.65))));
@@ -31,16 +39,26 @@ KeyedTabBar::KeyedTabBar(QWidget *parent) : QFrame(parent)
 
 int KeyedTabBar::addTab(const QString &key, const QString &iconName)
 {
-    auto *button = new QPushButton(this);
+    QAbstractButton *button = nullptr;
+    if (m_shape == Shape::IconAbove) {
+        auto *stacked = new QToolButton(this);
+        stacked->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        stacked->setIconSize(QSize(20, 20));
+        stacked->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        button = stacked;
+    } else {
+        auto *beside = new QPushButton(this);
+        beside->setAutoDefault(false);
+        button = beside;
+    }
     button->setObjectName(key);
     button->setCheckable(true);
-    button->setAutoDefault(false);
     button->setCursor(Qt::PointingHandCursor);
     if (!iconName.isEmpty())
         button->setIcon(MaterialIcons::icon(iconName, AppColors::textSecondary));
     button->installEventFilter(this);
     const int index = int(m_tabs.size());
-    connect(button, &QPushButton::clicked, this, [this, index] { _select(index, true); });
+    connect(button, &QAbstractButton::clicked, this, [this, index] { _select(index, true); });
     m_row->insertWidget(index, button);
     m_tabs.append(button);
     if (m_current < 0)
@@ -50,13 +68,13 @@ int KeyedTabBar::addTab(const QString &key, const QString &iconName)
 
 void KeyedTabBar::setTabText(int index, const QString &text)
 {
-    if (QPushButton *button = tab(index)) {
+    if (QAbstractButton *button = tab(index)) {
         button->setText(buttonText(text));
         button->setAccessibleName(text);
     }
 }
 
-QPushButton *KeyedTabBar::tab(int index) const
+QAbstractButton *KeyedTabBar::tab(int index) const
 {
     return index >= 0 && index < m_tabs.size() ? m_tabs.at(index) : nullptr;
 }

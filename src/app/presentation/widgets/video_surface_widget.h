@@ -3,7 +3,13 @@
 // aspect ratio kept and centred, black bars around it, black while there is no picture. Controls
 // and the watermark are ordinary widgets stacked over it. It never mirrors in right-to-left
 // layouts.
+//
+// Painting: a frame is converted and scaled to the picture's place once, when it is first painted;
+// every paint then copies only the region asked for. The layers over the video (the controls'
+// clock and timeline, the moving watermark) repaint small parts of it many times a second, and
+// none of those converts or scales the frame again.
 
+#include <QImage>
 #include <QPointer>
 #include <QVideoFrame>
 #include <QWidget>
@@ -20,22 +26,35 @@ public:
     void setComponent(VideoComponent *component);
     VideoComponent *component() const { return m_component; }
 
+    // The width-to-height ratio the picture is laid out at; 0 (the default): the picture's own.
+    void setAspectRatio(double ratio);
+    double aspectRatio() const { return m_aspectRatio; }
+
     bool hasFrame() const { return m_frame.isValid(); }
     const QVideoFrame &currentFrame() const { return m_frame; }
     // Frames received from the current component.
     int framesReceived() const { return m_framesReceived; }
+    // Times a frame was converted and scaled for painting (once per frame and picture size).
+    int picturesPrepared() const { return m_picturesPrepared; }
     // Where the current picture is drawn: its size fitted into `area`, centred (empty without a
-    // picture).
-    static QRectF pictureRect(const QSizeF &pictureSize, const QRectF &area);
+    // picture). A ratio above 0 replaces the picture's own.
+    static QRectF pictureRect(const QSizeF &pictureSize, const QRectF &area, double aspectRatio = 0.0);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void _onFrame(const QVideoFrame &frame);
+    void _dropPicture();
+    // The current frame converted and scaled for `target` (device pixels), made once.
+    const QImage &_picture(const QRect &target);
 
     QPointer<VideoComponent> m_component;
     QMetaObject::Connection m_frameConnection;
     QVideoFrame m_frame;
+    double m_aspectRatio = 0.0;
     int m_framesReceived = 0;
+    int m_picturesPrepared = 0;
+    QImage m_picture; // the frame as last painted, at m_pictureSize
+    QSize m_pictureSize;
 };
