@@ -235,7 +235,7 @@ int main(int argc, char **argv)
 
 namespace {
 
-int runOrder(const QString &order, qint64 sizeMiB)(int argc, char **argv)
+int runOrder(const QString &order, qint64 sizeMiB)
 {
     const qint64 size = sizeMiB << 20;
 
