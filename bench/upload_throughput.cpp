@@ -36,6 +36,7 @@
 #include <cstdio>
 #include <exception>
 #include <optional>
+#include <sys/resource.h>
 
 namespace {
 
@@ -137,7 +138,15 @@ struct Measure {
     double seconds = 0;
     qint64 idleKiB = 0;
     qint64 peakKiB = 0;
+    long minorFaults = 0; // of this process during the upload
 };
+
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
 
 double mibPerSecond(qint64 bytes, double seconds)
 {
@@ -148,8 +157,8 @@ void print(const char *name, qint64 bytes, const Measure &m, bool memory)
 {
     std::printf("%-34s %8.2f s  %9.1f MiB/s", name, m.seconds, mibPerSecond(bytes, m.seconds));
     if (memory)
-        std::printf("   idle %7.1f MiB  peak %7.1f MiB  growth %6.1f MiB", m.idleKiB / 1024.0, m.peakKiB / 1024.0,
-            (m.peakKiB - m.idleKiB) / 1024.0);
+        std::printf("   idle %7.1f MiB  peak %7.1f MiB  growth %6.1f MiB  minor faults %ld", m.idleKiB / 1024.0,
+            m.peakKiB / 1024.0, (m.peakKiB - m.idleKiB) / 1024.0, m.minorFaults);
     std::printf("\n");
 }
 
@@ -295,10 +304,12 @@ int runOrder(const QString &order, qint64 sizeMiB)
         QCoreApplication::processEvents();
         resetPeak();
         m.idleKiB = statusKiB("VmHWM:");
+        const long faults = minorFaults();
         QElapsedTimer clock;
         clock.start();
         run();
         m.seconds = clock.nsecsElapsed() / 1e9;
+        m.minorFaults = minorFaults() - faults;
         m.peakKiB = statusKiB("VmHWM:");
         return m;
     };
