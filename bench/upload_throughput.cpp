@@ -26,6 +26,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QHostAddress>
+#include <QMap>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTcpServer>
@@ -33,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -207,6 +209,14 @@ bool runProcess(QProcess &process, const QString &program, const QStringList &ar
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
+QByteArray loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return "?";
+    return file.readAll().split(' ').mid(0, 3).join(' ');
+}
+
 int runSink()
 {
     DiscardSink sink;
@@ -229,15 +239,45 @@ int main(int argc, char **argv)
     if (args.value(0) == QStringLiteral("--order"))
         return runOrder(args.value(1), args.size() > 2 ? args.value(2).toLongLong() : 1024);
 
-    // Each order in a fresh client process, one after the other.
+    // Each order in a fresh client process, the three orders taken in turn `rounds` times (the
+    // machine may be shared: the summary gives the median of each order's rounds).
     const QString size = args.value(0, QStringLiteral("1024"));
+    const int rounds = qEnvironmentVariableIsSet("BENCH_ROUNDS") ? qEnvironmentVariableIntValue("BENCH_ROUNDS") : 3;
+    const QStringList orders = {QStringLiteral("first"), QStringLiteral("after-direct"), QStringLiteral("after-curl")};
+    QMap<QString, QList<double>> ratios, growths;
     int failures = 0;
-    for (const QString &order :
-        {QStringLiteral("first"), QStringLiteral("after-direct"), QStringLiteral("after-curl")}) {
-        QProcess client;
-        client.setProcessChannelMode(QProcess::ForwardedChannels);
-        if (!runProcess(client, QCoreApplication::applicationFilePath(), {QStringLiteral("--order"), order, size}))
-            ++failures;
+    for (int round = 0; round < rounds; ++round) {
+        for (const QString &order : orders) {
+            QProcess client;
+            client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            if (!runProcess(client, QCoreApplication::applicationFilePath(), {QStringLiteral("--order"), order, size}))
+                ++failures;
+            for (const QByteArray &line : client.readAllStandardOutput().split('\n')) {
+                if (line.startsWith("result ")) {
+                    const QList<QByteArray> fields = line.split(' ');
+                    ratios[order].append(fields.value(2).toDouble());
+                    growths[order].append(fields.value(3).toDouble());
+                } else if (!line.isEmpty()) {
+                    std::printf("%s\n", line.constData());
+                }
+            }
+            std::printf("\n");
+            std::fflush(stdout);
+        }
+    }
+    auto median = [](QList<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.isEmpty() ? 0.0 : values[values.size() / 2];
+    };
+    auto highest = [](const QList<double> &values) {
+        return values.isEmpty() ? 0.0 : *std::max_element(values.begin(), values.end());
+    };
+    std::printf("summary over %d rounds (load average %s)\n", rounds, loadAverage().constData());
+    for (const QString &order : orders) {
+        std::printf("  %-13s chunked / curl: median %4.0f %% (min %4.0f %%)   peak RSS growth: max %5.1f MiB\n",
+            qPrintable(order), median(ratios[order]),
+            ratios[order].isEmpty() ? 0.0 : *std::min_element(ratios[order].begin(), ratios[order].end()),
+            highest(growths[order]));
     }
     return failures == 0 ? 0 : 1;
 }
@@ -315,8 +355,8 @@ int runOrder(const QString &order, qint64 sizeMiB)
     };
     const std::chrono::minutes limit(10);
 
-    std::printf("order %s, file: %lld MiB (sparse), server: discarding sink process at %s\n", qPrintable(order),
-        sizeMiB, qPrintable(base));
+    std::printf("order %s, load average %s, file: %lld MiB (sparse), server: discarding sink process at %s\n",
+        qPrintable(order), loadAverage().constData(), sizeMiB, qPrintable(base));
 
     QList<qint64> chunkNs;
     QElapsedTimer chunkClock;
@@ -368,6 +408,8 @@ int runOrder(const QString &order, qint64 sizeMiB)
     print("curl -F (one request)", size, curl, false);
     std::printf("[%s] chunked / curl: %.0f %%   direct / curl: %.0f %%   chunked RSS growth: %.1f MiB\n\n",
         qPrintable(order), 100.0 * curl.seconds / chunked.seconds, 100.0 * curl.seconds / direct.seconds,
+        (chunked.peakKiB - chunked.idleKiB) / 1024.0);
+    std::printf("result %s %.1f %.1f\n", qPrintable(order), 100.0 * curl.seconds / chunked.seconds,
         (chunked.peakKiB - chunked.idleKiB) / 1024.0);
     std::fflush(stdout);
     return 0;
