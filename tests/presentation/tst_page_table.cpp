@@ -19,8 +19,12 @@
 #include "presentation/views/auth/forgot_password_reset_dialog.h"
 #include "presentation/views/auth/login_view.h"
 #include "presentation/views/auth/server_config_dialog.h"
-#include "presentation/views/wallet/wallet_view.h"
+#include "presentation/views/catalog/enrollment_dialog.h"
+#include "presentation/views/exams/course_exam_view.h"
 #include "presentation/views/exams/exam_and_certification_view.h"
+#include "presentation/views/profile/account_view.h"
+#include "presentation/views/support/academy_support_view.h"
+#include "presentation/views/wallet/wallet_view.h"
 #include "presentation/widgets/busy_button.h"
 #include "presentation/widgets/inline_banner.h"
 #include "presentation/widgets/skeleton_box.h"
@@ -29,11 +33,13 @@
 #include "support/api_test_fixture.h"
 #include "support/certificate_samples.h"
 #include "support/fake_academy_server.h"
+#include "support/shown_notice.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
 
@@ -58,6 +64,10 @@ Route get(const char *path)
 Route post(const char *path)
 {
     return {"POST", QString::fromUtf8(path)};
+}
+Route put(const char *path)
+{
+    return {"PUT", QString::fromUtf8(path)};
 }
 
 // A control whose text follows the language, and that text in the current language.
@@ -88,6 +98,10 @@ Start fillAndClick(std::vector<std::pair<const char *, const char *>> fields, co
 {
     return [fields, key](QWidget *page) {
         for (const auto &[name, text] : fields) {
+            if (auto *lines = page->findChild<QPlainTextEdit *>(QString::fromLatin1(name))) {
+                lines->setPlainText(QString::fromUtf8(text));
+                continue;
+            }
             auto *edit = page->findChild<QLineEdit *>(QString::fromLatin1(name));
             QVERIFY2(edit, name);
             edit->setText(QString::fromUtf8(text));
@@ -107,6 +121,8 @@ struct PageRow {
     std::function<QString(const QString &serverMessage, const QString &serverBase)> refusalText{};
     // For a request that never fails: the key of the empty view a refusal leaves (nothing to retry).
     const char *emptyViewOnRefusal = nullptr;
+    // For a form that reports a failure in a transient notice rather than a banner: that notice's key.
+    const char *failureNotice = nullptr;
 };
 
 // ----- The table: every page, one entry each -------------------------------------------------------
@@ -137,9 +153,45 @@ const std::vector<PageRow> &pageTable()
             [](const QString &, const QString &base) -> QString {
                 return "Could not reach server (" + base + "). Verify the server is online.";
             }},
-        // Stand-ins until their pages are built (each page replaces its row).
+        {"course_exam",
+            [](const PageContext &c) {
+                PageContext next = c;
+                next.course =
+                    std::make_shared<const CourseModel>(CourseModel::fromJson(AcademyScenario::courseJson("7")));
+                return new CourseExamView(next);
+            },
+            get("/api/courses/7/exam"),
+            Json{{"exam",
+                {{"title", "Final"},
+                    {"questions", Json::array({{{"id", "q1"}, {"question_text", "Q?"}, {"options", {"A", "B"}}}})}}}},
+            {"course_exam_heading", tableText("course_exam_section_title")}, {}, {}, "course_exam_empty"},
+        {"enrollment_dialog",
+            [](const PageContext &) -> QWidget * {
+                EnrollmentDialog::Request request;
+                request.course = CourseModel::fromJson(AcademyScenario::courseJson("7"));
+                request.student = std::make_shared<const UserModel>(UserModel().copyWith(QStringLiteral("t")));
+                return new EnrollmentDialog(nullptr, std::move(request));
+            },
+            post("/api/checkout"), Json{{"success", true}}, {"enroll_cancel_btn", tableText("detail_cancel")},
+            click("enroll_wallet_btn")},
         {"wallet", [](const PageContext &c) { return new WalletView(c); }, get("/api/student/wallet"),
-            Json{{"balance", 10}}, {"stand_in_title", tableText("section_wallet")}},
+            Json{{"balance", 10}, {"transactions", Json::array()}}, {"wallet_sync_btn", tableText("wallet_sync")}, {},
+            [](const QString &message, const QString &) -> QString {
+                return "Unable to refresh wallet from server: " + message;
+            }},
+        {"account_password", [](const PageContext &c) { return new AccountView(c); }, put("/api/user/password"),
+            Json{{"success", true}}, {"change_pw_submit_btn", tableText("auth_update_password_btn")},
+            fillAndClick({{"change_pw_current_field", "old password"}, {"change_pw_new_field", "new password"},
+                             {"change_pw_confirm_field", "new password"}},
+                "change_pw_submit_btn"),
+            {}, nullptr, "account_password_error_notice"},
+        {"support_ticket", [](const PageContext &c) { return new AcademySupportView(c); }, post("/api/inquiries"),
+            Json{{"success", true}}, {"support_submit_btn", tableText("support_submit")},
+            fillAndClick({{"support_name_field", "Ada"}, {"support_email_field", "ada@academy.test"},
+                             {"support_message_field", "The lesson video does not start."}},
+                "support_submit_btn"),
+            {}, nullptr, "support_ticket_error_notice"},
+        // Stand-ins until their pages are built (each page replaces its row).
         {"admin_console", [](const PageContext &c) { return new AdminCommandCenterView(c); },
             get("/api/admin/overview"), Json{{"users", 3}}, {"stand_in_title", tableText("section_executive")}},
         {"auditor_workspace", [](const PageContext &c) { return new AuditorWorkspaceView(c); },
@@ -180,9 +232,14 @@ bool showsLoading(QWidget *page)
     return false;
 }
 
-// The text of the failure banner on show, or none.
-std::optional<QString> shownFailure(QWidget *page)
+// The text of the failure banner (or of the row's failure notice) on show, or none.
+std::optional<QString> shownFailure(QWidget *page, const char *failureNotice = nullptr)
 {
+    if (failureNotice) {
+        const QFrame *notice = NoticeHost::of(page)->currentNotice();
+        if (notice && notice->objectName() == QLatin1String(failureNotice))
+            return testsupport::shownNotice(page, QString::fromLatin1(failureNotice));
+    }
     for (auto *banner : page->findChildren<InlineBanner *>()) {
         if (banner->isVisible() && banner->tone() == InlineBanner::Tone::Error)
             return banner->message();
@@ -294,7 +351,7 @@ void TestPageTable::showsItsLoadingViewWhileTheRequestIsDelayed()
     QTRY_VERIFY(showsLoading(page));
     QVERIFY(m_fx.server->waitForRequests(1));
     QTRY_VERIFY(!showsLoading(page));
-    QCOMPARE(shownFailure(page), std::nullopt);
+    QCOMPARE(shownFailure(page, r.failureNotice), std::nullopt);
     QCOMPARE(m_fx.server->requestsTo(r.first.method, r.first.path).size(), 1);
 }
 
@@ -308,13 +365,15 @@ void TestPageTable::showsTheServersMessageOnARefusal()
         auto *empty = page->findChild<QWidget *>(QString::fromLatin1(r.emptyViewOnRefusal));
         QVERIFY2(empty, r.emptyViewOnRefusal);
         QTRY_VERIFY(empty->isVisible());
-        QCOMPARE(shownFailure(page), std::nullopt);
+        QCOMPARE(shownFailure(page, r.failureNotice), std::nullopt);
         QVERIFY(!showsLoading(page));
         return;
     }
     const QString expected = r.refusalText ? r.refusalText(message, m_fx.server->baseUrl()) : message;
-    QTRY_COMPARE(shownFailure(page), std::optional<QString>(expected));
+    QTRY_COMPARE(shownFailure(page, r.failureNotice), std::optional<QString>(expected));
     QVERIFY(!showsLoading(page));
+    if (r.failureNotice)
+        return;
     InlineBanner *banner = failureBanner(page);
     QCOMPARE(banner->textLabel()->textFormat(), Qt::PlainText); // server text is never markup
 }
@@ -328,7 +387,7 @@ void TestPageTable::retryAsksAgain()
         .reply(503, Json{{"message", "Down for maintenance."}})
         .reply(200, r.answer);
     QWidget *page = open(r);
-    QTRY_VERIFY(shownFailure(page).has_value());
+    QTRY_VERIFY(shownFailure(page, r.failureNotice).has_value());
     if (r.start) {
         r.start(page); // a form or dialog: the user sends again
     } else {
@@ -338,7 +397,7 @@ void TestPageTable::retryAsksAgain()
     }
     QTRY_COMPARE(m_fx.server->requestsTo(r.first.method, r.first.path).size(), 2);
     QTRY_VERIFY(!showsLoading(page));
-    QCOMPARE(shownFailure(page), std::nullopt);
+    QCOMPARE(shownFailure(page, r.failureNotice), std::nullopt);
 }
 
 void TestPageTable::closingDuringAStalledRequestIsSafe()

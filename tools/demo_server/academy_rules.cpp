@@ -1,5 +1,6 @@
 #include "academy_rules.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -228,6 +229,23 @@ Json *usableCoupon(DemoStore &store, const QString &code)
         return &coupon;
     }
     return nullptr;
+}
+
+QString couponRefusal(DemoStore &store, const QString &code, qint64 courseId)
+{
+    const Json *coupon = usableCoupon(store, code);
+    if (!coupon)
+        return u"Invalid or expired coupon code."_s;
+    const Json expires = coupon->value("expires_at", Json());
+    if (expires.is_string()) {
+        const QDateTime end = QDateTime::fromString(textOf(expires), Qt::ISODate);
+        if (end.isValid() && end < QDateTime::currentDateTimeUtc())
+            return u"This coupon has expired."_s;
+    }
+    const Json course = coupon->value("course_id", Json());
+    if (course.is_number_integer() && course.get<qint64>() != courseId)
+        return u"This coupon is not valid for this course."_s;
+    return {};
 }
 
 Json &addCoupon(DemoStore &store, const Json &body)

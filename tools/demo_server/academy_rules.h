@@ -54,6 +54,9 @@ int lessonCount(const Json &course);
 
 // An active coupon of that code (any case) with uses left, or nullptr.
 Json *usableCoupon(DemoStore &store, const QString &code);
+// Why the coupon cannot be used for the course (unknown, inactive or used up; past its
+// "expires_at"; limited by "course_id" to another course), or an empty text when it can.
+QString couponRefusal(DemoStore &store, const QString &code, qint64 courseId);
 // A new coupon from {"code", "discount_percent", "max_uses"?, "is_active"?}; the code is kept in
 // capitals and must be new. A maximum of 0 or less means no limit.
 Json &addCoupon(DemoStore &store, const Json &body);

@@ -7,6 +7,10 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace demo {
@@ -143,12 +147,36 @@ void addCatalogueRoutes(DemoApi &api)
     });
 
     api.route("GET", u"/api/student/wallet"_s, Access::SignedIn, [](Call &call) {
-        Json transactions = Json::array();
+        // The ledger, newest first: the wallet's transactions and, until the accountant pays or
+        // declines them, the user's open payout requests (the money leaves the wallet when paid).
+        std::vector<std::pair<QString, Json>> entries;
         const Json &all = call.store.table("transactions");
         for (auto it = all.rbegin(); it != all.rend(); ++it) {
             if (it->value("user_id", Json()) == Json(call.userId()))
-                transactions.push_back(transactionJson(*it));
+                entries.emplace_back(textOf(it->value("created_at", Json(""))), transactionJson(*it));
         }
+        const Json &payouts = call.store.table("payouts");
+        for (auto it = payouts.rbegin(); it != payouts.rend(); ++it) {
+            const QString status = textOf(it->value("status", Json("")));
+            if (it->value("user_id", Json()) != Json(call.userId()) || (status != u"pending" && status != u"approved"))
+                continue;
+            Json entry = Json::object();
+            entry["id"] = utf8(u"PO-%1"_s.arg(idOf(*it)));
+            entry["type"] = "payout_request";
+            entry["amount"] = it->value("amount", Json(0.0));
+            entry["description"] = utf8(
+                u"Payout request #%1 via %2 (%3)"_s.arg(idOf(*it)).arg(textOf(it->value("payout_method", Json(""))),
+                    status == u"pending" ? u"pending review"_s : u"approved"_s));
+            entry["status"] = utf8(status);
+            const QString at = textOf(it->value("created_at", Json("")));
+            entry["created_at"] = utf8(DemoStore::displayDateTime(at));
+            entries.emplace_back(at, std::move(entry));
+        }
+        std::stable_sort(entries.begin(), entries.end(),
+            [](const auto &a, const auto &b) { return a.first > b.first; }); // ISO times: newest first
+        Json transactions = Json::array();
+        for (auto &entry : entries)
+            transactions.push_back(std::move(entry.second));
         Json body = success();
         body["balance"] = call.user->value("wallet_balance", Json(0.0));
         body["currency"] = "USD";

@@ -215,13 +215,14 @@ void DemoStore::revokeToken(const QString &token)
         sessions.erase(utf8(sha256Hex(token.toUtf8())));
 }
 
-void DemoStore::revokeTokensOf(qint64 userId)
+void DemoStore::revokeTokensOf(qint64 userId, const QString &keepToken)
 {
     Json &sessions = m_state["sessions"];
     if (!sessions.is_object())
         return;
+    const std::string kept = keepToken.isEmpty() ? std::string() : utf8(sha256Hex(keepToken.toLatin1()));
     for (auto it = sessions.begin(); it != sessions.end();) {
-        if ((*it)["user_id"] == Json(userId))
+        if ((*it)["user_id"] == Json(userId) && it.key() != kept)
             it = sessions.erase(it);
         else
             ++it;

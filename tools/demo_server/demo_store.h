@@ -51,7 +51,8 @@ public:
     QString issueToken(qint64 userId);
     Json *userForToken(const QString &token);
     void revokeToken(const QString &token);
-    void revokeTokensOf(qint64 userId);
+    // Ends every session of the user but the one of `keepToken` (none: every session).
+    void revokeTokensOf(qint64 userId, const QString &keepToken = {});
 
     // Passwords (salted SHA-256).
     static void setPassword(Json &user, const QString &password);

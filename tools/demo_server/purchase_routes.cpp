@@ -38,9 +38,10 @@ Price priceWith(DemoStore &store, const Json &course, const QString &couponCode)
     price.final = price.original;
     if (couponCode.isEmpty())
         return price;
+    const QString refusal = couponRefusal(store, couponCode, idOf(course));
+    if (!refusal.isEmpty())
+        refuseField("coupon_code", refusal);
     const Json *coupon = usableCoupon(store, couponCode);
-    if (!coupon)
-        refuseField("coupon_code", u"Invalid or expired coupon code."_s);
     price.couponCode = textOf((*coupon)["code"]).toUpper();
     price.discountPercent = coupon->value("discount_percent", Json(0.0)).get<double>();
     price.discount = cents(price.original * price.discountPercent / 100.0);
@@ -95,8 +96,9 @@ void addPurchaseRoutes(DemoApi &api)
     api.route("POST", u"/api/coupons/validate"_s, Access::Learner, [](Call &call) {
         const QString code = requiredText(call.body, "code", 40);
         const Json &course = bodyCourse(call);
-        if (!usableCoupon(call.store, code))
-            refuse(422, u"Invalid or expired coupon code."_s);
+        const QString refusal = couponRefusal(call.store, code, idOf(course));
+        if (!refusal.isEmpty())
+            refuse(422, refusal);
         const Price price = priceWith(call.store, course, code);
         Json body = success();
         body["message"] = utf8(u"Coupon %1 applied."_s.arg(price.couponCode));

@@ -133,7 +133,9 @@ void addSessionRoutes(DemoApi &api)
         if (next != confirmation)
             refuseField("new_password_confirmation", u"The new password confirmation does not match."_s);
         DemoStore::setPassword(*call.user, next);
-        return jsonReply(200, success({{"message", "Password updated."}}));
+        // Every other session of the account ends; this one goes on.
+        call.store.revokeTokensOf(idOf(*call.user), call.token);
+        return jsonReply(200, success({{"message", "Password updated. Your other sessions were signed out."}}));
     });
 
     api.route("POST", u"/api/password/forgot"_s, Access::Public, [](Call &call) {

@@ -15,11 +15,9 @@
 #include "presentation/views/home/academy_home_view.h"
 #include "presentation/views/mentor/mentor_chat_view.h"
 #include "presentation/views/player/secure_player_view.h"
-#include "presentation/views/profile/account_view.h"
 #include "presentation/views/studio/creator_studio_view.h"
 #include "presentation/views/studio/instructor_communication_view.h"
 #include "presentation/views/superadmin/super_admin_command_view.h"
-#include "presentation/views/wallet/wallet_view.h"
 #include "support/academy_scenario.h"
 #include "support/api_test_fixture.h"
 
@@ -72,8 +70,6 @@ private slots:
     void homeLoadsItsSectionsAndOffersItsActions();
     void certificationCentreFollowsTheUsersId();
     void resourcesAndForumFollowTheCourseList();
-    void walletReloadsForAnotherIdOrToken();
-    void accountSignOutOnlyCallsTheGate();
     void studioReloadsOnTheCounterAndReportsSavedCourses();
     void adminConsoleClampsItsTabAndLoadsTheMailboxes();
     void auditorWorkspaceLoadsPerTab();
@@ -250,39 +246,6 @@ void TestStandInPages::resourcesAndForumFollowTheCourseList()
     QVERIFY(empty->state().assets.isIdle());
     delete empty;
     delete forumGuard;
-}
-
-void TestStandInPages::walletReloadsForAnotherIdOrToken()
-{
-    m_fx.server->on("GET", "/api/student/wallet").reply(200, Json{{"balance", 12.5}});
-    PageContext context;
-    context.user = userWith("1", "t1");
-    auto *page = show(new WalletView(context));
-    QTRY_VERIFY(page->state().wallet.isReady());
-    QCOMPARE(count("GET", "/api/student/wallet"), 1);
-    context.user = userWith("1", "t1");
-    page->setContext(context);
-    settle();
-    QCOMPARE(count("GET", "/api/student/wallet"), 1);
-    context.user = userWith("1", "t2");
-    page->setContext(context);
-    QTRY_COMPARE(count("GET", "/api/student/wallet"), 2);
-    context.user = userWith("2", "t2");
-    page->setContext(context);
-    QTRY_COMPARE(count("GET", "/api/student/wallet"), 3);
-}
-
-void TestStandInPages::accountSignOutOnlyCallsTheGate()
-{
-    int signOuts = 0;
-    PageContext context;
-    context.user = userWith("1", "t1");
-    context.signOut = [&signOuts] { ++signOuts; };
-    auto *page = show(new AccountView(context));
-    click(page, "stand_in_sign_out");
-    QCOMPARE(signOuts, 1);
-    settle();
-    QCOMPARE(m_fx.server->requests().size(), 0);
 }
 
 void TestStandInPages::studioReloadsOnTheCounterAndReportsSavedCourses()

@@ -67,6 +67,8 @@ private slots:
     void walletEnrolmentAndExamIssueAVerifiableCertificate();
     void sandboxCardPaymentEnrolsAfterVerification();
     void staffOperationsChangeWhatOthersSee();
+    void payoutRequestsShowInTheLedgerUntilSettled();
+    void passwordChangeEndsTheOtherSessions();
     void lessonMediaNeedAWatchingSessionAndServeRanges();
     void refusesInTheAcademysShapes_data();
     void refusesInTheAcademysShapes();
@@ -268,6 +270,21 @@ void TestDemoServer::sandboxCardPaymentEnrolsAfterVerification()
         m_academy.post("/api/coupons/validate", Json{{"code", " spring25 "}, {"course_id", "2"}}, student.token).json();
     QCOMPARE(text(coupon["code"]), "SPRING25");
     QCOMPARE(coupon["final_price"].get<double>(), 66.75);
+    // A coupon past its date, and one that belongs to another course, are refused with their reason
+    // (also at checkout).
+    const auto expired =
+        m_academy.post("/api/coupons/validate", Json{{"code", "SUMMER15"}, {"course_id", 2}}, student.token);
+    QCOMPARE(expired.status, 422);
+    QCOMPARE(text(expired.json()["message"]), "This coupon has expired.");
+    const auto elsewhere =
+        m_academy.post("/api/coupons/validate", Json{{"code", "agents30"}, {"course_id", 2}}, student.token);
+    QCOMPARE(elsewhere.status, 422);
+    QCOMPARE(text(elsewhere.json()["message"]), "This coupon is not valid for this course.");
+    QCOMPARE(
+        m_academy
+            .post("/api/payments/meps/initiate", Json{{"course_id", 2}, {"coupon_code", "AGENTS30"}}, student.token)
+            .status,
+        422);
 
     const auto initiated = m_academy.post("/api/payments/meps/initiate",
         Json{{"course_id", 2}, {"coupon_code", "SPRING25"}, {"return_url", "http://127.0.0.1/return"}}, student.token);
@@ -343,6 +360,63 @@ void TestDemoServer::staffOperationsChangeWhatOthersSee()
     const auto csv = m_academy.get("/api/accountant/export-csv?period=all", accountant.token);
     QCOMPARE(csv.status, 200);
     QVERIFY(csv.body.startsWith("reference,date,course,student"));
+}
+
+void TestDemoServer::payoutRequestsShowInTheLedgerUntilSettled()
+{
+    const auto instructor = m_academy.signIn("instructor");
+    // The seeded pending request is listed as an outflow; the balance is untouched until it is paid.
+    Json wallet = m_academy.get("/api/student/wallet", instructor.token).json();
+    QCOMPARE(text(wallet["transactions"][0]["id"]), "PO-2");
+    QCOMPARE(text(wallet["transactions"][0]["type"]), "payout_request");
+    QCOMPARE(wallet["balance"].get<double>(), 1240.5);
+    const auto request = m_academy.post("/api/instructor/payout-request",
+        Json{{"amount", 700.0}, {"payout_method", "PayPal"}, {"payment_details", "omar@example.test"}},
+        instructor.token);
+    QCOMPARE(request.status, 201);
+    const int id = request.json()["payout"]["id"].get<int>();
+    wallet = m_academy.get("/api/student/wallet", instructor.token).json();
+    QCOMPARE(text(wallet["transactions"][0]["id"]), QStringLiteral("PO-%1").arg(id));
+    QCOMPARE(wallet["transactions"][0]["amount"].get<double>(), 700.0);
+    QVERIFY(text(wallet["transactions"][0]["description"]).contains("pending review"));
+    // More than the balance left over the open requests is refused.
+    QCOMPARE(m_academy
+                 .post("/api/instructor/payout-request",
+                     Json{{"amount", 100.0}, {"payout_method", "PayPal"}, {"payment_details", "x"}}, instructor.token)
+                 .status,
+        422);
+
+    // Declined: it leaves the ledger; paid: the debit takes its place.
+    const auto accountant = m_academy.signIn("accountant");
+    QCOMPARE(
+        m_academy
+            .put(QStringLiteral("/api/accountant/payouts/%1").arg(id), Json{{"status", "rejected"}}, accountant.token)
+            .status,
+        200);
+    QCOMPARE(m_academy.put("/api/accountant/payouts/2", Json{{"status", "paid"}}, accountant.token).status, 200);
+    wallet = m_academy.get("/api/student/wallet", instructor.token).json();
+    for (const Json &row : wallet["transactions"])
+        QVERIFY2(text(row["type"]) != "payout_request", qPrintable(text(row)));
+    QCOMPARE(text(wallet["transactions"][0]["description"]), "Payout paid (Bank Wire (IBAN))");
+    QCOMPARE(wallet["balance"].get<double>(), 740.5);
+}
+
+void TestDemoServer::passwordChangeEndsTheOtherSessions()
+{
+    const auto here = m_academy.signIn("student");
+    const auto elsewhere = m_academy.signIn("student");
+    const Json change{{"current_password", DemoAcademy::password("student").toStdString()},
+        {"new_password", "brand new pass"}, {"new_password_confirmation", "brand new pass"}};
+    QCOMPARE(m_academy.put("/api/user/password", change, here.token).status, 200);
+    QCOMPARE(m_academy.get("/api/user", here.token).status, 200);
+    QCOMPARE(m_academy.get("/api/user", elsewhere.token).status, 401);
+    const auto old = m_academy.post("/api/login",
+        Json{{"email", DemoAcademy::email("student").toStdString()},
+            {"password", DemoAcademy::password("student").toStdString()}});
+    QCOMPARE(old.status, 401);
+    const auto fresh = m_academy.post(
+        "/api/login", Json{{"email", DemoAcademy::email("student").toStdString()}, {"password", "brand new pass"}});
+    QCOMPARE(fresh.status, 200);
 }
 
 void TestDemoServer::lessonMediaNeedAWatchingSessionAndServeRanges()

@@ -383,4 +383,25 @@ template std::pair<QString, QString> pickTexts(
 template std::pair<QString, QString> pickTexts(const JsonObjectView &, std::initializer_list<JsonKey>,
     std::initializer_list<JsonKey>, const QString &, const QString &);
 
+std::optional<double> finiteNumber(const Json &object, const char *key, const char *refusal)
+{
+    const Json *value = pick(object, key);
+    if (!value)
+        return std::nullopt;
+    if (!value->is_number() || !std::isfinite(value->get<double>()))
+        throw JsonTypeError(refusal);
+    return value->get<double>();
+}
+
+std::optional<qint64> finiteTruncatedInt(const Json &object, const char *key, const char *refusal)
+{
+    const Json *value = pick(object, key);
+    if (!value)
+        return std::nullopt;
+    const std::optional<qint64> number = value->is_number() ? intFromJsonNumber(*value) : std::nullopt;
+    if (!number)
+        throw JsonTypeError(refusal);
+    return number;
+}
+
 } // namespace jsonread

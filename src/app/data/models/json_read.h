@@ -130,6 +130,13 @@ std::optional<double> strictNumber(const Json &object, std::initializer_list<con
 // fit in qint64.
 std::optional<qint64> strictTruncatedInt(const Json &object, const char *key);
 
+// Amounts and marks the user acts on (prices, discounts, scores): a JSON number that is finite
+// (an overflowing literal such as 1e400 reads as infinity) and, for the integer form, fits in
+// qint64 once truncated toward zero. nullopt for absent or null; any other value throws
+// JsonTypeError carrying `refusal`, the text the page shows.
+std::optional<double> finiteNumber(const Json &object, const char *key, const char *refusal);
+std::optional<qint64> finiteTruncatedInt(const Json &object, const char *key, const char *refusal);
+
 // A std::string from the server as a QString (invalid UTF-8 is replaced).
 inline QString qs(const std::string &text)
 {

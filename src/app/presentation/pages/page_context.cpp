@@ -28,3 +28,8 @@ bool holdsCourse(const CourseList &courses, const QString &courseId)
     return std::any_of(
         courses.begin(), courses.end(), [&courseId](const CourseModel &course) { return course.id() == courseId; });
 }
+
+std::pair<QString, QString> userIdAndToken(const PageContext &context)
+{
+    return context.user ? std::pair(context.user->id(), context.user->token()) : std::pair(QString(), QString());
+}

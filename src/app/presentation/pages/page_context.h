@@ -38,6 +38,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class ApiService;
@@ -104,6 +105,9 @@ struct PageContext {
     // The client a page uses for its requests, made for the context's user.
     std::shared_ptr<ApiService> makeClient() const;
 };
+
+// The user's id and token (empty texts for a guest), for pages that follow "another id or token".
+std::pair<QString, QString> userIdAndToken(const PageContext &context);
 
 // True when the list holds a course with that id.
 bool holdsCourse(const CourseList &courses, const QString &courseId);

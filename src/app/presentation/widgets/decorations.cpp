@@ -1,10 +1,13 @@
 #include "presentation/widgets/decorations.h"
 
 #include "core/constants/app_colors.h"
+#include "core/theme/app_theme.h"
 #include "presentation/widgets/accessibility.h"
 
 #include <QFrame>
 #include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 QLabel *decorativeGlyph(QWidget *parent, QStringView name, int size, const QColor &color, MaterialIcons::Style style)
 {
@@ -23,4 +26,33 @@ QFrame *hairlineDivider(QWidget *parent, Qt::Orientation orientation)
         line->setFixedHeight(1);
     line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(AppColors::css(AppColors::hairline)));
     return line;
+}
+
+QFrame *cardFrame(QWidget *parent, const QString &key)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(key);
+    AppTheme::setVariant(frame, QStringLiteral("card"));
+    return frame;
+}
+
+QScrollArea *verticalScrollArea(QWidget *content, QWidget *parent)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->setWidget(content);
+    return scroll;
+}
+
+QVBoxLayout *scrollingPageColumn(QWidget *page)
+{
+    auto *outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    outer->addWidget(verticalScrollArea(content, page));
+    return column;
 }

@@ -11,6 +11,9 @@
 
 class QFrame;
 class QLabel;
+class QScrollArea;
+class QString;
+class QVBoxLayout;
 class QWidget;
 
 // A glyph of the icon font shown as a label of `size` pixels, hidden from screen readers.
@@ -19,3 +22,13 @@ QLabel *decorativeGlyph(QWidget *parent, QStringView name, int size, const QColo
 
 // A faint line one unit thick: horizontal (across a column) or vertical (between two columns).
 QFrame *hairlineDivider(QWidget *parent, Qt::Orientation orientation = Qt::Horizontal);
+
+// A card of the theme (QFrame variant "card") whose objectName is `key`.
+QFrame *cardFrame(QWidget *parent, const QString &key);
+
+// A transparent area that scrolls `content` vertically; the content takes the area's width.
+QScrollArea *verticalScrollArea(QWidget *content, QWidget *parent);
+
+// Lays out `page` as one vertically scrolling column and returns that column (for pages whose
+// whole content scrolls).
+QVBoxLayout *scrollingPageColumn(QWidget *page);

@@ -36,11 +36,11 @@ DialogFrame::DialogFrame(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Fra
     m_column->setSpacing(14);
 }
 
-TextLabel *DialogFrame::addTitleRow(const QString &iconName)
+TextLabel *DialogFrame::addTitleRow(const QString &iconName, const QColor &iconColor)
 {
     auto *row = new QHBoxLayout;
     row->setSpacing(10);
-    QLabel *icon = decorativeGlyph(m_panel, iconName, 24, AppColors::highlight);
+    QLabel *icon = decorativeGlyph(m_panel, iconName, 24, iconColor.isValid() ? iconColor : AppColors::highlight);
     auto *title = new TextLabel(TextRole::TitleLarge, m_panel);
     title->setWordWrap(true);
     accessibility::markAsHeading(title);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QDialog>
 
 class QFrame;
@@ -30,8 +31,9 @@ public:
 protected:
     QVBoxLayout *column() const { return m_column; }
     QFrame *panel() const { return m_panel; }
-    // A title row: the `iconName` glyph in cyan and the title label (returned; a heading).
-    TextLabel *addTitleRow(const QString &iconName);
+    // A title row: the `iconName` glyph (in cyan unless a colour is given) and the title label
+    // (returned; a heading).
+    TextLabel *addTitleRow(const QString &iconName, const QColor &iconColor = QColor());
 
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;

@@ -2,6 +2,7 @@
 
 #include "core/localization/language.h"
 #include "core/theme/app_theme.h"
+#include "core/utils/password_rules.h"
 #include "data/services/api_service.h"
 #include "presentation/pages/page_task.h"
 #include "presentation/widgets/busy_button.h"
@@ -26,11 +27,6 @@ bool isSixDigitCode(const QString &code)
 {
     static const QRegularExpression pattern(QStringLiteral("^[0-9]{6}$"));
     return pattern.match(code).hasMatch();
-}
-
-bool hasEdgeBlank(const QString &password)
-{
-    return !password.isEmpty() && (password.front().isSpace() || password.back().isSpace());
 }
 
 } // namespace
@@ -249,7 +245,7 @@ void ForgotPasswordResetDialog::_submitReset()
         return _showLocalError(QStringLiteral("auth_err_code_invalid"));
     if (password.size() < 8)
         return _showLocalError(QStringLiteral("auth_err_password_short"));
-    if (hasEdgeBlank(password))
+    if (passwordrules::hasEdgeBlank(password))
         return _showLocalError(QStringLiteral("auth_err_password_edge_blank"));
     if (confirmation != password)
         return _showLocalError(QStringLiteral("auth_err_password_mismatch"));

@@ -38,18 +38,6 @@ std::optional<QString> userId(const PageContext &context)
     return context.user ? std::optional<QString>(context.user->id()) : std::nullopt;
 }
 
-// A tab page that scrolls vertically; `content` takes the viewport's width.
-QScrollArea *scrolling(QWidget *content, QWidget *parent)
-{
-    auto *scroll = new QScrollArea(parent);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    scroll->setWidget(content);
-    return scroll;
-}
-
 // The content of a tab page: a column of 16 apart.
 QVBoxLayout *tabColumn(QWidget *section, const QString &key)
 {
@@ -122,8 +110,8 @@ void ExamAndCertificationView::_build()
     page->addWidget(m_tabs);
 
     m_pages = new QStackedWidget(this);
-    m_pages->addWidget(scrolling(_buildPublicRegistrySection(), m_pages));
-    m_pages->addWidget(scrolling(_buildMyCertificatesSection(), m_pages));
+    m_pages->addWidget(verticalScrollArea(_buildPublicRegistrySection(), m_pages));
+    m_pages->addWidget(verticalScrollArea(_buildMyCertificatesSection(), m_pages));
     page->addWidget(m_pages, 1);
 }
 
