@@ -1,31 +1,44 @@
 // Upload throughput and memory: uploads a 1 GiB sparse file with ApiService::uploadMediaFile
 // (10 MiB chunks) and as one streamed multipart request, and `curl -F` the same file to the same
-// server, in one run. The server is a sink on its own thread that reads and discards every body
-// (so neither the server's memory nor its thread's work is charged to one side only).
+// server, in one run. The server is a sink that reads and discards every body, in a process of its
+// own (this program started with --sink), so neither its memory nor its work is charged to a side.
 //
-// Prints the throughput of each and the peak resident memory (VmHWM) of this process over the
-// idle baseline measured just before each upload (the peak is reset through
-// /proc/self/clear_refs between measurements).
+// The chunked upload is measured in three orders, each in a fresh client process: first, after a
+// direct upload, and after curl (an upload that follows another large one in the same process
+// must not pay for faulting its send buffers in again). Each run prints the throughput of each
+// upload against curl and the peak resident memory (VmHWM) of the client over the idle baseline
+// measured just before each upload (the peak is reset through /proc/self/clear_refs).
+//
+// The uploads are awaited with an event loop that quits when the task finishes (a timer only
+// as the safety limit), never by polling the loop.
 //
 //   bench_upload_throughput [size in MiB, default 1024]
+//   bench_upload_throughput --order first|after-direct|after-curl [size]   one client run
+//   bench_upload_throughput --sink                                         the server, prints its port
 
 #include "core/constants/api_constants.h"
 #include "core/platform/preference_store.h"
 #include "data/services/api_service.h"
-#include "support/await.h"
 
 #include <QCoreApplication>
+#include <QCoroTask>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QHostAddress>
+#include <QMap>
 #include <QProcess>
-#include <QSemaphore>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <exception>
+#include <optional>
+#include <sys/resource.h>
 
 namespace {
 
@@ -34,7 +47,7 @@ namespace {
 class DiscardSink : public QObject {
 public:
     quint16 port = 0;
-    qint64 bodyBytes = 0; // written on the sink's thread, read after an upload ends
+    qint64 bodyBytes = 0; // bytes of the bodies read so far
 
     void start()
     {
@@ -127,7 +140,15 @@ struct Measure {
     double seconds = 0;
     qint64 idleKiB = 0;
     qint64 peakKiB = 0;
+    long minorFaults = 0; // of this process during the upload
 };
+
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
 
 double mibPerSecond(qint64 bytes, double seconds)
 {
@@ -138,17 +159,133 @@ void print(const char *name, qint64 bytes, const Measure &m, bool memory)
 {
     std::printf("%-34s %8.2f s  %9.1f MiB/s", name, m.seconds, mibPerSecond(bytes, m.seconds));
     if (memory)
-        std::printf("   idle %7.1f MiB  peak %7.1f MiB  growth %6.1f MiB", m.idleKiB / 1024.0, m.peakKiB / 1024.0,
-            (m.peakKiB - m.idleKiB) / 1024.0);
+        std::printf("   idle %7.1f MiB  peak %7.1f MiB  growth %6.1f MiB  minor faults %ld", m.idleKiB / 1024.0,
+            m.peakKiB / 1024.0, (m.peakKiB - m.idleKiB) / 1024.0, m.minorFaults);
     std::printf("\n");
 }
+
+// Runs the task to its end in an event loop that quits when it finishes; the timer is only the
+// safety limit. Rethrows the task's failure.
+template <typename T>
+QCoro::Task<void> driveTo(QCoro::Task<T> task, QEventLoop *loop, bool *done, std::exception_ptr *error)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        *error = std::current_exception();
+    }
+    *done = true;
+    loop->quit();
+}
+
+template <typename T>
+void awaitTask(QCoro::Task<T> task, std::chrono::milliseconds limit)
+{
+    QEventLoop loop;
+    bool done = false;
+    std::exception_ptr error;
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, &loop, &QEventLoop::quit);
+    safety.start(limit);
+    auto runner = driveTo(std::move(task), &loop, &done, &error);
+    if (!done)
+        loop.exec();
+    if (!done)
+        throw std::runtime_error("the upload did not finish in time");
+    if (error)
+        std::rethrow_exception(error);
+}
+
+// Runs `program` and waits for it to end in an event loop quit by its finished signal.
+bool runProcess(QProcess &process, const QString &program, const QStringList &arguments)
+{
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    process.start(program, arguments);
+    if (process.state() != QProcess::NotRunning || process.error() == QProcess::UnknownError)
+        loop.exec();
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+QByteArray loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return "?";
+    return file.readAll().split(' ').mid(0, 3).join(' ');
+}
+
+int runSink()
+{
+    DiscardSink sink;
+    sink.start();
+    std::printf("%u\n", unsigned(sink.port));
+    std::fflush(stdout);
+    return QCoreApplication::exec(); // until the client process kills it
+}
+
+int runOrder(const QString &order, qint64 sizeMiB);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const qint64 sizeMiB = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1024;
+    const QStringList args = app.arguments().mid(1);
+    if (args.value(0) == QStringLiteral("--sink"))
+        return runSink();
+    if (args.value(0) == QStringLiteral("--order"))
+        return runOrder(args.value(1), args.size() > 2 ? args.value(2).toLongLong() : 1024);
+
+    // Each order in a fresh client process, the three orders taken in turn `rounds` times (the
+    // machine may be shared: the summary gives the median of each order's rounds).
+    const QString size = args.value(0, QStringLiteral("1024"));
+    const int rounds = qEnvironmentVariableIsSet("BENCH_ROUNDS") ? qEnvironmentVariableIntValue("BENCH_ROUNDS") : 3;
+    const QStringList orders = {QStringLiteral("first"), QStringLiteral("after-direct"), QStringLiteral("after-curl")};
+    QMap<QString, QList<double>> ratios, growths;
+    int failures = 0;
+    for (int round = 0; round < rounds; ++round) {
+        for (const QString &order : orders) {
+            QProcess client;
+            client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            if (!runProcess(client, QCoreApplication::applicationFilePath(), {QStringLiteral("--order"), order, size}))
+                ++failures;
+            for (const QByteArray &line : client.readAllStandardOutput().split('\n')) {
+                if (line.startsWith("result ")) {
+                    const QList<QByteArray> fields = line.split(' ');
+                    ratios[order].append(fields.value(2).toDouble());
+                    growths[order].append(fields.value(3).toDouble());
+                } else if (!line.isEmpty()) {
+                    std::printf("%s\n", line.constData());
+                }
+            }
+            std::printf("\n");
+            std::fflush(stdout);
+        }
+    }
+    auto median = [](QList<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.isEmpty() ? 0.0 : values[values.size() / 2];
+    };
+    auto highest = [](const QList<double> &values) {
+        return values.isEmpty() ? 0.0 : *std::max_element(values.begin(), values.end());
+    };
+    std::printf("summary over %d rounds (load average %s)\n", rounds, loadAverage().constData());
+    for (const QString &order : orders) {
+        std::printf("  %-13s chunked / curl: median %4.0f %% (min %4.0f %%)   peak RSS growth: max %5.1f MiB\n",
+            qPrintable(order), median(ratios[order]),
+            ratios[order].isEmpty() ? 0.0 : *std::min_element(ratios[order].begin(), ratios[order].end()),
+            highest(growths[order]));
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+namespace {
+
+int runOrder(const QString &order, qint64 sizeMiB)
+{
     const qint64 size = sizeMiB << 20;
 
     QTemporaryDir dir;
@@ -171,16 +308,34 @@ int main(int argc, char **argv)
         }
     }
 
-    QThread sinkThread;
-    auto *sink = new DiscardSink();
-    sink->moveToThread(&sinkThread);
-    sinkThread.start();
-    QMetaObject::invokeMethod(
-        sink, [sink] { sink->start(); }, Qt::BlockingQueuedConnection);
-    const QString base = QStringLiteral("http://127.0.0.1:") + QString::number(sink->port);
+    QProcess server;
+    server.setProcessChannelMode(QProcess::SeparateChannels);
+    server.setReadChannel(QProcess::StandardOutput);
+    server.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--sink")});
+    {
+        QEventLoop loop;
+        QObject::connect(&server, &QProcess::readyReadStandardOutput, &loop, [&] {
+            if (server.canReadLine())
+                loop.quit();
+        });
+        QObject::connect(&server, &QProcess::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(std::chrono::seconds(30), &loop, &QEventLoop::quit);
+        if (!server.canReadLine())
+            loop.exec();
+    }
+    const quint16 port = quint16(server.readLine().trimmed().toUInt());
+    if (port == 0) {
+        std::fprintf(stderr, "the sink process did not start\n");
+        return 1;
+    }
+    const QString base = QStringLiteral("http://127.0.0.1:") + QString::number(port);
+    auto stopServer = qScopeGuard([&] {
+        server.kill();
+        server.waitForFinished(5000);
+    });
 
     ApiConstants::setPreferenceStore(std::make_shared<MemoryPreferenceStore>());
-    testsupport::await(ApiConstants::setRuntimeOverride(base));
+    awaitTask(ApiConstants::setRuntimeOverride(base), std::chrono::seconds(30));
     ApiService::setSessionToken(QStringLiteral("bench"));
     ApiService api;
 
@@ -189,56 +344,75 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
         resetPeak();
         m.idleKiB = statusKiB("VmHWM:");
+        const long faults = minorFaults();
         QElapsedTimer clock;
         clock.start();
         run();
         m.seconds = clock.nsecsElapsed() / 1e9;
+        m.minorFaults = minorFaults() - faults;
         m.peakKiB = statusKiB("VmHWM:");
         return m;
     };
     const std::chrono::minutes limit(10);
 
-    std::printf(
-        "file: %lld MiB (sparse), server: discarding sink on its own thread at %s\n", sizeMiB, qPrintable(base));
+    std::printf("order %s, load average %s, file: %lld MiB (sparse), server: discarding sink process at %s\n",
+        qPrintable(order), loadAverage().constData(), sizeMiB, qPrintable(base));
 
     QList<qint64> chunkNs;
     QElapsedTimer chunkClock;
-    chunkClock.start();
-    const Measure chunked = measure([&] {
-        testsupport::await(
-            api.uploadMediaFile(path, [&](qint64, qint64) { chunkNs.append(chunkClock.nsecsElapsed()); }), limit);
-    });
+    auto chunkedRun = [&] {
+        chunkClock.start();
+        return measure([&] {
+            awaitTask(
+                api.uploadMediaFile(path, [&](qint64, qint64) { chunkNs.append(chunkClock.nsecsElapsed()); }), limit);
+        });
+    };
+    auto directRun = [&] { return measure([&] { awaitTask(api._uploadMediaFileDirect(path), limit); }); };
+    bool curlFailed = false;
+    auto curlRun = [&] {
+        QProcess process;
+        const Measure m = measure([&] {
+            curlFailed = !runProcess(process, QStringLiteral("curl"),
+                {QStringLiteral("-s"), QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-F"),
+                    QStringLiteral("file=@") + path, base + QStringLiteral("/api/instructor/upload-media")});
+        });
+        if (curlFailed)
+            std::fprintf(
+                stderr, "curl failed (exit %d): %s\n", process.exitCode(), process.readAllStandardError().constData());
+        return m;
+    };
+
+    Measure chunked, direct, curl;
+    if (order == QStringLiteral("after-direct")) {
+        direct = directRun();
+        chunked = chunkedRun();
+        curl = curlRun();
+    } else if (order == QStringLiteral("after-curl")) {
+        curl = curlRun();
+        chunked = chunkedRun();
+        direct = directRun();
+    } else {
+        chunked = chunkedRun();
+        direct = directRun();
+        curl = curlRun();
+    }
+    if (curlFailed)
+        return 1;
     if (qEnvironmentVariableIsSet("BENCH_CHUNK_TIMES")) {
         for (int i = 1; i < chunkNs.size() && i < 12; ++i)
             std::printf("chunk %d: %.1f ms\n", i, (chunkNs[i] - chunkNs[i - 1]) / 1e6);
-    }
-    const Measure direct = measure([&] { testsupport::await(api._uploadMediaFileDirect(path), limit); });
-
-    Measure curl;
-    {
-        QProcess process;
-        curl = measure([&] {
-            process.start(QStringLiteral("curl"),
-                {QStringLiteral("-s"), QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-F"),
-                    QStringLiteral("file=@") + path, base + QStringLiteral("/api/instructor/upload-media")});
-            process.waitForFinished(-1);
-        });
-        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-            std::fprintf(
-                stderr, "curl failed (exit %d): %s\n", process.exitCode(), process.readAllStandardError().constData());
-            return 1;
-        }
     }
 
     print("uploadMediaFile (10 MiB chunks)", size, chunked, true);
     print("direct multipart (one request)", size, direct, true);
     print("curl -F (one request)", size, curl, false);
-    std::printf("chunked / curl: %.0f %%   direct / curl: %.0f %%\n", 100.0 * curl.seconds / chunked.seconds,
-        100.0 * curl.seconds / direct.seconds);
-
-    QMetaObject::invokeMethod(
-        sink, [sink] { delete sink; }, Qt::BlockingQueuedConnection);
-    sinkThread.quit();
-    sinkThread.wait();
+    std::printf("[%s] chunked / curl: %.0f %%   direct / curl: %.0f %%   chunked RSS growth: %.1f MiB\n\n",
+        qPrintable(order), 100.0 * curl.seconds / chunked.seconds, 100.0 * curl.seconds / direct.seconds,
+        (chunked.peakKiB - chunked.idleKiB) / 1024.0);
+    std::printf("result %s %.1f %.1f\n", qPrintable(order), 100.0 * curl.seconds / chunked.seconds,
+        (chunked.peakKiB - chunked.idleKiB) / 1024.0);
+    std::fflush(stdout);
     return 0;
 }
+
+} // namespace

@@ -3,7 +3,8 @@
 //
 // Memory: the file is never read into memory. The direct upload streams the whole file through a
 // FileRangeDevice, and each chunk streams its byte range the same way, so an upload of any size
-// holds only a few MiB of send buffer (see http_connection.h).
+// holds only a few MiB of send buffer, kept on the connection from chunk to chunk (see
+// http_connection.h).
 //
 // Speed: the upload requests go through http1::post, a connection of their own with large writes
 // and no send delay, kept from chunk to chunk; the shared HTTP client reached about a tenth of the

@@ -189,22 +189,21 @@ private:
     {
         if (m_done || m_sentAll)
             return;
-        QByteArray &piece = m_piece;
         FileRangeDevice *file = m_body.file.get();
         while (file && !file->atEnd() && m_socket->bytesToWrite() < queuedLimit) {
-            piece.resize(std::min(pieceSize, file->bytesAvailable()));
+            QByteArray &piece = m_connection->freePiece(std::min(pieceSize, file->bytesAvailable()));
             const qint64 got = file->read(piece.data(), piece.size());
             if (got <= 0) {
                 finish(std::make_exception_ptr(ApiTransportError(ApiTransportError::Kind::ClientFailure,
                     QStringLiteral("The upload's file could not be read (") + apiHostLabel(m_url) + QLatin1Char(')'))));
                 return;
             }
-            m_socket->write(piece.constData(), got);
+            piece.resize(got);
+            m_socket->write(piece); // shared with the socket's queue, not copied
         }
         if (!file || file->atEnd()) {
             m_socket->write(m_body.suffix);
             m_sentAll = true;
-            piece = QByteArray();
         }
     }
 
@@ -264,7 +263,6 @@ private:
     QUrl m_url;
     Body m_body;
     QByteArray m_head;
-    QByteArray m_piece;
     std::shared_ptr<Connection> m_connection;
     QTcpSocket *m_socket = nullptr; // the connection's socket
     bool m_reused = false;
@@ -287,6 +285,19 @@ struct Finished {
 };
 
 } // namespace
+
+QByteArray &Connection::freePiece(qsizetype size)
+{
+    for (QByteArray &piece : m_pieces) {
+        if (piece.isDetached()) {
+            piece.resize(size); // within the capacity it already has
+            return piece;
+        }
+    }
+    m_pieces.append(QByteArray(std::max<qsizetype>(size, pieceSize), Qt::Uninitialized));
+    m_pieces.last().resize(size);
+    return m_pieces.last();
+}
 
 void Connection::close()
 {

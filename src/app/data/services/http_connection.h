@@ -22,6 +22,8 @@
 
 #include "data/services/api_service.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QUrl>
 
 class FileRangeDevice;
@@ -49,9 +51,19 @@ public:
     ~Connection() { close(); }
     void close();
 
+    // A piece buffer of `size` bytes for the body's next write, one the socket no longer holds.
+    // The socket keeps a written QByteArray without copying it and lets go once it is sent; the
+    // pieces stay here from request to request, so an upload of many chunks fills the same few
+    // MiB again instead of freeing its send queue after every chunk (memory the C library gives
+    // back to the system) and faulting it in again for the next one.
+    QByteArray &freePiece(qsizetype size);
+
     // Used by the exchange of a request only.
     QTcpSocket *socket = nullptr;
     QString origin; // scheme://host:port of the socket
+
+private:
+    QList<QByteArray> m_pieces;
 };
 
 // An upload request (POST). Sent on `connection` when it is still open to the same server, else
