@@ -122,7 +122,6 @@ void TestStandInPages::certificationCentreFollowsTheUsersId()
     QVERIFY(page->state().myCertificates.isIdle()); // emptied
     QCOMPARE(count("GET", "/api/certificates"), 1); // the registry is not reloaded
 }
-}
 
 void TestStandInPages::studioReloadsOnTheCounterAndReportsSavedCourses()
 {
