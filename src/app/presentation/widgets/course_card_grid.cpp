@@ -21,17 +21,17 @@ bool CourseCardGrid::isCompactFor(qreal width)
     return courseGridColumns(width) >= 3;
 }
 
-qreal CourseCardGrid::cardWidthFor(qreal width) const
+qreal CourseCardGrid::cardWidthFor(qreal width, int spacing)
 {
     const int columns = courseGridColumns(width); // the placeholders take the same columns
     if (columns == 1)
         return width;
-    return std::clamp((width - m_spacing * (columns - 1)) / columns, 220.0, 680.0);
+    return std::clamp((width - spacing * (columns - 1)) / columns, 220.0, 680.0);
 }
 
 int CourseCardGrid::_cardsPerRow(int width) const
 {
-    const qreal card = cardWidthFor(width);
+    const qreal card = cardWidthFor(width, m_spacing);
     if (card <= 0)
         return 1;
     return std::max(1, int(std::floor((width + m_spacing) / (card + m_spacing) + 1e-9)));
@@ -40,11 +40,20 @@ int CourseCardGrid::_cardsPerRow(int width) const
 void CourseCardGrid::setCourses(std::vector<CourseModel> courses)
 {
     m_courses = std::move(courses);
-    _makeCards(isCompactFor(width()));
+    if (width() > 0 && testAttribute(Qt::WA_WState_Visible)) {
+        _makeCards(isCompactFor(width()));
+    } else {
+        // No width yet: the cards are made at the first resize or show, compact or not as it says.
+        qDeleteAll(m_cards);
+        m_cards.clear();
+        m_cardsPending = true;
+        updateGeometry();
+    }
 }
 
 void CourseCardGrid::_makeCards(bool compact)
 {
+    m_cardsPending = false;
     m_compact = compact;
     qDeleteAll(m_cards);
     m_cards.clear();
@@ -61,7 +70,7 @@ int CourseCardGrid::heightForWidth(int width) const
 {
     if (m_cards.isEmpty())
         return 0;
-    const int cardWidth = int(std::floor(cardWidthFor(width)));
+    const int cardWidth = int(std::floor(cardWidthFor(width, m_spacing)));
     const int perRow = _cardsPerRow(width);
     int height = 0;
     for (int first = 0; first < m_cards.size(); first += perRow) {
@@ -87,10 +96,19 @@ QSize CourseCardGrid::minimumSizeHint() const
 void CourseCardGrid::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (isCompactFor(width()) != m_compact)
-        _makeCards(isCompactFor(width()));
+    const bool compact = isCompactFor(width());
+    if (m_cardsPending || compact != m_compact)
+        _makeCards(compact);
     else
         _layoutCards();
+}
+
+void CourseCardGrid::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Courses handed over while hidden, shown again at the width it had: no resize follows.
+    if (m_cardsPending && width() > 0)
+        _makeCards(isCompactFor(width()));
 }
 
 void CourseCardGrid::changeEvent(QEvent *event)
@@ -103,7 +121,7 @@ void CourseCardGrid::changeEvent(QEvent *event)
 void CourseCardGrid::_layoutCards()
 {
     const int available = width();
-    const int cardWidth = int(std::floor(cardWidthFor(available)));
+    const int cardWidth = int(std::floor(cardWidthFor(available, m_spacing)));
     const int perRow = _cardsPerRow(available);
     int y = 0;
     for (int first = 0; first < m_cards.size(); first += perRow) {

@@ -1,5 +1,5 @@
 #pragma once
-// A grid of course cards (the home page's sections): with G the width it is given, 4 columns above
+// A grid of course cards (the catalogue, the home page's sections): with G the width it is given, 4 columns above
 // 1580, 3 above 1120, 2 above 650, else 1 (courseGridColumns). A card is G wide in one column, else
 // (G − spacing × (columns − 1)) / columns clamped to 220..680; cards flow in wrapping rows from the
 // leading edge, `spacing` apart across and between rows, each row as tall as its tallest card.
@@ -23,9 +23,12 @@ public:
     CourseCardGrid(int spacing, CardFactory factory, QWidget *parent = nullptr);
 
     int spacing() const { return m_spacing; }
-    qreal cardWidthFor(qreal width) const;
+    qreal cardWidthFor(qreal width) const { return cardWidthFor(width, m_spacing); }
+    static qreal cardWidthFor(qreal width, int spacing);
     static bool isCompactFor(qreal width);
 
+    // Shows cards for these courses (made now when the grid is shown with a width, else when it
+    // gets one).
     void setCourses(std::vector<CourseModel> courses);
     const std::vector<CourseModel> &courses() const { return m_courses; }
     const QList<QWidget *> &cards() const { return m_cards; }
@@ -38,6 +41,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -50,4 +54,5 @@ private:
     std::vector<CourseModel> m_courses;
     QList<QWidget *> m_cards;
     bool m_compact = false;
+    bool m_cardsPending = false;
 };
