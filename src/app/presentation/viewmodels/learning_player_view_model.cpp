@@ -163,19 +163,6 @@ void LearningPlayerViewModel::dispose()
     disconnect(this, &LearningPlayerViewModel::changed, nullptr, nullptr);
 }
 
-void LearningPlayerViewModel::_releaseComponent(VideoComponent *component)
-{
-    // Deleted from the event loop: this may run inside one of the component's own notifications.
-    component->dispose();
-    component->deleteLater();
-}
-
-void LearningPlayerViewModel::_releaseProxy(VideoStreamBufferProxy *proxy)
-{
-    proxy->dispose();
-    proxy->deleteLater();
-}
-
 // ===== Derived state ================================================================================
 
 int LearningPlayerViewModel::activeLessonIndex() const
@@ -319,7 +306,7 @@ QCoro::Task<void> LearningPlayerViewModel::loadLesson(LessonModel lesson)
         Q_UNUSED(refreshing);
     }
 
-    ComponentHandle video{nullptr, &_releaseComponent};
+    ComponentHandle video{nullptr, &MediaHandles::releaseComponent};
     try {
         const LessonMedia media = mediaForLesson(lesson, m_user->token());
         std::optional<VideoSource> source;
@@ -340,8 +327,8 @@ QCoro::Task<void> LearningPlayerViewModel::loadLesson(LessonModel lesson)
                 if (self)
                     self->_onBufferProgress(loadId, fraction);
             };
-            ProxyHandle proxy{
-                new VideoStreamBufferProxy(media.headers, QUrl(media.location), std::move(onProgress)), &_releaseProxy};
+            ProxyHandle proxy{new VideoStreamBufferProxy(media.headers, QUrl(media.location), std::move(onProgress)),
+                &MediaHandles::releaseProxy};
             m_pendingProxies.append(proxy.get());
             auto starting = proxy->start();
             const QUrl local = co_await std::move(starting);
@@ -356,7 +343,7 @@ QCoro::Task<void> LearningPlayerViewModel::loadLesson(LessonModel lesson)
         }
         }
 
-        video = ComponentHandle(m_options.videoFactory(*source).release(), &_releaseComponent);
+        video = ComponentHandle(m_options.videoFactory(*source).release(), &MediaHandles::releaseComponent);
         if (!video)
             throw ApiException(u"The video player is not available."_s);
         m_pendingComponents.append(video.get());

@@ -34,6 +34,7 @@
 #include "data/models/user_model.h"
 #include "data/services/api_service.h"
 #include "data/services/video_stream_buffer_proxy.h"
+#include "presentation/viewmodels/media_handles.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -218,10 +219,8 @@ signals:
     void changed();
 
 private:
-    using ComponentHandle = std::unique_ptr<VideoComponent, void (*)(VideoComponent *)>;
-    using ProxyHandle = std::unique_ptr<VideoStreamBufferProxy, void (*)(VideoStreamBufferProxy *)>;
-    static void _releaseComponent(VideoComponent *component);
-    static void _releaseProxy(VideoStreamBufferProxy *proxy);
+    using ComponentHandle = MediaHandles::Component;
+    using ProxyHandle = MediaHandles::Proxy;
 
     QCoro::Task<void> _hydrateCourseLessonsAndPlay();
     void _onControllerUpdate();
@@ -247,8 +246,8 @@ private:
     ApiService _api;
     Options m_options;
     std::optional<LessonModel> m_currentLesson;
-    ComponentHandle m_controller{nullptr, &_releaseComponent};
-    ProxyHandle _streamProxy{nullptr, &_releaseProxy};
+    ComponentHandle m_controller{nullptr, &MediaHandles::releaseComponent};
+    ProxyHandle _streamProxy{nullptr, &MediaHandles::releaseProxy};
     WatermarkController *m_watermarkController = nullptr; // child
     QTimer _progressTimer;
     QTimer m_workspaceTimer; // the one-shot start of the side panels' load

@@ -26,19 +26,6 @@ CourseTeaserController::~CourseTeaserController()
     m_component.reset();
 }
 
-void CourseTeaserController::_releaseComponent(VideoComponent *component)
-{
-    // Deleted from the event loop: this may run inside one of the component's own notifications.
-    component->dispose();
-    component->deleteLater();
-}
-
-void CourseTeaserController::_releaseProxy(VideoStreamBufferProxy *proxy)
-{
-    proxy->dispose();
-    proxy->deleteLater();
-}
-
 int CourseTeaserController::pendingCount() const
 {
     int count = 0;
@@ -75,8 +62,8 @@ QCoro::Task<void> CourseTeaserController::start(
     m_proxy.reset();
     emit changed();
 
-    ProxyHandle proxy{nullptr, &_releaseProxy};
-    ComponentHandle video{nullptr, &_releaseComponent};
+    ProxyHandle proxy{nullptr, &MediaHandles::releaseProxy};
+    ComponentHandle video{nullptr, &MediaHandles::releaseComponent};
     std::exception_ptr failure;
     try {
         const CourseTeaserSource::Media media = CourseTeaserSource::mediaFor(course, previewLesson, token);
@@ -92,7 +79,8 @@ QCoro::Task<void> CourseTeaserController::start(
             source = VideoSource::network(QUrl(media.location));
             break;
         case CourseTeaserSource::Media::Kind::Progressive: {
-            proxy = ProxyHandle(new VideoStreamBufferProxy(media.headers, QUrl(media.location)), &_releaseProxy);
+            proxy = ProxyHandle(
+                new VideoStreamBufferProxy(media.headers, QUrl(media.location)), &MediaHandles::releaseProxy);
             m_pendingProxies.append(proxy.get());
             auto starting = proxy->start();
             const QUrl local = co_await std::move(starting);
@@ -106,7 +94,7 @@ QCoro::Task<void> CourseTeaserController::start(
         }
         }
 
-        video = ComponentHandle(m_options.videoFactory(*source).release(), &_releaseComponent);
+        video = ComponentHandle(m_options.videoFactory(*source).release(), &MediaHandles::releaseComponent);
         if (!video)
             throw ApiException(u"The video player is not available."_s);
         m_pendingComponents.append(video.get());

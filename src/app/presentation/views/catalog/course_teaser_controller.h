@@ -15,6 +15,7 @@
 #include "core/platform/video_component.h"
 #include "data/models/course_model.h"
 #include "data/models/lesson_model.h"
+#include "presentation/viewmodels/media_handles.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -68,15 +69,13 @@ signals:
     void failed(const QString &message);
 
 private:
-    using ComponentHandle = std::unique_ptr<VideoComponent, void (*)(VideoComponent *)>;
-    using ProxyHandle = std::unique_ptr<VideoStreamBufferProxy, void (*)(VideoStreamBufferProxy *)>;
-    static void _releaseComponent(VideoComponent *component);
-    static void _releaseProxy(VideoStreamBufferProxy *proxy);
+    using ComponentHandle = MediaHandles::Component;
+    using ProxyHandle = MediaHandles::Proxy;
     void _releasePending();
 
     Options m_options;
-    ComponentHandle m_component{nullptr, &_releaseComponent};
-    ProxyHandle m_proxy{nullptr, &_releaseProxy};
+    ComponentHandle m_component{nullptr, &MediaHandles::releaseComponent};
+    ProxyHandle m_proxy{nullptr, &MediaHandles::releaseProxy};
     bool m_active = false;
     bool m_loading = false;
     bool m_muted = false;
