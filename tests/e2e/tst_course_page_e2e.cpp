@@ -16,6 +16,7 @@
 #include "support/api_test_fixture.h"
 #include "support/await.h"
 #include "support/demo_academy.h"
+#include "support/requests_under_way.h"
 #include "support/top_level_widgets.h"
 
 #include <QAbstractButton>
@@ -112,7 +113,7 @@ void TestCoursePageEndToEnd::visitorPreviewsSignsInAndPlaysTheLockedLesson()
 
     players.clear();
     page.reset();
-    QCoreApplication::processEvents();
+    QVERIFY(testsupport::waitForRequestsToEnd()); // the pages' last answers, while the academy runs
 }
 
 QTEST_MAIN(TestCoursePageEndToEnd)

@@ -13,6 +13,7 @@
 #include "support/api_test_fixture.h"
 #include "support/await.h"
 #include "support/demo_academy.h"
+#include "support/requests_under_way.h"
 
 #include <QTest>
 
@@ -70,6 +71,7 @@ void TestHomeEndToEnd::init()
 void TestHomeEndToEnd::cleanup()
 {
     m_page.reset();
+    QVERIFY(testsupport::waitForRequestsToEnd()); // the pages' last answers, while the academy runs
     testsupport::resetClientState();
 }
 

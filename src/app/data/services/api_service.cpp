@@ -2,6 +2,8 @@
 
 #include "data/services/api_service.h"
 
+#include "data/services/requests_under_way.h"
+
 #include "core/constants/api_constants.h"
 #include "data/services/http_answer_reader.h"
 #include "data/services/http_connection.h"
@@ -493,8 +495,28 @@ QCoro::Task<ApiResponse> ApiService::_exchange(
     co_return response;
 }
 
+namespace {
+
+int g_requestsUnderWay = 0;
+
+// Counts a request from its start until its coroutine ends, however it ends.
+struct RequestUnderWay {
+    RequestUnderWay() { ++g_requestsUnderWay; }
+    ~RequestUnderWay() { --g_requestsUnderWay; }
+    RequestUnderWay(const RequestUnderWay &) = delete;
+    RequestUnderWay &operator=(const RequestUnderWay &) = delete;
+};
+
+} // namespace
+
+int apiRequestsUnderWay()
+{
+    return g_requestsUnderWay;
+}
+
 QCoro::Task<ApiResponse> ApiService::Instance::send(ApiRequest request)
 {
+    const RequestUnderWay underWay;
     const QByteArray method = request.method;
     if (http1::needsAtMostOnce(method)) {
         // Qt's HTTP layer would write it again after a connection dropped before the answer.
