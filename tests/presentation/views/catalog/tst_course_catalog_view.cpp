@@ -185,9 +185,9 @@ QWidget *TestCourseCatalogView::find(const QString &key) const
 
 void TestCourseCatalogView::click(const QString &key)
 {
-    auto *button = qobject_cast<QAbstractButton *>(find(key));
-    QVERIFY2(button, qPrintable(key));
-    QVERIFY2(button->isVisible(), qPrintable(key));
+    // A chip row made anew shows its chips from the event loop.
+    QAbstractButton *button = nullptr;
+    QTRY_VERIFY2((button = qobject_cast<QAbstractButton *>(find(key))) && button->isVisible(), qPrintable(key));
     button->click();
 }
 
