@@ -29,6 +29,13 @@ bool holdsCourse(const CourseList &courses, const QString &courseId)
         courses.begin(), courses.end(), [&courseId](const CourseModel &course) { return course.id() == courseId; });
 }
 
+const CourseModel *courseToSelect(const CourseList &courses, const QString &selectedId)
+{
+    if (courses.empty() || (!selectedId.isEmpty() && holdsCourse(courses, selectedId)))
+        return nullptr;
+    return &courses.front();
+}
+
 std::pair<QString, QString> userIdAndToken(const PageContext &context)
 {
     return context.user ? std::pair(context.user->id(), context.user->token()) : std::pair(QString(), QString());

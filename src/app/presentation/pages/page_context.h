@@ -111,6 +111,9 @@ std::pair<QString, QString> userIdAndToken(const PageContext &context);
 
 // True when the list holds a course with that id.
 bool holdsCourse(const CourseList &courses, const QString &courseId);
+// A page that picks one course of the list keeps its choice while the list holds it; else it moves
+// to the list's first course (returned here). Null: keep the choice (also for an empty list).
+const CourseModel *courseToSelect(const CourseList &courses, const QString &selectedId);
 
 // What the gate, the table test and anything else that shows pages uses to make one.
 using PageFactory = std::function<QWidget *(const PageContext &context)>;

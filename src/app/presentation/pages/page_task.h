@@ -34,6 +34,17 @@
 #include <type_traits>
 #include <utility>
 
+// A callback handed to someone outside the page (a page it opened, the gate) that does nothing once
+// the page is gone: `next.onChanged = whileAlive(this, [](CatalogView *page) { page->_reload(); });`
+template <typename Page, typename F>
+std::function<void()> whileAlive(Page *page, F act)
+{
+    return [guard = QPointer<Page>(page), act = std::move(act)] {
+        if (guard)
+            act(guard.data());
+    };
+}
+
 namespace page_detail {
 
 // Calls a page's callback; a callback that throws ends there (nothing reaches the event loop).

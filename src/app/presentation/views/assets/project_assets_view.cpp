@@ -102,9 +102,8 @@ void ProjectAssetsView::setContext(PageContext context)
     m_context = std::move(context);
     if (changed.user)
         m_api = m_context.makeClient(); // a client acts for the user it was made for
-    const CourseList &courses = *m_context.courses;
-    if (!courses.empty() && (m_state.selectedCourseId.isEmpty() || !holdsCourse(courses, m_state.selectedCourseId)))
-        _selectCourse(courses.front().id());
+    if (const CourseModel *first = courseToSelect(*m_context.courses, m_state.selectedCourseId))
+        _selectCourse(first->id());
     else
         _applyState();
 }

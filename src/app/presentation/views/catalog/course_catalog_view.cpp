@@ -210,11 +210,8 @@ QWidget *CourseCatalogView::_buildEmptyState(QWidget *parent)
 
 QWidget *CourseCatalogView::_makeCard(const CourseModel &course, bool compact, QWidget *parent)
 {
-    QPointer<CourseCatalogView> self(this);
-    auto open = [self, course] {
-        if (self)
-            self->_openCourseCard(course);
-    };
+    // The card lives in this page's grid: it cannot outlive the page.
+    auto open = [this, course] { _openCourseCard(course); };
     return new CourseCard(course, std::move(open), u"course_card_inkwell_"_s + course.id(), compact, parent);
 }
 
@@ -366,10 +363,6 @@ void CourseCatalogView::_openCourseCard(const CourseModel &course)
         openPage(next, PageKind::lessonPlayer);
         return;
     }
-    QPointer<CourseCatalogView> self(this);
-    next.onChanged = [self] {
-        if (self)
-            self->_loadCourses();
-    };
+    next.onChanged = whileAlive(this, [](CourseCatalogView *page) { page->_loadCourses(); });
     openPage(next, PageKind::courseDetail);
 }
