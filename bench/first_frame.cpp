@@ -1,8 +1,9 @@
 // Start-up: the time from starting the program to its first frame, and its resident memory then,
 // for the Orvana program against a bare window with one label (the reference), each in a process
-// of its own, alternating in the same run. The first frame is found by a probe: Orvana's host trace
-// ("orvana-host: shown", written after the app's first frame), and for the bare window a line it
-// writes after its label's first paint.
+// of its own, alternating in the same run. The first frame is found by a probe, the same for both:
+// a line written once the first paint of the shown window is done ("orvana-host: painted" from
+// Orvana's host trace, "bare: shown" from the bare window). Orvana's "shown" trace (the window
+// made visible after the app's first frame, before it has painted on screen) is reported beside it.
 //
 //   bench_first_frame [rounds=9]          (runs with QT_QPA_PLATFORM=offscreen)
 
@@ -70,11 +71,12 @@ qint64 residentKiB(qint64 pid)
 struct Sample {
     double ms = -1;
     qint64 rssKiB = 0;
+    double earlyMs = -1; // when the earlier probe line came, if one was asked for
 };
 
 // Starts a program and waits (in the event loop, no spinning) for its probe line on stderr.
-Sample measure(
-    const QString &program, const QStringList &arguments, const QProcessEnvironment &env, const QByteArray &probe)
+Sample measure(const QString &program, const QStringList &arguments, const QProcessEnvironment &env,
+    const QByteArray &probe, const QByteArray &earlyProbe = {})
 {
     QProcess process;
     process.setProcessEnvironment(env);
@@ -86,6 +88,8 @@ Sample measure(
     QByteArray seen;
     QObject::connect(&process, &QProcess::readyReadStandardError, &loop, [&] {
         seen += process.readAllStandardError();
+        if (!earlyProbe.isEmpty() && sample.earlyMs < 0 && seen.contains(earlyProbe))
+            sample.earlyMs = double(clock.nsecsElapsed()) / 1e6;
         if (sample.ms < 0 && seen.contains(probe)) {
             sample.ms = double(clock.nsecsElapsed()) / 1e6;
             sample.rssKiB = residentKiB(process.processId());
@@ -137,18 +141,19 @@ int main(int argc, char **argv)
 
     // One start of each first, unmeasured: both find the libraries in the page cache.
     measure(self, {u"--bare"_s}, env, "bare: shown");
-    measure(orvana, {}, env, "orvana-host: shown");
+    measure(orvana, {}, env, "orvana-host: painted");
 
-    std::vector<double> bareMs, appMs, bareRss, appRss;
+    std::vector<double> bareMs, appMs, appShownMs, bareRss, appRss;
     for (int i = 0; i < rounds; ++i) {
         const Sample bare = measure(self, {u"--bare"_s}, env, "bare: shown");
-        const Sample full = measure(orvana, {}, env, "orvana-host: shown");
+        const Sample full = measure(orvana, {}, env, "orvana-host: painted", "orvana-host: shown");
         if (bare.ms < 0 || full.ms < 0) {
             std::printf("no first frame seen (bare %.0f, Orvana %.0f)\n", bare.ms, full.ms);
             return 1;
         }
         bareMs.push_back(bare.ms);
         appMs.push_back(full.ms);
+        appShownMs.push_back(full.earlyMs);
         bareRss.push_back(double(bare.rssKiB) / 1024.0);
         appRss.push_back(double(full.rssKiB) / 1024.0);
     }
@@ -159,7 +164,11 @@ int main(int argc, char **argv)
         median(bareRss));
     std::printf("Orvana:                     best %6.1f ms  median %6.1f ms  RSS %6.1f MiB\n", appBest, median(appMs),
         median(appRss));
+    std::printf("Orvana window shown (before its first paint on screen): median %6.1f ms\n", median(appShownMs));
     std::printf("ratio Orvana / bare: time best %.2f, median %.2f; RSS %.2f\n", appBest / bareBest,
         median(appMs) / median(bareMs), median(appRss) / median(bareRss));
+    QFile loadavg(u"/proc/loadavg"_s);
+    if (loadavg.open(QIODevice::ReadOnly))
+        std::printf("load average: %s\n", loadavg.readAll().trimmed().constData());
     return 0;
 }

@@ -44,7 +44,11 @@ void AppEngineImpl::run()
         else
             m_pendingRoot = std::move(root);
     };
-    auto starting = appMain(m_steps, m_services, std::move(runApp));
+    // The root is made inside the view when there is one (run() may come before createView()).
+    std::function<QWidget *()> rootParent = [this, alive]() -> QWidget * {
+        return alive ? static_cast<QWidget *>(m_view.data()) : nullptr;
+    };
+    auto starting = appMain(m_steps, m_services, std::move(runApp), std::move(rootParent));
     Q_UNUSED(starting);
 }
 

@@ -17,7 +17,8 @@ AppMainSteps AppMainSteps::standard()
     return steps;
 }
 
-QCoro::Task<void> appMain(AppMainSteps steps, ZERovireDev::Services services, RunApp runApp)
+QCoro::Task<void> appMain(
+    AppMainSteps steps, ZERovireDev::Services services, RunApp runApp, std::function<QWidget *()> rootParent)
 {
     try {
         if (steps.initializeBinding)
@@ -32,7 +33,8 @@ QCoro::Task<void> appMain(AppMainSteps steps, ZERovireDev::Services services, Ru
             steps.initializeSystemMenu();
         if (steps.initializeFileDrop)
             steps.initializeFileDrop();
-        auto root = std::make_unique<ZERovireDev>(std::move(services));
+        QWidget *parent = rootParent ? rootParent() : nullptr;
+        auto root = std::make_unique<ZERovireDev>(std::move(services), parent);
         if (runApp)
             runApp(std::move(root));
     } catch (...) {

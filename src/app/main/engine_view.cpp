@@ -1,6 +1,6 @@
 #include "main/engine_view.h"
 
-#include <QImage>
+#include <QLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -20,7 +20,8 @@ void EngineView::setRoot(std::unique_ptr<QWidget> root)
         return;
     delete m_root;
     m_root = root.release();
-    m_root->setParent(this);
+    if (m_root->parentWidget() != this)
+        m_root->setParent(this);
     layout()->addWidget(m_root);
     m_root->show();
     emit rootArrived(m_root);
@@ -49,8 +50,12 @@ void EngineView::_paintFrame()
     if (isVisible()) {
         repaint();
     } else {
-        QImage frame(size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-        render(&frame);
+        // Hidden, the frame is made ready to paint: every widget styled and laid out, so that the
+        // window paints it at once when it is shown. Painting it into an image no one sees would
+        // only double the first paint.
+        ensurePolished();
+        if (QLayout *rootLayout = layout())
+            rootLayout->activate();
     }
     ++m_framesPainted;
     // Callbacks added by a callback wait for the frame after this one.

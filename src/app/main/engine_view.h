@@ -2,7 +2,8 @@
 // EngineView: the view the engine hands the host. It holds the app's root view once the entry
 // point has handed it over, and paints frames: a frame is painted when the root arrives and
 // whenever one is asked for; callbacks waiting for the next frame run right after it. While the
-// host keeps its window hidden, a frame is painted off screen.
+// host keeps its window hidden, a frame is made ready to paint (styled and laid out) and painted
+// when the window is shown.
 
 #include <QPointer>
 #include <QWidget>

@@ -325,10 +325,13 @@ void RootNavigationGate::_build()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
+    // Every widget is made inside its final parent: one moved into another tree is styled anew.
+    m_stack = new NavigationStack(this);
+    layout->addWidget(m_stack);
     m_slots = new QStackedWidget;
     m_slots->setObjectName(u"gate_page_stack"_s);
     for (int slot = 0; slot < slotCount; ++slot) {
-        auto *holder = new QWidget;
+        auto *holder = new QWidget(m_slots);
         holder->setObjectName(u"gate_slot_"_s + QString::number(slot));
         auto *holderLayout = new QVBoxLayout(holder);
         holderLayout->setContentsMargins(0, 0, 0, 0);
@@ -336,10 +339,8 @@ void RootNavigationGate::_build()
         m_slotWidgets[std::size_t(slot)].holder = holder;
     }
 
-    m_scaffold = new AdaptiveScaffold(m_slots);
-    m_stack = new NavigationStack(this);
+    m_scaffold = new AdaptiveScaffold(m_slots, m_stack);
     m_stack->setBase(m_scaffold);
-    layout->addWidget(m_stack);
 }
 
 AuthViewModel *RootNavigationGate::_session()
@@ -528,7 +529,7 @@ void RootNavigationGate::_applySlot(int slot, const SlotPlan &plan)
     case SlotPlan::Content::signInCard:
         if (!s.signInCard || !s.content) {
             _clearSlot(slot);
-            s.content = _buildGuestLockedPlaceholder(plan.cardTitleEn, plan.cardTitleAr);
+            s.content = _buildGuestLockedPlaceholder(plan.cardTitleEn, plan.cardTitleAr, s.holder);
             s.signInCard = true;
             s.holder->layout()->addWidget(s.content);
             s.content->show();
@@ -540,7 +541,7 @@ void RootNavigationGate::_applySlot(int slot, const SlotPlan &plan)
             return;
         }
         _clearSlot(slot);
-        if (QWidget *page = m_pages->make(plan.kind, plan.context)) {
+        if (QWidget *page = m_pages->make(plan.kind, plan.context, s.holder)) {
             s.content = page;
             s.kind = plan.kind;
             s.holder->layout()->addWidget(page);
@@ -564,9 +565,10 @@ void RootNavigationGate::_clearSlot(int slot)
     s.signInCard = false;
 }
 
-QWidget *RootNavigationGate::_buildGuestLockedPlaceholder(const QString &titleEn, const QString &titleAr)
+QWidget *RootNavigationGate::_buildGuestLockedPlaceholder(
+    const QString &titleEn, const QString &titleAr, QWidget *parent)
 {
-    return new GuestLockedCard(titleEn, titleAr, m_callbacks.signIn);
+    return new GuestLockedCard(titleEn, titleAr, m_callbacks.signIn, parent);
 }
 
 // ----- Course list --------------------------------------------------------------------------------

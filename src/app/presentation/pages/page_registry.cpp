@@ -4,15 +4,24 @@
 
 void PageRegistry::add(PageKind kind, PageFactory make, Update update)
 {
-    m_entries[kind] = Entry{std::move(make), std::move(update)};
+    PlacedFactory placed;
+    if (make) {
+        placed = [make = std::move(make)](const PageContext &context, QWidget *parent) {
+            QWidget *page = make(context);
+            if (page && parent)
+                page->setParent(parent);
+            return page;
+        };
+    }
+    m_entries[kind] = Entry{std::move(placed), std::move(update)};
 }
 
-QWidget *PageRegistry::make(PageKind kind, const PageContext &context) const
+QWidget *PageRegistry::make(PageKind kind, const PageContext &context, QWidget *parent) const
 {
     const auto found = m_entries.find(kind);
     if (found == m_entries.end() || !found->second.make)
         return nullptr;
-    return found->second.make(context);
+    return found->second.make(context, parent);
 }
 
 void PageRegistry::update(PageKind kind, QWidget *page, const PageContext &context) const

@@ -60,17 +60,20 @@ public:
     template <typename Page, typename... Extra>
     void add(PageKind kind, Extra... extra)
     {
-        PageFactory make = [extra...](const PageContext &context) -> QWidget * { return new Page(context, extra...); };
+        PlacedFactory make = [extra...](const PageContext &context, QWidget *parent) -> QWidget * {
+            return new Page(context, extra..., parent);
+        };
         Update update;
         if constexpr (requires(Page & page, PageContext context) { page.setContext(std::move(context)); }) {
             update = [](QWidget *page, const PageContext &context) { static_cast<Page *>(page)->setContext(context); };
         }
-        add(kind, std::move(make), std::move(update));
+        m_entries[kind] = Entry{std::move(make), std::move(update)};
     }
 
     bool contains(PageKind kind) const { return m_entries.count(kind) != 0; }
-    // A new page of the kind (without a parent), or null when none is registered.
-    QWidget *make(PageKind kind, const PageContext &context) const;
+    // A new page of the kind, or null when none is registered. It is made inside `parent` when one
+    // is given (a page moved into its place afterwards would be styled anew, every widget of it).
+    QWidget *make(PageKind kind, const PageContext &context, QWidget *parent = nullptr) const;
     // Hands a page made by make(kind, ...) new values; nothing for a constant page.
     void update(PageKind kind, QWidget *page, const PageContext &context) const;
     // True when pages of the kind take new values (they have setContext).
@@ -81,8 +84,9 @@ public:
     const EnrolmentDialog &enrolmentDialog() const { return m_enrolmentDialog; }
 
 private:
+    using PlacedFactory = std::function<QWidget *(const PageContext &context, QWidget *parent)>;
     struct Entry {
-        PageFactory make;
+        PlacedFactory make;
         Update update;
     };
     std::map<PageKind, Entry> m_entries;

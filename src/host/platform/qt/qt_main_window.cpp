@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 
@@ -87,6 +88,8 @@ bool QtMainWindow::OnCreate()
     m_engine->runAfterNextFrame([self] {
         if (!self)
             return;
+        self->m_awaitingFirstPaint = true;
+        self->installEventFilter(self);
         self->showMaximized();
         host::trace("shown");
         emit self->shownAfterFirstFrame();
@@ -237,6 +240,12 @@ void QtMainWindow::closeEvent(QCloseEvent *event)
 
 bool QtMainWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == this && event->type() == QEvent::Paint && m_awaitingFirstPaint) {
+        // Once the frame this paint belongs to has gone to the screen.
+        m_awaitingFirstPaint = false;
+        removeEventFilter(this);
+        QTimer::singleShot(0, [] { host::trace("painted"); });
+    }
     if (watched == windowHandle() && m_acceptingDrops) {
         switch (event->type()) {
         case QEvent::DragEnter:

@@ -66,6 +66,7 @@ private:
     std::optional<host::HostChannel> m_fileDropChannel;
     bool m_acceptingDrops = false;
     bool m_quitOnClose = false;
+    bool m_awaitingFirstPaint = false; // shown, its first paint on screen still to come
     QHash<int, QAction *> m_actions;
     QActionGroup *m_languageGroup = nullptr;
     QList<QMenu *> m_appMenus;

@@ -73,7 +73,7 @@ void AcademyHomeView::_build()
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_s);
-    auto *content = new QWidget(m_scroll);
+    auto *content = new QWidget(m_scroll->viewport()); // where setWidget puts it
     content->setObjectName(u"home_content"_s);
     m_column = new QVBoxLayout(content);
     m_column->setSpacing(36);
