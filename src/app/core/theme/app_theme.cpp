@@ -5,11 +5,20 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
+#include <QGraphicsPathItem>
+#include <QGraphicsScene>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QWidget>
+#include <qdrawutil.h>
+
+#include <cmath>
 
 namespace {
 
@@ -159,6 +168,83 @@ protected:
             setEnabled(static_cast<QWidget *>(watched)->isEnabled());
         return QGraphicsDropShadowEffect::eventFilter(watched, event);
     }
+};
+
+// The same shadow under a widget whose shape is a rounded rectangle of a known corner radius. The
+// plain effect blurs the whole picture of the widget on every paint; here the shadow of a small
+// rounded rectangle is blurred once (by the same effect), kept, and stretched along the edges.
+class RoundedElevationShadow : public ElevationShadow {
+public:
+    RoundedElevationShadow(QWidget *widget, qreal elevation, const QColor &shadow, qreal cornerRadius)
+        : ElevationShadow(widget, elevation, shadow), m_cornerRadius(cornerRadius)
+    {
+    }
+
+protected:
+    void draw(QPainter *painter) override
+    {
+        const int pad = int(std::ceil(blurRadius()));
+        // A corner piece: the rounded corner and the blur's reach on both sides of the edge.
+        const int corner = int(std::ceil(m_cornerRadius)) + 2 * pad;
+        const QRectF shape = sourceBoundingRect(Qt::LogicalCoordinates);
+        if (shape.width() < 2 * corner + 1 || shape.height() < 2 * corner + 1 || !painter->device() ||
+            !painter->worldTransform().isTranslating()) {
+            QGraphicsDropShadowEffect::draw(painter);
+            return;
+        }
+        // As the plain effect does: the widget's picture drawn in device coordinates.
+        QPoint at;
+        const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &at, QGraphicsEffect::PadToEffectiveBoundingRect);
+        if (source.isNull())
+            return;
+        const QTransform restore = painter->worldTransform();
+        const QRect target =
+            restore.mapRect(shape).toAlignedRect().translated(offset().toPoint()).adjusted(-pad, -pad, pad, pad);
+        painter->setWorldTransform(QTransform());
+        const int edge = corner + pad;
+        qDrawBorderPixmap(painter, target, QMargins(edge, edge, edge, edge),
+            _shadowPiece(corner, pad, painter->device()->devicePixelRatio()));
+        painter->drawPixmap(at, source);
+        painter->setWorldTransform(restore);
+    }
+
+private:
+    // The blurred shadow of a (2 * corner + 1) square rounded rectangle, with the blur's margin.
+    QPixmap _shadowPiece(int corner, int pad, qreal ratio) const
+    {
+        const QString key = QStringLiteral("orvana-elevation-%1-%2-%3-%4")
+                                .arg(m_cornerRadius)
+                                .arg(blurRadius())
+                                .arg(color().rgba(), 0, 16)
+                                .arg(ratio);
+        QPixmap piece;
+        if (QPixmapCache::find(key, &piece))
+            return piece;
+        // The plain effect itself draws the piece, under a rounded rectangle in the shadow's colour
+        // (the widget covers the rectangle; only the shadow around it shows).
+        const int side = 2 * corner + 1 + 2 * pad;
+        QGraphicsScene scene;
+        QPainterPath path;
+        path.addRoundedRect(QRectF(0, 0, 2 * corner + 1, 2 * corner + 1), m_cornerRadius, m_cornerRadius);
+        QGraphicsPathItem *rounded = scene.addPath(path, QPen(Qt::NoPen), QBrush(color()));
+        auto *effect = new QGraphicsDropShadowEffect;
+        effect->setBlurRadius(blurRadius());
+        effect->setOffset(0, 0);
+        effect->setColor(color());
+        rounded->setGraphicsEffect(effect);
+        piece = QPixmap(QSize(side, side) * ratio);
+        piece.setDevicePixelRatio(ratio);
+        piece.fill(Qt::transparent);
+        {
+            QPainter p(&piece);
+            p.setRenderHint(QPainter::Antialiasing);
+            scene.render(&p, QRectF(0, 0, side, side), QRectF(-pad, -pad, side, side));
+        }
+        QPixmapCache::insert(key, piece);
+        return piece;
+    }
+
+    qreal m_cornerRadius;
 };
 
 } // namespace
@@ -426,7 +512,7 @@ void AppTheme::setVariant(QWidget *widget, const QString &variant)
     widget->setProperty("variant", variant);
     if (qobject_cast<QPushButton *>(widget)) {
         if (variant == QLatin1String("primary"))
-            addElevation(widget, filledButtonElevation, filledButtonShadow());
+            addElevation(widget, filledButtonElevation, filledButtonShadow(), buttonCornerRadius);
         else
             removeElevation(widget);
     }
@@ -462,11 +548,14 @@ void AppTheme::setError(QWidget *widget, bool error)
     repolish(widget);
 }
 
-void AppTheme::addElevation(QWidget *widget, qreal elevation, const QColor &shadow)
+void AppTheme::addElevation(QWidget *widget, qreal elevation, const QColor &shadow, qreal cornerRadius)
 {
     if (!widget)
         return;
-    widget->setGraphicsEffect(new ElevationShadow(widget, elevation, shadow));
+    if (cornerRadius >= 0)
+        widget->setGraphicsEffect(new RoundedElevationShadow(widget, elevation, shadow, cornerRadius));
+    else
+        widget->setGraphicsEffect(new ElevationShadow(widget, elevation, shadow));
 }
 
 void AppTheme::removeElevation(QWidget *widget)

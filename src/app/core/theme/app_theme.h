@@ -96,12 +96,16 @@ public:
     static void setError(QWidget *widget, bool error);
     static void repolish(QWidget *widget);
     // A soft shadow under a filled button or a notice (elevation in logical pixels). The shadow
-    // shows only while the widget is enabled.
-    static void addElevation(QWidget *widget, qreal elevation, const QColor &shadow);
+    // shows only while the widget is enabled. A widget whose shape is an opaque rounded rectangle
+    // gives its corner radius: its shadow is then drawn without painting the widget into a picture
+    // and blurring it on every paint.
+    static void addElevation(QWidget *widget, qreal elevation, const QColor &shadow, qreal cornerRadius = -1);
     static void removeElevation(QWidget *widget);
     // The filled buttons' shadow: elevation 4 in 0x55FF2A4B.
     static constexpr qreal filledButtonElevation = 4;
     static QColor filledButtonShadow() { return QColor::fromRgba(0x55FF2A4B); }
+    // The corner radius of buttons in the application style sheet.
+    static constexpr qreal buttonCornerRadius = 8;
 
     // Sizes in logical pixels as point sizes (1 px = 0.75 pt), so fractional sizes keep.
     static qreal pointsForPixels(qreal pixels) { return pixels * 0.75; }

@@ -45,7 +45,7 @@ QPushButton *heroButton(QWidget *parent, const QString &key, const std::function
 HomeHeroCard::HomeHeroCard(Actions actions, QWidget *parent) : QFrame(parent), m_actions(std::move(actions))
 {
     setObjectName(u"home_hero_card"_s);
-    AppTheme::addElevation(this, 10, QColor(0, 0, 0, 140));
+    AppTheme::addElevation(this, 10, QColor(0, 0, 0, 140), radius);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(32, 30, 32, 26);
     column->setSpacing(16);
@@ -94,7 +94,8 @@ HomeHeroCard::HomeHeroCard(Actions actions, QWidget *parent) : QFrame(parent), m
         " QPushButton:hover { background: %2; }"
         " QPushButton:focus { border: 2px solid %3; padding: 12px 20px; }"_s.arg(
             AppColors::css(launchRed), AppColors::css(launchRed.lighter(112)), AppColors::css(AppColors::highlight)));
-    AppTheme::addElevation(m_launchCatalog, AppTheme::filledButtonElevation, AppTheme::filledButtonShadow());
+    AppTheme::addElevation(
+        m_launchCatalog, AppTheme::filledButtonElevation, AppTheme::filledButtonShadow(), AppTheme::buttonCornerRadius);
     m_signIn = heroButton(buttons, u"home_sign_in_btn"_s, m_actions.signIn);
     m_signIn->setIcon(MaterialIcons::icon(u"login", AppColors::textPrimary));
     m_startWatching = heroButton(buttons, u"home_start_watching_btn"_s, m_actions.startWatching);
