@@ -512,7 +512,7 @@ void AppTheme::setVariant(QWidget *widget, const QString &variant)
     widget->setProperty("variant", variant);
     if (qobject_cast<QPushButton *>(widget)) {
         if (variant == QLatin1String("primary"))
-            addElevation(widget, filledButtonElevation, filledButtonShadow(), buttonCornerRadius);
+            addElevation(widget, filledButtonElevation, filledButtonShadow());
         else
             removeElevation(widget);
     }

@@ -104,7 +104,8 @@ public:
     // The filled buttons' shadow: elevation 4 in 0x55FF2A4B.
     static constexpr qreal filledButtonElevation = 4;
     static QColor filledButtonShadow() { return QColor::fromRgba(0x55FF2A4B); }
-    // The corner radius of buttons in the application style sheet.
+    // The corner radius of buttons in the application style sheet (a button whose own sheet keeps
+    // it and fills its background opaquely can give it to addElevation).
     static constexpr qreal buttonCornerRadius = 8;
 
     // Sizes in logical pixels as point sizes (1 px = 0.75 pt), so fractional sizes keep.
