@@ -5,13 +5,17 @@
 // Orvana's host trace, "bare: shown" from the bare window). Orvana's "shown" trace (the window
 // made visible after the app's first frame, before it has painted on screen) is reported beside it.
 //
-//   bench_first_frame [rounds=9]          (runs with QT_QPA_PLATFORM=offscreen)
+//   bench_first_frame [rounds=9] [other Orvana program ...]    (runs with QT_QPA_PLATFORM=offscreen)
+//
+// Other programs (another build of Orvana, with its data folder beside it) are measured in the same
+// rounds, after the same bare window, for a comparison side by side.
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -128,45 +132,72 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    // A home of its own (preferences, the single-instance lock), offscreen, probe on.
+    // A home of its own (preferences), offscreen, probe on. The runtime folder (the single-instance
+    // lock and socket) lies in memory, as a session's runtime folder does (/run/user/<id>): on a
+    // disk the lock file's flush to disk would be timed, at whatever the disk is doing then.
     QTemporaryDir home;
     QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString memoryFolder = u"/dev/shm"_s;
+    QTemporaryDir runtime(QDir(memoryFolder).exists() ? memoryFolder + u"/orvana-first-frame-XXXXXX"_s
+                                                      : home.path() + u"/runtime-XXXXXX"_s);
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"HOME"_s, home.path());
-    env.insert(u"XDG_RUNTIME_DIR"_s, home.path());
+    env.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
     env.insert(u"XDG_CONFIG_HOME"_s, home.path() + u"/config"_s);
     env.insert(u"XDG_DATA_HOME"_s, home.path() + u"/data"_s);
     env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     env.insert(u"ORVANA_HOST_TRACE"_s, u"1"_s);
 
-    // One start of each first, unmeasured: both find the libraries in the page cache.
-    measure(self, {u"--bare"_s}, env, "bare: shown");
-    measure(orvana, {}, env, "orvana-host: painted");
+    // The programs: this build's Orvana, and any other build named on the command line (an older
+    // build, to compare against in the same run), each against the same bare windows.
+    struct Program {
+        QString label;
+        QString path;
+        std::vector<double> ms, shownMs, rss;
+    };
+    std::vector<Program> programs{{u"Orvana"_s, orvana, {}, {}, {}}};
+    for (int i = 2; i < argc; ++i)
+        programs.push_back({QFileInfo(QString::fromLocal8Bit(argv[i])).absoluteFilePath(),
+            QString::fromLocal8Bit(argv[i]), {}, {}, {}});
 
-    std::vector<double> bareMs, appMs, appShownMs, bareRss, appRss;
+    // One start of each first, unmeasured: all find their libraries in the page cache.
+    measure(self, {u"--bare"_s}, env, "bare: shown");
+    for (const Program &program : programs)
+        measure(program.path, {}, env, "orvana-host: painted");
+
+    std::vector<double> bareMs, bareRss;
     for (int i = 0; i < rounds; ++i) {
         const Sample bare = measure(self, {u"--bare"_s}, env, "bare: shown");
-        const Sample full = measure(orvana, {}, env, "orvana-host: painted", "orvana-host: shown");
-        if (bare.ms < 0 || full.ms < 0) {
-            std::printf("no first frame seen (bare %.0f, Orvana %.0f)\n", bare.ms, full.ms);
+        if (bare.ms < 0) {
+            std::printf("no first frame seen from the bare window\n");
             return 1;
         }
         bareMs.push_back(bare.ms);
-        appMs.push_back(full.ms);
-        appShownMs.push_back(full.earlyMs);
         bareRss.push_back(double(bare.rssKiB) / 1024.0);
-        appRss.push_back(double(full.rssKiB) / 1024.0);
+        for (Program &program : programs) {
+            const Sample full = measure(program.path, {}, env, "orvana-host: painted", "orvana-host: shown");
+            if (full.ms < 0) {
+                std::printf("no first frame seen from %s\n", qPrintable(program.path));
+                return 1;
+            }
+            program.ms.push_back(full.ms);
+            program.shownMs.push_back(full.earlyMs);
+            program.rss.push_back(double(full.rssKiB) / 1024.0);
+        }
     }
     const double bareBest = *std::min_element(bareMs.begin(), bareMs.end());
-    const double appBest = *std::min_element(appMs.begin(), appMs.end());
     std::printf("first frame, %d alternating rounds (start to first frame; resident memory then)\n", rounds);
     std::printf("bare window with one label: best %6.1f ms  median %6.1f ms  RSS %6.1f MiB\n", bareBest, median(bareMs),
         median(bareRss));
-    std::printf("Orvana:                     best %6.1f ms  median %6.1f ms  RSS %6.1f MiB\n", appBest, median(appMs),
-        median(appRss));
-    std::printf("Orvana window shown (before its first paint on screen): median %6.1f ms\n", median(appShownMs));
-    std::printf("ratio Orvana / bare: time best %.2f, median %.2f; RSS %.2f\n", appBest / bareBest,
-        median(appMs) / median(bareMs), median(appRss) / median(bareRss));
+    for (const Program &program : programs) {
+        const double best = *std::min_element(program.ms.begin(), program.ms.end());
+        std::printf("%s\n  best %6.1f ms  median %6.1f ms  RSS %6.1f MiB; window shown (before its first paint on "
+                    "screen) median %6.1f ms\n",
+            qPrintable(program.label), best, median(program.ms), median(program.rss), median(program.shownMs));
+        std::printf("  ratio to the bare window: time best %.2f, median %.2f; RSS %.2f\n", best / bareBest,
+            median(program.ms) / median(bareMs), median(program.rss) / median(bareRss));
+    }
     QFile loadavg(u"/proc/loadavg"_s);
     if (loadavg.open(QIODevice::ReadOnly))
         std::printf("load average: %s\n", loadavg.readAll().trimmed().constData());
