@@ -1,9 +1,18 @@
 #include "main/app_engine_impl.h"
 
 #include "core/services/channel_messenger.h"
+#include "core/services/first_frame_gate.h"
 #include "main/engine_view.h"
 
 #include <QMetaObject>
+#include <QTimer>
+
+namespace {
+
+// How long a shown view may stay unpainted before the work waiting for its first frame goes ahead.
+constexpr int firstPaintPatienceMs = 1000;
+
+} // namespace
 
 AppEngineImpl::AppEngineImpl(engine::EngineProject project, AppMainSteps steps, ZERovireDev::Services services)
     : m_project(std::move(project)), m_steps(std::move(steps)), m_services(std::move(services)),
@@ -15,6 +24,15 @@ AppEngineImpl::~AppEngineImpl()
 {
     m_deliveries.reset();
     delete m_view.data();
+    _openFirstFrameGate();
+}
+
+void AppEngineImpl::_openFirstFrameGate()
+{
+    if (!m_holdsFirstFrameGate)
+        return;
+    m_holdsFirstFrameGate = false;
+    FirstFrameGate::instance().open();
 }
 
 QWidget *AppEngineImpl::createView(int width, int height)
@@ -24,6 +42,15 @@ QWidget *AppEngineImpl::createView(int width, int height)
     m_view = new EngineView();
     m_view->resize(qMax(1, width), qMax(1, height));
     QObject::connect(m_view, &EngineView::rootArrived, m_view, [this] { _declareMenus(); });
+    // The first frame is on screen; or no window shows the view (its frames are only made ready),
+    // so nothing waits for one; or a shown window was never painted (a hidden screen): after a while.
+    QObject::connect(m_view, &EngineView::paintedOnScreen, m_view, [this] { _openFirstFrameGate(); });
+    QObject::connect(m_view, &EngineView::frameFinished, m_view, [this] {
+        if (!m_view->isVisible())
+            _openFirstFrameGate();
+        else
+            QTimer::singleShot(firstPaintPatienceMs, m_view, [this] { _openFirstFrameGate(); });
+    });
     if (m_pendingRoot)
         m_view->setRoot(std::move(m_pendingRoot));
     return m_view;
@@ -34,15 +61,19 @@ void AppEngineImpl::run()
     if (m_running)
         return;
     m_running = true;
+    FirstFrameGate::instance().close();
+    m_holdsFirstFrameGate = true;
     // The engine outlives nothing it does not own: the root goes to the view if it still exists.
     QPointer<QObject> alive(m_deliveries.get());
     RunApp runApp = [this, alive](std::unique_ptr<ZERovireDev> root) {
         if (!alive)
             return;
-        if (m_view)
+        if (m_view) {
             m_view->setRoot(std::move(root));
-        else
+        } else {
             m_pendingRoot = std::move(root);
+            _openFirstFrameGate(); // no frame comes before a view exists
+        }
     };
     // The root is made inside the view when there is one (run() may come before createView()).
     std::function<QWidget *()> rootParent = [this, alive]() -> QWidget * {

@@ -33,11 +33,14 @@ public:
 
 private:
     void _declareMenus();
+    // Lets go of the first-frame gate (see first_frame_gate.h), once.
+    void _openFirstFrameGate();
 
     engine::EngineProject m_project;
     AppMainSteps m_steps;
     ZERovireDev::Services m_services;
     bool m_running = false;
+    bool m_holdsFirstFrameGate = false;
     QPointer<EngineView> m_view;
     std::unique_ptr<ZERovireDev> m_pendingRoot; // handed over before a view existed
     std::function<void(const QList<QMenu *> &)> m_menuHandler;

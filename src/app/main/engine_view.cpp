@@ -1,5 +1,6 @@
 #include "main/engine_view.h"
 
+#include <QEvent>
 #include <QLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -62,4 +63,14 @@ void EngineView::_paintFrame()
     const std::vector<std::function<void()>> callbacks = std::exchange(m_nextFrameCallbacks, {});
     for (const auto &callback : callbacks)
         callback();
+    emit frameFinished();
+}
+
+bool EngineView::event(QEvent *event)
+{
+    if (event->type() == QEvent::Paint && !m_paintedOnScreen && isVisible()) {
+        m_paintedOnScreen = true;
+        QTimer::singleShot(0, this, [this] { emit paintedOnScreen(); });
+    }
+    return QWidget::event(event);
 }

@@ -29,6 +29,13 @@ public:
 
 signals:
     void rootArrived(QWidget *root);
+    // After a frame and the callbacks that waited for it.
+    void frameFinished();
+    // Once, after the view's first paint on screen has been flushed.
+    void paintedOnScreen();
+
+protected:
+    bool event(QEvent *event) override;
 
 private:
     void _paintFrame();
@@ -37,4 +44,5 @@ private:
     std::vector<std::function<void()>> m_nextFrameCallbacks;
     bool m_frameScheduled = false;
     int m_framesPainted = 0;
+    bool m_paintedOnScreen = false;
 };

@@ -3,6 +3,7 @@
 #include "core/platform/keychain_secret_store.h"
 #include "core/platform/preference_store.h"
 #include "core/platform/secret_store.h"
+#include "core/services/first_frame_gate.h"
 #include "data/services/api_service.h"
 
 #include <QPointer>
@@ -84,6 +85,11 @@ QCoro::Task<void> AuthViewModel::restoreSession()
 
     try {
         _notify();
+        if (!stillCurrent())
+            co_return;
+        // The secret store (its library, the session bus) waits until the first frame is on screen.
+        auto firstFrame = FirstFrameGate::passed();
+        co_await std::move(firstFrame);
         if (!stillCurrent())
             co_return;
 
