@@ -529,7 +529,7 @@ void RootNavigationGate::_applySlot(int slot, const SlotPlan &plan)
     case SlotPlan::Content::signInCard:
         if (!s.signInCard || !s.content) {
             _clearSlot(slot);
-            s.content = _buildGuestLockedPlaceholder(plan.cardTitleEn, plan.cardTitleAr, s.holder);
+            s.content = _buildGuestLockedPlaceholder(plan.cardTitleEn, plan.cardTitleAr);
             s.signInCard = true;
             s.holder->layout()->addWidget(s.content);
             s.content->show();
@@ -565,10 +565,9 @@ void RootNavigationGate::_clearSlot(int slot)
     s.signInCard = false;
 }
 
-QWidget *RootNavigationGate::_buildGuestLockedPlaceholder(
-    const QString &titleEn, const QString &titleAr, QWidget *parent)
+QWidget *RootNavigationGate::_buildGuestLockedPlaceholder(const QString &titleEn, const QString &titleAr)
 {
-    return new GuestLockedCard(titleEn, titleAr, m_callbacks.signIn, parent);
+    return new GuestLockedCard(titleEn, titleAr, m_callbacks.signIn);
 }
 
 // ----- Course list --------------------------------------------------------------------------------

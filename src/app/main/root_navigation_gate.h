@@ -111,7 +111,7 @@ private:
     void _setSearchQuery(const QString &text);
     void _clearSearch();
     void _syncLandingOnUserChange(const std::shared_ptr<const UserModel> &user);
-    QWidget *_buildGuestLockedPlaceholder(const QString &titleEn, const QString &titleAr, QWidget *parent);
+    QWidget *_buildGuestLockedPlaceholder(const QString &titleEn, const QString &titleAr = {});
 
     // Slots.
     struct SlotPlan;

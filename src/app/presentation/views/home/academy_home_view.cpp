@@ -3,6 +3,7 @@
 #include "core/constants/app_colors.h"
 #include "core/navigation/app_destination.h"
 #include "data/services/api_service.h"
+#include "presentation/pages/first_frame_build.h"
 #include "presentation/pages/page_registry.h"
 #include "presentation/pages/page_task.h"
 #include "presentation/views/home/home_course_section.h"
@@ -87,16 +88,28 @@ void AcademyHomeView::_build()
                                   .startWatching = [this] { _startWatching(); }},
         content);
     m_column->addWidget(m_hero);
+    m_column->addStretch(1);
+    m_scroll->setWidget(content);
+    page->addWidget(m_scroll);
+    _applyWidth();
+    buildAfterFirstFrame(this, [this] {
+        _buildSections();
+        _applyState();
+    });
+}
+
+void AcademyHomeView::_buildSections()
+{
     m_interest = _buildCourseSection(u"interest"_s, AppColors::argb(0xFF00D2FF), u"auto_awesome"_s,
         u"section_interest"_s, u"section_interest_sub"_s);
     m_recommended = _buildCourseSection(
         u"recommended"_s, AppColors::warning, u"verified"_s, u"section_recommended"_s, u"section_recommended_sub"_s);
     m_trending = _buildCourseSection(
         u"trending"_s, AppColors::argb(0xFFFF4D6D), u"trending_up"_s, u"section_trending"_s, u"section_trending_sub"_s);
-    m_column->addStretch(1);
-    m_scroll->setWidget(content);
-    page->addWidget(m_scroll);
-    _applyWidth();
+    if (m_shownNarrow) {
+        for (HomeCourseSection *section : {m_interest, m_recommended, m_trending})
+            section->setNarrow(*m_shownNarrow);
+    }
 }
 
 HomeCourseSection *AcademyHomeView::_buildCourseSection(
@@ -111,7 +124,7 @@ HomeCourseSection *AcademyHomeView::_buildCourseSection(
     auto *section = new HomeCourseSection(
         {.key = key, .accent = accent, .icon = icon, .titleKey = titleKey, .subtitleKey = subtitleKey},
         std::move(cards), [this] { _openCatalog(); }, m_column->parentWidget());
-    m_column->addWidget(section);
+    m_column->insertWidget(m_column->count() - 1, section); // above the closing stretch
     return section;
 }
 
@@ -141,6 +154,8 @@ void AcademyHomeView::_storeLoad()
 void AcademyHomeView::_applyState()
 {
     m_hero->setSignedIn(m_context.isSignedIn());
+    if (!m_recommended)
+        return; // the sections come after the first frame
     const bool showInterest = m_context.isSignedIn() && !m_state.interestCourses.empty();
     m_interest->setVisible(showInterest);
     if (showInterest)
@@ -165,15 +180,17 @@ void AcademyHomeView::_applyWidth()
     m_column->setContentsMargins(inset, narrow ? 16 : 24, inset, 32);
     m_column->setSpacing(narrow ? 28 : 36);
     m_hero->setNarrow(narrow);
-    for (HomeCourseSection *section : {m_interest, m_recommended, m_trending})
-        section->setNarrow(narrow);
+    for (HomeCourseSection *section : {m_interest, m_recommended, m_trending}) {
+        if (section)
+            section->setNarrow(narrow);
+    }
 }
 
 QStringList AcademyHomeView::shownSections() const
 {
     QStringList keys;
     for (HomeCourseSection *section : {m_interest, m_recommended, m_trending}) {
-        if (!section->isHidden())
+        if (section && !section->isHidden())
             keys << section->key();
     }
     return keys;
@@ -182,7 +199,7 @@ QStringList AcademyHomeView::shownSections() const
 HomeCourseSection *AcademyHomeView::section(const QString &key) const
 {
     for (HomeCourseSection *section : {m_interest, m_recommended, m_trending}) {
-        if (section->key() == key)
+        if (section && section->key() == key)
             return section;
     }
     return nullptr;

@@ -19,6 +19,9 @@
 // Courses). A card pushes the course page, whose callback after a sign-in or an enrolment is the
 // same "start watching".
 //
+// The course sections are built once the app's first frame is on screen
+// (presentation/pages/first_frame_build.h); until then the page shows its hero card.
+//
 // Keys: home_scroll, home_hero_card, home_launch_catalog_btn, home_sign_in_btn,
 // home_start_watching_btn, home_section_<interest|recommended|trending> (home_course_section.h),
 // home_course_inkwell_<section>_<course id> (the cards).
@@ -79,6 +82,7 @@ protected:
 
 private:
     void _build();
+    void _buildSections();
     HomeCourseSection *_buildCourseSection(const QString &key, const QColor &accent, const QString &icon,
         const QString &titleKey, const QString &subtitleKey);
     void _applyState();
