@@ -88,14 +88,22 @@ void AcademyHomeView::_build()
                                   .startWatching = [this] { _startWatching(); }},
         content);
     m_column->addWidget(m_hero);
+    buildAfterFirstFrame(this, [this] {
+        // Late (the rest of the page stands): the sections take the width and the state now.
+        const bool late = m_scroll->widget() != nullptr;
+        _buildSections();
+        if (!late)
+            return;
+        if (m_shownNarrow) {
+            for (HomeCourseSection *section : {m_interest, m_recommended, m_trending})
+                section->setNarrow(*m_shownNarrow);
+        }
+        _applyState();
+    });
     m_column->addStretch(1);
     m_scroll->setWidget(content);
     page->addWidget(m_scroll);
     _applyWidth();
-    buildAfterFirstFrame(this, [this] {
-        _buildSections();
-        _applyState();
-    });
 }
 
 void AcademyHomeView::_buildSections()
@@ -106,10 +114,6 @@ void AcademyHomeView::_buildSections()
         u"recommended"_s, AppColors::warning, u"verified"_s, u"section_recommended"_s, u"section_recommended_sub"_s);
     m_trending = _buildCourseSection(
         u"trending"_s, AppColors::argb(0xFFFF4D6D), u"trending_up"_s, u"section_trending"_s, u"section_trending_sub"_s);
-    if (m_shownNarrow) {
-        for (HomeCourseSection *section : {m_interest, m_recommended, m_trending})
-            section->setNarrow(*m_shownNarrow);
-    }
 }
 
 HomeCourseSection *AcademyHomeView::_buildCourseSection(
@@ -124,7 +128,11 @@ HomeCourseSection *AcademyHomeView::_buildCourseSection(
     auto *section = new HomeCourseSection(
         {.key = key, .accent = accent, .icon = icon, .titleKey = titleKey, .subtitleKey = subtitleKey},
         std::move(cards), [this] { _openCatalog(); }, m_column->parentWidget());
-    m_column->insertWidget(m_column->count() - 1, section); // above the closing stretch
+    // Below the hero card and the sections built so far (above the closing stretch, if it is there).
+    QWidget *above = m_recommended ? static_cast<QWidget *>(m_recommended)
+        : m_interest               ? static_cast<QWidget *>(m_interest)
+                                   : static_cast<QWidget *>(m_hero);
+    m_column->insertWidget(m_column->indexOf(above) + 1, section);
     return section;
 }
 
