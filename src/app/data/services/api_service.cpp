@@ -5,6 +5,7 @@
 #include "data/services/requests_under_way.h"
 
 #include "core/constants/api_constants.h"
+#include "core/services/first_frame_gate.h"
 #include "data/services/http_answer_reader.h"
 #include "data/services/http_connection.h"
 #include "data/services/network_reply.h"
@@ -523,11 +524,17 @@ QCoro::Task<ApiResponse> ApiService::Instance::send(ApiRequest request)
         const QUrl url = _url(request);
         const HttpHeaderList headers = headersOf(request);
         QByteArray body = request.json ? jsonread::dump(*request.json) : request.body;
+        auto firstFrame = FirstFrameGate::passed();
+        co_await std::move(firstFrame);
         auto once = http1::sendOnce(method, url, headers, std::move(body), request.timeout);
         co_return co_await std::move(once);
     }
     auto manager = network;
     const QNetworkRequest networkRequest = this->networkRequest(request);
+    // Requests go out once the app's first frame is on screen (at once where nothing holds it);
+    // everything they need is copied above: the client may be gone by then.
+    auto firstFrame = FirstFrameGate::passed();
+    co_await std::move(firstFrame);
     // The start function and the exchange are built outside the co_await expression: GCC 12
     // destroys a lambda temporary of a co_await expression twice.
     StartRequest start = [networkRequest, method](QNetworkAccessManager &nam) -> QNetworkReply * {
