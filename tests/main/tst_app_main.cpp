@@ -7,6 +7,7 @@
 #include "core/platform/memory_secret_store.h"
 #include "core/platform/preference_store.h"
 #include "core/services/channel_messenger.h"
+#include "core/services/first_frame_gate.h"
 #include "core/services/system_menu_service.h"
 #include "data/services/api_service.h"
 #include "data/services/api_timeouts.h"
@@ -14,6 +15,7 @@
 #include "main/app_main.h"
 #include "main/engine_view.h"
 #include "main/ze_rovire_dev_state.h"
+#include "presentation/pages/first_frame_build.h"
 #include "presentation/viewmodels/auth_view_model.h"
 #include "support/api_test_fixture.h"
 
@@ -74,6 +76,8 @@ private slots:
     void baseAddressIsSettledBeforeTheFirstRequest();
 
     void engineShowsTheRootAndReportsTheFirstFrame();
+    void workWaitsForTheFirstFrame_data();
+    void workWaitsForTheFirstFrame();
     void engineDeliversMessagesInOrderFromTheEventLoop();
     void engineDropsMessagesAfterItIsGone();
     void engineGoneBeforeTheStartUpEnds();
@@ -203,6 +207,48 @@ void TestAppMain::engineShowsTheRootAndReportsTheFirstFrame()
     engine.scheduleFrame();
     QTRY_COMPARE(engine.view()->framesPainted(), 2);
     QCOMPARE(frames, 1);
+}
+
+void TestAppMain::workWaitsForTheFirstFrame_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("on screen: after its first paint") << true;
+    QTest::newRow("no window shows the view: after the first frame") << false;
+}
+
+void TestAppMain::workWaitsForTheFirstFrame()
+{
+    QFETCH(bool, shown);
+    // The gate builds a part of its page after the first frame, and the page sends a request.
+    m_api.server->on("GET", "/api/courses").reply(200, Json::array());
+    QStringList order;
+    auto api = std::make_shared<ApiService>();
+    RootGateFactory gate = [&order, api](RootGateContext, QWidget *parent) -> QWidget * {
+        auto *page = new QLabel(QStringLiteral("gate"), parent);
+        buildAfterFirstFrame(page, [&order] { order << QStringLiteral("built"); });
+        auto loading = api->getEnrolledCourses();
+        Q_UNUSED(loading);
+        return page;
+    };
+    AppEngineImpl engine({}, AppMainSteps{}, services(gate));
+    EngineView *view = static_cast<EngineView *>(engine.createView(320, 200));
+    int requestsAtFrame = -1;
+    engine.runAfterNextFrame([&] {
+        order << QStringLiteral("frame");
+        requestsAtFrame = int(m_api.server->requests().size());
+    });
+    if (shown)
+        view->show();
+    engine.run();
+    QTRY_COMPARE(order, (QStringList{"frame", "built"}));
+    QCOMPARE(requestsAtFrame, 0);
+    QVERIFY(m_api.server->waitForRequests(1)); // it went out afterwards
+    QVERIFY(FirstFrameGate::instance().isOpen());
+
+    // A page made later builds at once.
+    QLabel later;
+    buildAfterFirstFrame(&later, [&order] { order << QStringLiteral("later"); });
+    QCOMPARE(order.last(), QStringLiteral("later"));
 }
 
 void TestAppMain::engineDeliversMessagesInOrderFromTheEventLoop()

@@ -7,6 +7,7 @@
 #include <QFontInfo>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRawFont>
 #include <QTest>
@@ -23,6 +24,8 @@ private slots:
     void styleSheetRolesFollowLanguage();
     void glyphsComeFromTheIconFont();
     void filledButtonsCastTheirShadowWhileEnabled();
+    void roundedElevationLooksLikeThePlainOne_data();
+    void roundedElevationLooksLikeThePlainOne();
 };
 
 void TestAppTheme::initTestCase()
@@ -155,6 +158,75 @@ void TestAppTheme::filledButtonsCastTheirShadowWhileEnabled()
     QLabel label;
     AppTheme::setVariant(&label, QStringLiteral("primary"));
     QVERIFY(!label.graphicsEffect()); // only buttons are filled buttons
+}
+
+namespace {
+
+// An opaque rounded card with some text, as the home page's hero card is.
+class RoundedCard : public QWidget {
+public:
+    explicit RoundedCard(QWidget *parent) : QWidget(parent) { }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(0x30, 0x36, 0x48), 1));
+        painter.setBrush(QColor(0x16, 0x1B, 0x2E));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 20, 20);
+        painter.setPen(Qt::white);
+        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("Orvana"));
+    }
+};
+
+// The card at (offset, offset) in a light window, with its shadow, as rendered.
+QImage renderElevated(QSize cardSize, int offset, qreal cornerRadius)
+{
+    QWidget window;
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.resize(cardSize + QSize(2 * offset, 2 * offset));
+    window.setAutoFillBackground(true);
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(0xE8, 0xEA, 0xF0));
+    window.setPalette(palette);
+    auto *card = new RoundedCard(&window);
+    card->setGeometry(QRect(QPoint(offset, offset), cardSize));
+    AppTheme::addElevation(card, 10, QColor(0, 0, 0, 140), cornerRadius);
+    QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    window.render(&image);
+    return image;
+}
+
+} // namespace
+
+void TestAppTheme::roundedElevationLooksLikeThePlainOne_data()
+{
+    QTest::addColumn<QSize>("cardSize");
+    QTest::newRow("large: the shadow stretched along the edges") << QSize(420, 220);
+    QTest::newRow("smaller than two corner pieces: blurred whole") << QSize(90, 60);
+}
+
+void TestAppTheme::roundedElevationLooksLikeThePlainOne()
+{
+    QFETCH(QSize, cardSize);
+    const QImage plain = renderElevated(cardSize, 48, -1);
+    const QImage rounded = renderElevated(cardSize, 48, 20);
+    QCOMPARE(rounded.size(), plain.size());
+    int worst = 0;
+    for (int y = 0; y < plain.height(); ++y) {
+        for (int x = 0; x < plain.width(); ++x) {
+            const QRgb a = plain.pixel(x, y);
+            const QRgb b = rounded.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+        }
+    }
+    QVERIFY2(worst <= 4, qPrintable(QStringLiteral("largest difference %1").arg(worst)));
+    // The card itself and its shadow are there: darker than the window just below the card.
+    const QRgb below = rounded.pixel(48 + cardSize.width() / 2, 48 + cardSize.height() + 6);
+    QVERIFY(qRed(below) < 0xE8);
 }
 
 QTEST_MAIN(TestAppTheme)

@@ -220,26 +220,30 @@ private:
         QPixmap piece;
         if (QPixmapCache::find(key, &piece))
             return piece;
-        // The plain effect itself draws the piece, under a rounded rectangle in the shadow's colour
-        // (the widget covers the rectangle; only the shadow around it shows).
-        const int side = 2 * corner + 1 + 2 * pad;
+        // The plain effect itself draws the piece: the shadow of an opaque rounded rectangle, cast
+        // far enough aside to be cut out without the rectangle.
+        const int core = 2 * corner + 1;
+        const int side = core + 2 * pad;
+        const int aside = side + 2;
         QGraphicsScene scene;
         QPainterPath path;
-        path.addRoundedRect(QRectF(0, 0, 2 * corner + 1, 2 * corner + 1), m_cornerRadius, m_cornerRadius);
-        QGraphicsPathItem *rounded = scene.addPath(path, QPen(Qt::NoPen), QBrush(color()));
+        path.addRoundedRect(QRectF(0, 0, core, core), m_cornerRadius, m_cornerRadius);
+        QGraphicsPathItem *rounded = scene.addPath(path, QPen(Qt::NoPen), QBrush(Qt::black));
         auto *effect = new QGraphicsDropShadowEffect;
         effect->setBlurRadius(blurRadius());
-        effect->setOffset(0, 0);
+        effect->setOffset(aside, 0);
         effect->setColor(color());
         rounded->setGraphicsEffect(effect);
-        piece = QPixmap(QSize(side, side) * ratio);
-        piece.setDevicePixelRatio(ratio);
-        piece.fill(Qt::transparent);
+        QPixmap both(QSize(aside + side, side) * ratio);
+        both.setDevicePixelRatio(ratio);
+        both.fill(Qt::transparent);
         {
-            QPainter p(&piece);
+            QPainter p(&both);
             p.setRenderHint(QPainter::Antialiasing);
-            scene.render(&p, QRectF(0, 0, side, side), QRectF(-pad, -pad, side, side));
+            scene.render(&p, QRectF(0, 0, aside + side, side), QRectF(-pad, -pad, aside + side, side));
         }
+        piece = both.copy(QRect(QPoint(qRound(aside * ratio), 0), QSize(side, side) * ratio));
+        piece.setDevicePixelRatio(ratio);
         QPixmapCache::insert(key, piece);
         return piece;
     }
