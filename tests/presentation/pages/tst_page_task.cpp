@@ -185,6 +185,8 @@ void TestPageTask::awaitedLoadSaysWhetherThePageTookIt()
     QCOMPARE(page->value.isReady(), taken && !fails);
     QCOMPARE(page->value.isFailed(), taken && fails);
     QCOMPARE(page->applied, taken ? 2 : meanwhile == "reload" ? 2 : 1);
+    if (meanwhile == "reload") // the newer load ends before the test does (nothing left running at exit)
+        QTRY_VERIFY_WITH_TIMEOUT(!page->value.isLoading(), 10000);
 }
 
 void TestPageTask::actionReportsItsResult()
