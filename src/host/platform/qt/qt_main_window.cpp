@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -71,6 +72,10 @@ bool QtMainWindow::OnCreate()
         return false;
     }
     setCentralWidget(view);
+    // The view takes its size in the window (below the menu bar) now, so that the app's first
+    // frame, made while the window is hidden, is laid out at the size it is shown at.
+    if (QLayout *windowLayout = layout())
+        windowLayout->activate();
 
     const auto sender = [this](const std::string &channel, engine::Bytes message) {
         if (m_engine)
