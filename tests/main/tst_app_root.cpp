@@ -13,6 +13,7 @@
 #include "presentation/viewmodels/auth_view_model.h"
 #include "presentation/views/about/settings_preferences_dialog.h"
 #include "support/api_test_fixture.h"
+#include "support/requests_under_way.h"
 #include "support/top_level_widgets.h"
 
 #include <QAbstractButton>
@@ -372,8 +373,10 @@ void TestAppRoot::gateGetsTheRootsParts()
     // The scaffold's language button is the root's toggle.
     gate->scaffoldInput().onToggleLocale();
     QCOMPARE(root->state().locale(), QStringLiteral("ar"));
-    // Its first course-list load ends here (none is left to reach the next test's server).
+    // Its first course-list load ends here, and the home page's loads after it (none is left to
+    // reach the next test's server).
     QTRY_COMPARE(gate->state().refreshCounter, 1);
+    QVERIFY(testsupport::waitForRequestsToEnd());
 }
 
 void TestAppRoot::sessionHolderIsCreatedAtItsFirstRead()
