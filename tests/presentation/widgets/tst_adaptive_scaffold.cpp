@@ -4,6 +4,7 @@
 // input changes nothing while a frame swap keeps the page and the search text.
 
 #include "core/localization/app_localizations.h"
+#include "core/services/first_frame_gate.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "data/models/json_read.h"
@@ -114,6 +115,7 @@ private slots:
     void guestSidebarAndAvatarLetter();
     void equalInputChangesNothing();
     void frameSwapKeepsTheBodyAndTheSearch();
+    void partsOfTheHiddenFrameComeWhenNeeded();
     void tabMovesRegionByRegion();
     void drawerKeepsTheFocus();
     void drawerDragsInFromTheStartEdge_data();
@@ -957,6 +959,53 @@ void TestAdaptiveScaffold::frameSwapKeepsTheBodyAndTheSearch()
     QVERIFY(key("mobile_search_text_field")->hasFocus()); // the focus went with the search
     QCOMPARE(key<QLineEdit>("mobile_search_text_field")->text(), QString("houdini"));
     QCOMPARE(m_scaffold->body(), body);
+}
+
+void TestAdaptiveScaffold::partsOfTheHiddenFrameComeWhenNeeded()
+{
+    // Before the app's first frame only the frame on screen is made; the drawer when it opens, the
+    // other frame when the width asks for it, and the rest once the first frame is painted.
+    struct GateHeld {
+        GateHeld() { FirstFrameGate::instance().close(); }
+        ~GateHeld() { FirstFrameGate::instance().open(); }
+    };
+    auto gate = std::make_unique<GateHeld>();
+    m_search.setText("houdini");
+    show(800, student, "student", 0);
+    activate();
+    QVERIFY(m_scaffold->appBar()->isVisible());
+    QVERIFY(m_scaffold->bottomBar()->isVisible());
+    QVERIFY(!m_scaffold->sidebar());
+    QVERIFY(!m_scaffold->drawer());
+
+    QTest::mouseClick(key<QAbstractButton>("mobile_drawer_open_btn"), Qt::LeftButton);
+    QVERIFY(m_scaffold->isDrawerOpen());
+    QVERIFY(m_scaffold->drawer()->panel()->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!m_scaffold->isDrawerOpen());
+
+    m_scaffold->resize(1280, 760);
+    QCOMPARE(m_scaffold->frame(), AdaptiveScaffold::Frame::Desktop);
+    QVERIFY(m_scaffold->sidebar()->isVisible());
+    QVERIFY(m_scaffold->commandBar()->isVisible());
+    QVERIFY(!m_scaffold->appBar()->isVisible());
+    QCOMPARE(key<QLineEdit>("desktop_global_search_field")->text(), QStringLiteral("houdini"));
+    QCOMPARE(m_scaffold->sidebar()->width(), DesktopSidebar::sidebarWidth);
+    gate.reset();
+
+    // Made after the first frame, while the narrow frame shows: hidden until the width asks.
+    m_scaffold.reset();
+    gate = std::make_unique<GateHeld>();
+    show(800, student, "student", 0);
+    QVERIFY(!m_scaffold->sidebar());
+    gate.reset();
+    QVERIFY(m_scaffold->sidebar() && m_scaffold->commandBar() && m_scaffold->drawer());
+    QVERIFY(!m_scaffold->sidebar()->isVisible());
+    QVERIFY(!m_scaffold->commandBar()->isVisible());
+    QVERIFY(!m_scaffold->isDrawerOpen());
+    m_scaffold->resize(1280, 760);
+    QVERIFY(m_scaffold->sidebar()->isVisible());
+    QVERIFY(!m_scaffold->bottomBar()->isVisible());
 }
 
 void TestAdaptiveScaffold::tabMovesRegionByRegion()

@@ -2,6 +2,7 @@
 
 #include "core/constants/app_colors.h"
 #include "core/navigation/bottom_navigation.h"
+#include "core/services/first_frame_gate.h"
 #include "core/services/system_menu_service.h"
 #include "presentation/widgets/bottom_nav_bar.h"
 #include "presentation/widgets/command_bar.h"
@@ -50,11 +51,20 @@ AdaptiveScaffold::AdaptiveScaffold(QWidget *body, QWidget *parent) : QWidget(par
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(u"QWidget#adaptive_scaffold { background: %1; }"_s.arg(AppColors::css(AppColors::background)));
     m_ownSearch = new SearchController(this);
-    _build();
-    _connectParts();
+    FirstFrameGate &gate = FirstFrameGate::instance();
+    _build(gate.isOpen());
+    if (gate.isOpen()) {
+        _wireParts();
+        _attachSearchController();
+        _applyInput();
+        _applyFrame();
+        return;
+    }
     _attachSearchController();
     _applyInput();
-    _applyFrame();
+    // Before the app's first frame: the frame is chosen (and its parts made) at the first resize,
+    // which comes before the first paint; the other parts once that frame is on screen.
+    connect(&gate, &FirstFrameGate::opened, this, &AdaptiveScaffold::_buildAllParts, Qt::SingleShotConnection);
 }
 
 AdaptiveScaffold::~AdaptiveScaffold()
@@ -63,37 +73,40 @@ AdaptiveScaffold::~AdaptiveScaffold()
         qApp->removeEventFilter(this);
 }
 
-void AdaptiveScaffold::_build()
+void AdaptiveScaffold::_build(bool allParts)
 {
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    m_sidebar = new DesktopSidebar(this);
-    row->addWidget(m_sidebar);
+    // The frame around the body. The parts go into it in the order of the focus chain when all are
+    // made now; later (_buildParts) each goes to its place: the sidebar before the divider, the
+    // command bar and the app bar above the top divider, the bottom bar last.
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(0);
+    if (allParts)
+        _makeSidebar();
     m_sidebarDivider = hairlineDivider(this, Qt::Vertical);
-    row->addWidget(m_sidebarDivider);
+    m_row->addWidget(m_sidebarDivider);
 
     auto *content = new QWidget(this);
     content->setObjectName(u"scaffold_content"_s);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    m_commandBar = new CommandBar(content);
-    column->addWidget(m_commandBar);
-    m_appBar = new NarrowAppBar(content);
-    column->addWidget(m_appBar);
+    m_column = new QVBoxLayout(content);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    if (allParts) {
+        _makeCommandBar();
+        _makeAppBar();
+    }
     m_topDivider = hairlineDivider(content);
-    column->addWidget(m_topDivider);
+    m_column->addWidget(m_topDivider);
     if (!m_body)
         m_body = new QWidget;
     m_body->setParent(content);
     m_body->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    column->addWidget(m_body, 1);
-    m_bottomBar = new BottomNavBar(content);
-    column->addWidget(m_bottomBar);
-    row->addWidget(content, 1);
-
-    m_drawer = new NavigationDrawer(this);
+    m_column->addWidget(m_body, 1);
+    if (allParts)
+        _makeBottomBar();
+    m_row->addWidget(content, 1);
+    if (allParts)
+        m_drawer = new NavigationDrawer(this);
 
     // The search shortcut covers the whole window, pages included.
     for (QShortcut **shortcut : {&m_ctrlK, &m_metaK}) {
@@ -106,14 +119,88 @@ void AdaptiveScaffold::_build()
     }
 }
 
-void AdaptiveScaffold::_connectParts()
+void AdaptiveScaffold::_makeSidebar()
 {
-    // Sidebar.
+    m_sidebar = new DesktopSidebar(this);
+    m_row->insertWidget(0, m_sidebar);
+}
+
+void AdaptiveScaffold::_makeCommandBar()
+{
+    m_commandBar = new CommandBar(m_column->parentWidget());
+    m_column->insertWidget(0, m_commandBar);
+}
+
+void AdaptiveScaffold::_makeAppBar()
+{
+    m_appBar = new NarrowAppBar(m_column->parentWidget());
+    m_column->insertWidget(m_commandBar ? 1 : 0, m_appBar);
+}
+
+void AdaptiveScaffold::_makeBottomBar()
+{
+    m_bottomBar = new BottomNavBar(m_column->parentWidget());
+    m_column->addWidget(m_bottomBar);
+}
+
+void AdaptiveScaffold::_buildAllParts()
+{
+    _buildParts(Frame::Desktop);
+    _buildParts(Frame::Narrow);
+    _buildDrawer();
+}
+
+void AdaptiveScaffold::_buildDrawer()
+{
+    if (m_drawer)
+        return;
+    m_drawer = new NavigationDrawer(this);
+    _wireDrawer();
+    m_drawer->setFacts(m_facts);
+}
+
+void AdaptiveScaffold::_buildParts(Frame frame)
+{
+    // A part made while the other frame shows stays hidden; _applyFrame shows the parts of its frame.
+    const bool shown = m_frameApplied && m_frame == frame;
+    if (frame == Frame::Desktop && !m_sidebar) {
+        _makeSidebar();
+        _makeCommandBar();
+        m_sidebar->setVisible(shown);
+        m_commandBar->setVisible(shown);
+        _wireDesktopParts();
+        m_sidebar->setFacts(m_facts);
+        m_commandBar->setFacts(m_facts);
+        m_commandBar->searchField()->setText(_searchController()->text());
+        if (m_drawer)
+            m_drawer->raise(); // the drawer stays above the frame
+    } else if (frame == Frame::Narrow && !m_appBar) {
+        _makeAppBar();
+        _makeBottomBar();
+        m_appBar->setVisible(shown);
+        m_bottomBar->setVisible(shown);
+        _wireNarrowParts();
+        m_appBar->setFacts(m_facts, m_mobileSearchOpen);
+        m_bottomBar->setBar(modeRules::bottomNavigationForMode(m_facts.mode), m_facts.languageCode, m_facts.isAr,
+            m_facts.selectedIndex);
+        m_appBar->searchField()->setText(_searchController()->text());
+    }
+}
+
+void AdaptiveScaffold::_wireParts()
+{
+    _wireDesktopParts();
+    _wireNarrowParts();
+    _wireDrawer();
+}
+
+// The parts' actions, reported through the input's callbacks.
+void AdaptiveScaffold::_wireDesktopParts()
+{
     connect(m_sidebar, &DesktopSidebar::destinationSelected, this, &AdaptiveScaffold::_select);
     connect(m_sidebar, &DesktopSidebar::switchRole, this, &AdaptiveScaffold::_switchRole);
     connect(m_sidebar, &DesktopSidebar::signIn, this, &AdaptiveScaffold::_signIn);
     connect(m_sidebar, &DesktopSidebar::signOut, this, &AdaptiveScaffold::_signOut);
-    // Command bar.
     connect(m_commandBar, &CommandBar::destinationSelected, this, &AdaptiveScaffold::_select);
     connect(m_commandBar, &CommandBar::switchRole, this, &AdaptiveScaffold::_switchRole);
     connect(m_commandBar, &CommandBar::toggleLocale, this, &AdaptiveScaffold::_toggleLocale);
@@ -123,7 +210,10 @@ void AdaptiveScaffold::_connectParts()
     connect(desktopSearch, &GlobalSearchField::edited, this, &AdaptiveScaffold::_searchEdited);
     connect(desktopSearch, &GlobalSearchField::submitted, this, &AdaptiveScaffold::_searchSubmitted);
     connect(desktopSearch, &GlobalSearchField::closePressed, this, &AdaptiveScaffold::_searchCleared);
-    // App bar.
+}
+
+void AdaptiveScaffold::_wireNarrowParts()
+{
     connect(m_appBar, &NarrowAppBar::openDrawer, this, &AdaptiveScaffold::openDrawer);
     connect(m_appBar, &NarrowAppBar::openSearch, this, &AdaptiveScaffold::_openNarrowSearch);
     connect(m_appBar, &NarrowAppBar::signIn, this, &AdaptiveScaffold::_signIn);
@@ -132,13 +222,16 @@ void AdaptiveScaffold::_connectParts()
     connect(narrowSearch, &GlobalSearchField::edited, this, &AdaptiveScaffold::_searchEdited);
     connect(narrowSearch, &GlobalSearchField::submitted, this, &AdaptiveScaffold::_searchSubmitted);
     connect(narrowSearch, &GlobalSearchField::closePressed, this, &AdaptiveScaffold::_narrowSearchClosed);
-    // Drawer and bottom bar.
+    connect(m_bottomBar, &BottomNavBar::destinationChosen, this, &AdaptiveScaffold::_select);
+}
+
+void AdaptiveScaffold::_wireDrawer()
+{
     connect(m_drawer, &NavigationDrawer::destinationSelected, this, &AdaptiveScaffold::_select);
     connect(m_drawer, &NavigationDrawer::switchRole, this, &AdaptiveScaffold::_switchRole);
     connect(m_drawer, &NavigationDrawer::signIn, this, &AdaptiveScaffold::_signIn);
     connect(m_drawer, &NavigationDrawer::signOut, this, &AdaptiveScaffold::_signOut);
     connect(m_drawer, &NavigationDrawer::toggleLocale, this, &AdaptiveScaffold::_toggleLocale);
-    connect(m_bottomBar, &BottomNavBar::destinationChosen, this, &AdaptiveScaffold::_select);
 }
 
 // ----- Input -----------------------------------------------------------------------------------------
@@ -153,13 +246,19 @@ void AdaptiveScaffold::setInput(ScaffoldInput input)
 void AdaptiveScaffold::_applyInput()
 {
     m_facts = ScaffoldFacts::of(m_input);
-    // Every part compares with what it shows and changes only what differs.
-    m_sidebar->setFacts(m_facts);
-    m_commandBar->setFacts(m_facts);
-    m_appBar->setFacts(m_facts, m_mobileSearchOpen);
-    m_drawer->setFacts(m_facts);
-    m_bottomBar->setBar(
-        modeRules::bottomNavigationForMode(m_facts.mode), m_facts.languageCode, m_facts.isAr, m_facts.selectedIndex);
+    // Every part compares with what it shows and changes only what differs; a part not made yet
+    // takes the facts when it is made.
+    if (m_sidebar) {
+        m_sidebar->setFacts(m_facts);
+        m_commandBar->setFacts(m_facts);
+    }
+    if (m_drawer)
+        m_drawer->setFacts(m_facts);
+    if (m_appBar) {
+        m_appBar->setFacts(m_facts, m_mobileSearchOpen);
+        m_bottomBar->setBar(modeRules::bottomNavigationForMode(m_facts.mode), m_facts.languageCode, m_facts.isAr,
+            m_facts.selectedIndex);
+    }
 }
 
 SearchController *AdaptiveScaffold::_searchController() const
@@ -182,8 +281,10 @@ void AdaptiveScaffold::_attachSearchController()
 void AdaptiveScaffold::_showSearchText(const QString &text)
 {
     // Both fields show the controller's text; a field that already shows it is left alone.
-    m_commandBar->searchField()->setText(text);
-    m_appBar->searchField()->setText(text);
+    if (m_commandBar)
+        m_commandBar->searchField()->setText(text);
+    if (m_appBar)
+        m_appBar->searchField()->setText(text);
 }
 
 // ----- Frames ----------------------------------------------------------------------------------------
@@ -192,7 +293,7 @@ void AdaptiveScaffold::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     _applyFrame();
-    if (m_drawer->isVisible())
+    if (m_drawer && m_drawer->isVisible())
         m_drawer->setGeometry(rect());
 }
 
@@ -201,27 +302,33 @@ void AdaptiveScaffold::_applyFrame()
     const Frame frame = frameForWidth(width());
     if (m_frameApplied && frame == m_frame)
         return;
+    _buildParts(frame);
     // A search field that has the focus hands it to the other frame's field.
     QWidget *focus = QApplication::focusWidget();
-    const bool searchFocused =
-        focus && (focus == m_commandBar->searchField()->edit() || focus == m_appBar->searchField()->edit());
+    const bool searchFocused = focus &&
+        ((m_commandBar && focus == m_commandBar->searchField()->edit()) ||
+            (m_appBar && focus == m_appBar->searchField()->edit()));
     // Focus inside a part that goes away is let go first, so that Qt does not move it anywhere.
     for (QWidget *part : {static_cast<QWidget *>(m_sidebar), static_cast<QWidget *>(m_commandBar),
              static_cast<QWidget *>(m_appBar), static_cast<QWidget *>(m_bottomBar), static_cast<QWidget *>(m_drawer)}) {
-        if (focus && part->isAncestorOf(focus))
+        if (focus && part && part->isAncestorOf(focus))
             focus->clearFocus();
     }
 
     m_frameApplied = true;
     m_frame = frame;
     const bool desktop = frame == Frame::Desktop;
-    m_sidebar->setVisible(desktop);
     m_sidebarDivider->setVisible(desktop);
-    m_commandBar->setVisible(desktop);
     m_topDivider->setVisible(desktop);
-    m_appBar->setVisible(!desktop);
-    m_bottomBar->setVisible(!desktop);
-    if (desktop)
+    if (m_sidebar) {
+        m_sidebar->setVisible(desktop);
+        m_commandBar->setVisible(desktop);
+    }
+    if (m_appBar) {
+        m_appBar->setVisible(!desktop);
+        m_bottomBar->setVisible(!desktop);
+    }
+    if (desktop && m_drawer)
         m_drawer->dismiss();
 
     // The drawer can be dragged in from the start edge of the narrow frame.
@@ -244,6 +351,8 @@ GlobalSearchField *AdaptiveScaffold::visibleSearchField() const
 {
     if (!m_facts.showsSearch)
         return nullptr;
+    if (!m_frameApplied)
+        return nullptr;
     if (m_frame == Frame::Desktop)
         return m_commandBar->searchField();
     return m_mobileSearchOpen ? m_appBar->searchField() : nullptr;
@@ -251,18 +360,21 @@ GlobalSearchField *AdaptiveScaffold::visibleSearchField() const
 
 bool AdaptiveScaffold::isDrawerOpen() const
 {
-    return m_drawer->isOpen();
+    return m_drawer && m_drawer->isOpen();
 }
 
 void AdaptiveScaffold::openDrawer()
 {
-    if (m_frame == Frame::Narrow)
+    if (m_frameApplied && m_frame == Frame::Narrow) {
+        _buildDrawer();
         m_drawer->open();
+    }
 }
 
 void AdaptiveScaffold::closeDrawer()
 {
-    m_drawer->close();
+    if (m_drawer)
+        m_drawer->close();
 }
 
 void AdaptiveScaffold::changeEvent(QEvent *event)
@@ -291,8 +403,10 @@ void AdaptiveScaffold::focusGlobalSearch()
 
 bool AdaptiveScaffold::focusNextPrevChild(bool next)
 {
+    if (!m_frameApplied)
+        return QWidget::focusNextPrevChild(next);
     QList<FocusRegion> regions;
-    if (m_drawer->isOpen())
+    if (isDrawerOpen())
         regions = {{m_drawer->panel()}};
     else if (m_frame == Frame::Desktop)
         regions = {{m_sidebar}, {m_commandBar}, {m_body, FocusOrder::Chain}};
@@ -311,7 +425,7 @@ bool AdaptiveScaffold::eventFilter(QObject *watched, QEvent *event)
         !watched->isWidgetType())
         return false;
     auto *widget = static_cast<QWidget *>(watched);
-    if (m_frame != Frame::Narrow || m_drawer->isOpen() || !(widget == this || isAncestorOf(widget)))
+    if (m_frame != Frame::Narrow || isDrawerOpen() || !(widget == this || isAncestorOf(widget)))
         return false;
     auto *mouse = static_cast<QMouseEvent *>(event);
     const QPoint at = mapFromGlobal(mouse->globalPosition().toPoint());

@@ -17,6 +17,10 @@
 // search's open flag (opened by the search button or Ctrl+K / Meta+K, closed only by the narrow
 // search's close button) and whether the drawer is open.
 //
+// The parts of the frame that is not shown and the drawer are made once the app's first frame is
+// on screen, or at once when the frame changes (the drawer opens) before that; while the first-frame gate is open
+// (tests, tools, a scaffold made later) every part is made in the constructor.
+//
 // Keyboard: Ctrl+K and Meta+K focus the search field on screen (opening the narrow search first)
 // in the modes that offer search; Tab moves region by region (sidebar, command bar, page; or app
 // bar, page, bottom bar; inside the drawer while it is open).
@@ -38,6 +42,8 @@ class GlobalSearchField;
 class NarrowAppBar;
 class NavigationDrawer;
 class QFrame;
+class QHBoxLayout;
+class QVBoxLayout;
 class QShortcut;
 class SearchController;
 
@@ -67,7 +73,8 @@ public:
     // closed, then focus the search field on screen once the frame has been laid out.
     void focusGlobalSearch();
 
-    // The parts (for the gate's tests and the screenshots).
+    // The parts (for the gate's tests and the screenshots); a part not made yet is null (before the
+    // app's first frame only: the drawer is made when it is first opened, at the latest then).
     DesktopSidebar *sidebar() const { return m_sidebar; }
     CommandBar *commandBar() const { return m_commandBar; }
     NarrowAppBar *appBar() const { return m_appBar; }
@@ -83,8 +90,18 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void _build();
-    void _connectParts();
+    void _build(bool allParts);
+    void _makeSidebar();
+    void _makeCommandBar();
+    void _makeAppBar();
+    void _makeBottomBar();
+    void _buildAllParts();
+    void _buildParts(Frame frame);
+    void _wireParts();
+    void _wireDesktopParts();
+    void _wireNarrowParts();
+    void _buildDrawer();
+    void _wireDrawer();
     void _applyInput();
     void _applyFrame();
     void _attachSearchController();
@@ -111,6 +128,8 @@ private:
     bool m_mobileSearchOpen = false;
 
     QWidget *m_body = nullptr;
+    QHBoxLayout *m_row = nullptr;
+    QVBoxLayout *m_column = nullptr;
     DesktopSidebar *m_sidebar = nullptr;
     QFrame *m_sidebarDivider = nullptr;
     CommandBar *m_commandBar = nullptr;
