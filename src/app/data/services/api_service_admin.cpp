@@ -2,11 +2,12 @@
 // platform settings and video profile, team mail, inquiries and certificates, site settings and
 // division content, coupons and the referral economy; the super-administrator's console.
 
-#include "data/services/api_service.h"
+#include "data/services/api_service_admin.h"
+#include "data/services/api_request.h"
 
 #include "data/models/course_list.h"
 #include "data/models/course_model.h"
-#include "data/services/api_service_staff.h"
+#include "data/services/api_staff_table.h"
 
 #include <cmath>
 
@@ -171,6 +172,11 @@ CourseModel flipped(const CourseModel &course, bool trending)
 } // namespace
 
 // ----- The cached catalogue ------------------------------------------------------------------
+
+struct ApiService::CourseEdit {
+    CourseModel before;
+    CourseModel after;
+};
 
 std::optional<ApiService::CourseEdit> ApiService::_editCachedCourse(
     const QString &courseId, const std::function<CourseModel(const CourseModel &)> &edit)

@@ -2,7 +2,8 @@
 // interest ranking and its trending and recommended lists, course resources and their download,
 // the support ticket and the wallet.
 
-#include "data/services/api_service.h"
+#include "data/services/api_service_catalogue.h"
+#include "data/services/api_request.h"
 
 #include "data/models/course_list.h"
 #include "data/models/course_list_decoder.h"

@@ -3,7 +3,8 @@
 #include "core/platform/keychain_secret_store.h"
 #include "core/platform/preference_store.h"
 #include "core/platform/secret_store.h"
-#include "data/services/api_service.h"
+#include "data/models/json_read.h"
+#include "data/services/api_service_session.h"
 
 #include <QPointer>
 
