@@ -51,7 +51,6 @@
 #include "data/services/api_errors.h"
 
 #include <QByteArray>
-#include <QCoroTask>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -63,6 +62,9 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+// Operations are only declared here: a caller that awaits one includes <QCoroTask>.
+#include <qcoro/qcorofwd.h>
 
 class QNetworkAccessManager;
 class QNetworkReply;
