@@ -60,6 +60,8 @@ private slots:
     void newerLoadWins();
     void resetStateDropsTheRunningLoad();
     void answerForAGonePageIsDropped();
+    void awaitedLoadSaysWhetherThePageTookIt_data();
+    void awaitedLoadSaysWhetherThePageTookIt();
     void actionReportsItsResult();
     void actionThatClosesThePageSkipsApply();
     void actionForAGonePageIsDropped();
@@ -147,6 +149,42 @@ void TestPageTask::answerForAGonePageIsDropped()
     page.reset(); // the page closes while its request runs
     QTest::qWait(100);
     QCOMPARE(appliedAfterDeath, 1); // nothing touched the page's memory (the sanitizer run checks)
+}
+
+void TestPageTask::awaitedLoadSaysWhetherThePageTookIt_data()
+{
+    QTest::addColumn<bool>("fails");
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("answer") << false << "" << true;
+    QTest::newRow("failure is taken too") << true << "" << true;
+    QTest::newRow("state reset") << false << "reset" << false;
+    QTest::newRow("newer load") << false << "reload" << false;
+    QTest::newRow("page gone") << false << "close" << false;
+}
+
+void TestPageTask::awaitedLoadSaysWhetherThePageTookIt()
+{
+    QFETCH(bool, fails);
+    QFETCH(QString, meanwhile);
+    QFETCH(bool, taken);
+    auto page = std::make_unique<Page>();
+    Page *const raw = page.get();
+    auto task =
+        fails ? failAfter(30ms, std::make_exception_ptr(std::runtime_error("Exception: down"))) : answerAfter(30ms, 3);
+    auto loading = trackAwaited(raw, raw->value, std::move(task), [raw] { ++raw->applied; });
+    if (meanwhile == "reset")
+        page->value.reset();
+    else if (meanwhile == "reload")
+        track(raw, raw->value, answerAfter(500ms, 4), raw->apply());
+    else if (meanwhile == "close")
+        page.reset();
+    QCOMPARE(testsupport::await(std::move(loading)), taken);
+    if (!page)
+        return; // nothing touched the page's memory (the sanitizer run checks)
+    QCOMPARE(page->value.isReady(), taken && !fails);
+    QCOMPARE(page->value.isFailed(), taken && fails);
+    QCOMPARE(page->applied, taken ? 2 : meanwhile == "reload" ? 2 : 1);
 }
 
 void TestPageTask::actionReportsItsResult()

@@ -76,6 +76,9 @@ public:
     }
     bool isCurrent(quint64 ticket) const { return ticket != 0 && m_ticket == ticket; }
 
+    // Back to idle; an answer still under way is dropped (the page shows something else now).
+    void reset() { *this = Loadable(); }
+
 private:
     Status m_status = Status::Idle;
     std::optional<T> m_value;

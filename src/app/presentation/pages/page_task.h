@@ -59,8 +59,9 @@ void callSafely(const F &callback, Args &&...args)
     }
 }
 
+// Ends true when the owner took the answer (it is still there and this is still its current load).
 template <typename T>
-QCoro::Task<void> runLoad(
+QCoro::Task<bool> runLoad(
     QPointer<QObject> owner, Loadable<T> *target, quint64 ticket, QCoro::Task<T> task, std::function<void()> apply)
 {
     std::optional<T> value;
@@ -71,12 +72,13 @@ QCoro::Task<void> runLoad(
         error = apiErrorDisplayText(std::current_exception());
     }
     if (!owner || !target->isCurrent(ticket))
-        co_return; // the page is gone, or a newer load has started
+        co_return false; // the page is gone, or a newer load has started (or the value was reset)
     if (value)
         target->setReady(std::move(*value));
     else
         target->setFailed(std::move(error));
     callSafely(apply);
+    co_return bool(owner); // `apply` may have closed the page
 }
 
 template <typename T>
@@ -114,6 +116,22 @@ void track(QObject *owner, Loadable<T> &target, QCoro::Task<T> task, std::functi
     QPointer<QObject> guard(owner);
     auto running = page_detail::runLoad<T>(std::move(guard), &target, ticket, std::move(task), std::move(apply));
     Q_UNUSED(running); // runs on by itself; it catches everything
+}
+
+// track() for a flow that goes on once the load has ended (sign in, refresh, then play): the task
+// ends true when the owner took the answer, value or failure — it is still there and this is still
+// its current load — so the flow may go on with the owner; false means stop.
+//
+//   auto refreshing = trackAwaited(this, m_state.details, m_api->getCourseDetails(id), apply);
+//   const bool current = co_await std::move(refreshing);
+//   if (!current) co_return;                                   // the page is gone or moved on
+template <typename T>
+QCoro::Task<bool> trackAwaited(QObject *owner, Loadable<T> &target, QCoro::Task<T> task, std::function<void()> apply)
+{
+    const quint64 ticket = target.startLoading();
+    page_detail::callSafely(apply);
+    QPointer<QObject> guard(owner);
+    return page_detail::runLoad<T>(std::move(guard), &target, ticket, std::move(task), std::move(apply));
 }
 
 // Runs an action for `owner`: `action` is running until the task ends; then `done` gets the result

@@ -505,7 +505,7 @@ void TestCourseDetailView::toggleAllFollowsTheButtonNotTheSections()
     QCOMPARE(key<QPushButton>(page, "course_detail_toggle_all_btn")->text(), QString("Expand All"));
     // With every section closed, the next live refresh opens the first again.
     auto refreshing = page->refreshFromServer();
-    await(std::move(refreshing));
+    QVERIFY(await(std::move(refreshing)));
     QCOMPARE(page->state().expandedSections, QStringList{"A"});
 }
 

@@ -329,11 +329,11 @@ void CourseCatalogView::_resetAllFilters()
 {
     m_state.selectedCategory = catalog::allCategories();
     m_state.selectedProgramType = catalog::allProgramTypes();
-    QPointer<CourseCatalogView> self(this);
+    // The gate hands the emptied search text back through setContext, and may close the page.
+    const std::function<void()> applyFilters = whileAlive(this, [](CourseCatalogView *page) { page->_applyFilters(); });
     if (m_context.clearSearch)
-        m_context.clearSearch(); // the gate hands the emptied search text back through setContext
-    if (self)
-        _applyFilters();
+        m_context.clearSearch();
+    applyFilters();
 }
 
 void CourseCatalogView::_onPageChange(int page)

@@ -9,6 +9,7 @@
 #include "data/models/project_asset_model.h"
 #include "data/services/api_service_catalogue.h"
 #include "presentation/pages/page_registry.h"
+#include "presentation/pages/page_task.h"
 #include "presentation/viewmodels/auth_view_model.h"
 #include "presentation/views/auth/login_view.h"
 #include "presentation/views/catalog/course_curriculum.h"
@@ -50,18 +51,6 @@ const QColor tealBorder = AppColors::argb(0xFF2DD4BF);
 QString tableText(const char *key)
 {
     return AppLocalizations::text(QString::fromLatin1(key));
-}
-
-// The value of a task, or none when it failed.
-template <typename T>
-QCoro::Task<std::optional<T>> orNone(QCoro::Task<T> task)
-{
-    try {
-        T value = co_await std::move(task);
-        co_return std::optional<T>(std::move(value));
-    } catch (...) {
-    }
-    co_return std::nullopt;
 }
 
 QLabel *textLabel(QWidget *parent, const QString &text, const QFont &font, const QColor &color, const QString &key = {},
@@ -244,7 +233,10 @@ void CourseDetailView::setContext(PageContext context)
     m_context = std::move(context);
     if (!otherCourse && !otherUser)
         return;
-    ++m_courseGeneration; // answers about the previous course are dropped
+    ++m_courseGeneration;       // dialog outcomes about the previous course are dropped
+    m_state.liveCourse.reset(); // and so are answers about it
+    m_state.resources.reset();
+    m_state.resourceCount = 0;
     m_state.course = m_context.course ? *m_context.course : CourseModel();
     m_state.hasAccess = m_state.course.isEnrolled() || hasAdminAllAccess();
     m_state.expandedSections.clear();
@@ -258,6 +250,8 @@ void CourseDetailView::closeEvent(QCloseEvent *event)
     if (!event->isAccepted())
         return;
     m_closed = true;
+    m_state.liveCourse.reset(); // late answers are dropped
+    m_state.resources.reset();
     // The teaser goes with the page.
     delete m_teaser;
     m_teaser = nullptr;
@@ -305,34 +299,36 @@ void CourseDetailView::_refreshCourseState()
         m_state.expandedSections.append(sections.front().title);
 }
 
-QCoro::Task<void> CourseDetailView::_fetchLiveCourseDetails()
+QCoro::Task<bool> CourseDetailView::_fetchLiveCourseDetails()
 {
-    QPointer<CourseDetailView> self(this);
-    const quint64 generation = m_courseGeneration;
     const QString courseId = m_state.course.id();
-    const std::shared_ptr<ApiService> api = m_api;
-    // Both requests run together; neither failure shows anything.
-    auto details = orNone(api->getCourseDetails(courseId));
-    auto resources = api->getProjectAssets(courseId);
+    // Both requests run together; neither failure shows anything. The page keeps what it shows
+    // while they run.
+    auto details =
+        trackAwaited(this, m_state.liveCourse, m_api->getCourseDetails(courseId), [this] { _takeLiveCourse(); });
+    auto resources = trackAwaited(this, m_state.resources, m_api->getProjectAssets(courseId), [this] {
+        if (m_state.resources.isLoading())
+            return;
+        const std::vector<ProjectAssetModel> *assets = m_state.resources.valueIfReady();
+        m_state.resourceCount = assets ? int(assets->size()) : 0;
+        _applyState();
+    });
+    // Only the locals are touched after a wait: the page may be gone.
+    const bool detailsTaken = co_await std::move(details);
+    const bool resourcesTaken = co_await std::move(resources);
+    co_return detailsTaken &&resourcesTaken;
+}
 
-    std::optional<CourseModel> course = co_await std::move(details);
-    const auto current = [&] { return self && !self->m_closed && self->m_courseGeneration == generation; };
-    if (current() && course) {
-        // Access is never taken away by a refresh.
-        m_state.hasAccess = m_state.hasAccess || course->isEnrolled() || hasAdminAllAccess();
-        m_state.course = course->copyWith({.isEnrolled = m_state.hasAccess});
-        _refreshCourseState();
-        _applyState();
-    }
-    std::vector<ProjectAssetModel> assets;
-    try {
-        assets = co_await std::move(resources);
-    } catch (...) {
-    }
-    if (current()) {
-        m_state.resourceCount = int(assets.size());
-        _applyState();
-    }
+void CourseDetailView::_takeLiveCourse()
+{
+    const CourseModel *course = m_state.liveCourse.valueIfReady();
+    if (!course)
+        return;
+    // Access is never taken away by a refresh.
+    m_state.hasAccess = m_state.hasAccess || course->isEnrolled() || hasAdminAllAccess();
+    m_state.course = course->copyWith({.isEnrolled = m_state.hasAccess});
+    _refreshCourseState();
+    _applyState();
 }
 
 // ===== Actions =======================================================================================
@@ -366,19 +362,13 @@ void CourseDetailView::_playLesson(const LessonModel &lesson)
 
 void CourseDetailView::_showLockedNotice()
 {
-    QPointer<CourseDetailView> self(this);
     NoticeHost::show(this,
         Notice(lang::pick(u"This lesson is locked. Enroll in the course to stream all of its lessons."_s,
                    u"هذا الدرس مقفل. اشترك في الدورة لمشاهدة جميع دروسها."_s),
             noticeRed)
             .withIcon(u"lock"_s)
-            .withAction(
-                lang::pick(u"Enroll Now"_s, u"تسجيل الآن"_s),
-                [self] {
-                    if (self)
-                        self->_runEnroll();
-                },
-                AppColors::white)
+            .withAction(lang::pick(u"Enroll Now"_s, u"تسجيل الآن"_s),
+                whileAlive(this, [](CourseDetailView *page) { page->_runEnroll(); }), AppColors::white)
             .withKey(u"course_detail_locked_notice"_s));
 }
 
@@ -433,8 +423,8 @@ QCoro::Task<void> CourseDetailView::_continueAfterSignIn(
     _applyState();
 
     auto refreshing = _fetchLiveCourseDetails();
-    co_await std::move(refreshing);
-    if (!self || m_closed)
+    const bool current = co_await std::move(refreshing);
+    if (!current)
         co_return;
     _changed();
     if (!self || m_closed) // the opener's callback may have closed the page
@@ -495,8 +485,8 @@ QCoro::Task<void> CourseDetailView::_handleEnroll()
     m_state.hasAccess = true;
     _applyState();
     auto refreshing = _fetchLiveCourseDetails();
-    co_await std::move(refreshing);
-    if (!self || m_closed)
+    const bool current = co_await std::move(refreshing);
+    if (!current)
         co_return;
     if (outcome == EnrolmentOutcome::enrolledByWallet) {
         NoticeHost::show(this,

@@ -17,7 +17,9 @@
 
 #include "data/models/course_model.h"
 #include "data/models/lesson_model.h"
+#include "data/models/project_asset_model.h"
 #include "data/models/user_model.h"
+#include "presentation/pages/loadable.h"
 #include "presentation/pages/page_context.h"
 #include "presentation/views/catalog/course_teaser_controller.h"
 
@@ -46,6 +48,9 @@ struct CourseDetailViewState {
     QStringList expandedSections;                  // open sections, in the order they opened
     bool allSectionsExpanded = false;              // the last use of the toggle-all button
     int resourceCount = 0;                         // downloadable resources of the course
+    // The server's refresh of the course and its resources (a failure shows nothing).
+    Loadable<CourseModel> liveCourse;
+    Loadable<std::vector<ProjectAssetModel>> resources;
 };
 
 class CourseDetailView : public QWidget {
@@ -76,8 +81,9 @@ public:
     bool hasAdminAllAccess() const;
     // A lesson plays on this page: with access, or a preview lesson.
     bool isPlayable(const LessonModel &lesson) const;
-    // Completes when the course and its resources have been asked for again (tests await it).
-    QCoro::Task<void> refreshFromServer() { return _fetchLiveCourseDetails(); }
+    // Completes when the course and its resources have been asked for again (tests await it); true
+    // when the page took both answers (it is still open and shows the same course).
+    QCoro::Task<bool> refreshFromServer() { return _fetchLiveCourseDetails(); }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -88,7 +94,8 @@ private:
     // Lifecycle and rules.
     void _start();
     void _refreshCourseState();
-    QCoro::Task<void> _fetchLiveCourseDetails();
+    QCoro::Task<bool> _fetchLiveCourseDetails();
+    void _takeLiveCourse();
     void _playLesson(const LessonModel &lesson);
     void _promptAuthAndContinue(std::optional<LessonModel> pendingLesson);
     QCoro::Task<void> _continueAfterSignIn(std::shared_ptr<const UserModel> user, std::optional<LessonModel> pending);
@@ -126,7 +133,7 @@ private:
     CourseDetailViewState m_state;
     CourseTeaserController *m_teaser = nullptr;
     quint64 m_courseGeneration = 0; // grows when the page shows another course (setContext)
-    bool m_closed = false;          // closed: late answers are dropped
+    bool m_closed = false;          // closed: late answers and dialog outcomes are dropped
     bool m_wide = false;
     bool m_wideBottom = false;
 
