@@ -1,7 +1,8 @@
 #pragma once
-// The argument and result structs of ApiService's admin operations (administration and super-
-// administration), declared in api_service.h and written in api_service_admin.cpp. A caller of
-// these operations includes this header; it brings the records they return.
+// The argument and result structs of ApiService's admin operations (administration and
+// super-administration), declared in api_service.h and written in api_service_admin.cpp and
+// api_service_admin_content.cpp. A caller of these operations includes this header; it brings the
+// records they return.
 
 #include "data/models/course_model.h"
 #include "data/services/api_service.h"
