@@ -1,8 +1,8 @@
 #pragma once
 // The argument and result structs of ApiService's catalogue operations (courses, details, the home
 // ranking, resources and their download, support and the wallet), declared in api_service.h and
-// written in api_service_catalogue.cpp and api_service_resources.cpp. A caller of these
-// operations includes this header; it brings the records they return.
+// written in api_service_catalogue.cpp, api_service_ranking.cpp and api_service_resources.cpp. A
+// caller of these operations includes this header; it brings the records they return.
 
 #include "data/models/course_model.h"
 #include "data/models/project_asset_model.h"
