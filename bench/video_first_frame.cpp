@@ -2,9 +2,11 @@
 // the real video component (Qt Multimedia, GStreamer) playing the 60 s sample lesson straight from
 // the file on disk, over HTTP from a loopback server (the fake academy server's engine), and the
 // way the player plays a progressive lesson: through the loopback stream proxy over that server
-// (the load includes the proxy's start: probe, first chunk, listening), in one run. The HLS
-// rendition of the 12 s lesson is timed to its first picture too. Target: through the proxy at
-// most 1.3 x the file on disk.
+// (the load includes the proxy's start: probe, first chunk, listening), in one run. Both layouts
+// of an MP4 file are timed: the index (moov atom) before the media data ("faststart", as the
+// sample lessons are written) and after it (as many recorded files are). The HLS rendition of the
+// 12 s lesson is timed to its first picture too. A second table splits each load into its
+// phases. Target: through the proxy at most 1.3 x the file on disk.
 //
 //   bench_video_first_frame [runs, default 7]      (run with QT_QPA_PLATFORM=offscreen)
 
@@ -18,6 +20,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QMediaPlayer>
 #include <QTextStream>
 #include <QVideoFrame>
 #include <QVideoSink>
@@ -45,8 +48,10 @@ double median(std::vector<double> values)
 }
 
 struct Timings {
-    std::vector<double> openMs; // the opener's share of the load (a proxy's start)
-    std::vector<double> firstFrameMs;
+    std::vector<double> openMs;       // the opener's share of the load (a proxy's start)
+    std::vector<double> loadedMs;     // the backend reports the media loaded (preroll done)
+    std::vector<double> pictureMs;    // the first decoded picture reaches the video sink
+    std::vector<double> firstFrameMs; // initialize completes (its caller resumed)
     std::vector<double> seekMs;
     int failures = 0;
 };
@@ -68,19 +73,32 @@ void measure(const Opener &open, const std::vector<std::chrono::milliseconds> &t
     MultimediaVideoComponent video(*source);
     qint64 lastFrameMs = -1;
     int frames = 0;
+    double loadedAt = 0;
+    double pictureAt = 0;
     QObject::connect(video.videoSink(), &QVideoSink::videoFrameChanged, &video, [&](const QVideoFrame &frame) {
         if (frame.isValid()) {
             lastFrameMs = frame.startTime() / 1000;
-            ++frames;
+            if (frames++ == 0)
+                pictureAt = double(clock.nsecsElapsed()) / 1e6;
         }
     });
     try {
-        testsupport::await(video.initialize(20s));
+        auto starting = video.initialize(20s);
+        // The backend's player exists once initialize has opened the source.
+        if (const auto *player = video.findChild<QMediaPlayer *>()) {
+            QObject::connect(player, &QMediaPlayer::mediaStatusChanged, &video, [&](QMediaPlayer::MediaStatus status) {
+                if (status == QMediaPlayer::LoadedMedia && loadedAt == 0)
+                    loadedAt = double(clock.nsecsElapsed()) / 1e6;
+            });
+        }
+        testsupport::await(std::move(starting));
     } catch (const std::exception &) {
         ++timings.failures;
         return;
     }
     timings.firstFrameMs.push_back(double(clock.nsecsElapsed()) / 1e6);
+    timings.loadedMs.push_back(loadedAt);
+    timings.pictureMs.push_back(pictureAt);
     for (const auto target : targets) {
         const int before = frames;
         clock.restart();
@@ -120,6 +138,13 @@ void measureThroughProxy(const QUrl &upstream, const std::vector<std::chrono::mi
 
 } // namespace
 
+// One layout of the 60 s lesson: the file on disk, over HTTP, and through the stream proxy.
+struct Layout {
+    const char *name;
+    QString file;
+    Timings fromFile, overHttp, throughProxy;
+};
+
 int main(int argc, char **argv)
 {
     MultimediaVideoComponent::selectBackend();
@@ -127,51 +152,87 @@ int main(int argc, char **argv)
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
     QTextStream console(stdout);
 
-    if (testsupport::readSampleMedia(QStringLiteral("lesson_long.mp4")).isEmpty()) {
-        console << "missing " << testsupport::sampleMediaPath(QStringLiteral("lesson_long.mp4"))
-                << " (scripts/make-sample-media writes it)\n";
-        return 1;
+    std::vector<Layout> layouts{
+        {"index first", QStringLiteral("lesson_long.mp4"), {}, {}, {}},
+        {"index last", QStringLiteral("lesson_long_moov_last.mp4"), {}, {}, {}},
+    };
+    for (const Layout &layout : layouts) {
+        if (testsupport::readSampleMedia(layout.file).isEmpty()) {
+            console << "missing " << testsupport::sampleMediaPath(layout.file)
+                    << " (scripts/make-sample-media writes it)\n";
+            return 1;
+        }
     }
     testsupport::FakeAcademyServer server;
     testsupport::serveSampleMedia(server);
 
-    const VideoSource file = VideoSource::file(testsupport::sampleMediaPath(QStringLiteral("lesson_long.mp4")));
-    const VideoSource http = VideoSource::network(QUrl(server.baseUrl() + QStringLiteral("/media/lesson_long.mp4")));
+    const auto onDisk = [](const Layout &layout) {
+        return VideoSource::file(testsupport::sampleMediaPath(layout.file));
+    };
+    const auto upstream = [&server](const Layout &layout) {
+        return QUrl(server.baseUrl() + QStringLiteral("/media/") + layout.file);
+    };
     const VideoSource hls = VideoSource::network(QUrl(server.baseUrl() + QStringLiteral("/hls/index.m3u8")));
-    const QUrl upstream(server.baseUrl() + QStringLiteral("/media/lesson_long.mp4"));
     const std::vector<std::chrono::milliseconds> targets{13300ms, 41700ms, 27100ms, 55500ms, 3900ms};
 
     // One warm-up load each (plugin registry, decoder libraries, page cache), not counted.
     Timings warmUp;
-    measure(file, {}, warmUp);
-    measure(http, {}, warmUp);
+    for (const Layout &layout : layouts) {
+        measure(onDisk(layout), {}, warmUp);
+        measure(VideoSource::network(upstream(layout)), {}, warmUp);
+        measureThroughProxy(upstream(layout), {}, warmUp);
+    }
     measure(hls, {}, warmUp);
-    measureThroughProxy(upstream, {}, warmUp);
 
-    Timings fromFile, overHttp, throughProxy, overHls;
+    Timings overHls;
     for (int i = 0; i < runs; ++i) { // interleaved, so that machine load hits every source alike
-        measure(file, targets, fromFile);
-        measure(http, targets, overHttp);
-        measureThroughProxy(upstream, targets, throughProxy);
+        for (Layout &layout : layouts) {
+            measure(onDisk(layout), targets, layout.fromFile);
+            measure(VideoSource::network(upstream(layout)), targets, layout.overHttp);
+            measureThroughProxy(upstream(layout), targets, layout.throughProxy);
+        }
         measure(hls, {}, overHls);
     }
 
-    std::printf("video component (Qt Multimedia, GStreamer), %d runs, medians in ms\n", runs);
-    std::printf("%-34s %16s %16s %9s\n", "source", "load->1st frame", "seek->frame", "failures");
-    const auto row = [](const char *name, const Timings &t) {
-        std::printf("%-34s %16.1f %16.1f %9d\n", name, median(t.firstFrameMs), median(t.seekMs), t.failures);
-    };
-    row("file on disk (60 s MP4)", fromFile);
-    row("HTTP loopback, ranges (60 s MP4)", overHttp);
-    row("through the stream proxy (60 s MP4)", throughProxy);
-    std::printf("%-34s %16.1f %16s %9d\n", "HLS over HTTP loopback (12 s)", median(overHls.firstFrameMs), "-",
-        overHls.failures);
     const auto ratio = [](const std::vector<double> &a, const std::vector<double> &b) {
         return median(b) > 0 ? median(a) / median(b) : 0.0;
     };
-    std::printf("through the proxy / file on disk: load %.2fx, seek %.2fx (target <= 1.30x); "
-                "of the load, the proxy's start (probe, first chunk): %.1f ms\n",
-        ratio(throughProxy.firstFrameMs, fromFile.firstFrameMs), ratio(throughProxy.seekMs, fromFile.seekMs),
-        median(throughProxy.openMs));
+    std::printf("video component (Qt Multimedia, GStreamer), 60 s MP4, %d runs, medians in ms\n", runs);
+    std::printf("%-44s %16s %16s %9s\n", "source", "load->1st frame", "seek->frame", "failures");
+    const auto row = [](const QString &name, const Timings &t) {
+        std::printf(
+            "%-44s %16.1f %16.1f %9d\n", qPrintable(name), median(t.firstFrameMs), median(t.seekMs), t.failures);
+    };
+    for (const Layout &layout : layouts) {
+        const QString index = QStringLiteral(" (") + QLatin1String(layout.name) + QLatin1Char(')');
+        row(QStringLiteral("file on disk") + index, layout.fromFile);
+        row(QStringLiteral("HTTP loopback, ranges") + index, layout.overHttp);
+        row(QStringLiteral("through the stream proxy") + index, layout.throughProxy);
+    }
+    std::printf("%-44s %16.1f %16s %9d\n", "HLS over HTTP loopback (12 s)", median(overHls.firstFrameMs), "-",
+        overHls.failures);
+
+    std::printf("\nwhere the load goes (medians in ms from the start of the load: the proxy's start done, the\n"
+                "backend reports the media loaded, the first picture reaches the sink, initialize completes)\n");
+    std::printf("%-44s %10s %10s %10s %10s\n", "source", "opened", "loaded", "picture", "ready");
+    const auto phases = [](const QString &name, const Timings &t) {
+        std::printf("%-44s %10.1f %10.1f %10.1f %10.1f\n", qPrintable(name), median(t.openMs), median(t.loadedMs),
+            median(t.pictureMs), median(t.firstFrameMs));
+    };
+    for (const Layout &layout : layouts) {
+        const QString index = QStringLiteral(" (") + QLatin1String(layout.name) + QLatin1Char(')');
+        phases(QStringLiteral("file on disk") + index, layout.fromFile);
+        phases(QStringLiteral("HTTP loopback, ranges") + index, layout.overHttp);
+        phases(QStringLiteral("through the stream proxy") + index, layout.throughProxy);
+    }
+
+    std::printf("\n");
+    for (const Layout &layout : layouts) {
+        std::printf("%-11s: through the proxy / file on disk: load %.2fx (target <= 1.30x), seek %.2fx; "
+                    "HTTP without the proxy / file: load %.2fx; the proxy's start: %.1f ms\n",
+            layout.name, ratio(layout.throughProxy.firstFrameMs, layout.fromFile.firstFrameMs),
+            ratio(layout.throughProxy.seekMs, layout.fromFile.seekMs),
+            ratio(layout.overHttp.firstFrameMs, layout.fromFile.firstFrameMs), median(layout.throughProxy.openMs));
+    }
     return 0;
 }

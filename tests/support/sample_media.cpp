@@ -20,7 +20,7 @@ QByteArray readSampleMedia(const QString &name)
 
 void serveSampleMedia(FakeAcademyServer &server)
 {
-    for (const char *name : {"lesson.mp4", "lesson_long.mp4", "promo.mp4"}) {
+    for (const char *name : {"lesson.mp4", "lesson_long.mp4", "lesson_long_moov_last.mp4", "promo.mp4"}) {
         const QString file = QString::fromLatin1(name);
         server.serveFile(QStringLiteral("/media/") + file, readSampleMedia(file), "video/mp4");
     }

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTest>
+#include <QtEndian>
 
 #include <chrono>
 #include <memory>
@@ -423,6 +424,51 @@ private slots:
         const LocalAnswer across = askRange(local, MiB - 10, std::min(size - 1, MiB + 9));
         QVERIFY(across.body == file.mid(MiB - 10, std::min(size - 1, MiB + 9) - (MiB - 10) + 1));
         QCOMPARE(rangesAsked(*fx.server).size(), chunks); // served from the cache
+    }
+
+    void mp4IndexAfterTheMediaIsFetchedFirst_data()
+    {
+        QTest::addColumn<QByteArray>("boxes"); // the file's first top-level boxes (big-endian sizes)
+        QTest::addColumn<QList<int>>("order"); // the chunks fetched, in order
+
+        const QByteArray ftyp = QByteArray::fromHex("00000020") + QByteArray("ftypisom") + QByteArray(20, '\0');
+        const auto box32 = [](quint32 size, const char *type) -> QByteArray {
+            QByteArray box(4, '\0');
+            qToBigEndian(size, box.data());
+            return box + type;
+        };
+        const auto box64 = [](quint64 size, const char *type) -> QByteArray {
+            QByteArray big(8, '\0');
+            qToBigEndian(size, big.data());
+            return QByteArray::fromHex("00000001") + type + big;
+        };
+        const quint32 mdatToIndex = quint32(3 * MiB + MiB / 2 - 32); // the index starts in chunk 3
+        QTest::newRow("index first") << ftyp + box32(100, "moov") << QList<int>{0, 1, 2, 3};
+        QTest::newRow("index last") << ftyp + box32(mdatToIndex, "mdat") << QList<int>{0, 3, 1, 2};
+        QTest::newRow("index last, 64-bit size") << ftyp + box64(mdatToIndex, "mdat") << QList<int>{0, 3, 1, 2};
+        QTest::newRow("media data to the end") << ftyp + box32(0, "mdat") << QList<int>{0, 1, 2, 3};
+        QTest::newRow("media data ends with the file") << ftyp + box32(4 * MiB - 32, "mdat") << QList<int>{0, 1, 2, 3};
+        QTest::newRow("box beyond the file") << ftyp + box32(5 * MiB, "mdat") << QList<int>{0, 1, 2, 3};
+        QTest::newRow("box shorter than its header") << ftyp + box32(4, "free") << QList<int>{0, 1, 2, 3};
+    }
+
+    void mp4IndexAfterTheMediaIsFetchedFirst()
+    {
+        QFETCH(QByteArray, boxes);
+        QFETCH(QList<int>, order);
+        const qint64 size = 4 * MiB;
+        QByteArray file = patternFile(size);
+        file.replace(0, boxes.size(), boxes);
+        fx.server->serveFile(filePath, file, "video/mp4");
+        QUrl local;
+        auto proxy = started(local);
+        QVERIFY(waitUntil([&] { return proxy->bufferedBytes() == size; }));
+
+        QList<QByteArray> expected;
+        for (const int chunk : order)
+            expected.append(chunkRange(chunk, size));
+        QCOMPARE(rangesAsked(*fx.server), expected);
+        QVERIFY(ask(local).body == file);
     }
 
     void evictsLeastRecentlyUsedButNeverChunkZero()

@@ -3,6 +3,7 @@
 #include "data/services/api_timeouts.h"
 #include "data/services/byte_range.h"
 #include "data/services/local_http_request.h"
+#include "data/services/mp4_layout.h"
 #include "data/services/network_reply.h"
 #include "data/services/stream_chunk_fetch.h"
 
@@ -28,6 +29,8 @@ namespace {
 constexpr qint64 queuedLimit = 4 << 20;
 // Storage of evicted chunks kept for the next fetches.
 constexpr qsizetype spareLimit = 2;
+// Most chunks fetched ahead as an MP4 file's index (from the end of its media data on).
+constexpr qint64 indexChunkLimit = 8;
 // Longest request head (request line and headers) the local endpoint reads.
 constexpr qsizetype requestHeadLimit = 64 << 10;
 
@@ -182,6 +185,10 @@ QCoro::Task<QUrl> VideoStreamBufferProxy::start()
             throw StreamProxyStateError(disposedText());
         if (first->failure)
             std::rethrow_exception(first->failure);
+        // An MP4 file whose index follows the media data: the component asks for the index right
+        // after the beginning, so the prefetch fetches it first.
+        if (const std::optional<qint64> index = mp4layout::indexAfterMedia(first->bytes, m_contentLength))
+            m_indexChunks = {*index / chunkSize, std::min(_chunkCount(), *index / chunkSize + indexChunkLimit)};
         _runBackgroundPrefetch();
     }
     co_return local;
@@ -658,6 +665,13 @@ void VideoStreamBufferProxy::_prefetchNext()
     }
     const qint64 from = std::clamp<qint64>(m_readChunkIndex, 0, std::max<qint64>(total - 1, 0));
     qint64 next = -1;
+    // The index chunks once, before anything else (evicted later, they are fetched in turn).
+    for (qint64 i = m_indexChunks.first; i < m_indexChunks.second && next < 0; ++i) {
+        if (!m_chunks.contains(i))
+            next = i;
+    }
+    if (next < 0)
+        m_indexChunks = {};
     for (qint64 i = from; i < total && next < 0; ++i) {
         if (!m_chunks.contains(i))
             next = i;

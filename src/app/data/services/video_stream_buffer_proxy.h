@@ -6,7 +6,9 @@
 // (the bearer token). The proxy learns the file's length and type from the server, listens on
 // 127.0.0.1 and answers the component's byte-range requests from a cache of 1 MiB chunks that it
 // fetches from the server with the caller's headers. In the background it fills the cache ahead
-// of where the component reads, up to 96 chunks, and reports how much of the file it holds.
+// of where the component reads, up to 96 chunks, and reports how much of the file it holds. When
+// the file is an MP4 whose index (moov box) follows the media data, the chunks holding the index
+// are fetched first, since the component reads them right after the file's beginning.
 //
 //   auto proxy = std::make_unique<VideoStreamBufferProxy>(headers, upstream, onProgress);
 //   const QUrl local = co_await proxy->start();   // play `local`
@@ -37,6 +39,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -139,6 +142,7 @@ private:
     bool m_isDisposed = false;
     bool m_started = false;
     qint64 m_readChunkIndex = 0;
+    std::pair<qint64, qint64> m_indexChunks{0, 0}; // chunks [first, second) that hold an MP4 index, fetched first
     bool m_prefetchRunning = false;
     QTimer m_prefetchRetry;
     std::unordered_map<qint64, QByteArray> m_chunks;
