@@ -12,6 +12,7 @@
 #include "core/platform/preference_store.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "data/models/json_read.h"
 #include "data/services/api_service.h"
 #include "data/services/network_image_loader.h"
 #include "presentation/views/catalog/course_catalog_view.h"

@@ -9,6 +9,7 @@
 #include "core/platform/preference_store.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "data/models/json_read.h"
 #include "data/services/api_service.h"
 #include "presentation/viewmodels/auth_view_model.h"
 #include "presentation/views/auth/forgot_password_reset_dialog.h"

@@ -18,7 +18,7 @@
 
 #include "core/constants/api_constants.h"
 #include "core/platform/preference_store.h"
-#include "data/services/api_service.h"
+#include "data/services/api_service_instructor.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>

@@ -6,7 +6,7 @@
 #include "core/constants/guest_profile.h"
 #include "core/platform/memory_secret_store.h"
 #include "core/platform/preference_store.h"
-#include "data/services/api_service.h"
+#include "data/services/api_service_catalogue.h"
 #include "presentation/pages/page_registry.h"
 #include "presentation/viewmodels/auth_view_model.h"
 #include "presentation/views/auth/login_view.h"

@@ -4,6 +4,7 @@
 
 #include "core/constants/api_constants.h"
 #include "core/platform/preference_store.h"
+#include "data/models/json_read.h"
 #include "data/services/api_service.h"
 #include "presentation/pages/page_registry.h"
 #include "presentation/views/catalog/course_detail_view.h"

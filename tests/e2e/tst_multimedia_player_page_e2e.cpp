@@ -6,7 +6,9 @@
 
 #include "core/constants/api_constants.h"
 #include "core/platform/multimedia_video_component.h"
-#include "data/services/api_service.h"
+#include "data/models/json_read.h"
+#include "data/services/api_service_catalogue.h"
+#include "data/services/api_service_lecture.h"
 #include "presentation/views/player/player_chat_panel.h"
 #include "presentation/views/player/player_course_workspace.h"
 #include "presentation/views/player/player_notes_panel.h"

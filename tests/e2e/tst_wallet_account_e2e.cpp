@@ -5,7 +5,7 @@
 #include "core/constants/api_constants.h"
 #include "core/platform/preference_store.h"
 #include "data/services/api_errors.h"
-#include "data/services/api_service.h"
+#include "data/services/api_service_session.h"
 #include "presentation/views/profile/account_view.h"
 #include "presentation/views/wallet/wallet_payout_dialog.h"
 #include "presentation/views/wallet/wallet_view.h"

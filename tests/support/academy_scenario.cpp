@@ -1,5 +1,6 @@
 #include "support/academy_scenario.h"
 
+#include "data/models/json_read.h"
 #include "data/services/api_service.h"
 #include "support/fake_academy_server.h"
 

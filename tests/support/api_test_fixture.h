@@ -5,8 +5,10 @@
 
 #include "core/constants/api_constants.h"
 #include "core/platform/preference_store.h"
+#include "data/models/json_read.h"
+#include "data/models/user_model.h"
 #include "data/services/api_errors.h"
-#include "data/services/api_service.h"
+#include "data/services/api_service_catalogue.h"
 #include "data/services/api_timeouts.h"
 #include "support/await.h"
 #include "support/fake_academy_server.h"

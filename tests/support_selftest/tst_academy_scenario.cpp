@@ -1,6 +1,7 @@
 // The scenario verbs over the fake academy server, read back through the real client.
 
-#include "data/services/api_service.h"
+#include "data/services/api_service_catalogue.h"
+#include "data/services/api_service_session.h"
 #include "support/academy_scenario.h"
 #include "support/api_test_fixture.h"
 #include "support/await.h"

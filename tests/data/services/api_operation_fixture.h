@@ -2,7 +2,9 @@
 // Shared pieces of the operation tests: the common network fixture, and short descriptions of a
 // request's headers and of an operation's outcome so that data tables can compare them.
 
+#include "data/models/json_read.h"
 #include "data/services/api_service.h"
+#include "data/services/api_timeouts.h"
 #include "support/api_test_fixture.h"
 #include "support/await.h"
 #include "support/fake_academy_server.h"

@@ -4,8 +4,9 @@
 
 #include "data/models/course_list_decoder.h"
 #include "data/models/course_model.h"
+#include "data/models/json_read.h"
 #include "data/models/project_asset_model.h"
-#include "data/services/api_service.h"
+#include "data/services/api_service_catalogue.h"
 #include "data/services/api_timeouts.h"
 #include "support/api_test_fixture.h"
 #include "support/await.h"

@@ -2,8 +2,15 @@
 // user the client was made for, operations that go on after the page dropped its client, ids
 // refused before anything is sent, and the text a page shows for a failure.
 
+#include "data/models/json_read.h"
 #include "data/models/project_asset_model.h"
-#include "data/services/api_service.h"
+#include "data/services/api_service_admin.h"
+#include "data/services/api_service_catalogue.h"
+#include "data/services/api_service_finance.h"
+#include "data/services/api_service_instructor.h"
+#include "data/services/api_service_lecture.h"
+#include "data/services/api_service_purchase.h"
+#include "data/services/api_service_session.h"
 #include "support/api_test_fixture.h"
 #include "support/await.h"
 #include "support/fake_academy_server.h"

@@ -3,7 +3,10 @@
 // reads that never fail, and the bodies and refusals of the course check, publication and update.
 
 #include "data/models/course_model.h"
-#include "data/services/api_service.h"
+#include "data/models/json_read.h"
+#include "data/services/api_request.h"
+#include "data/services/api_service_instructor.h"
+#include "data/services/api_timeouts.h"
 #include "support/api_test_fixture.h"
 #include "support/await.h"
 #include "support/fake_academy_server.h"

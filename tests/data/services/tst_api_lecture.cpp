@@ -2,6 +2,7 @@
 // token rules, accepted statuses, refusal texts, results and fallbacks.
 
 #include "data/services/api_operation_fixture.h"
+#include "data/services/api_service_lecture.h"
 
 #include <QTest>
 

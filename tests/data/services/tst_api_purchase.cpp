@@ -3,6 +3,8 @@
 
 #include "data/models/course_model.h"
 #include "data/services/api_operation_fixture.h"
+#include "data/services/api_request.h"
+#include "data/services/api_service_purchase.h"
 
 #include <QTest>
 

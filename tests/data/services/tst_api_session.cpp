@@ -2,7 +2,10 @@
 // session and account operations, against the fake academy server.
 
 #include "core/constants/api_constants.h"
-#include "data/services/api_service.h"
+#include "data/models/json_read.h"
+#include "data/services/api_request.h"
+#include "data/services/api_service_session.h"
+#include "data/services/api_timeouts.h"
 #include "support/api_test_fixture.h"
 #include "support/await.h"
 #include "support/fake_academy_server.h"

@@ -3,7 +3,11 @@
 // the failure texts and the time-out; then the operations that do more than one request.
 
 #include "data/models/course_model.h"
-#include "data/services/api_service.h"
+#include "data/models/json_read.h"
+#include "data/services/api_service_admin.h"
+#include "data/services/api_service_catalogue.h"
+#include "data/services/api_service_finance.h"
+#include "data/services/api_timeouts.h"
 #include "support/api_test_fixture.h"
 #include "support/await.h"
 #include "support/fake_academy_server.h"

@@ -2,7 +2,9 @@
 // chunked way, chunk sizes and contents, retries, the fixed failure texts, the completion
 // request, files that change under an upload, and an instance dropped mid-upload.
 
-#include "data/services/api_service.h"
+#include "data/models/json_read.h"
+#include "data/services/api_service_instructor.h"
+#include "data/services/api_timeouts.h"
 #include "data/services/file_range_device.h"
 #include "support/api_test_fixture.h"
 #include "support/await.h"

@@ -2,7 +2,13 @@
 // server at most once, answers no well-behaved server sends (hostile sizes, odd framings), the
 // limit on an answer's size, and time limits that must not fire before their time.
 
-#include "data/services/api_service.h"
+#include "data/models/json_read.h"
+#include "data/services/api_request.h"
+#include "data/services/api_service_catalogue.h"
+#include "data/services/api_service_instructor.h"
+#include "data/services/api_service_purchase.h"
+#include "data/services/api_service_session.h"
+#include "data/services/api_timeouts.h"
 #include "support/api_test_fixture.h"
 #include "support/await.h"
 #include "support/fake_academy_server.h"

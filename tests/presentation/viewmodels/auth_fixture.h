@@ -4,6 +4,7 @@
 
 #include "core/platform/preference_store.h"
 #include "core/platform/secret_store.h"
+#include "data/models/json_read.h"
 #include "data/services/api_service.h"
 #include "presentation/viewmodels/auth_view_model.h"
 #include "support/api_test_fixture.h"

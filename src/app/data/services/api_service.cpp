@@ -1,6 +1,9 @@
 // The frame of the server client: shared state, headers, error texts and the one request path.
 
 #include "data/services/api_service.h"
+#include "data/models/course_model.h"
+#include "data/models/user_model.h"
+#include "data/services/api_request.h"
 
 #include "data/services/requests_under_way.h"
 

@@ -30,7 +30,15 @@
 // written with designated initialisers, so that no two arguments can be swapped unnoticed:
 //     api.checkoutWithWallet({.courseId = course.id(), .couponCode = code});
 //
-// Writing an operation (one .cpp per area: api_service_<area>.cpp):
+// Headers. This header holds the class and nothing heavy: the records and the argument structs
+// are only declared here. A caller includes the header of the area it calls,
+// api_service_<area>.h (session, catalogue, purchase, lecture, instructor, admin, finance): it
+// defines that area's argument and result structs and includes the records its operations
+// return. The request path (ApiRequest, ApiResponse, a client's Instance) is in api_request.h,
+// for the api_service_<area>.cpp files and the tests of the request path.
+//
+// Writing an operation (one .cpp per area: api_service_<area>.cpp, which includes api_request.h
+// and its area header):
 //   - `const Client client = m_instance;` first; build the request with `ApiRequest` (common
 //     headers with withCommonHeaders) and send it with client->request / client->send;
 //     identifiers go into paths through `pathSegment` (an empty text id is refused with
@@ -39,26 +47,13 @@
 //   - take parameters by value; never put a temporary with a destructor inside a co_await
 //     expression (see ApiRequest).
 
-#include "data/models/certificate_verification_result.h"
-#include "data/models/chat_message_model.h"
-#include "data/models/course_model.h"
-#include "data/models/exam_model.h"
-#include "data/models/json_read.h"
-#include "data/models/lecture_note_model.h"
-#include "data/models/lesson_model.h"
-#include "data/models/qa_model.h"
-#include "data/models/user_model.h"
-#include "data/models/verified_certificate_model.h"
+#include "data/models/json_fwd.h"
 #include "data/services/api_errors.h"
-#include "data/services/api_timeouts.h"
 
 #include <QByteArray>
-#include <QCoroTask>
 #include <QList>
-#include <QNetworkRequest>
 #include <QPair>
 #include <QString>
-#include <QUrl>
 
 #include <chrono>
 #include <exception>
@@ -68,150 +63,30 @@
 #include <optional>
 #include <vector>
 
+// Operations are only declared here: a caller that awaits one includes <QCoroTask>.
+#include <qcoro/qcorofwd.h>
+
 class QNetworkAccessManager;
 class QNetworkReply;
+class QUrl;
+
+class CertificateVerificationResult;
+class ChatMessageModel;
 class CourseModel;
+class ExamModel;
+class LectureNoteModel;
 class ProjectAssetModel;
+class QaDiscussionModel;
+class UserModel;
+class VerifiedCertificateModel;
 
 using HttpHeaderList = QList<QPair<QByteArray, QByteArray>>;
 
-// One answer of the server, read to its end.
-struct ApiResponse {
-    int status = 0;
-    HttpHeaderList headers;      // in the order received
-    QByteArray body;             // raw bytes
-    std::optional<Json> decoded; // the body as a JSON object, filled for decode-first requests
-
-    // The value of the first header of that name (case-insensitive); empty when absent.
-    QByteArray header(const QByteArray &name) const;
-    // The body as text in the character set of "Content-Type"; without one: UTF-8 for
-    // "application/json", Latin-1 otherwise.
-    QString text() const;
-    // The body as UTF-8 bytes (for the JSON reader): the raw bytes when they are UTF-8 already
-    // (the character set names UTF-8, or a JSON answer names none), else text() in UTF-8.
-    QByteArray utf8() const;
-    // The body text decoded as JSON of any kind; ApiJsonSyntaxError when it is not JSON.
-    Json json() const;
-    // The body as a JSON object (ApiJsonSyntaxError / ApiJsonShapeError).
-    Json jsonObject() const;
-    // The body as a JSON list (ApiJsonSyntaxError / ApiJsonShapeError).
-    Json jsonArray() const;
-};
-
+// The request path's types (api_request.h).
+struct ApiResponse;
+struct ApiRequest;
 // Gives the message of a refusal (a status outside the accepted ones).
 using ApiRefusal = std::function<QString(const ApiResponse &)>;
-
-// One request, described the way the operation tables read. Built fluently:
-//   ApiRequest::post("/api/checkout").withCommonJsonHeaders().withJson(body)
-//       .withTimeout(ApiTimeouts::walletCheckout).accepting(200, 201).refusedAs(ApiService::messageOr("..."))
-// (GCC 12 miscompiles a braced list inside a co_await expression, and may destroy a temporary that
-// becomes a coroutine's by-value argument inside a co_await expression twice: build requests and
-// start functions in a named local first, then co_await the call with std::move(local).)
-struct ApiRequest {
-    QByteArray method = "GET";
-    QString path;                         // "/api/..."; identifiers through pathSegment()
-    QList<QPair<QString, QString>> query; // appended in order, percent-encoded
-    // The common headers, put in place by the client when it sends the request: "Accept", then
-    // "Content-Type" (json), then "Authorization" (the token the token table gives), then
-    // "X-Active-Workspace-Mode". `none`: only `headers`.
-    enum class Common { none, plain, json };
-    Common common = Common::none;
-    HttpHeaderList headers;                   // sent in this order (after the common ones)
-    std::optional<Json> json;                 // a JSON body (sent as UTF-8)
-    QByteArray body;                          // a raw body, used when json is empty
-    std::chrono::milliseconds timeout{10000}; // nominal limit, scaled by ApiTimeouts
-    QList<int> accepted = {200};              // accepted statuses
-    bool decodeFirst = false;                 // read the body as a JSON object before the status
-    bool requireSuccessTrue = false;          // accepted also needs "success": true
-    ApiRefusal refusal;                       // default: message or "Request failed (HTTP n)."
-    QString baseUrl;                          // empty: ApiConstants::defaultBaseUrl() when sent
-    QString absoluteUrl;                      // when set, used as the whole address (no base, no path)
-
-    static ApiRequest make(QByteArray method, QString path)
-    {
-        ApiRequest request;
-        request.method = std::move(method);
-        request.path = std::move(path);
-        return request;
-    }
-    static ApiRequest get(QString path) { return make("GET", std::move(path)); }
-    static ApiRequest post(QString path) { return make("POST", std::move(path)); }
-    static ApiRequest put(QString path) { return make("PUT", std::move(path)); }
-    static ApiRequest patch(QString path) { return make("PATCH", std::move(path)); }
-    static ApiRequest del(QString path) { return make("DELETE", std::move(path)); }
-
-    ApiRequest withQuery(QString key, QString value) &&
-    {
-        query.append({std::move(key), std::move(value)});
-        return std::move(*this);
-    }
-    ApiRequest withCommonHeaders() &&
-    {
-        common = Common::plain;
-        return std::move(*this);
-    }
-    ApiRequest withCommonJsonHeaders() &&
-    {
-        common = Common::json;
-        return std::move(*this);
-    }
-    ApiRequest withHeaders(HttpHeaderList list) &&
-    {
-        headers = std::move(list);
-        return std::move(*this);
-    }
-    ApiRequest withJson(Json value) &&
-    {
-        json = std::move(value);
-        return std::move(*this);
-    }
-    ApiRequest withBody(QByteArray bytes) &&
-    {
-        body = std::move(bytes);
-        return std::move(*this);
-    }
-    ApiRequest withTimeout(std::chrono::milliseconds limit) &&
-    {
-        timeout = limit;
-        return std::move(*this);
-    }
-    ApiRequest withHeader(QByteArray name, QByteArray value) &&
-    {
-        headers.append(qMakePair(std::move(name), std::move(value)));
-        return std::move(*this);
-    }
-    template <typename... Statuses>
-    ApiRequest accepting(Statuses... statuses) &&
-    {
-        accepted = QList<int>{int(statuses)...};
-        return std::move(*this);
-    }
-    ApiRequest decodingFirst() &&
-    {
-        decodeFirst = true;
-        return std::move(*this);
-    }
-    ApiRequest requiringSuccessTrue() &&
-    {
-        requireSuccessTrue = true;
-        return std::move(*this);
-    }
-    ApiRequest refusedAs(ApiRefusal text) &&
-    {
-        refusal = std::move(text);
-        return std::move(*this);
-    }
-    ApiRequest withBaseUrl(QString base) &&
-    {
-        baseUrl = std::move(base);
-        return std::move(*this);
-    }
-    ApiRequest withAbsoluteUrl(QString url) &&
-    {
-        absoluteUrl = std::move(url);
-        return std::move(*this);
-    }
-};
 
 class ApiService {
 public:
@@ -275,28 +150,11 @@ public:
     static ApiRefusal fixedText(std::function<QString(int status)> text);
 
     // ===== Session and account ===============================================================
-    struct Credentials {
-        QString email; // sent trimmed and lower-cased
-        QString password;
-    };
-    struct Registration {
-        QString email; // sent trimmed and lower-cased
-        QString name;
-        QString password;
-        std::optional<QString> referralCode{}; // sent trimmed, when not empty
-    };
-    struct PasswordChange {
-        QString currentPassword;
-        QString newPassword;
-        QString confirmation;
-    };
-    struct PasswordReset {
-        QString email; // sent trimmed
-        QString code;  // sent trimmed
-        QString password;
-        QString confirmation;
-    };
-
+    // Argument and result structs: api_service_session.h.
+    struct Credentials;
+    struct Registration;
+    struct PasswordChange;
+    struct PasswordReset;
     // Sign-in and registration keep the new user's token as the session token.
     QCoro::Task<UserModel> login(Credentials credentials);
     QCoro::Task<UserModel> registerUser(Registration registration);
@@ -315,6 +173,11 @@ public:
     QCoro::Task<Json> checkAppVersion();
 
     // ===== Learner catalogue (courses, details, home ranking, resources, support, wallet) ======
+    // Argument and result structs: api_service_catalogue.h.
+    class DownloadCancel;
+    struct AssetDownload;
+    struct SupportTicket;
+    struct InterestMatch;
     // The catalogue of "/api/courses" with the session user's enrolments laid over it; kept as
     // cachedCatalog. Never fails: the cached catalogue or an empty list. A large answer is decoded
     // on a worker thread.
@@ -333,77 +196,28 @@ public:
     QCoro::Task<std::vector<CourseModel>> getRecommendedCourses();
     // A course's downloadable resources. Never fails: an empty list.
     QCoro::Task<std::vector<ProjectAssetModel>> getProjectAssets(QString courseId);
-    // Lets a caller stop a running download: the download then fails with "Download cancelled."
-    // and leaves no file behind.
-    class DownloadCancel {
-    public:
-        void cancel();
-        bool isCancelled() const { return m_cancelled; }
-
-    private:
-        friend class ApiService;
-        bool m_cancelled = false;
-        std::function<void()> m_abort;
-    };
-    struct AssetDownload {
-        QString courseId;
-        QString resourceId;
-        QString targetFolder;
-        QString fileName;
-        std::shared_ptr<DownloadCancel> cancel{};
-    };
     // Streams a resource into targetFolder/fileName and returns the written file's path. The file
     // appears only when the whole body has arrived (an earlier file of that name stays untouched
     // on any failure or cancellation). A fileName that is empty, ".", "..", absolute, holds a path
     // separator, a drive colon or a control character, or is a Windows device name, is refused
     // before anything is sent.
     QCoro::Task<QString> downloadProjectAsset(AssetDownload download);
-    struct SupportTicket {
-        QString category; // the subject is "Academy Support [<category>]"
-        QString name;     // name, email and message are sent trimmed
-        QString email;
-        QString message;
-    };
     QCoro::Task<Json> submitSupportTicket(SupportTicket ticket);
     QCoro::Task<Json> getWallet();
 
-    // The interest ranking of a catalogue: every course scored and sorted, best first (equal
-    // scores keep catalogue order); each course a copy with its matchReason.
-    struct InterestMatch {
-        CourseModel course;
-        double score = 0.0;
-    };
     static std::vector<InterestMatch> rankCoursesForInterests(const std::vector<CourseModel> &catalogue);
     // True when fileName names a file directly inside a folder (see downloadProjectAsset).
     static bool isSafeDownloadFileName(const QString &fileName);
 
     // ===== Purchase, exam and certificate ======================================================
+    // Argument and result structs: api_service_purchase.h.
+    struct CouponCheck;
+    struct WalletCheckout;
+    struct CardPaymentStart;
+    struct CardPaymentCheck;
+    struct ExamSubmission;
     // Exam answers: question id -> index of the chosen option.
     using ExamAnswers = std::map<QString, int>;
-
-    struct CouponCheck {
-        QString code; // sent trimmed
-        QString courseId;
-    };
-    struct WalletCheckout {
-        QString courseId;
-        std::optional<QString> couponCode{}; // sent trimmed, when not blank
-    };
-    struct CardPaymentStart {
-        QString courseId;
-        std::optional<QString> couponCode{}; // sent trimmed, when not blank
-        QString returnUrl{};                 // sent when not empty
-    };
-    struct CardPaymentCheck {
-        QString courseId;
-        QString orderId;
-        bool simulateSuccess = false; // the checkout ran in a sandbox or simulation mode
-    };
-    struct ExamSubmission {
-        QString courseId;
-        ExamAnswers answers;
-        QString university{}; // sent trimmed, when not empty
-    };
 
     // POST /api/coupons/validate (session token): the decoded answer (discount, final price).
     QCoro::Task<Json> validateCoupon(CouponCheck check);
@@ -430,43 +244,14 @@ public:
     QCoro::Task<CertificateVerificationResult> verifyCertificateByCode(QString certificateId);
 
     // ===== Lecture, notes, chat and progress ===================================================
-    // The instructor chat of a course: the server's "instructor" (none when absent or null) and
-    // the messages in the server's order.
-    struct CreatorChat {
-        std::optional<Json> instructor;
-        std::vector<ChatMessageModel> messages;
-    };
-    struct LectureQuestion {
-        QString courseId;
-        QString title;
-        QString body;
-        std::optional<QString> lessonId{}; // sent only when it reads as a whole number
-    };
-    struct LectureAnswer {
-        QString questionId;
-        QString body;
-    };
-    struct NoteDraft {
-        QString courseId;
-        QString lessonId;
-        double timestampSeconds = 0.0;
-        QString noteText;
-    };
-    struct CreatorChatMessage {
-        QString courseId;
-        QString message;
-        std::optional<double> timestampSeconds{};
-    };
-    struct LessonRef {
-        QString courseId;
-        QString lessonId;
-    };
-    struct LessonProgress {
-        QString courseId;
-        QString lessonId;
-        double progressSeconds = 0.0;
-        bool isCompleted = false;
-    };
+    // Argument and result structs: api_service_lecture.h.
+    struct CreatorChat;
+    struct LectureQuestion;
+    struct LectureAnswer;
+    struct NoteDraft;
+    struct CreatorChatMessage;
+    struct LessonRef;
+    struct LessonProgress;
 
     // GET /api/courses/{id}/questions (session token). Never fails: an empty list.
     QCoro::Task<std::vector<QaDiscussionModel>> getLectureDiscussions(QString courseId);
@@ -493,6 +278,9 @@ public:
     QCoro::Task<void> updateLessonProgress(LessonProgress progress);
 
     // ===== Instructor and upload ===============================================================
+    // Argument and result structs: api_service_instructor.h.
+    struct PayoutRequest;
+    struct CourseDraft;
     // Upload limits: a file up to directUploadLimit bytes goes in one multipart request, a larger
     // one in chunks of uploadChunkSize bytes (the last holding the rest), each tried up to
     // uploadChunkAttempts times.
@@ -502,12 +290,6 @@ public:
 
     // Progress of an upload: bytes sent so far, total bytes of the file.
     using UploadProgress = std::function<void(qint64 sent, qint64 total)>;
-
-    struct PayoutRequest {
-        double amount = 0.0;
-        QString payoutMethod;
-        QString paymentDetails;
-    };
 
     // The category list (the object elements of "data"); never fails: an empty list.
     QCoro::Task<std::vector<Json>> getCategories();
@@ -522,24 +304,6 @@ public:
     QCoro::Task<std::vector<ChatMessageModel>> getConversationMessages(QString conversationId);
     QCoro::Task<ChatMessageModel> sendConversationMessage(qint64 conversationId, QString message);
 
-    // What the course creator sends to check, publish or update a course. Each operation picks
-    // the keys it sends (see the operations).
-    struct CourseDraft {
-        QString title;
-        double price = 0.0;
-        std::optional<Json> categoryId; // sent as given (number or text); null/"" counts as none
-        QString categoryName;           // used when there is no categoryId
-        QString customCategory;         // sent trimmed, when not empty
-        QString level;
-        QString description;
-        QString thumbnail;    // address, sent trimmed
-        QString previewVideo; // address, sent trimmed
-        QString programType;
-        Json curriculum = Json::array(); // list of module objects, sent unchanged
-        std::optional<Json> resources;   // list of resource objects, sent unchanged
-        bool hasCertificate = false;
-        std::optional<Json> exam; // exam object, sent unchanged
-    };
     // These three need a non-empty session token and always use it.
     QCoro::Task<Json> validateCourseBeforeUpload(CourseDraft draft);
     QCoro::Task<Json> createCourse(CourseDraft draft);
@@ -568,63 +332,16 @@ public:
     // client's token. Unless noted, an operation returns the answer's JSON object and fails with
     // the server's message or its fixed text. A numeric id that is not positive, or an empty text
     // id, fails before anything is sent.
-
-    // The video transcoding profile; absent values read as these defaults.
-    struct VideoSettings {
-        qint64 videoBitrate = 1500;
-        qint64 videoWidth = 1280;
-        qint64 videoHeight = 720;
-        qint64 audioBitrate = 128;
-        bool operator==(const VideoSettings &) const = default;
-    };
-    // The outgoing mail relay: updateAdminMailRelay({.host = .., .port = .., .username = .., .password = ..}).
-    struct MailRelaySettings {
-        QString host;
-        int port = 0;
-        QString username;
-        QString password;
-    };
-    // An administration coupon: createAdminCoupon({.code = .., .discountPercent = .., .maxUses = ..}).
-    struct AdminCouponDraft {
-        QString code;
-        double discountPercent = 0.0;
-        std::optional<qint64> maxUses{};
-    };
-    // A referral level: saveReferralTier({.level = 2, .percentage = 5.0, .isActive = true, .isNew = false}).
-    struct ReferralTierDraft {
-        qint64 level = 0;
-        double percentage = 0.0;
-        bool isActive = true;
-        bool isNew = false;
-    };
-    // The user list's filters: "search" (trimmed, when not empty), then "role" (trimmed, unless
-    // empty or "all").
-    struct AdminUserQuery {
-        QString role;
-        QString search;
-    };
-    // A staff account made by the administration.
-    struct DepartmentUserDraft {
-        QString name;
-        QString email;
-        QString password;
-        QString role;
-    };
-    struct ProgramTypeChange {
-        QString courseId;
-        QString programType;
-    };
-    // A team mailbox: its local part and, when given and not blank, its password (trimmed).
-    struct MailboxDraft {
-        QString localPart;
-        std::optional<QString> password{};
-    };
-    // An administrator account made by the super-administrator.
-    struct AdminAccountDraft {
-        QString name;
-        QString email;
-        QString password;
-    };
+    // Argument and result structs: api_service_admin.h.
+    struct VideoSettings;
+    struct MailRelaySettings;
+    struct AdminCouponDraft;
+    struct ReferralTierDraft;
+    struct AdminUserQuery;
+    struct DepartmentUserDraft;
+    struct ProgramTypeChange;
+    struct MailboxDraft;
+    struct AdminAccountDraft;
 
     QCoro::Task<Json> getAdminOverview();
     QCoro::Task<Json> getAdminSystemHealth();
@@ -697,37 +414,12 @@ public:
     // Every request carries the client's token. Lists are the objects under the answer's key
     // (empty when absent or null; anything else is a body error). A numeric id that is not
     // positive fails before anything is sent.
-
-    // The review queue's filters: getAuditorCourses({.status = "pending", .search = ..}).
-    // "status" is always sent as given; "search" trimmed, only when not empty.
-    struct AuditorCourseQuery {
-        QString status;
-        QString search;
-    };
-    // The activity logs' filters: "action" trimmed unless empty or exactly "all"; "search"
-    // trimmed when not empty.
-    struct ActivityLogQuery {
-        QString action;
-        QString search;
-    };
-    // The ledger's filters: "period" as given, then "search" trimmed when not empty.
-    struct LedgerQuery {
-        QString period;
-        QString search;
-    };
-    // A wallet adjustment; type: "credit" or "debit".
-    struct WalletAdjustment {
-        qint64 userId = 0;
-        QString type;
-        double amount = 0.0;
-        QString reason;
-    };
-    // An accountant's coupon, sent as given (a maximum of 0 included).
-    struct AccountantCouponDraft {
-        QString code;
-        qint64 discountPercent = 0;
-        std::optional<qint64> maxUses{};
-    };
+    // Argument and result structs: api_service_finance.h.
+    struct AuditorCourseQuery;
+    struct ActivityLogQuery;
+    struct LedgerQuery;
+    struct WalletAdjustment;
+    struct AccountantCouponDraft;
 
     QCoro::Task<Json> getAuditorCourses(AuditorCourseQuery query);
     QCoro::Task<Json> getAuditorCourseDetail(qint64 courseId);
@@ -760,51 +452,10 @@ protected:
     // shared client (see http_connection.h).
     using StartRequest = std::function<QNetworkReply *(QNetworkAccessManager &)>;
 
-    // For streamed downloads: the reply once its response headers have arrived. The caller reads
-    // the body from `reply` (readyRead/finished) and keeps `network` alive while doing so. The
-    // reply is deleted with the handle.
-    struct OpenReply {
-        std::shared_ptr<QNetworkAccessManager> network;
-        std::shared_ptr<QNetworkReply> reply;
-        int status = 0;
-    };
-
-    // What a client is made of, shared with the operations in flight so that dropping the client
-    // never deletes its HTTP client or cache under a running operation. Operations send through a
-    // copy of the pointer (`Client`), never through `this`.
-    struct Instance {
-        std::shared_ptr<QNetworkAccessManager> network;
-        // Course details by course id (filled by getCourseDetails).
-        std::map<QString, std::shared_ptr<const CourseModel>> courseCache;
-        // The token of the user the client acts for (as it is, even empty); none for a client of
-        // the session.
-        std::optional<QString> userToken;
-
-        // The token that a request of `method` to `path` carries, by the token table; for a
-        // request that needs a session when there is none, ApiException with the table's text.
-        QString tokenFor(const QByteArray &method, const QString &path) const;
-        // The request's headers as sent: the common ones (when it asks for them), then its own.
-        HttpHeaderList headersOf(const ApiRequest &request) const;
-        // The address and headers of a request (the base address is read now).
-        QNetworkRequest networkRequest(const ApiRequest &request) const;
-
-        // The request path. Each reads what it needs before its first co_await (the caller
-        // holds the instance while it awaits).
-        // Sends the request and returns whatever status comes back (transport errors, the
-        // time-out and an answer body over 64 MiB throw). GET and HEAD go through the HTTP
-        // client (kept connections); every other method reaches the server at most once, on a
-        // connection of its own (http_connection.h).
-        QCoro::Task<ApiResponse> send(ApiRequest request);
-        // Sends the request and applies its status rules: returns the response of an accepted
-        // status, throws ApiException(refusal) otherwise; decode-first and success-true as the
-        // request says.
-        QCoro::Task<ApiResponse> request(ApiRequest request);
-        // request() for the many operations whose result is the answer as a JSON object.
-        QCoro::Task<Json> requestObject(ApiRequest request);
-        // Issues the request and waits, under the time-out, only until the response headers
-        // have arrived.
-        QCoro::Task<OpenReply> open(StartRequest start, std::chrono::milliseconds timeout);
-    };
+    // A streamed download's reply once its headers have arrived, and what a client is made of
+    // (shared with the operations in flight): defined in api_request.h.
+    struct OpenReply;
+    struct Instance;
     using Client = std::shared_ptr<Instance>;
     Client m_instance;
 
@@ -822,12 +473,8 @@ private:
     // The user record of a session answer: "user" or the whole body; its "token" is the body's
     // top-level "token" (sign-in, registration) or `requestToken` when given.
     static UserModel _readUser(const ApiResponse &response, const std::optional<QString> &requestToken);
-    // Replaces the cached catalogue's first course with that id by edit(course), in a new copy
-    // of the catalogue; gives the course before and after, none when there is no such course.
-    struct CourseEdit {
-        CourseModel before;
-        CourseModel after;
-    };
+    // A change of the cached catalogue's course: the course before and after (api_service_admin.cpp).
+    struct CourseEdit;
     static std::optional<CourseEdit> _editCachedCourse(
         const QString &courseId, const std::function<CourseModel(const CourseModel &)> &edit);
     static void _undoCachedEdit(const QString &courseId, const CourseEdit &change);

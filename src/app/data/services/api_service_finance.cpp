@@ -2,9 +2,10 @@
 // certificates and activity log; the finance summary, ledger, payouts, wallets, coupons, taxes,
 // change log and CSV export. Every request carries the client's token (else the session token).
 
-#include "data/services/api_service.h"
+#include "data/services/api_service_finance.h"
+#include "data/services/api_request.h"
 
-#include "data/services/api_service_staff.h"
+#include "data/services/api_staff_table.h"
 
 #include <cmath>
 

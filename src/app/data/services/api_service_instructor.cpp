@@ -2,7 +2,8 @@
 // the course editor's load, resubmission, payout request, direct conversations, and the check,
 // publication and update of a course. The media upload lives in api_service_upload.cpp.
 
-#include "data/services/api_service.h"
+#include "data/services/api_service_instructor.h"
+#include "data/services/api_request.h"
 
 #include "data/models/chat_message_model.h"
 

@@ -2,7 +2,8 @@
 // their upvotes and answers, the user's timestamped notes, the chat with the course's instructor,
 // the stream token of a lesson and the periodic progress report.
 
-#include "data/services/api_service.h"
+#include "data/services/api_service_lecture.h"
+#include "data/services/api_request.h"
 
 #include "data/models/chat_message_model.h"
 #include "data/models/lecture_note_model.h"

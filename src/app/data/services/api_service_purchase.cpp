@@ -2,7 +2,8 @@
 // payment (start and verify), the course's final exam (load and submit), the user's certificates,
 // the public registry and the verification of a certificate by its id.
 
-#include "data/services/api_service.h"
+#include "data/services/api_service_purchase.h"
+#include "data/services/api_request.h"
 
 #include "data/models/certificate_verification_result.h"
 #include "data/models/course_model.h"

@@ -1,7 +1,8 @@
 // Session and account operations: sign-in, registration, current user, sign-out, role switch,
 // password change and reset, server health, version check.
 
-#include "data/services/api_service.h"
+#include "data/services/api_service_session.h"
+#include "data/services/api_request.h"
 
 #include "core/constants/api_constants.h"
 

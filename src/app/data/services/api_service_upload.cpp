@@ -10,7 +10,8 @@
 // and no send delay, kept from chunk to chunk; the shared HTTP client reached about a tenth of the
 // link's rate for uploads (small blocks per thread round trip, Nagle, slow start per chunk).
 
-#include "data/services/api_service.h"
+#include "data/services/api_request.h"
+#include "data/services/api_service_instructor.h"
 
 #include "core/constants/api_constants.h"
 #include "data/services/file_range_device.h"

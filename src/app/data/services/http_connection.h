@@ -20,7 +20,7 @@
 // size limit ApiBodyError; any status comes back as the response. The time limit covers the whole
 // exchange: connecting, sending the body and reading the answer.
 
-#include "data/services/api_service.h"
+#include "data/services/api_request.h"
 
 #include <QByteArray>
 #include <QList>

@@ -4,7 +4,8 @@
 #include "core/platform/preference_store.h"
 #include "core/platform/secret_store.h"
 #include "core/services/first_frame_gate.h"
-#include "data/services/api_service.h"
+#include "data/models/json_read.h"
+#include "data/services/api_service_session.h"
 
 #include <QPointer>
 

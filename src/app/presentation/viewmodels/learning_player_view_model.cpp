@@ -5,6 +5,7 @@
 #include "core/security/watermark_controller.h"
 #include "core/utils/format_duration.h"
 #include "core/utils/player_log.h"
+#include "data/models/json_read.h"
 #include "data/services/api_errors.h"
 #include "data/services/api_timeouts.h"
 

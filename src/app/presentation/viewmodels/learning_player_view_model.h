@@ -32,7 +32,8 @@
 #include "data/models/lesson_model.h"
 #include "data/models/qa_model.h"
 #include "data/models/user_model.h"
-#include "data/services/api_service.h"
+#include "data/services/api_service_lecture.h"
+#include "data/services/api_timeouts.h"
 #include "data/services/video_stream_buffer_proxy.h"
 #include "presentation/viewmodels/media_handles.h"
 

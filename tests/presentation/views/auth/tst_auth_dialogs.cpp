@@ -3,6 +3,7 @@
 #include "core/constants/api_constants.h"
 #include "core/localization/app_localizations.h"
 #include "core/platform/preference_store.h"
+#include "data/models/json_read.h"
 #include "data/services/api_service.h"
 #include "presentation/views/auth/forgot_password_reset_dialog.h"
 #include "presentation/views/auth/server_config_dialog.h"

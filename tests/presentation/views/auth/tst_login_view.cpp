@@ -4,6 +4,7 @@
 #include "core/localization/app_localizations.h"
 #include "core/platform/memory_secret_store.h"
 #include "core/platform/preference_store.h"
+#include "data/models/json_read.h"
 #include "data/services/api_service.h"
 #include "presentation/viewmodels/auth_view_model.h"
 #include "presentation/views/auth/forgot_password_reset_dialog.h"

@@ -4,6 +4,7 @@
 // once; the reload rules (another user object, another counter; not the same user again); the
 // actions and the cards.
 
+#include "data/models/json_read.h"
 #include "data/services/api_service.h"
 #include "presentation/pages/page_registry.h"
 #include "presentation/views/home/academy_home_view.h"

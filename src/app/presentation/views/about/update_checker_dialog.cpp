@@ -6,7 +6,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "data/models/json_read.h"
-#include "data/services/api_service.h"
+#include "data/services/api_service_session.h"
 #include "presentation/pages/page_task.h"
 #include "presentation/widgets/accessibility.h"
 #include "presentation/widgets/button_text.h"

@@ -1,7 +1,8 @@
 #include "presentation/views/admin/admin_command_center_view.h"
 
 #include "core/localization/language.h"
-#include "data/services/api_service.h"
+#include "data/models/json_read.h"
+#include "data/services/api_service_admin.h"
 #include "presentation/pages/page_task.h"
 
 #include <QPointer>

@@ -7,7 +7,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "core/utils/asset_download_target.h"
-#include "data/services/api_service.h"
+#include "data/services/api_service_catalogue.h"
 #include "presentation/pages/page_task.h"
 #include "presentation/widgets/accessibility.h"
 #include "presentation/widgets/button_text.h"

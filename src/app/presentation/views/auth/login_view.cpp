@@ -5,7 +5,7 @@
 #include "core/localization/language.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
-#include "data/services/api_service.h"
+#include "data/services/api_service_session.h"
 #include "presentation/pages/page_task.h"
 #include "presentation/viewmodels/auth_view_model.h"
 #include "presentation/views/auth/forgot_password_reset_dialog.h"

@@ -4,7 +4,7 @@
 #include "core/localization/language.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
-#include "data/services/api_service.h"
+#include "data/services/api_service_session.h"
 #include "presentation/pages/page_task.h"
 #include "presentation/widgets/busy_button.h"
 #include "presentation/widgets/button_text.h"

@@ -2,7 +2,7 @@
 
 #include "core/constants/app_colors.h"
 #include "core/localization/app_localizations.h"
-#include "data/services/api_service.h"
+#include "data/services/api_service_catalogue.h"
 #include "presentation/pages/page_registry.h"
 #include "presentation/pages/page_task.h"
 #include "presentation/views/catalog/catalog_course_grid.h"

@@ -7,7 +7,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "data/models/project_asset_model.h"
-#include "data/services/api_service.h"
+#include "data/services/api_service_catalogue.h"
 #include "presentation/pages/page_registry.h"
 #include "presentation/pages/page_task.h"
 #include "presentation/viewmodels/auth_view_model.h"

@@ -9,7 +9,7 @@
 #include "core/theme/material_icons.h"
 #include "data/models/coupon_quote.h"
 #include "data/models/json_read.h"
-#include "data/services/api_service.h"
+#include "data/services/api_service_purchase.h"
 #include "presentation/pages/page_task.h"
 #include "presentation/widgets/busy_button.h"
 #include "presentation/widgets/css_font.h"

@@ -5,6 +5,8 @@
 #include "core/localization/language.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "data/models/json_read.h"
+#include "data/services/api_service_purchase.h"
 #include "presentation/pages/page_task.h"
 #include "presentation/views/exams/exam_question_card.h"
 #include "presentation/widgets/accessibility.h"

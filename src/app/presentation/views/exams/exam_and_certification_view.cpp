@@ -5,7 +5,7 @@
 #include "core/localization/language.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
-#include "data/services/api_service.h"
+#include "data/services/api_service_purchase.h"
 #include "presentation/pages/page_task.h"
 #include "presentation/views/exams/certificate_registry_row.h"
 #include "presentation/widgets/accessibility.h"

@@ -2,7 +2,7 @@
 
 #include "core/constants/app_colors.h"
 #include "core/navigation/app_destination.h"
-#include "data/services/api_service.h"
+#include "data/services/api_service_catalogue.h"
 #include "presentation/pages/first_frame_build.h"
 #include "presentation/pages/page_registry.h"
 #include "presentation/pages/page_task.h"

@@ -6,7 +6,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "data/models/json_read.h"
-#include "data/services/api_service.h"
+#include "data/services/api_service_lecture.h"
 #include "presentation/pages/page_task.h"
 #include "presentation/views/mentor/ask_question_dialog.h"
 #include "presentation/widgets/accessibility.h"

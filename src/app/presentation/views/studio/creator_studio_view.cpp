@@ -2,7 +2,8 @@
 
 #include "core/localization/language.h"
 #include "core/navigation/app_destination.h"
-#include "data/services/api_service.h"
+#include "data/models/json_read.h"
+#include "data/services/api_service_instructor.h"
 #include "presentation/pages/page_task.h"
 
 #include <algorithm>

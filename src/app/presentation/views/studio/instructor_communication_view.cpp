@@ -1,7 +1,8 @@
 #include "presentation/views/studio/instructor_communication_view.h"
 
 #include "core/localization/language.h"
-#include "data/services/api_service.h"
+#include "data/models/json_read.h"
+#include "data/services/api_service_instructor.h"
 #include "presentation/pages/page_task.h"
 
 namespace {

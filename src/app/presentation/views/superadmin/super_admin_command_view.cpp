@@ -1,7 +1,8 @@
 #include "presentation/views/superadmin/super_admin_command_view.h"
 
 #include "core/localization/language.h"
-#include "data/services/api_service.h"
+#include "data/models/json_read.h"
+#include "data/services/api_service_admin.h"
 #include "presentation/pages/page_task.h"
 
 SuperAdminCommandView::SuperAdminCommandView(PageContext context, QWidget *parent)

@@ -2,7 +2,7 @@
 // The pieces shared by the staff operations (administration, super-administration, auditor,
 // accountant): one table row per operation and the small readers of their answers.
 
-#include "data/services/api_service.h"
+#include "data/services/api_request.h"
 
 #include <vector>
 

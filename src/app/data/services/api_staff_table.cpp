@@ -1,6 +1,6 @@
 // Shared pieces of the staff operations (see api_service_staff.h).
 
-#include "data/services/api_service_staff.h"
+#include "data/services/api_staff_table.h"
 
 namespace staffops {
 
