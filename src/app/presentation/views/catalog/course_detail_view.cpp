@@ -233,9 +233,10 @@ void CourseDetailView::setContext(PageContext context)
     m_context = std::move(context);
     if (!otherCourse && !otherUser)
         return;
-    ++m_courseGeneration;       // dialog outcomes about the previous course are dropped
-    m_state.liveCourse.reset(); // and so are answers about it
+    // Answers and dialog outcomes about the previous course are dropped.
+    m_state.liveCourse.reset();
     m_state.resources.reset();
+    m_state.enrolment = ActionState();
     m_state.resourceCount = 0;
     m_state.course = m_context.course ? *m_context.course : CourseModel();
     m_state.hasAccess = m_state.course.isEnrolled() || hasAdminAllAccess();
@@ -250,8 +251,9 @@ void CourseDetailView::closeEvent(QCloseEvent *event)
     if (!event->isAccepted())
         return;
     m_closed = true;
-    m_state.liveCourse.reset(); // late answers are dropped
+    m_state.liveCourse.reset(); // late answers and dialog outcomes are dropped
     m_state.resources.reset();
+    m_state.enrolment = ActionState();
     // The teaser goes with the page.
     delete m_teaser;
     m_teaser = nullptr;
@@ -435,8 +437,7 @@ QCoro::Task<void> CourseDetailView::_continueAfterSignIn(
         co_return;
     }
     // Signed in without access: on to the enrolment; the pending lesson is not played after it.
-    auto enrolling = _handleEnroll();
-    co_await std::move(enrolling);
+    _runEnroll();
 }
 
 void CourseDetailView::_openCourseExam()
@@ -456,32 +457,27 @@ void CourseDetailView::_openCourseExam()
 
 void CourseDetailView::_runEnroll()
 {
-    auto enrolling = _handleEnroll();
-    Q_UNUSED(enrolling); // runs on by itself; it catches everything
-}
-
-QCoro::Task<void> CourseDetailView::_handleEnroll()
-{
     const std::shared_ptr<const UserModel> student = activeStudent();
     if (!student) {
         _promptAuthAndContinue(std::nullopt);
-        co_return;
+        return;
     }
     const EnrolmentDialog dialog = m_context.pages ? m_context.pages->enrolmentDialog() : EnrolmentDialog();
     if (!dialog)
-        co_return; // no enrolment dialog in this build of the app
-    QPointer<CourseDetailView> self(this);
-    const quint64 generation = m_courseGeneration;
-    EnrolmentOutcome outcome = EnrolmentOutcome::closed;
-    try {
-        EnrolmentRequest request{this, m_state.course, student};
-        auto running = dialog(std::move(request));
-        outcome = co_await std::move(running);
-    } catch (...) {
-        outcome = EnrolmentOutcome::closed;
-    }
-    if (!self || m_closed || outcome == EnrolmentOutcome::closed || generation != m_courseGeneration)
-        co_return;
+        return; // no enrolment dialog in this build of the app
+    // A dialog that fails counts as closed; an outcome that arrives after the page closed or moved to
+    // another course is dropped.
+    trackAction(this, m_state.enrolment, dialog(EnrolmentRequest{this, m_state.course, student}),
+        [this](const Result<EnrolmentOutcome> &result) {
+            if (!result.ok() || result.value() == EnrolmentOutcome::closed)
+                return;
+            auto finishing = _afterEnrolment(result.value());
+            Q_UNUSED(finishing); // runs on by itself; it catches everything
+        });
+}
+
+QCoro::Task<void> CourseDetailView::_afterEnrolment(EnrolmentOutcome outcome)
+{
     m_state.hasAccess = true;
     _applyState();
     auto refreshing = _fetchLiveCourseDetails();

@@ -19,6 +19,7 @@
 #include "data/models/lesson_model.h"
 #include "data/models/project_asset_model.h"
 #include "data/models/user_model.h"
+#include "presentation/pages/enrolment_request.h"
 #include "presentation/pages/loadable.h"
 #include "presentation/pages/page_context.h"
 #include "presentation/views/catalog/course_teaser_controller.h"
@@ -51,6 +52,7 @@ struct CourseDetailViewState {
     // The server's refresh of the course and its resources (a failure shows nothing).
     Loadable<CourseModel> liveCourse;
     Loadable<std::vector<ProjectAssetModel>> resources;
+    ActionState enrolment; // the enrolment dialog is open
 };
 
 class CourseDetailView : public QWidget {
@@ -100,8 +102,8 @@ private:
     void _promptAuthAndContinue(std::optional<LessonModel> pendingLesson);
     QCoro::Task<void> _continueAfterSignIn(std::shared_ptr<const UserModel> user, std::optional<LessonModel> pending);
     void _openCourseExam();
-    QCoro::Task<void> _handleEnroll();
     void _runEnroll();
+    QCoro::Task<void> _afterEnrolment(EnrolmentOutcome outcome);
     void _primaryAction();
     void _toggleSection(const QString &title);
     void _toggleAllSections();
@@ -132,8 +134,7 @@ private:
     std::shared_ptr<ApiService> m_api;
     CourseDetailViewState m_state;
     CourseTeaserController *m_teaser = nullptr;
-    quint64 m_courseGeneration = 0; // grows when the page shows another course (setContext)
-    bool m_closed = false;          // closed: late answers and dialog outcomes are dropped
+    bool m_closed = false; // closed: late answers and dialog outcomes are dropped
     bool m_wide = false;
     bool m_wideBottom = false;
 
