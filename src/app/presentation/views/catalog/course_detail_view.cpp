@@ -396,29 +396,28 @@ void CourseDetailView::_promptAuthAndContinue(std::optional<LessonModel> pending
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_prompt = dialog;
 
-    QPointer<CourseDetailView> self(this);
     QPointer<ModalDialog> guard(dialog);
     QPointer<AuthViewModel> holder(session);
     view->onContinueAsGuest = [guard] {
         if (guard)
             guard->reject();
     };
-    view->onLoginSuccess = [self, guard, holder, pendingLesson] {
+    // The dialog is the page's child: with the page gone there is nothing left to close.
+    view->onLoginSuccess = whileAlive(this, [guard, holder, pendingLesson](CourseDetailView *page) {
         const std::shared_ptr<const UserModel> user = holder ? holder->currentUser() : nullptr;
         if (guard)
             guard->accept();
-        if (!self || self->m_closed || !user)
+        if (page->m_closed || !user)
             return;
-        auto continuing = self->_continueAfterSignIn(user, pendingLesson);
-        Q_UNUSED(continuing);
-    };
+        auto continuing = page->_continueAfterSignIn(user, pendingLesson);
+        Q_UNUSED(continuing); // runs on by itself; it catches everything
+    });
     dialog->open();
 }
 
 QCoro::Task<void> CourseDetailView::_continueAfterSignIn(
     std::shared_ptr<const UserModel> user, std::optional<LessonModel> pending)
 {
-    QPointer<CourseDetailView> self(this);
     m_state.signedInUser = user;
     if (!m_state.hasAccess)
         m_state.hasAccess = user->canAccessAdmin() && ApiService::isOperatingInAdminMode();
@@ -428,16 +427,20 @@ QCoro::Task<void> CourseDetailView::_continueAfterSignIn(
     const bool current = co_await std::move(refreshing);
     if (!current)
         co_return;
+    // The opener's callback may close the page: what follows runs only while it is there.
+    const std::function<void()> goOn = whileAlive(this, [pending](CourseDetailView *page) {
+        if (page->m_closed)
+            return;
+        if (page->m_state.hasAccess) {
+            if (pending)
+                page->_playLesson(*pending);
+            return;
+        }
+        // Signed in without access: on to the enrolment; the pending lesson is not played after it.
+        page->_runEnroll();
+    });
     _changed();
-    if (!self || m_closed) // the opener's callback may have closed the page
-        co_return;
-    if (m_state.hasAccess) {
-        if (pending)
-            _playLesson(*pending);
-        co_return;
-    }
-    // Signed in without access: on to the enrolment; the pending lesson is not played after it.
-    _runEnroll();
+    goOn();
 }
 
 void CourseDetailView::_openCourseExam()

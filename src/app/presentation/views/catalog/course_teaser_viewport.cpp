@@ -5,6 +5,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "data/services/network_image_loader.h"
+#include "presentation/pages/page_task.h"
 #include "presentation/views/catalog/course_curriculum.h"
 #include "presentation/views/catalog/course_teaser_controller.h"
 #include "presentation/views/catalog/course_teaser_source.h"
@@ -289,21 +290,10 @@ void CourseTeaserViewport::setContent(
 void CourseTeaserViewport::_loadPoster(const QString &url)
 {
     m_posterUrl = url;
-    m_poster = QImage();
-    const quint64 load = ++m_posterLoad;
+    m_poster.reset(); // a picture still on its way for the previous address is dropped
     if (url.trimmed().isEmpty())
         return;
-    QPointer<CourseTeaserViewport> self(this);
-    auto loading = [](QPointer<CourseTeaserViewport> self, quint64 load, QString url) -> QCoro::Task<void> {
-        auto task = NetworkImageLoader::load(std::move(url));
-        QImage image = co_await std::move(task);
-        if (!self || self->m_posterLoad != load)
-            co_return;
-        self->m_poster = std::move(image);
-        self->update();
-    };
-    auto running = loading(self, load, url);
-    Q_UNUSED(running);
+    track(this, m_poster, NetworkImageLoader::load(url), [this] { update(); });
 }
 
 bool CourseTeaserViewport::showsPlayingView() const
@@ -407,11 +397,11 @@ void CourseTeaserViewport::paintEvent(QPaintEvent *)
         painter.drawPath(clip);
         return;
     }
-    if (!m_poster.isNull()) {
-        const QSizeF scaled = QSizeF(m_poster.size()).scaled(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
+    if (const QImage *poster = m_poster.valueIfReady(); poster && !poster->isNull()) {
+        const QSizeF scaled = QSizeF(poster->size()).scaled(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
         const QRectF target(
             (width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled.width(), scaled.height());
-        painter.drawImage(target, m_poster);
+        painter.drawImage(target, *poster);
     } else {
         // The branded stand-in of a course without a picture.
         QLinearGradient fill(rect().topLeft(), rect().bottomRight());

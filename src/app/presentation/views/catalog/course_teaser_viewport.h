@@ -7,6 +7,7 @@
 
 #include "data/models/course_model.h"
 #include "data/models/lesson_model.h"
+#include "presentation/pages/loadable.h"
 
 #include <QImage>
 #include <QPointer>
@@ -69,8 +70,7 @@ private:
     std::optional<LessonModel> m_previewLesson;
     bool m_compact = false;
     QString m_posterUrl;
-    QImage m_poster;
-    quint64 m_posterLoad = 0;
+    Loadable<QImage> m_poster; // a picture that fails to load leaves the branded stand-in
 
     QStackedLayout *m_views = nullptr;
     QWidget *m_idle = nullptr;
