@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
@@ -23,6 +24,13 @@ AppTheme &currentTheme()
 {
     static AppTheme theme = AppTheme::forLanguage(QStringLiteral("en"));
     return theme;
+}
+
+bool isFusionBased(const QStyle *style)
+{
+    if (const auto *proxy = qobject_cast<const QProxyStyle *>(style))
+        style = proxy->baseStyle();
+    return style && style->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) == 0;
 }
 
 QFont makeFont(const QStringList &families, qreal size, int weight)
@@ -188,8 +196,12 @@ void AppTheme::applyTo(QApplication &app) const
 {
     AppFonts::ensureTextLoaded();
     currentTheme() = *this;
-    if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        app.setStyle(fusion); // the same base look on every platform
+    // The same base look on every platform. A Fusion-based style the app was given (the host's,
+    // which draws a few pictures itself) is kept: replacing it would polish every widget again.
+    if (!isFusionBased(QApplication::style())) {
+        if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+            app.setStyle(fusion);
+    }
     app.setPalette(palette());
     app.setFont(baseFont());
     app.setStyleSheet(styleSheet());
