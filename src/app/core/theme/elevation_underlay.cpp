@@ -1,17 +1,20 @@
 #include "core/theme/elevation_underlay.h"
 
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
-#include <QGraphicsPathItem>
-#include <QGraphicsScene>
+#include <QImage>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmapCache>
 #include <qdrawutil.h>
 
 #include <cmath>
 
 using namespace Qt::StringLiterals;
+
+QT_BEGIN_NAMESPACE
+// Qt's own blur, the one its drop-shadow filter uses (exported by Qt Widgets for Qt's modules).
+Q_WIDGETS_EXPORT void qt_blurImage(
+    QPainter *p, QImage &blurImage, qreal radius, bool quality, bool alphaOnly, int transposed = 0);
+QT_END_NAMESPACE
 
 namespace {
 
@@ -108,7 +111,9 @@ void ElevationUnderlay::paintEvent(QPaintEvent *)
         &painter, rect(), QMargins(edge, edge, edge, edge), _shadowOf(QSize(2 * corner + 1, 2 * corner + 1), ratio));
 }
 
-// The blurred shadow of a rounded rectangle of size `core`, with the blur's margin on every side.
+// The blurred shadow of a rounded rectangle of size `core`, with the blur's margin on every side:
+// what Qt's drop-shadow filter makes of an opaque rounded rectangle (its blur, in device pixels,
+// on the alpha channel; then the colour), without drawing the shape through a graphics scene.
 QPixmap ElevationUnderlay::_shadowOf(QSize core, qreal ratio) const
 {
     const QString key = u"orvana-elevation-%1-%2-%3-%4-%5x%6"_s.arg(m_cornerRadius)
@@ -120,31 +125,31 @@ QPixmap ElevationUnderlay::_shadowOf(QSize core, qreal ratio) const
     QPixmap piece;
     if (QPixmapCache::find(key, &piece))
         return piece;
-    // The drop-shadow effect itself draws the piece: the shadow of an opaque rounded rectangle,
-    // cast far enough aside to be cut out without the rectangle.
     const int pad = int(std::ceil(m_blurRadius));
     const QSize side = core + QSize(2 * pad, 2 * pad);
-    const int aside = side.width() + 2;
-    QGraphicsScene scene;
-    QPainterPath path;
-    path.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(core)), m_cornerRadius, m_cornerRadius);
-    QGraphicsPathItem *rounded = scene.addPath(path, QPen(Qt::NoPen), QBrush(Qt::black));
-    auto *effect = new QGraphicsDropShadowEffect;
-    effect->setBlurRadius(m_blurRadius);
-    effect->setOffset(aside, 0);
-    effect->setColor(m_color);
-    rounded->setGraphicsEffect(effect);
-    QPixmap both(QSize(aside + side.width(), side.height()) * ratio);
-    both.setDevicePixelRatio(ratio);
-    both.fill(Qt::transparent);
+    QImage shape(side * ratio, QImage::Format_ARGB32_Premultiplied);
+    shape.setDevicePixelRatio(ratio);
+    shape.fill(0);
     {
-        QPainter p(&both);
-        p.setRenderHint(QPainter::Antialiasing);
-        scene.render(&p, QRectF(0, 0, aside + side.width(), side.height()),
-            QRectF(-pad, -pad, aside + side.width(), side.height()));
+        QPainter painter(&shape);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawRoundedRect(QRectF(QPointF(pad, pad), QSizeF(core)), m_cornerRadius, m_cornerRadius);
     }
-    piece = both.copy(QRect(QPoint(qRound(aside * ratio), 0), side * ratio));
-    piece.setDevicePixelRatio(ratio);
+    QImage shadow(shape.size(), QImage::Format_ARGB32_Premultiplied);
+    shadow.setDevicePixelRatio(ratio);
+    shadow.fill(0);
+    {
+        QPainter painter(&shadow);
+        qt_blurImage(&painter, shape, m_blurRadius, false, true);
+    }
+    {
+        QPainter painter(&shadow);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(shadow.rect(), m_color);
+    }
+    piece = QPixmap::fromImage(std::move(shadow));
     QPixmapCache::insert(key, piece);
     return piece;
 }
