@@ -22,7 +22,7 @@ ZERovireDev::ZERovireDev(Services services, QWidget *parent) : QWidget(parent)
     connect(m_state, &ZERovireDevState::localeChanged, this, [this] { _applyLocale(); });
 
     // The state starts before the first build: a saved language is in force when the gate is made.
-    _applyLocale();
+    _applyLocale(LocaleApplication::Start);
     m_state->start();
     _build(services.gateFactory ? services.gateFactory : RootGateFactory(&createRootNavigationGate));
 }
@@ -63,7 +63,7 @@ void ZERovireDev::_build(const RootGateFactory &gateFactory)
         frameLayout->addWidget(m_gate);
 }
 
-void ZERovireDev::_applyLocale()
+void ZERovireDev::_applyLocale(LocaleApplication application)
 {
     const QString code = m_state->locale();
     const bool arabic = AppLocalizations(QStringView(code)).isAr();
@@ -79,6 +79,9 @@ void ZERovireDev::_applyLocale()
     }
     if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))
         AppTheme::forLanguage(arabic ? u"ar"_s : u"en"_s).applyTo(*application);
-    AppLocalizations::setCurrentLanguage(code);
+    if (application == LocaleApplication::Start)
+        AppLocalizations::startInLanguage(code);
+    else
+        AppLocalizations::setCurrentLanguage(code);
     m_menuBar->retranslate(code);
 }

@@ -39,7 +39,10 @@ public:
 
 private:
     void _build(const RootGateFactory &gateFactory);
-    void _applyLocale(); // the rebuild: theme, texts, direction, menu labels
+    // The rebuild: theme, texts, direction, menu labels. At the start, before anything is built,
+    // the widgets made afterwards need no telling.
+    enum class LocaleApplication { Start, Rebuild };
+    void _applyLocale(LocaleApplication application = LocaleApplication::Rebuild);
 
     ZERovireDevState *m_state = nullptr;
     AppMenuBar *m_menuBar = nullptr;

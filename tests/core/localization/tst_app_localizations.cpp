@@ -185,6 +185,20 @@ private slots:
         AppLocalizations::setCurrentLanguage(u"fr"_s);
         QCOMPARE(changed.size(), 3);
     }
+
+    void startingInALanguageTellsNoWidget()
+    {
+        QWidget window;
+        auto *child = new LanguageProbe(&window);
+        QSignalSpy changed(AppLocalizations::notifier(), &AppLocaleNotifier::languageChanged);
+        AppLocalizations::startInLanguage(u"ar"_s);
+        QVERIFY(AppLocalizations::currentIsAr());
+        QCOMPARE(QApplication::layoutDirection(), Qt::RightToLeft);
+        QCOMPARE(child->layoutDirection(), Qt::RightToLeft);
+        QCoreApplication::processEvents(); // a posted language change would arrive here
+        QCOMPARE(child->languageChanges, 0);
+        QCOMPARE(changed.size(), 0);
+    }
 };
 
 QTEST_MAIN(TestAppLocalizations)

@@ -181,12 +181,17 @@ AppLocaleNotifier *AppLocalizations::notifier()
     return instance;
 }
 
-void AppLocalizations::setCurrentLanguage(const QString &code)
+void AppLocalizations::startInLanguage(const QString &code)
 {
     currentCode() = code;
     const bool rightToLeft = currentIsAr();
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         QGuiApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
+void AppLocalizations::setCurrentLanguage(const QString &code)
+{
+    startInLanguage(code);
     if (QCoreApplication *app = QCoreApplication::instance()) {
         QEvent event(QEvent::LanguageChange);
         QCoreApplication::sendEvent(app, &event);

@@ -21,6 +21,9 @@
 //      event loop runs. Pages re-apply their texts there.
 //   4. emits AppLocaleNotifier::languageChanged(code) for listeners that are not widgets.
 // All of it happens even when `code` already is the current language (a re-selection rebuilds).
+// Before anything showing a text is made (the app root's start), startInLanguage(code) does steps 1
+// and 2 only: a widget made afterwards is made in that language, and telling it again would make
+// it set all its texts and styles a second time.
 // Only the UI thread may switch or read the current language.
 
 #include <QHash>
@@ -92,6 +95,8 @@ public:
     static QString currentLanguageCode();
     // Switches the interface language; see the top of this file.
     static void setCurrentLanguage(const QString &code);
+    // Steps 1 and 2 of setCurrentLanguage only, for the start; see the top of this file.
+    static void startInLanguage(const QString &code);
     // Emits languageChanged after every switch. Owned by the table; lives as long as the program.
     static AppLocaleNotifier *notifier();
 

@@ -77,6 +77,7 @@ void AcademyHomeView::_build()
     auto *content = new QWidget(m_scroll->viewport()); // where setWidget puts it
     content->setObjectName(u"home_content"_s);
     m_column = new QVBoxLayout(content);
+    m_column->setContentsMargins(28, 24, 28, 32); // the wide look, as the hero card and sections start
     m_column->setSpacing(36);
 
     m_hero = new HomeHeroCard({.openCatalog = [this] { _openCatalog(); },
@@ -103,7 +104,8 @@ void AcademyHomeView::_build()
     m_column->addStretch(1);
     m_scroll->setWidget(content);
     page->addWidget(m_scroll);
-    _applyWidth();
+    // The look that depends on the width comes with the first resize, which comes before the first
+    // paint: the width now is not the page's yet, and choosing by it would style the page twice.
 }
 
 void AcademyHomeView::_buildSections()
