@@ -24,10 +24,12 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTextStream>
+#include <QTimer>
 #include <QVideoFrame>
 #include <QVideoSink>
 
@@ -177,7 +179,9 @@ void playRound(VideoComponent &video, QWidget &surface, PaintCount &count, Frame
     count = PaintCount();
     const qint64 cpuStart = threadCpuNs();
     video.play();
-    testsupport::settle(2500);
+    QEventLoop loop; // sleeps between events (the helpers' loops poll): the UI thread's own time
+    QTimer::singleShot(2500, &loop, &QEventLoop::quit);
+    loop.exec();
     video.pause();
     const qint64 cpu = threadCpuNs() - cpuStart;
     surface.hide();
