@@ -28,10 +28,6 @@ public:
     // crashes without an audio device.
     static void selectBackend();
 
-    // Whether an audio output was attached (false without an audio device: the volume is kept
-    // in the state but nothing is heard).
-    bool hasAudioOutput() const { return m_audio != nullptr; }
-
 protected:
     void _open() override;
     void _play() override;

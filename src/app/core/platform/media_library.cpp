@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QLibrary>
 
+#include <iterator>
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
@@ -119,6 +121,7 @@ void MediaLibrary::_load()
         return;
     }
     m_library = std::make_unique<QLibrary>(file.absoluteFilePath());
+    m_library->setLoadHints(QLibrary::PreventUnloadHint);
     if (!m_library->load()) {
         m_error = unavailable(u"its library could not be loaded (%1)."_s.arg(m_library->errorString()));
         return;

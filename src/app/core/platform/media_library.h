@@ -10,7 +10,8 @@
 // location), never in the current folder nor in a folder named by the environment. When it is
 // missing or cannot be loaded, `create` still returns a component: one whose initialisation fails
 // (VideoComponentError Failed) with a readable reason, which the player shows like any other
-// playback failure. Once loaded it stays loaded: its components and frames run its code.
+// playback failure. Once loaded it stays loaded: its components and frames run its code. Used
+// from the UI thread.
 
 #include <QString>
 #include <QtGlobal>
