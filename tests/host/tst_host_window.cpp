@@ -8,13 +8,16 @@
 #include "core/services/channel_messenger.h"
 #include "main/app_engine_impl.h"
 #include "platform/qt/qt_host_platform.h"
+#include "platform/qt/qt_host_style.h"
 #include "platform/qt/qt_main_window.h"
 #include "support/top_level_widgets.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDropEvent>
+#include <QFile>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -83,6 +86,8 @@ private slots:
     void init();
     void cleanup();
 
+    // First: it checks what the process has loaded so far.
+    void menuBarNeedsNoImagePlugins();
     void createShowsMaximisedAfterTheFirstFrame();
     void nativeMenu();
     void menuCommandsBecomeMessages_data();
@@ -124,6 +129,39 @@ std::unique_ptr<QtMainWindow> TestHostWindow::createWindow()
     if (!shown.wait(10000))
         return nullptr;
     return window;
+}
+
+void TestHostWindow::menuBarNeedsNoImagePlugins()
+{
+    QTemporaryDir folder;
+    QtHostPlatform platform(testEngines(), folder.path());
+    QVERIFY(qobject_cast<QtHostStyle *>(QApplication::style()));
+    for (Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        QMainWindow window;
+        window.setLayoutDirection(direction);
+        window.menuBar()->addMenu(QStringLiteral("File"));
+        const QIcon arrows =
+            window.style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, &window);
+        const QImage picture = arrows.pixmap(QSize(16, 16)).toImage();
+        QCOMPARE(picture.size(), QSize(16, 16));
+        int inked = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                inked += qAlpha(picture.pixel(x, y)) > 100;
+        QVERIFY2(inked > 10, qPrintable(QString::number(inked)));
+        // Pointing along the bar: more ink on the side the arrows point to.
+        int right = 0;
+        for (int y = 0; y < 16; ++y)
+            right += qAlpha(picture.pixel(direction == Qt::LeftToRight ? 11 : 4, y)) > 100;
+        QVERIFY(right > 0);
+    }
+#ifdef Q_OS_LINUX
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    QVERIFY2(!maps.readAll().contains("/imageformats/"), "the menu bar loaded the image format plugins");
+#endif
+    // Any other picture comes from Fusion.
+    QVERIFY(!QApplication::style()->standardIcon(QStyle::SP_DialogOkButton).isNull());
 }
 
 void TestHostWindow::createShowsMaximisedAfterTheFirstFrame()

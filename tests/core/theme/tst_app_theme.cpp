@@ -1,6 +1,7 @@
 #include "core/constants/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/elevation_underlay.h"
 #include "core/theme/material_icons.h"
 
 #include <QApplication>
@@ -26,6 +27,8 @@ private slots:
     void filledButtonsCastTheirShadowWhileEnabled();
     void roundedElevationLooksLikeThePlainOne_data();
     void roundedElevationLooksLikeThePlainOne();
+    void roundedElevationFollowsItsWidget();
+    void iconsAreDrawnAtTheAskedSize();
 };
 
 void TestAppTheme::initTestCase()
@@ -227,6 +230,88 @@ void TestAppTheme::roundedElevationLooksLikeThePlainOne()
     // The card itself and its shadow are there: darker than the window just below the card.
     const QRgb below = rounded.pixel(48 + cardSize.width() / 2, 48 + cardSize.height() + 6);
     QVERIFY(qRed(below) < 0xE8);
+}
+
+void TestAppTheme::roundedElevationFollowsItsWidget()
+{
+    QWidget window;
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.resize(400, 300);
+    auto *before = new QWidget(&window);
+    auto *card = new RoundedCard(nullptr); // given its parent later, as a layout does
+    AppTheme::addElevation(card, 10, QColor(0, 0, 0, 140), 20);
+    ElevationUnderlay *underlay = ElevationUnderlay::of(card);
+    QVERIFY(underlay);
+    QVERIFY(!underlay->parentWidget());
+    card->setParent(&window);
+    card->setGeometry(40, 50, 200, 100);
+    card->show();
+    window.show();
+    QCOMPARE(underlay->parentWidget(), &window);
+    // Blur radius 30 on every side, cast 5 down.
+    QCOMPARE(underlay->geometry(), QRect(40, 55, 200, 100).adjusted(-30, -30, 30, 30));
+    QVERIFY(underlay->isVisible());
+    const QObjectList &children = window.children();
+    QCOMPARE(children.indexOf(underlay) + 1, children.indexOf(card)); // right below the card
+    QVERIFY(children.indexOf(before) < children.indexOf(underlay));
+    QVERIFY(underlay->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    card->move(10, 10);
+    card->resize(120, 90);
+    QCOMPARE(underlay->geometry(), QRect(10, 15, 120, 90).adjusted(-30, -30, 30, 30));
+    card->setEnabled(false);
+    QVERIFY(!underlay->isVisible());
+    card->setEnabled(true);
+    card->hide();
+    QVERIFY(!underlay->isVisible());
+    card->show();
+    QVERIFY(underlay->isVisible());
+
+    // Given again, the shadow is replaced, not doubled; taken away, it goes.
+    AppTheme::addElevation(card, 4, QColor(0, 0, 0, 140), 8);
+    QCOMPARE(window.findChildren<ElevationUnderlay *>().size(), 1);
+    AppTheme::removeElevation(card);
+    QVERIFY(window.findChildren<ElevationUnderlay *>().isEmpty());
+    AppTheme::addElevation(card, 4, QColor(0, 0, 0, 140), 8);
+    delete card;
+    QVERIFY(window.findChildren<ElevationUnderlay *>().isEmpty());
+}
+
+void TestAppTheme::iconsAreDrawnAtTheAskedSize()
+{
+    const auto inked = [](const QImage &image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += qAlpha(image.pixel(x, y)) > 128;
+        return count;
+    };
+    const QIcon icon = MaterialIcons::icon(u"explore", Qt::white);
+    QVERIFY(!icon.isNull());
+    const QPixmap small = icon.pixmap(QSize(18, 18));
+    QCOMPARE(small.size(), QSize(18, 18));
+    QVERIFY(inked(small.toImage()) > 20);
+    const QPixmap sharp = icon.pixmap(QSize(18, 18), 2.0);
+    QCOMPARE(sharp.size(), QSize(36, 36));
+    QCOMPARE(sharp.devicePixelRatio(), 2.0);
+    QVERIFY(inked(sharp.toImage()) > 4 * 20);
+    // Disabled: drawn as Qt draws a disabled icon, not as the normal one.
+    const QImage normal = icon.pixmap(QSize(24, 24)).toImage();
+    const QImage disabled = icon.pixmap(QSize(24, 24), QIcon::Disabled).toImage();
+    QCOMPARE(disabled.size(), normal.size());
+    QVERIFY(disabled != normal);
+    // Painted into a rectangle, it fills its centre.
+    QImage canvas(40, 40, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    {
+        QPainter painter(&canvas);
+        icon.paint(&painter, QRect(0, 0, 40, 40));
+    }
+    QVERIFY(inked(canvas) > 100);
+    // An unknown name gives an empty picture, as before.
+    QCOMPARE(inked(MaterialIcons::icon(u"no_such_glyph").pixmap(QSize(24, 24)).toImage()), 0);
+    QCOMPARE(MaterialIcons::codepoint(u"hom"), char32_t(0)); // a prefix of a name is no name
+    QCOMPARE(MaterialIcons::codepoint(u"zoom_out_map"), char32_t(0xe56b));
 }
 
 QTEST_MAIN(TestAppTheme)

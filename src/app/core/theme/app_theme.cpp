@@ -1,22 +1,20 @@
 #include "core/theme/app_theme.h"
 
 #include "core/theme/app_fonts.h"
+#include "core/theme/elevation_underlay.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
-#include <QGraphicsPathItem>
-#include <QGraphicsScene>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QWidget>
-#include <qdrawutil.h>
 
 #include <cmath>
 
@@ -26,6 +24,13 @@ AppTheme &currentTheme()
 {
     static AppTheme theme = AppTheme::forLanguage(QStringLiteral("en"));
     return theme;
+}
+
+bool isFusionBased(const QStyle *style)
+{
+    if (const auto *proxy = qobject_cast<const QProxyStyle *>(style))
+        style = proxy->baseStyle();
+    return style && style->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) == 0;
 }
 
 QFont makeFont(const QStringList &families, qreal size, int weight)
@@ -170,87 +175,6 @@ protected:
     }
 };
 
-// The same shadow under a widget whose shape is a rounded rectangle of a known corner radius. The
-// plain effect blurs the whole picture of the widget on every paint; here the shadow of a small
-// rounded rectangle is blurred once (by the same effect), kept, and stretched along the edges.
-class RoundedElevationShadow : public ElevationShadow {
-public:
-    RoundedElevationShadow(QWidget *widget, qreal elevation, const QColor &shadow, qreal cornerRadius)
-        : ElevationShadow(widget, elevation, shadow), m_cornerRadius(cornerRadius)
-    {
-    }
-
-protected:
-    void draw(QPainter *painter) override
-    {
-        const int pad = int(std::ceil(blurRadius()));
-        // A corner piece: the rounded corner and the blur's reach on both sides of the edge.
-        const int corner = int(std::ceil(m_cornerRadius)) + 2 * pad;
-        const QRectF shape = sourceBoundingRect(Qt::LogicalCoordinates);
-        if (shape.width() < 2 * corner + 1 || shape.height() < 2 * corner + 1 || !painter->device() ||
-            !painter->worldTransform().isTranslating()) {
-            QGraphicsDropShadowEffect::draw(painter);
-            return;
-        }
-        // As the plain effect does: the widget's picture drawn in device coordinates.
-        QPoint at;
-        const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &at, QGraphicsEffect::PadToEffectiveBoundingRect);
-        if (source.isNull())
-            return;
-        const QTransform restore = painter->worldTransform();
-        const QRect target =
-            restore.mapRect(shape).toAlignedRect().translated(offset().toPoint()).adjusted(-pad, -pad, pad, pad);
-        painter->setWorldTransform(QTransform());
-        const int edge = corner + pad;
-        qDrawBorderPixmap(painter, target, QMargins(edge, edge, edge, edge),
-            _shadowPiece(corner, pad, painter->device()->devicePixelRatio()));
-        painter->drawPixmap(at, source);
-        painter->setWorldTransform(restore);
-    }
-
-private:
-    // The blurred shadow of a (2 * corner + 1) square rounded rectangle, with the blur's margin.
-    QPixmap _shadowPiece(int corner, int pad, qreal ratio) const
-    {
-        const QString key = QStringLiteral("orvana-elevation-%1-%2-%3-%4")
-                                .arg(m_cornerRadius)
-                                .arg(blurRadius())
-                                .arg(color().rgba(), 0, 16)
-                                .arg(ratio);
-        QPixmap piece;
-        if (QPixmapCache::find(key, &piece))
-            return piece;
-        // The plain effect itself draws the piece: the shadow of an opaque rounded rectangle, cast
-        // far enough aside to be cut out without the rectangle.
-        const int core = 2 * corner + 1;
-        const int side = core + 2 * pad;
-        const int aside = side + 2;
-        QGraphicsScene scene;
-        QPainterPath path;
-        path.addRoundedRect(QRectF(0, 0, core, core), m_cornerRadius, m_cornerRadius);
-        QGraphicsPathItem *rounded = scene.addPath(path, QPen(Qt::NoPen), QBrush(Qt::black));
-        auto *effect = new QGraphicsDropShadowEffect;
-        effect->setBlurRadius(blurRadius());
-        effect->setOffset(aside, 0);
-        effect->setColor(color());
-        rounded->setGraphicsEffect(effect);
-        QPixmap both(QSize(aside + side, side) * ratio);
-        both.setDevicePixelRatio(ratio);
-        both.fill(Qt::transparent);
-        {
-            QPainter p(&both);
-            p.setRenderHint(QPainter::Antialiasing);
-            scene.render(&p, QRectF(0, 0, aside + side, side), QRectF(-pad, -pad, aside + side, side));
-        }
-        piece = both.copy(QRect(QPoint(qRound(aside * ratio), 0), QSize(side, side) * ratio));
-        piece.setDevicePixelRatio(ratio);
-        QPixmapCache::insert(key, piece);
-        return piece;
-    }
-
-    qreal m_cornerRadius;
-};
-
 } // namespace
 
 AppTheme AppTheme::forLocale(const QLocale &locale)
@@ -272,8 +196,12 @@ void AppTheme::applyTo(QApplication &app) const
 {
     AppFonts::ensureTextLoaded();
     currentTheme() = *this;
-    if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        app.setStyle(fusion); // the same base look on every platform
+    // The same base look on every platform. A Fusion-based style the app was given (the host's,
+    // which draws a few pictures itself) is kept: replacing it would polish every widget again.
+    if (!isFusionBased(QApplication::style())) {
+        if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+            app.setStyle(fusion);
+    }
     app.setPalette(palette());
     app.setFont(baseFont());
     app.setStyleSheet(styleSheet());
@@ -556,14 +484,18 @@ void AppTheme::addElevation(QWidget *widget, qreal elevation, const QColor &shad
 {
     if (!widget)
         return;
+    removeElevation(widget);
     if (cornerRadius >= 0)
-        widget->setGraphicsEffect(new RoundedElevationShadow(widget, elevation, shadow, cornerRadius));
+        new ElevationUnderlay(widget, elevation * 3, QPointF(0, elevation / 2), shadow, cornerRadius);
     else
         widget->setGraphicsEffect(new ElevationShadow(widget, elevation, shadow));
 }
 
 void AppTheme::removeElevation(QWidget *widget)
 {
-    if (widget && dynamic_cast<ElevationShadow *>(widget->graphicsEffect()))
+    if (!widget)
+        return;
+    if (dynamic_cast<ElevationShadow *>(widget->graphicsEffect()))
         widget->setGraphicsEffect(nullptr);
+    delete ElevationUnderlay::of(widget);
 }

@@ -1,11 +1,15 @@
 #include "qt_host_platform.h"
 
+#include "qt_host_style.h"
+
 #include <QApplication>
 #include <QScreen>
 
 QtHostPlatform::QtHostPlatform(QtMainWindow::EngineFactory engineFactory, QString instanceFolder)
     : m_engineFactory(std::move(engineFactory)), m_instance(std::move(instanceFolder))
 {
+    // Before the window and its menu bar exist; the app keeps a Fusion-based style it is given.
+    QApplication::setStyle(new QtHostStyle);
 }
 
 host::SingleInstanceState QtHostPlatform::acquireSingleInstance()
