@@ -33,7 +33,6 @@
 #include <QPainter>
 #include <QStackedLayout>
 #include <QTextStream>
-#include <QVideoSink>
 
 #include <functional>
 #include <memory>
@@ -166,7 +165,6 @@ struct Player {
 
 int main(int argc, char **argv)
 {
-    MultimediaVideoComponent::selectBackend();
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"player_controls_gallery"_s;
     QDir().mkpath(out);
@@ -177,9 +175,9 @@ int main(int argc, char **argv)
     std::unique_ptr<VideoComponent> video;
     const QString sample = testsupport::sampleMediaPath(u"lesson.mp4"_s);
     if (QFileInfo::exists(sample)) {
-        auto real = std::make_unique<MultimediaVideoComponent>(VideoSource::file(sample));
+        std::unique_ptr<VideoComponent> real = MultimediaVideoComponent::create(VideoSource::file(sample));
         int frames = 0;
-        QObject::connect(real->videoSink(), &QVideoSink::videoFrameChanged, &app, [&frames] { ++frames; });
+        QObject::connect(real.get(), &VideoComponent::frameChanged, &app, [&frames] { ++frames; });
         try {
             testsupport::await(real->initialize(20s));
             real->seekTo(4200ms);

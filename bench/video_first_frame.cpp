@@ -70,18 +70,21 @@ void measure(const Opener &open, const std::vector<std::chrono::milliseconds> &t
         return;
     }
     timings.openMs.push_back(double(clock.nsecsElapsed()) / 1e6);
-    MultimediaVideoComponent video(*source);
+    const auto made = MultimediaVideoComponent::create(*source);
+    VideoComponent &video = *made;
     qint64 lastFrameMs = -1;
     int frames = 0;
     double loadedAt = 0;
     double pictureAt = 0;
-    QObject::connect(video.videoSink(), &QVideoSink::videoFrameChanged, &video, [&](const QVideoFrame &frame) {
-        if (frame.isValid()) {
-            lastFrameMs = frame.startTime() / 1000;
-            if (frames++ == 0)
-                pictureAt = double(clock.nsecsElapsed()) / 1e6;
-        }
-    });
+    // The decoder's own frames (in the loaded media library) carry their time.
+    QObject::connect(
+        video.findChild<QVideoSink *>(), &QVideoSink::videoFrameChanged, &video, [&](const QVideoFrame &frame) {
+            if (frame.isValid()) {
+                lastFrameMs = frame.startTime() / 1000;
+                if (frames++ == 0)
+                    pictureAt = double(clock.nsecsElapsed()) / 1e6;
+            }
+        });
     try {
         auto starting = video.initialize(20s);
         // The backend's player exists once initialize has opened the source.
@@ -147,7 +150,6 @@ struct Layout {
 
 int main(int argc, char **argv)
 {
-    MultimediaVideoComponent::selectBackend();
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
     QTextStream console(stdout);

@@ -5,7 +5,6 @@
 // the academy keeps.
 
 #include "core/constants/api_constants.h"
-#include "core/platform/multimedia_video_component.h"
 #include "data/models/json_read.h"
 #include "data/services/api_service_catalogue.h"
 #include "data/services/api_service_lecture.h"
@@ -67,8 +66,6 @@ private slots:
     {
         m_canPlay =
             missingGStreamerElements(playbackElements()).isEmpty() && QFile::exists(sampleMediaPath("lesson.mp4"));
-        if (m_canPlay)
-            MultimediaVideoComponent::selectBackend();
         QVERIFY2(m_academy.start({}, sampleMediaPath({})), qPrintable(m_academy.output()));
         await(ApiConstants::setRuntimeOverride(m_academy.baseUrl()));
     }

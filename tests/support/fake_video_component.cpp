@@ -1,11 +1,6 @@
 #include "support/fake_video_component.h"
 
 #include <QTimer>
-#include <QVideoFrame>
-#include <QVideoFrameFormat>
-#include <QVideoSink>
-
-#include <cstring>
 
 namespace testsupport {
 
@@ -72,16 +67,9 @@ void FakeVideoComponent::failPlayback(QString reason)
 
 void FakeVideoComponent::pushFrame(const QImage &image)
 {
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    QVideoFrame frame(QVideoFrameFormat(argb.size(), QVideoFrameFormat::Format_BGRA8888));
-    if (!frame.map(QVideoFrame::WriteOnly))
-        return;
-    for (int y = 0; y < argb.height(); ++y)
-        std::memcpy(frame.bits(0) + y * frame.bytesPerLine(0), argb.constScanLine(y), size_t(argb.width()) * 4);
-    frame.unmap();
-    videoSink()->setVideoFrame(frame);
+    _setFrame(VideoFrame::fromImage(image));
     VideoState next = state();
-    next.size = argb.size();
+    next.size = image.size();
     _setState(next);
 }
 

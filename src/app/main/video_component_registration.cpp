@@ -1,9 +1,10 @@
 #include "main/video_component_registration.h"
 
-#include "core/platform/multimedia_video_component.h"
+#include "core/platform/media_library.h"
 
 void registerVideoComponent()
 {
-    // Before anything touches Qt Multimedia.
-    MultimediaVideoComponent::selectBackend();
+    // Finds the media library beside the app library; it is loaded with the first video, so that
+    // starting the app does not load Qt Multimedia.
+    MediaLibrary::installed();
 }

@@ -1,5 +1,5 @@
 #pragma once
 
 // Registers the video playback component with the app, once, during start-up (before the channel
-// receivers and the root view). The video component fills this in.
+// receivers and the root view): it locates the media library, which the first video loads.
 void registerVideoComponent();

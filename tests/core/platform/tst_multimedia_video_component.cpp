@@ -1,7 +1,8 @@
 // Real playback with Qt Multimedia's GStreamer backend, offscreen and without an audio device: the
 // sample lesson from a file, from the app's resources, over HTTP from the fake academy server
 // (progressive with ranges, and as an HLS rendition); seeking, the end of playback, failures
-// without the token, and disposal while the decoder runs. Skipped when GStreamer lacks plugins.
+// without the token, and disposal while the decoder runs. The component comes from the media
+// library, loaded as the app loads it. Skipped when GStreamer lacks plugins.
 
 #include "core/platform/multimedia_video_component.h"
 #include "presentation/widgets/video_surface_widget.h"
@@ -12,6 +13,7 @@
 #include "support/sample_media.h"
 #include "support/video_await.h"
 
+#include <QAudioOutput>
 #include <QFile>
 #include <QImage>
 #include <QPointer>
@@ -128,8 +130,8 @@ void MultimediaVideoComponentTest::playsAndShowsFrames()
     QFETCH(bool, loopingFast);
 
     testsupport::LogCapture log;
-    MultimediaVideoComponent video(sourceFor(kind));
-    QVERIFY(!video.hasAudioOutput()); // the test machine has no sound device
+    const auto made = MultimediaVideoComponent::create(sourceFor(kind));
+    VideoComponent &video = *made;
     if (loopingFast) {
         video.setLooping(true);
         video.setPlaybackSpeed(2.0);
@@ -143,6 +145,7 @@ void MultimediaVideoComponentTest::playsAndShowsFrames()
     const auto error = initialisationError(video);
     QVERIFY2(!error, error ? qPrintable(error->message()) : "");
     QVERIFY(video.state().isInitialized);
+    QVERIFY(!video.findChild<QAudioOutput *>()); // the test machine has no sound device
     QCOMPARE(video.state().size, size);
     QVERIFY2(qAbs(video.state().duration.count() - durationMs) < 500,
         qPrintable(QString::number(video.state().duration.count())));
@@ -181,12 +184,15 @@ void MultimediaVideoComponentTest::seekLandsNearTheTarget()
     QFETCH(QString, kind);
     QFETCH(bool, playing);
 
-    MultimediaVideoComponent video(sourceFor(kind));
+    const auto made = MultimediaVideoComponent::create(sourceFor(kind));
+    VideoComponent &video = *made;
     QList<qint64> frameTimesMs;
-    connect(video.videoSink(), &QVideoSink::videoFrameChanged, this, [&frameTimesMs](const QVideoFrame &frame) {
-        if (frame.isValid())
-            frameTimesMs << frame.startTime() / 1000;
-    });
+    // The decoder's own frames carry their time.
+    connect(video.findChild<QVideoSink *>(), &QVideoSink::videoFrameChanged, this,
+        [&frameTimesMs](const QVideoFrame &frame) {
+            if (frame.isValid())
+                frameTimesMs << frame.startTime() / 1000;
+        });
     const auto error = initialisationError(video);
     QVERIFY2(!error, error ? qPrintable(error->message()) : "");
     if (playing) {
@@ -208,7 +214,8 @@ void MultimediaVideoComponentTest::seekLandsNearTheTarget()
 
 void MultimediaVideoComponentTest::reachesTheEndAndPlaysAgain()
 {
-    MultimediaVideoComponent video(sourceFor("file"));
+    const auto made = MultimediaVideoComponent::create(sourceFor("file"));
+    VideoComponent &video = *made;
     const auto error = initialisationError(video);
     QVERIFY2(!error, error ? qPrintable(error->message()) : "");
     QSignalSpy changed(&video, &VideoComponent::changed);
@@ -272,7 +279,8 @@ void MultimediaVideoComponentTest::failuresCarryNoToken()
     } else if (address == "rtsp") {
         source = VideoSource::network(QUrl("rtsp://cam.example/live?token=s3cret"));
     }
-    MultimediaVideoComponent video(source);
+    const auto made = MultimediaVideoComponent::create(source);
+    VideoComponent &video = *made;
     const auto error = initialisationError(video);
     QVERIFY(error);
     QCOMPARE(error->reason(), VideoComponentError::Reason::Failed);
@@ -288,7 +296,7 @@ void MultimediaVideoComponentTest::failuresCarryNoToken()
 
 void MultimediaVideoComponentTest::disposingWhilePlayingStopsEverything()
 {
-    auto *video = new MultimediaVideoComponent(sourceFor("http"));
+    auto *video = MultimediaVideoComponent::create(sourceFor("http")).release();
     VideoSurfaceWidget surface;
     surface.resize(320, 180);
     surface.setComponent(video);
@@ -327,7 +335,8 @@ void MultimediaVideoComponentTest::deletingDuringInitialisation()
     // Deleted while the source is still opening over HTTP: the caller is told, nothing is left
     // running, and no late signal reaches the deleted component.
     m_server->on("GET", "/media/slow.mp4").reply(206, readSampleMedia("lesson.mp4"), "video/mp4").delay(300);
-    auto *video = new MultimediaVideoComponent(VideoSource::network(QUrl(m_server->baseUrl() + "/media/slow.mp4")));
+    auto *video =
+        MultimediaVideoComponent::create(VideoSource::network(QUrl(m_server->baseUrl() + "/media/slow.mp4"))).release();
     QTimer::singleShot(50, [video] { delete video; });
     const auto error = initialisationError(*video);
     QVERIFY(error);

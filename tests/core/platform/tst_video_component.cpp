@@ -13,8 +13,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-#include <QVideoFrame>
-#include <QVideoSink>
 
 #include <cmath>
 #include <limits>
@@ -296,13 +294,14 @@ void VideoComponentTest::nothingHappensAfterDispose()
     video.pushFrame(picture);
     settle();
     QSignalSpy changed(&video, &VideoComponent::changed);
-    QSignalSpy frames(video.videoSink(), &QVideoSink::videoFrameChanged);
+    QSignalSpy frames(&video, &VideoComponent::frameChanged);
     video.setPosition(2s); // its notification is still pending when the component goes
     video.dispose();
     QVERIFY(video.isDisposed());
     QCOMPARE(video.releaseCount(), 1);
     QCOMPARE(frames.count(), 1); // the picture was cleared once, for the surface
-    QVERIFY(!frames.constLast().first().value<QVideoFrame>().isValid());
+    QVERIFY(!frames.constLast().first().value<VideoFrame>().isValid());
+    QVERIFY(!video.frame().isValid());
 
     const VideoState before = video.state();
     const QStringList commandsBefore = video.commands();

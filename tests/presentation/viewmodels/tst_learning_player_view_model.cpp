@@ -3,6 +3,7 @@
 // media source rules and the token's origin, superseded and closed loads, the initialisation
 // limit, progress reports and the completion report, transport and lesson navigation.
 
+#include "core/platform/media_library.h"
 #include "core/security/watermark_controller.h"
 #include "core/utils/player_log.h"
 #include "presentation/viewmodels/learning_player_view_model.h"
@@ -441,6 +442,10 @@ void LearningPlayerViewModelTest::initialisationFailures_data()
                                                        << "The video did not start within 0.2 seconds.";
     QTest::newRow("failure naming the address") << int(FakeVideoComponent::Fails) << "index.m3u8"
                                                 << "Network error at http://h/v.m3u8 (code 5).";
+    // The real component's media library cannot be found (-1: the real factory over a missing library).
+    QTest::newRow("media library missing")
+        << -1 << "index.m3u8"
+        << "Video playback is not available: its library /nonexistent/libapp_media.so is missing.";
 }
 
 void LearningPlayerViewModelTest::initialisationFailures()
@@ -451,10 +456,15 @@ void LearningPlayerViewModelTest::initialisationFailures()
 
     LogCapture log;
     server().serveFile("/api/video/stream/42", QByteArray(2000, 'x'), "video/mp4");
-    m_videos->behaviours << FakeVideoComponent::Behaviour(behaviour);
     m_videos->failure = "Network error at http://h/v.m3u8?token=tok-s3cret (code 5).";
     auto chosen = options();
     chosen.initialisationLimit = 200ms;
+    if (behaviour >= 0) {
+        m_videos->behaviours << FakeVideoComponent::Behaviour(behaviour);
+    } else {
+        auto missing = std::make_shared<MediaLibrary>("/nonexistent/libapp_media.so");
+        chosen.videoFactory = [missing](const VideoSource &source) { return missing->create(source); };
+    }
     auto model = open(course({lesson("42", videoUrl)}), lesson("42", videoUrl), chosen);
 
     QTRY_VERIFY_WITH_TIMEOUT(model->errorMessage().has_value(), waitMs);
@@ -463,7 +473,8 @@ void LearningPlayerViewModelTest::initialisationFailures()
     QVERIFY(!model->isLoading());
     QVERIFY(!model->controller());
     QVERIFY(!model->isBuffering());
-    QTRY_VERIFY(m_videos->made.first().isNull()); // disposed and deleted
+    if (behaviour >= 0)
+        QTRY_VERIFY(m_videos->made.first().isNull()); // disposed and deleted
     QVERIFY(!log.contains("tok-s3cret"));
     // The proxy of the failed load is gone: its loopback address no longer answers.
     if (videoUrl.isEmpty())

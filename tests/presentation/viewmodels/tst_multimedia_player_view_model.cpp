@@ -3,7 +3,6 @@
 // stream proxy and as the HLS rendition, and a seek lands near its target; an enrolled student
 // plays both kinds of lesson from the real demo academy. Skipped when GStreamer lacks plugins.
 
-#include "core/platform/multimedia_video_component.h"
 #include "presentation/viewmodels/learning_player_view_model.h"
 #include "presentation/widgets/video_surface_widget.h"
 #include "support/api_test_fixture.h"
@@ -73,7 +72,6 @@ void MultimediaPlayerViewModelTest::initTestCase()
             QFAIL(
                 qPrintable("missing sample media " + sampleMediaPath(name) + " (scripts/make-sample-media writes it)"));
     }
-    MultimediaVideoComponent::selectBackend();
 }
 
 void MultimediaPlayerViewModelTest::init()
@@ -156,7 +154,7 @@ void MultimediaPlayerViewModelTest::playsAndSeeks()
     // A seek shows the picture at the target, not the key frame before it nor where it was.
     QList<qint64> frameTimesMs;
     QObject frameListener; // ends the connection with this function
-    connect(model.controller()->videoSink(), &QVideoSink::videoFrameChanged, &frameListener,
+    connect(model.controller()->findChild<QVideoSink *>(), &QVideoSink::videoFrameChanged, &frameListener,
         [&frameTimesMs](const QVideoFrame &frame) {
             if (frame.isValid())
                 frameTimesMs << frame.startTime() / 1000;

@@ -4,8 +4,6 @@
 
 #include <QPointer>
 #include <QTimer>
-#include <QVideoFrame>
-#include <QVideoSink>
 
 #include <algorithm>
 #include <cmath>
@@ -98,8 +96,7 @@ private:
     std::coroutine_handle<> m_handle;
 };
 
-VideoComponent::VideoComponent(VideoSource source, QObject *parent)
-    : QObject(parent), m_source(std::move(source)), m_sink(new QVideoSink(this))
+VideoComponent::VideoComponent(VideoSource source, QObject *parent) : QObject(parent), m_source(std::move(source))
 {
 }
 
@@ -204,7 +201,10 @@ void VideoComponent::dispose()
         return;
     m_disposed = true;
     _release();
-    m_sink->setVideoFrame(QVideoFrame()); // a surface showing this component goes black
+    if (m_frame.isValid()) {
+        m_frame = VideoFrame();
+        emit frameChanged(m_frame); // a surface showing this component goes black
+    }
     _finishWaits();
 }
 
@@ -234,6 +234,14 @@ void VideoComponent::_fail(const QString &reason)
     next.isPlaying = false;
     next.isBuffering = false;
     _setState(next);
+}
+
+void VideoComponent::_setFrame(const VideoFrame &frame)
+{
+    if (m_disposed)
+        return;
+    m_frame = frame;
+    emit frameChanged(m_frame);
 }
 
 void VideoComponent::_finishWaits()

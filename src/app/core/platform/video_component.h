@@ -10,7 +10,9 @@
 //   surface->setComponent(video.get());  // VideoSurfaceWidget draws its pictures
 //
 // Notifications: `changed` is emitted from the event loop, at most once per loop turn however
-// many fields changed, and never from inside a call to the component. Commands (play, pause,
+// many fields changed, and never from inside a call to the component. `frameChanged` is emitted
+// as each decoded picture arrives (on the component's thread), and once more with an invalid
+// frame from inside dispose(). Commands (play, pause,
 // seekTo, setVolume, setPlaybackSpeed, setLooping) return at once and never throw; what they
 // change shows in state() at once where the component knows it (volume, speed, looping, a seek's
 // target position, playing after play/pause) and later otherwise. Volume, speed and looping set
@@ -18,6 +20,7 @@
 // initialize is called. After dispose() commands do nothing and nothing is emitted any more;
 // deleting the component disposes it.
 
+#include "core/platform/video_frame.h"
 #include "core/platform/video_source.h"
 #include "core/platform/video_state.h"
 
@@ -31,7 +34,6 @@
 #include <stdexcept>
 #include <vector>
 
-class QVideoSink;
 class VideoComponent;
 
 // The failure of VideoComponent::initialize. Its text is readable and free of address queries.
@@ -57,9 +59,8 @@ public:
 
     const VideoSource &source() const { return m_source; }
     const VideoState &state() const { return m_state; }
-    // Decoded pictures arrive here (also after dispose the sink stays valid until the component
-    // is deleted, but receives nothing more).
-    QVideoSink *videoSink() const { return m_sink; }
+    // The latest decoded picture; invalid before the first one and after dispose.
+    const VideoFrame &frame() const { return m_frame; }
 
     // Opens the source and completes when the first picture is decoded (for media without a
     // picture: when it is loaded), leaving the video paused on that picture. Throws
@@ -87,6 +88,8 @@ public:
 signals:
     // state() changed.
     void changed();
+    // A new picture (invalid: no picture any more, after dispose).
+    void frameChanged(const VideoFrame &frame);
 
 protected:
     explicit VideoComponent(VideoSource source, QObject *parent = nullptr);
@@ -108,6 +111,8 @@ protected:
     void _setState(const VideoState &state);
     // Records a failure (redacted) and stops playing; keeps the first failure.
     void _fail(const QString &reason);
+    // Shows a newly decoded picture (ignored after dispose).
+    void _setFrame(const VideoFrame &frame);
 
 private:
     class InitialisationWait;
@@ -116,7 +121,7 @@ private:
 
     VideoSource m_source;
     VideoState m_state;
-    QVideoSink *m_sink = nullptr;
+    VideoFrame m_frame;
     bool m_opened = false;
     bool m_disposed = false;
     bool m_notifyPending = false;

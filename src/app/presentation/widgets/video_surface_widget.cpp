@@ -4,7 +4,6 @@
 
 #include <QPaintEvent>
 #include <QPainter>
-#include <QVideoSink>
 
 #include <cmath>
 
@@ -21,17 +20,14 @@ void VideoSurfaceWidget::setComponent(VideoComponent *component)
         return;
     disconnect(m_frameConnection);
     m_component = component;
-    m_frame = QVideoFrame();
+    m_frame = VideoFrame();
     _dropPicture();
     m_framesReceived = 0;
     if (component) {
-        // Frames come from the sink on this thread; the widget is the context, so a frame is
+        // Frames come from the component on this thread; the widget is the context, so a frame is
         // never delivered to a destroyed widget.
-        m_frameConnection =
-            connect(component->videoSink(), &QVideoSink::videoFrameChanged, this, &VideoSurfaceWidget::_onFrame);
-        const QVideoFrame current = component->videoSink()->videoFrame();
-        if (current.isValid())
-            m_frame = current;
+        m_frameConnection = connect(component, &VideoComponent::frameChanged, this, &VideoSurfaceWidget::_onFrame);
+        m_frame = component->frame();
     }
     update();
 }
@@ -104,7 +100,7 @@ void VideoSurfaceWidget::_dropPicture()
     m_pictureSize = QSize();
 }
 
-void VideoSurfaceWidget::_onFrame(const QVideoFrame &frame)
+void VideoSurfaceWidget::_onFrame(const VideoFrame &frame)
 {
     m_frame = frame; // an invalid frame (the component stopped or was released) clears the picture
     _dropPicture();

@@ -9,9 +9,10 @@
 // clock and timeline, the moving watermark) repaint small parts of it many times a second, and
 // none of those converts or scales the frame again.
 
+#include "core/platform/video_frame.h"
+
 #include <QImage>
 #include <QPointer>
-#include <QVideoFrame>
 #include <QWidget>
 
 class VideoComponent;
@@ -31,7 +32,7 @@ public:
     double aspectRatio() const { return m_aspectRatio; }
 
     bool hasFrame() const { return m_frame.isValid(); }
-    const QVideoFrame &currentFrame() const { return m_frame; }
+    const VideoFrame &currentFrame() const { return m_frame; }
     // Frames received from the current component.
     int framesReceived() const { return m_framesReceived; }
     // Times a frame was converted and scaled for painting (once per frame and picture size).
@@ -44,14 +45,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void _onFrame(const QVideoFrame &frame);
+    void _onFrame(const VideoFrame &frame);
     void _dropPicture();
     // The current frame converted and scaled for `target` (device pixels), made once.
     const QImage &_picture(const QRect &target);
 
     QPointer<VideoComponent> m_component;
     QMetaObject::Connection m_frameConnection;
-    QVideoFrame m_frame;
+    VideoFrame m_frame;
     double m_aspectRatio = 0.0;
     int m_framesReceived = 0;
     int m_picturesPrepared = 0;
