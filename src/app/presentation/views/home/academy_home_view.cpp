@@ -79,6 +79,9 @@ void AcademyHomeView::_build()
     m_column = new QVBoxLayout(content);
     m_column->setContentsMargins(28, 24, 28, 32); // the wide look, as the hero card and sections start
     m_column->setSpacing(36);
+    // Given to the scroll area while empty: it measures what it is given, and the full page is
+    // measured once, when it is laid out to be shown.
+    m_scroll->setWidget(content);
 
     m_hero = new HomeHeroCard({.openCatalog = [this] { _openCatalog(); },
                                   .signIn =
@@ -91,7 +94,7 @@ void AcademyHomeView::_build()
     m_column->addWidget(m_hero);
     buildAfterFirstFrame(this, [this] {
         // Late (the rest of the page stands): the sections take the width and the state now.
-        const bool late = m_scroll->widget() != nullptr;
+        const bool late = m_built;
         _buildSections();
         if (!late)
             return;
@@ -102,8 +105,8 @@ void AcademyHomeView::_build()
         _applyState();
     });
     m_column->addStretch(1);
-    m_scroll->setWidget(content);
     page->addWidget(m_scroll);
+    m_built = true;
     // The look that depends on the width comes with the first resize, which comes before the first
     // paint: the width now is not the page's yet, and choosing by it would style the page twice.
 }

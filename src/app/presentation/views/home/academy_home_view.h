@@ -104,4 +104,5 @@ private:
     HomeCourseSection *m_recommended = nullptr;
     HomeCourseSection *m_trending = nullptr;
     std::optional<bool> m_shownNarrow;
+    bool m_built = false; // the page stands (sections made after this are made late)
 };
