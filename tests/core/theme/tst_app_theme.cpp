@@ -9,6 +9,8 @@
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRawFont>
 #include <QTest>
@@ -29,6 +31,7 @@ private slots:
     void roundedElevationLooksLikeThePlainOne();
     void roundedElevationFollowsItsWidget();
     void iconsAreDrawnAtTheAskedSize();
+    void aGivenFusionStyleIsKept();
 };
 
 void TestAppTheme::initTestCase()
@@ -312,6 +315,20 @@ void TestAppTheme::iconsAreDrawnAtTheAskedSize()
     QCOMPARE(inked(MaterialIcons::icon(u"no_such_glyph").pixmap(QSize(24, 24)).toImage()), 0);
     QCOMPARE(MaterialIcons::codepoint(u"hom"), char32_t(0)); // a prefix of a name is no name
     QCOMPARE(MaterialIcons::codepoint(u"zoom_out_map"), char32_t(0xe56b));
+}
+
+void TestAppTheme::aGivenFusionStyleIsKept()
+{
+    // The host gives the application a Fusion-based style of its own; a theme, also the next
+    // language's, keeps it (replacing it would delete it and polish every widget again).
+    QPointer<QStyle> given = new QProxyStyle(QStringLiteral("Fusion"));
+    QApplication::setStyle(given);
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    AppTheme::apply(*app, QLocale(QStringLiteral("en")));
+    AppTheme::apply(*app, QLocale(QStringLiteral("ar")));
+    AppTheme::apply(*app, QLocale(QStringLiteral("en")));
+    QVERIFY(given);
+    QVERIFY(!app->styleSheet().isEmpty());
 }
 
 QTEST_MAIN(TestAppTheme)

@@ -26,8 +26,12 @@ AppTheme &currentTheme()
     return theme;
 }
 
+// Fusion, a proxy of it (the host's), or the style sheet's wrapper around the style an earlier
+// theme kept or set (only the theme sets the application's style sheet).
 bool isFusionBased(const QStyle *style)
 {
+    if (style && style->inherits("QStyleSheetStyle"))
+        return true;
     if (const auto *proxy = qobject_cast<const QProxyStyle *>(style))
         style = proxy->baseStyle();
     return style && style->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) == 0;
@@ -197,7 +201,8 @@ void AppTheme::applyTo(QApplication &app) const
     AppFonts::ensureTextLoaded();
     currentTheme() = *this;
     // The same base look on every platform. A Fusion-based style the app was given (the host's,
-    // which draws a few pictures itself) is kept: replacing it would polish every widget again.
+    // which draws a few pictures itself) is kept, also when the language changes: replacing it
+    // would polish every widget again.
     if (!isFusionBased(QApplication::style())) {
         if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
             app.setStyle(fusion);
