@@ -6,9 +6,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
-#include <QPainter>
-#include <QPixmap>
-#include <QPixmapCache>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -16,7 +13,7 @@
 #include <QStyleFactory>
 #include <QWidget>
 
-#include <cmath>
+#include <algorithm>
 
 namespace {
 
