@@ -37,7 +37,12 @@ public:
             process.waitForFinished(10000);
         }
     }
-    void start() { process.start(QStringLiteral(ORVANA_PROGRAM), {QStringLiteral("--second-start-argument")}); }
+    void start()
+    {
+        // The sanitizer pass names the program built with the sanitizers.
+        process.start(qEnvironmentVariable("ORVANA_TEST_PROGRAM", QStringLiteral(ORVANA_PROGRAM)),
+            {QStringLiteral("--second-start-argument")});
+    }
     bool said(const char *event) const { return log.contains(QStringLiteral("orvana-host: ") + QLatin1String(event)); }
 
     QProcess process;

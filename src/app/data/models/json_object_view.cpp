@@ -30,16 +30,16 @@ JsonObjectView::JsonObjectView(const JsonView &object)
     m_isObject = true;
     const simdjson::dom::object members = object.element().get_object().value_unsafe();
     const std::size_t count = object.size();
-    Member *slots = m_inline;
+    Member *entries = m_inline;
     if (count > inlineMembers) {
         m_heap = std::make_unique<Member[]>(count);
-        slots = m_heap.get();
+        entries = m_heap.get();
     }
     for (auto it = members.begin(); it != members.end() && m_count < count; ++it) {
         const std::string_view key = it.key();
         const std::uint64_t head = headOfParsedKey(key);
         m_marks |= JsonKey::markOf(head, key.size());
-        new (&slots[m_count++]) Member{head, key, it.value()};
+        new (&entries[m_count++]) Member{head, key, it.value()};
     }
 }
 

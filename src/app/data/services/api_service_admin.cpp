@@ -15,7 +15,7 @@ namespace {
 
 // ----- The operation table -------------------------------------------------------------------
 // One row per operation: method, time limit, statuses, fixed text and how a refusal is read.
-namespace row {
+namespace adminRow {
 constexpr StaffOp adminOverview{
     .method = "GET", .timeout = ApiTimeouts::adminOverview, .failure = "Failed to load admin overview."};
 constexpr StaffOp adminSystemHealth{
@@ -76,7 +76,7 @@ constexpr StaffOp mailRelay{.method = "PUT",
     .timeout = ApiTimeouts::adminMailRelay,
     .failure = "Failed to save SMTP relay settings.",
     .json = true};
-} // namespace row
+} // namespace adminRow
 
 QString courseSegment(const QString &courseId)
 {
@@ -140,21 +140,21 @@ void ApiService::_undoCachedEdit(const QString &courseId, const CourseEdit &chan
 QCoro::Task<Json> ApiService::getAdminOverview()
 {
     const Client client = m_instance;
-    ApiRequest request = staffRequest(row::adminOverview, QStringLiteral("/api/admin/overview"));
+    ApiRequest request = staffRequest(adminRow::adminOverview, QStringLiteral("/api/admin/overview"));
     co_return co_await client->requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::getAdminSystemHealth()
 {
     const Client client = m_instance;
-    ApiRequest request = staffRequest(row::adminSystemHealth, QStringLiteral("/api/admin/system-health"));
+    ApiRequest request = staffRequest(adminRow::adminSystemHealth, QStringLiteral("/api/admin/system-health"));
     co_return co_await client->requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::getAdminUsers(AdminUserQuery query)
 {
     const Client client = m_instance;
-    ApiRequest request = staffRequest(row::adminUsers, QStringLiteral("/api/admin/users"));
+    ApiRequest request = staffRequest(adminRow::adminUsers, QStringLiteral("/api/admin/users"));
     addTrimmed(request, QStringLiteral("search"), query.search);
     if (query.role != QLatin1String("all"))
         addTrimmed(request, QStringLiteral("role"), query.role);
@@ -166,7 +166,7 @@ QCoro::Task<Json> ApiService::getAdminUserProfile(qint64 userId)
     const Client client = m_instance;
     const QString id = positiveId(userId, "user id");
     ApiRequest request =
-        staffRequest(row::adminUserProfile, QStringLiteral("/api/admin/users/") + id + QStringLiteral("/profile"));
+        staffRequest(adminRow::adminUserProfile, QStringLiteral("/api/admin/users/") + id + QStringLiteral("/profile"));
     co_return co_await client->requestObject(std::move(request));
 }
 
@@ -175,7 +175,7 @@ QCoro::Task<Json> ApiService::toggleAdminSuspendUser(qint64 userId)
     const Client client = m_instance;
     const QString id = positiveId(userId, "user id");
     ApiRequest request = staffRequest(
-        row::toggleSuspendUser, QStringLiteral("/api/admin/users/") + id + QStringLiteral("/toggle-suspend"));
+        adminRow::toggleSuspendUser, QStringLiteral("/api/admin/users/") + id + QStringLiteral("/toggle-suspend"));
     co_return co_await client->requestObject(std::move(request));
 }
 
@@ -186,7 +186,7 @@ QCoro::Task<Json> ApiService::updateAdminUserRole(QString role, qint64 userId)
     Json body = Json::object();
     body["role"] = jsonread::ss(role);
     ApiRequest request =
-        staffRequest(row::updateUserRole, QStringLiteral("/api/admin/users/") + id + QStringLiteral("/role"))
+        staffRequest(adminRow::updateUserRole, QStringLiteral("/api/admin/users/") + id + QStringLiteral("/role"))
             .withJson(std::move(body));
     co_return co_await client->requestObject(std::move(request));
 }
@@ -200,7 +200,7 @@ QCoro::Task<Json> ApiService::createDepartmentUser(DepartmentUserDraft user)
     body["password"] = jsonread::ss(user.password);
     body["role"] = jsonread::ss(user.role);
     ApiRequest request =
-        staffRequest(row::createDepartmentUser, QStringLiteral("/api/admin/users")).withJson(std::move(body));
+        staffRequest(adminRow::createDepartmentUser, QStringLiteral("/api/admin/users")).withJson(std::move(body));
     co_return co_await client->requestObject(std::move(request));
 }
 
@@ -210,7 +210,7 @@ QCoro::Task<std::vector<CourseModel>> ApiService::getAdminAllCourses()
 {
     const Client client = m_instance;
     try {
-        ApiRequest request = staffRequest(row::allCourses, QStringLiteral("/api/admin/all-courses"));
+        ApiRequest request = staffRequest(adminRow::allCourses, QStringLiteral("/api/admin/all-courses"));
         const ApiResponse response = co_await client->request(std::move(request));
         const Json body = response.jsonObject();
         std::vector<CourseModel> list;
@@ -240,7 +240,7 @@ QCoro::Task<Json> ApiService::deleteAdminCourse(QString courseId)
 {
     const Client client = m_instance;
     const QString segment = courseSegment(courseId);
-    ApiRequest request = staffRequest(row::deleteCourse, QStringLiteral("/api/admin/courses/") + segment);
+    ApiRequest request = staffRequest(adminRow::deleteCourse, QStringLiteral("/api/admin/courses/") + segment);
     const ApiResponse response = co_await client->request(std::move(request));
     clearCachedCatalog();
     client->courseCache.clear();
@@ -259,7 +259,7 @@ QCoro::Task<void> ApiService::_toggleFlag(Client client, QString courseId, bool 
     const auto change =
         _editCachedCourse(courseId, [trending](const CourseModel &course) { return flipped(course, trending); });
     try {
-        const StaffOp &op = trending ? row::toggleTrending : row::toggleRecommended;
+        const StaffOp &op = trending ? adminRow::toggleTrending : adminRow::toggleRecommended;
         const QString suffix = trending ? QStringLiteral("/toggle-trending") : QStringLiteral("/toggle-recommended");
         ApiRequest request = staffRequest(op, QStringLiteral("/api/admin/courses/") + segment + suffix);
         auto sending = client->request(std::move(request));
@@ -290,7 +290,7 @@ QCoro::Task<void> ApiService::updateCourseProgramType(ProgramTypeChange change)
     Json body = Json::object();
     body["program_type"] = jsonread::ss(change.programType);
     ApiRequest request = staffRequest(
-        row::programType, QStringLiteral("/api/admin/courses/") + segment + QStringLiteral("/program-type"))
+        adminRow::programType, QStringLiteral("/api/admin/courses/") + segment + QStringLiteral("/program-type"))
                              .withJson(std::move(body));
     co_await client->request(std::move(request));
     _editCachedCourse(change.courseId, [&change](const CourseModel &course) {
@@ -305,7 +305,7 @@ QCoro::Task<void> ApiService::updateCourseProgramType(ProgramTypeChange change)
 QCoro::Task<Json> ApiService::getAdminSettings()
 {
     const Client client = m_instance;
-    ApiRequest request = staffRequest(row::settings, QStringLiteral("/api/admin/settings"));
+    ApiRequest request = staffRequest(adminRow::settings, QStringLiteral("/api/admin/settings"));
     const ApiResponse response = co_await client->request(std::move(request));
     co_return objectUnder(response.jsonObject(), "settings");
 }
@@ -319,14 +319,14 @@ QCoro::Task<Json> ApiService::updateAdminSettings(QList<QPair<QString, QString>>
     Json body = Json::object();
     body["settings"] = std::move(values);
     ApiRequest request =
-        staffRequest(row::updateSettings, QStringLiteral("/api/admin/settings")).withJson(std::move(body));
+        staffRequest(adminRow::updateSettings, QStringLiteral("/api/admin/settings")).withJson(std::move(body));
     co_return co_await client->requestObject(std::move(request));
 }
 
 QCoro::Task<ApiService::VideoSettings> ApiService::getVideoSettings()
 {
     const Client client = m_instance;
-    ApiRequest request = staffRequest(row::videoSettings, QStringLiteral("/api/admin/video-settings"));
+    ApiRequest request = staffRequest(adminRow::videoSettings, QStringLiteral("/api/admin/video-settings"));
     const ApiResponse response = co_await client->request(std::move(request));
     const Json values = objectUnder(response.jsonObject(), "settings");
     VideoSettings result;
@@ -352,8 +352,8 @@ QCoro::Task<Json> ApiService::updateVideoSettings(VideoSettings settings)
     body["video_width"] = settings.videoWidth;
     body["video_height"] = settings.videoHeight;
     body["audio_bitrate"] = settings.audioBitrate;
-    ApiRequest request =
-        staffRequest(row::updateVideoSettings, QStringLiteral("/api/admin/video-settings")).withJson(std::move(body));
+    ApiRequest request = staffRequest(adminRow::updateVideoSettings, QStringLiteral("/api/admin/video-settings"))
+                             .withJson(std::move(body));
     co_return co_await client->requestObject(std::move(request));
 }
 
@@ -362,7 +362,7 @@ QCoro::Task<Json> ApiService::updateVideoSettings(VideoSettings settings)
 QCoro::Task<Json> ApiService::getAdminMailboxes()
 {
     const Client client = m_instance;
-    ApiRequest request = staffRequest(row::mailboxes, QStringLiteral("/api/admin/mail/mailboxes"));
+    ApiRequest request = staffRequest(adminRow::mailboxes, QStringLiteral("/api/admin/mail/mailboxes"));
     const ApiResponse response = co_await client->request(std::move(request));
     Json body = response.jsonObject();
     const auto data = body.find("data");
@@ -382,7 +382,7 @@ QCoro::Task<Json> ApiService::createAdminMailbox(MailboxDraft mailbox)
     if (!secret.isEmpty())
         body["password"] = jsonread::ss(secret);
     ApiRequest request =
-        staffRequest(row::createMailbox, QStringLiteral("/api/admin/mail/mailboxes")).withJson(std::move(body));
+        staffRequest(adminRow::createMailbox, QStringLiteral("/api/admin/mail/mailboxes")).withJson(std::move(body));
     co_return co_await client->requestObject(std::move(request));
 }
 
@@ -394,7 +394,7 @@ QCoro::Task<Json> ApiService::resetAdminMailboxPassword(MailboxDraft mailbox)
     const QString secret = mailbox.password.value_or(QString()).trimmed();
     if (!secret.isEmpty())
         body["password"] = jsonread::ss(secret);
-    ApiRequest request = staffRequest(row::resetMailboxPassword,
+    ApiRequest request = staffRequest(adminRow::resetMailboxPassword,
         QStringLiteral("/api/admin/mail/mailboxes/") + pathSegment(mailbox.localPart) + QStringLiteral("/password"))
                              .withJson(std::move(body));
     co_return co_await client->requestObject(std::move(request));
@@ -405,7 +405,7 @@ QCoro::Task<Json> ApiService::deleteAdminMailbox(QString localPart)
     const Client client = m_instance;
     requireId(localPart, "mailbox name");
     ApiRequest request =
-        staffRequest(row::deleteMailbox, QStringLiteral("/api/admin/mail/mailboxes/") + pathSegment(localPart));
+        staffRequest(adminRow::deleteMailbox, QStringLiteral("/api/admin/mail/mailboxes/") + pathSegment(localPart));
     co_return co_await client->requestObject(std::move(request));
 }
 
@@ -418,6 +418,6 @@ QCoro::Task<Json> ApiService::updateAdminMailRelay(MailRelaySettings relay)
     body["username"] = jsonread::ss(relay.username.trimmed());
     body["password"] = jsonread::ss(relay.password);
     ApiRequest request =
-        staffRequest(row::mailRelay, QStringLiteral("/api/admin/mail/relay")).withJson(std::move(body));
+        staffRequest(adminRow::mailRelay, QStringLiteral("/api/admin/mail/relay")).withJson(std::move(body));
     co_return co_await client->requestObject(std::move(request));
 }

@@ -15,7 +15,7 @@ namespace {
 
 // ----- The operation table -------------------------------------------------------------------
 // One row per operation: method, time limit, statuses, fixed text and how a refusal is read.
-namespace row {
+namespace contentRow {
 constexpr StaffOp inquiries{
     .method = "GET", .timeout = ApiTimeouts::adminLists, .failure = "Failed to load support inquiries."};
 constexpr StaffOp certificates{
@@ -87,7 +87,7 @@ constexpr StaffOp lockdown{.method = "POST",
     .afterStatus = ")",
     .json = true,
     .readMessage = false};
-} // namespace row
+} // namespace contentRow
 
 } // namespace
 
@@ -118,17 +118,17 @@ std::vector<Json> listOrRefusal(const ApiResponse &response, const char *key, co
 QCoro::Task<std::vector<Json>> ApiService::getAdminInquiries()
 {
     const Client client = m_instance;
-    ApiRequest request = staffRequest(row::inquiries, QStringLiteral("/api/admin/inquiries"));
+    ApiRequest request = staffRequest(contentRow::inquiries, QStringLiteral("/api/admin/inquiries"));
     const ApiResponse response = co_await client->request(std::move(request));
-    co_return listOrRefusal(response, "inquiries", row::inquiries);
+    co_return listOrRefusal(response, "inquiries", contentRow::inquiries);
 }
 
 QCoro::Task<std::vector<Json>> ApiService::getAdminCertificates()
 {
     const Client client = m_instance;
-    ApiRequest request = staffRequest(row::certificates, QStringLiteral("/api/admin/certificates"));
+    ApiRequest request = staffRequest(contentRow::certificates, QStringLiteral("/api/admin/certificates"));
     const ApiResponse response = co_await client->request(std::move(request));
-    co_return listOrRefusal(response, "certificates", row::certificates);
+    co_return listOrRefusal(response, "certificates", contentRow::certificates);
 }
 
 // ----- Site settings and division content ------------------------------------------------------
@@ -136,7 +136,7 @@ QCoro::Task<std::vector<Json>> ApiService::getAdminCertificates()
 QCoro::Task<Json> ApiService::getAdminSiteSettings()
 {
     const Client client = m_instance;
-    ApiRequest request = staffRequest(row::siteSettings, QStringLiteral("/api/admin/site-settings"));
+    ApiRequest request = staffRequest(contentRow::siteSettings, QStringLiteral("/api/admin/site-settings"));
     co_return co_await client->requestObject(std::move(request));
 }
 
@@ -147,8 +147,8 @@ QCoro::Task<Json> ApiService::updateAdminSiteSettings(Json settings)
         throw ApiException(QStringLiteral("Website settings must be a JSON object."));
     Json body = Json::object();
     body["settings"] = std::move(settings);
-    ApiRequest request =
-        staffRequest(row::saveSiteSettings, QStringLiteral("/api/admin/site-settings")).withJson(std::move(body));
+    ApiRequest request = staffRequest(contentRow::saveSiteSettings, QStringLiteral("/api/admin/site-settings"))
+                             .withJson(std::move(body));
     co_return co_await client->requestObject(std::move(request));
 }
 
@@ -157,7 +157,7 @@ QCoro::Task<Json> ApiService::deleteAdminSiteSetting(QString key)
     const Client client = m_instance;
     requireId(key, "setting key");
     ApiRequest request =
-        staffRequest(row::deleteSiteSetting, QStringLiteral("/api/admin/site-settings/") + pathSegment(key));
+        staffRequest(contentRow::deleteSiteSetting, QStringLiteral("/api/admin/site-settings/") + pathSegment(key));
     co_return co_await client->requestObject(std::move(request));
 }
 
@@ -165,8 +165,8 @@ QCoro::Task<Json> ApiService::getCmsContent(QString division)
 {
     const Client client = m_instance;
     requireId(division, "division");
-    ApiRequest request = staffRequest(
-        row::cmsContent, QStringLiteral("/api/cms/") + pathSegment(division) + QStringLiteral("/content"), division);
+    ApiRequest request = staffRequest(contentRow::cmsContent,
+        QStringLiteral("/api/cms/") + pathSegment(division) + QStringLiteral("/content"), division);
     co_return co_await client->requestObject(std::move(request));
 }
 
@@ -174,8 +174,8 @@ QCoro::Task<Json> ApiService::saveCmsContent(QString division, Json content)
 {
     const Client client = m_instance;
     requireId(division, "division");
-    ApiRequest request = staffRequest(
-        row::saveCmsContent, QStringLiteral("/api/cms/") + pathSegment(division) + QStringLiteral("/save"), division)
+    ApiRequest request = staffRequest(contentRow::saveCmsContent,
+        QStringLiteral("/api/cms/") + pathSegment(division) + QStringLiteral("/save"), division)
                              .withJson(std::move(content));
     co_return co_await client->requestObject(std::move(request));
 }
@@ -185,7 +185,7 @@ QCoro::Task<Json> ApiService::saveCmsContent(QString division, Json content)
 QCoro::Task<std::vector<Json>> ApiService::getAdminCoupons()
 {
     const Client client = m_instance;
-    const ApiRequest request = staffRequest(row::coupons, QStringLiteral("/api/admin/coupons"));
+    const ApiRequest request = staffRequest(contentRow::coupons, QStringLiteral("/api/admin/coupons"));
     ApiRequest copy = request;
     const ApiResponse response = co_await client->send(std::move(copy));
     // Anything but 200 with {"data": [...]} is refused alike.
@@ -218,7 +218,7 @@ QCoro::Task<Json> ApiService::createAdminCoupon(AdminCouponDraft coupon)
         body["max_uses"] = *coupon.maxUses;
     body["is_active"] = true;
     ApiRequest request =
-        staffRequest(row::createCoupon, QStringLiteral("/api/admin/coupons")).withJson(std::move(body));
+        staffRequest(contentRow::createCoupon, QStringLiteral("/api/admin/coupons")).withJson(std::move(body));
     co_return co_await client->requestObject(std::move(request));
 }
 
@@ -226,14 +226,14 @@ QCoro::Task<Json> ApiService::deleteAdminCoupon(qint64 couponId)
 {
     const Client client = m_instance;
     const QString id = positiveId(couponId, "coupon id");
-    ApiRequest request = staffRequest(row::deleteCoupon, QStringLiteral("/api/admin/coupons/") + id);
+    ApiRequest request = staffRequest(contentRow::deleteCoupon, QStringLiteral("/api/admin/coupons/") + id);
     co_return co_await client->requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::getAdminReferralConfigs()
 {
     const Client client = m_instance;
-    ApiRequest request = staffRequest(row::referralConfigs, QStringLiteral("/api/admin/referral-configs"));
+    ApiRequest request = staffRequest(contentRow::referralConfigs, QStringLiteral("/api/admin/referral-configs"));
     co_return co_await client->requestObject(std::move(request));
 }
 
@@ -241,8 +241,8 @@ QCoro::Task<Json> ApiService::saveReferralTier(ReferralTierDraft tier)
 {
     const Client client = m_instance;
     ApiRequest request = tier.isNew
-        ? staffRequest(row::saveReferralTier, QStringLiteral("/api/admin/referral-configs"))
-        : staffRequest(row::saveReferralTier,
+        ? staffRequest(contentRow::saveReferralTier, QStringLiteral("/api/admin/referral-configs"))
+        : staffRequest(contentRow::saveReferralTier,
               QStringLiteral("/api/admin/referral-configs/") + positiveId(tier.level, "referral level"));
     if (tier.isNew)
         request.method = "POST";
@@ -258,14 +258,14 @@ QCoro::Task<Json> ApiService::deleteReferralTier(qint64 level)
     const Client client = m_instance;
     const QString segment = positiveId(level, "referral level");
     ApiRequest request =
-        staffRequest(row::deleteReferralTier, QStringLiteral("/api/admin/referral-configs/") + segment);
+        staffRequest(contentRow::deleteReferralTier, QStringLiteral("/api/admin/referral-configs/") + segment);
     co_return co_await client->requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::getAdminReferralTree(QString search)
 {
     const Client client = m_instance;
-    ApiRequest request = staffRequest(row::referralTree, QStringLiteral("/api/admin/referral-tree"));
+    ApiRequest request = staffRequest(contentRow::referralTree, QStringLiteral("/api/admin/referral-tree"));
     addTrimmed(request, QStringLiteral("search"), search);
     co_return co_await client->requestObject(std::move(request));
 }
@@ -275,7 +275,7 @@ QCoro::Task<Json> ApiService::getAdminReferralTree(QString search)
 QCoro::Task<Json> ApiService::getSuperAdminOverview()
 {
     const Client client = m_instance;
-    ApiRequest request = staffRequest(row::superOverview, QStringLiteral("/api/superadmin/overview"));
+    ApiRequest request = staffRequest(contentRow::superOverview, QStringLiteral("/api/superadmin/overview"));
     co_return co_await client->requestObject(std::move(request));
 }
 
@@ -287,7 +287,7 @@ QCoro::Task<Json> ApiService::createAdminAccount(AdminAccountDraft account)
     body["email"] = jsonread::ss(account.email);
     body["password"] = jsonread::ss(account.password);
     ApiRequest request =
-        staffRequest(row::createAdmin, QStringLiteral("/api/superadmin/admins")).withJson(std::move(body));
+        staffRequest(contentRow::createAdmin, QStringLiteral("/api/superadmin/admins")).withJson(std::move(body));
     co_return co_await client->requestObject(std::move(request));
 }
 
@@ -295,7 +295,7 @@ QCoro::Task<Json> ApiService::demoteAdminToStudent(qint64 userId)
 {
     const Client client = m_instance;
     const QString id = positiveId(userId, "user id");
-    ApiRequest request = staffRequest(row::demoteAdmin, QStringLiteral("/api/superadmin/admins/") + id);
+    ApiRequest request = staffRequest(contentRow::demoteAdmin, QStringLiteral("/api/superadmin/admins/") + id);
     co_return co_await client->requestObject(std::move(request));
 }
 
@@ -303,8 +303,8 @@ QCoro::Task<Json> ApiService::toggleAdminSuspend(qint64 userId)
 {
     const Client client = m_instance;
     const QString id = positiveId(userId, "user id");
-    ApiRequest request = staffRequest(
-        row::toggleAdminSuspend, QStringLiteral("/api/superadmin/admins/") + id + QStringLiteral("/toggle-suspend"));
+    ApiRequest request = staffRequest(contentRow::toggleAdminSuspend,
+        QStringLiteral("/api/superadmin/admins/") + id + QStringLiteral("/toggle-suspend"));
     co_return co_await client->requestObject(std::move(request));
 }
 
@@ -313,7 +313,7 @@ QCoro::Task<Json> ApiService::toggleEmergencyLockdown(bool lockdown)
     const Client client = m_instance;
     Json body = Json::object();
     body["lockdown"] = lockdown;
-    ApiRequest request =
-        staffRequest(row::lockdown, QStringLiteral("/api/superadmin/emergency-lockdown")).withJson(std::move(body));
+    ApiRequest request = staffRequest(contentRow::lockdown, QStringLiteral("/api/superadmin/emergency-lockdown"))
+                             .withJson(std::move(body));
     co_return co_await client->requestObject(std::move(request));
 }

@@ -18,11 +18,6 @@
 
 namespace {
 
-QString status(int code)
-{
-    return QString::number(code);
-}
-
 // ----- Catalogue -------------------------------------------------------------------------
 
 // The enrolment overlay: course id -> progress fraction. Nullopt when the answer does not have
@@ -82,7 +77,7 @@ QCoro::Task<std::shared_ptr<const CourseList>> ApiService::_loadCatalogue(Client
         ApiResponse response = co_await std::move(sent);
         if (response.status != 200)
             throw ApiException(
-                QStringLiteral("Catalogue refused (HTTP ") + status(response.status) + QStringLiteral(")."));
+                QStringLiteral("Catalogue refused (HTTP ") + QString::number(response.status) + QStringLiteral(")."));
         // The decoder gets the only copy of the body, which it can then grow without copying.
         QByteArray body = response.utf8();
         response.body.clear();
@@ -174,7 +169,8 @@ QCoro::Task<Json> ApiService::submitSupportTicket(SupportTicket ticket)
         const auto text = answer.find("message");
         if (text != answer.end() && !text->is_null())
             return jsonread::textForm(*text);
-        return QStringLiteral("Unable to submit support ticket (") + status(refused.status) + QStringLiteral(").");
+        return QStringLiteral("Unable to submit support ticket (") + QString::number(refused.status) +
+            QStringLiteral(").");
     };
     auto sent = client->request(ApiRequest::post(QStringLiteral("/api/inquiries"))
                                     .withCommonJsonHeaders()
@@ -191,7 +187,7 @@ QCoro::Task<Json> ApiService::getWallet()
 {
     const Client client = m_instance;
     ApiRefusal refusal = messageOr([](int code) -> QString {
-        return QStringLiteral("Failed to load wallet ledger (HTTP ") + status(code) + QStringLiteral(").");
+        return QStringLiteral("Failed to load wallet ledger (HTTP ") + QString::number(code) + QStringLiteral(").");
     });
     auto sent = client->request(ApiRequest::get(QStringLiteral("/api/student/wallet"))
                                     .withCommonHeaders()

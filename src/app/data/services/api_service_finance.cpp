@@ -13,7 +13,7 @@ using namespace staffops;
 
 namespace {
 
-namespace row {
+namespace financeRow {
 constexpr std::chrono::milliseconds limit = ApiTimeouts::auditorAccountant;
 
 constexpr StaffOp auditorCourses{.method = "GET", .timeout = limit, .failure = "Failed to load auditor review queue."};
@@ -43,7 +43,7 @@ constexpr StaffOp taxSettings{
     .method = "PUT", .timeout = limit, .failure = "Failed to save tax settings.", .json = true};
 constexpr StaffOp exportCsv{
     .method = "GET", .timeout = ApiTimeouts::accountantCsvExport, .failure = "Failed to export financial CSV report."};
-} // namespace row
+} // namespace financeRow
 
 // The activity-log filters: "action" unless it is empty after trimming or exactly "all", then
 // "search".
@@ -68,7 +68,7 @@ Json reviewBody(const QString &notes)
 QCoro::Task<Json> ApiService::getAuditorCourses(AuditorCourseQuery query)
 {
     const Client client = m_instance;
-    ApiRequest request = staffRequest(row::auditorCourses, QStringLiteral("/api/auditor/courses"));
+    ApiRequest request = staffRequest(financeRow::auditorCourses, QStringLiteral("/api/auditor/courses"));
     request.query.append({QStringLiteral("status"), query.status});
     addTrimmed(request, QStringLiteral("search"), query.search);
     co_return co_await client->requestObject(std::move(request));
@@ -78,7 +78,7 @@ QCoro::Task<Json> ApiService::getAuditorCourseDetail(qint64 courseId)
 {
     const Client client = m_instance;
     const QString id = positiveId(courseId, "course id");
-    ApiRequest request = staffRequest(row::auditorCourseDetail, QStringLiteral("/api/auditor/courses/") + id);
+    ApiRequest request = staffRequest(financeRow::auditorCourseDetail, QStringLiteral("/api/auditor/courses/") + id);
     co_return co_await client->requestObject(std::move(request));
 }
 
@@ -86,9 +86,9 @@ QCoro::Task<Json> ApiService::approveAuditorCourse(qint64 courseId, QString revi
 {
     const Client client = m_instance;
     const QString id = positiveId(courseId, "course id");
-    ApiRequest request =
-        staffRequest(row::approveCourse, QStringLiteral("/api/auditor/courses/") + id + QStringLiteral("/approve"))
-            .withJson(reviewBody(reviewNotes));
+    ApiRequest request = staffRequest(
+        financeRow::approveCourse, QStringLiteral("/api/auditor/courses/") + id + QStringLiteral("/approve"))
+                             .withJson(reviewBody(reviewNotes));
     co_return co_await client->requestObject(std::move(request));
 }
 
@@ -96,16 +96,16 @@ QCoro::Task<Json> ApiService::declineAuditorCourse(qint64 courseId, QString revi
 {
     const Client client = m_instance;
     const QString id = positiveId(courseId, "course id");
-    ApiRequest request =
-        staffRequest(row::declineCourse, QStringLiteral("/api/auditor/courses/") + id + QStringLiteral("/decline"))
-            .withJson(reviewBody(reviewNotes));
+    ApiRequest request = staffRequest(
+        financeRow::declineCourse, QStringLiteral("/api/auditor/courses/") + id + QStringLiteral("/decline"))
+                             .withJson(reviewBody(reviewNotes));
     co_return co_await client->requestObject(std::move(request));
 }
 
 QCoro::Task<std::vector<Json>> ApiService::getAuditorActivityLogs(ActivityLogQuery query)
 {
     const Client client = m_instance;
-    ApiRequest request = staffRequest(row::auditorLogs, QStringLiteral("/api/auditor/activity-logs"));
+    ApiRequest request = staffRequest(financeRow::auditorLogs, QStringLiteral("/api/auditor/activity-logs"));
     addLogFilters(request, query);
     const ApiResponse response = co_await client->request(std::move(request));
     co_return objectList(response.jsonObject(), "logs");
@@ -114,7 +114,7 @@ QCoro::Task<std::vector<Json>> ApiService::getAuditorActivityLogs(ActivityLogQue
 QCoro::Task<std::vector<Json>> ApiService::getAuditorCertificates(QString search)
 {
     const Client client = m_instance;
-    ApiRequest request = staffRequest(row::auditorCertificates, QStringLiteral("/api/auditor/certificates"));
+    ApiRequest request = staffRequest(financeRow::auditorCertificates, QStringLiteral("/api/auditor/certificates"));
     addTrimmed(request, QStringLiteral("q"), search);
     const ApiResponse response = co_await client->request(std::move(request));
     co_return objectList(response.jsonObject(), "certificates");
@@ -125,7 +125,7 @@ QCoro::Task<std::vector<Json>> ApiService::getAuditorCertificates(QString search
 QCoro::Task<Json> ApiService::getAccountantSummary(QString period)
 {
     const Client client = m_instance;
-    ApiRequest request = staffRequest(row::summary, QStringLiteral("/api/accountant/summary"));
+    ApiRequest request = staffRequest(financeRow::summary, QStringLiteral("/api/accountant/summary"));
     request.query.append({QStringLiteral("period"), period});
     co_return co_await client->requestObject(std::move(request));
 }
@@ -133,7 +133,7 @@ QCoro::Task<Json> ApiService::getAccountantSummary(QString period)
 QCoro::Task<std::vector<Json>> ApiService::getAccountantLedger(LedgerQuery query)
 {
     const Client client = m_instance;
-    ApiRequest request = staffRequest(row::ledger, QStringLiteral("/api/accountant/ledger"));
+    ApiRequest request = staffRequest(financeRow::ledger, QStringLiteral("/api/accountant/ledger"));
     request.query.append({QStringLiteral("period"), query.period});
     addTrimmed(request, QStringLiteral("search"), query.search);
     const ApiResponse response = co_await client->request(std::move(request));
@@ -143,7 +143,7 @@ QCoro::Task<std::vector<Json>> ApiService::getAccountantLedger(LedgerQuery query
 QCoro::Task<std::vector<Json>> ApiService::getAccountantPayouts()
 {
     const Client client = m_instance;
-    ApiRequest request = staffRequest(row::payouts, QStringLiteral("/api/accountant/payouts"));
+    ApiRequest request = staffRequest(financeRow::payouts, QStringLiteral("/api/accountant/payouts"));
     request.query.append({QStringLiteral("status"), QStringLiteral("all")});
     const ApiResponse response = co_await client->request(std::move(request));
     co_return objectList(response.jsonObject(), "data");
@@ -152,7 +152,7 @@ QCoro::Task<std::vector<Json>> ApiService::getAccountantPayouts()
 QCoro::Task<std::vector<Json>> ApiService::getAccountantWallets(QString search)
 {
     const Client client = m_instance;
-    ApiRequest request = staffRequest(row::wallets, QStringLiteral("/api/accountant/wallets"));
+    ApiRequest request = staffRequest(financeRow::wallets, QStringLiteral("/api/accountant/wallets"));
     addTrimmed(request, QStringLiteral("search"), search);
     const ApiResponse response = co_await client->request(std::move(request));
     co_return objectList(response.jsonObject(), "wallets");
@@ -161,7 +161,7 @@ QCoro::Task<std::vector<Json>> ApiService::getAccountantWallets(QString search)
 QCoro::Task<std::vector<Json>> ApiService::getAccountantCoupons()
 {
     const Client client = m_instance;
-    ApiRequest request = staffRequest(row::coupons, QStringLiteral("/api/accountant/coupons"));
+    ApiRequest request = staffRequest(financeRow::coupons, QStringLiteral("/api/accountant/coupons"));
     const ApiResponse response = co_await client->request(std::move(request));
     co_return objectList(response.jsonObject(), "data");
 }
@@ -169,7 +169,7 @@ QCoro::Task<std::vector<Json>> ApiService::getAccountantCoupons()
 QCoro::Task<std::vector<Json>> ApiService::getAccountantActivityLogs(ActivityLogQuery query)
 {
     const Client client = m_instance;
-    ApiRequest request = staffRequest(row::accountantLogs, QStringLiteral("/api/accountant/activity-logs"));
+    ApiRequest request = staffRequest(financeRow::accountantLogs, QStringLiteral("/api/accountant/activity-logs"));
     addLogFilters(request, query);
     const ApiResponse response = co_await client->request(std::move(request));
     co_return objectList(response.jsonObject(), "logs");
@@ -185,9 +185,9 @@ QCoro::Task<Json> ApiService::adjustAccountantWallet(WalletAdjustment adjustment
     body["type"] = jsonread::ss(adjustment.type);
     body["amount"] = adjustment.amount;
     body["reason"] = jsonread::ss(adjustment.reason);
-    ApiRequest request =
-        staffRequest(row::adjustWallet, QStringLiteral("/api/accountant/wallets/") + id + QStringLiteral("/adjust"))
-            .withJson(std::move(body));
+    ApiRequest request = staffRequest(
+        financeRow::adjustWallet, QStringLiteral("/api/accountant/wallets/") + id + QStringLiteral("/adjust"))
+                             .withJson(std::move(body));
     co_return co_await client->requestObject(std::move(request));
 }
 
@@ -197,8 +197,8 @@ QCoro::Task<Json> ApiService::updateAccountantPayout(qint64 payoutId, QString st
     const QString id = positiveId(payoutId, "payout id");
     Json body = Json::object();
     body["status"] = jsonread::ss(status);
-    ApiRequest request =
-        staffRequest(row::updatePayout, QStringLiteral("/api/accountant/payouts/") + id).withJson(std::move(body));
+    ApiRequest request = staffRequest(financeRow::updatePayout, QStringLiteral("/api/accountant/payouts/") + id)
+                             .withJson(std::move(body));
     co_return co_await client->requestObject(std::move(request));
 }
 
@@ -211,7 +211,7 @@ QCoro::Task<Json> ApiService::createAccountantCoupon(AccountantCouponDraft coupo
     if (coupon.maxUses)
         body["max_uses"] = *coupon.maxUses;
     ApiRequest request =
-        staffRequest(row::createCoupon, QStringLiteral("/api/accountant/coupons")).withJson(std::move(body));
+        staffRequest(financeRow::createCoupon, QStringLiteral("/api/accountant/coupons")).withJson(std::move(body));
     co_return co_await client->requestObject(std::move(request));
 }
 
@@ -219,7 +219,7 @@ QCoro::Task<void> ApiService::deleteAccountantCoupon(qint64 couponId)
 {
     const Client client = m_instance;
     const QString id = positiveId(couponId, "coupon id");
-    ApiRequest request = staffRequest(row::deleteCoupon, QStringLiteral("/api/accountant/coupons/") + id);
+    ApiRequest request = staffRequest(financeRow::deleteCoupon, QStringLiteral("/api/accountant/coupons/") + id);
     co_await client->request(std::move(request));
 }
 
@@ -228,15 +228,15 @@ QCoro::Task<Json> ApiService::updateAccountantTaxSettings(Json taxSettings)
     const Client client = m_instance;
     if (!taxSettings.is_object())
         throw ApiException(QStringLiteral("Tax settings must be a JSON object."));
-    ApiRequest request =
-        staffRequest(row::taxSettings, QStringLiteral("/api/accountant/tax-settings")).withJson(std::move(taxSettings));
+    ApiRequest request = staffRequest(financeRow::taxSettings, QStringLiteral("/api/accountant/tax-settings"))
+                             .withJson(std::move(taxSettings));
     co_return co_await client->requestObject(std::move(request));
 }
 
 QCoro::Task<QString> ApiService::exportAccountantCsv(QString period)
 {
     const Client client = m_instance;
-    ApiRequest request = staffRequest(row::exportCsv, QStringLiteral("/api/accountant/export-csv"));
+    ApiRequest request = staffRequest(financeRow::exportCsv, QStringLiteral("/api/accountant/export-csv"));
     request.query.append({QStringLiteral("period"), period});
     const ApiResponse response = co_await client->request(std::move(request));
     co_return response.text();

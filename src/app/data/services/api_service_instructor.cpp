@@ -9,11 +9,6 @@
 
 namespace {
 
-QString status(int code)
-{
-    return QString::number(code);
-}
-
 HttpHeaderList acceptJsonOnly()
 {
     HttpHeaderList headers;
@@ -31,7 +26,7 @@ Json dataList(const ApiResponse &response)
         return Json::array();
     if (!it->is_array())
         throw ApiJsonShapeError(QStringLiteral("TypeError: \"data\" in the server's answer is not a list (HTTP ") +
-            status(response.status) + QStringLiteral(")."));
+            QString::number(response.status) + QStringLiteral(")."));
     return *it;
 }
 
@@ -196,7 +191,7 @@ QCoro::Task<Json> ApiService::getInstructorCourseDetail(QString courseId)
                              .withTimeout(ApiTimeouts::instructorCourseDetail)
                              .refusedAs(messageOr([](int code) -> QString {
                                  return QStringLiteral("Failed to load course details for editing (HTTP ") +
-                                     status(code) + QStringLiteral(").");
+                                     QString::number(code) + QStringLiteral(").");
                              }));
     co_return co_await client->requestObject(std::move(request));
 }
@@ -227,7 +222,7 @@ QCoro::Task<Json> ApiService::requestPayout(PayoutRequest payout)
             .accepting(200, 201)
             .decodingFirst()
             .refusedAs(messageOr([](int code) -> QString {
-                return QStringLiteral("Payout request failed (HTTP ") + status(code) + QStringLiteral(").");
+                return QStringLiteral("Payout request failed (HTTP ") + QString::number(code) + QStringLiteral(").");
             }));
     co_return co_await client->requestObject(std::move(request));
 }
@@ -288,30 +283,32 @@ QCoro::Task<ChatMessageModel> ApiService::sendConversationMessage(qint64 convers
 QCoro::Task<Json> ApiService::validateCourseBeforeUpload(CourseDraft draft)
 {
     const Client client = m_instance;
-    ApiRequest request = ApiRequest::post(QStringLiteral("/api/instructor/courses/validate"))
-                             .withCommonJsonHeaders()
-                             .withJson(courseBody(draft, Publication::Validate))
-                             .withTimeout(ApiTimeouts::validateCourse)
-                             .decodingFirst()
-                             .requiringSuccessTrue()
-                             .refusedAs(publicationRefusal([](int code) -> QString {
-                                 return QStringLiteral("Validation failed (HTTP ") + status(code) + QLatin1Char(')');
-                             }));
+    ApiRequest request =
+        ApiRequest::post(QStringLiteral("/api/instructor/courses/validate"))
+            .withCommonJsonHeaders()
+            .withJson(courseBody(draft, Publication::Validate))
+            .withTimeout(ApiTimeouts::validateCourse)
+            .decodingFirst()
+            .requiringSuccessTrue()
+            .refusedAs(publicationRefusal([](int code) -> QString {
+                return QStringLiteral("Validation failed (HTTP ") + QString::number(code) + QLatin1Char(')');
+            }));
     co_return co_await client->requestObject(std::move(request));
 }
 
 QCoro::Task<Json> ApiService::createCourse(CourseDraft draft)
 {
     const Client client = m_instance;
-    ApiRequest request = ApiRequest::post(QStringLiteral("/api/instructor/courses"))
-                             .withCommonJsonHeaders()
-                             .withJson(courseBody(draft, Publication::Create))
-                             .withTimeout(ApiTimeouts::createCourse)
-                             .accepting(200, 201)
-                             .decodingFirst()
-                             .refusedAs(publicationRefusal([](int code) -> QString {
-                                 return QStringLiteral("Failed to publish course (") + status(code) + QLatin1Char(')');
-                             }));
+    ApiRequest request =
+        ApiRequest::post(QStringLiteral("/api/instructor/courses"))
+            .withCommonJsonHeaders()
+            .withJson(courseBody(draft, Publication::Create))
+            .withTimeout(ApiTimeouts::createCourse)
+            .accepting(200, 201)
+            .decodingFirst()
+            .refusedAs(publicationRefusal([](int code) -> QString {
+                return QStringLiteral("Failed to publish course (") + QString::number(code) + QLatin1Char(')');
+            }));
     const ApiResponse response = co_await client->request(std::move(request));
     clearCachedCatalog();
     client->courseCache.clear();
@@ -322,15 +319,16 @@ QCoro::Task<Json> ApiService::updateInstructorCourse(QString courseId, CourseDra
 {
     const Client client = m_instance;
     requireId(courseId, "course id");
-    ApiRequest request = ApiRequest::put(QStringLiteral("/api/instructor/courses/") + pathSegment(courseId))
-                             .withCommonJsonHeaders()
-                             .withJson(courseBody(draft, Publication::Update))
-                             .withTimeout(ApiTimeouts::updateInstructorCourse)
-                             .decodingFirst()
-                             .requiringSuccessTrue()
-                             .refusedAs(publicationRefusal([](int code) -> QString {
-                                 return QStringLiteral("Failed to update course (") + status(code) + QLatin1Char(')');
-                             }));
+    ApiRequest request =
+        ApiRequest::put(QStringLiteral("/api/instructor/courses/") + pathSegment(courseId))
+            .withCommonJsonHeaders()
+            .withJson(courseBody(draft, Publication::Update))
+            .withTimeout(ApiTimeouts::updateInstructorCourse)
+            .decodingFirst()
+            .requiringSuccessTrue()
+            .refusedAs(publicationRefusal([](int code) -> QString {
+                return QStringLiteral("Failed to update course (") + QString::number(code) + QLatin1Char(')');
+            }));
     const ApiResponse response = co_await client->request(std::move(request));
     clearCachedCatalog();
     client->courseCache.clear();

@@ -11,11 +11,6 @@
 
 namespace {
 
-QString status(int code)
-{
-    return QString::number(code);
-}
-
 // "coupon_code" (trimmed) when a code is given and not blank.
 void addCouponCode(Json &body, const std::optional<QString> &couponCode)
 {
@@ -89,7 +84,7 @@ QCoro::Task<Json> ApiService::checkoutWithWallet(WalletCheckout checkout)
             .decodingFirst()
             .requiringSuccessTrue()
             .refusedAs(messageOr([](int code) -> QString {
-                return QStringLiteral("Wallet checkout failed (HTTP ") + status(code) + QStringLiteral(").");
+                return QStringLiteral("Wallet checkout failed (HTTP ") + QString::number(code) + QStringLiteral(").");
             }));
     const ApiResponse response = co_await client->request(std::move(request));
     Json result = response.jsonObject();
@@ -187,7 +182,7 @@ QCoro::Task<Json> ApiService::submitCourseExam(ExamSubmission submission)
             .decodingFirst()
             .requiringSuccessTrue()
             .refusedAs(messageOr([](int code) -> QString {
-                return QStringLiteral("Failed to submit exam (HTTP ") + status(code) + QStringLiteral(").");
+                return QStringLiteral("Failed to submit exam (HTTP ") + QString::number(code) + QStringLiteral(").");
             }));
     co_return co_await client->requestObject(std::move(request));
 }

@@ -19,11 +19,6 @@
 
 namespace {
 
-QString status(int code)
-{
-    return QString::number(code);
-}
-
 // Bytes the HTTP client may hold before it stops reading from the network; the body goes to
 // disk as it arrives, so a large file never sits in memory.
 constexpr qint64 kDownloadBufferSize = 1024 * 1024;
@@ -173,7 +168,7 @@ QCoro::Task<QString> ApiService::downloadProjectAsset(AssetDownload download)
             auto reading = streamBody(reply, std::move(keep));
             co_await std::move(reading);
             throw ApiException(_extractErrorMessage(refusal.text(),
-                QStringLiteral("Download unauthorized or file missing (HTTP ") + status(open.status) +
+                QStringLiteral("Download unauthorized or file missing (HTTP ") + QString::number(open.status) +
                     QStringLiteral(").")));
         }
 

@@ -8,11 +8,6 @@
 
 namespace {
 
-QString status(int code)
-{
-    return QString::number(code);
-}
-
 // Runs an operation under the connection guard: a transport failure or time-out becomes the
 // connection text with the operation's word; `passOn` decides what else goes through unchanged.
 template <typename T, typename PassOn>
@@ -89,18 +84,18 @@ UserModel ApiService::_readUser(const ApiResponse &response, const std::optional
 QCoro::Task<UserModel> ApiService::login(Credentials credentials)
 {
     auto attempt = [](Client client, Credentials credentials) -> QCoro::Task<UserModel> {
-        ApiRequest request =
-            ApiRequest::post(QStringLiteral("/api/login"))
-                .withHeaders(ownJsonHeaders())
-                .withJson(credentialsBody(credentials.email, credentials.password))
-                .withTimeout(ApiTimeouts::login)
-                .refusedAs(messageOr([](int code) -> QString {
-                    if (code == 401 || code == 403 || code == 422)
-                        return QStringLiteral("Invalid email or password.");
-                    if (code == 429)
-                        return QStringLiteral("Too many sign-in attempts. Please wait and try again.");
-                    return QStringLiteral("Server error (") + status(code) + QStringLiteral("). Please try again.");
-                }));
+        ApiRequest request = ApiRequest::post(QStringLiteral("/api/login"))
+                                 .withHeaders(ownJsonHeaders())
+                                 .withJson(credentialsBody(credentials.email, credentials.password))
+                                 .withTimeout(ApiTimeouts::login)
+                                 .refusedAs(messageOr([](int code) -> QString {
+                                     if (code == 401 || code == 403 || code == 422)
+                                         return QStringLiteral("Invalid email or password.");
+                                     if (code == 429)
+                                         return QStringLiteral("Too many sign-in attempts. Please wait and try again.");
+                                     return QStringLiteral("Server error (") + QString::number(code) +
+                                         QStringLiteral("). Please try again.");
+                                 }));
         const ApiResponse response = co_await client->request(std::move(request));
         UserModel user = _readUser(response, std::nullopt);
         setSessionToken(user.token());
@@ -131,7 +126,7 @@ QCoro::Task<UserModel> ApiService::registerUser(Registration registration)
                 .withTimeout(ApiTimeouts::registration)
                 .accepting(200, 201)
                 .refusedAs(messageOr([](int code) -> QString {
-                    return QStringLiteral("Registration failed (HTTP ") + status(code) + QStringLiteral(").");
+                    return QStringLiteral("Registration failed (HTTP ") + QString::number(code) + QStringLiteral(").");
                 }));
         const ApiResponse response = co_await client->request(std::move(request));
         UserModel user = _readUser(response, std::nullopt);
@@ -158,7 +153,8 @@ QCoro::Task<UserModel> ApiService::getCurrentUser()
         throw UnauthorizedException(QStringLiteral("Session expired or revoked."));
     if (response.status != 200)
         throw ApiException(_extractErrorMessage(response.text(),
-            QStringLiteral("Failed to restore user session (HTTP ") + status(response.status) + QStringLiteral(").")));
+            QStringLiteral("Failed to restore user session (HTTP ") + QString::number(response.status) +
+                QStringLiteral(").")));
     co_return _readUser(response, token);
 }
 
@@ -193,7 +189,7 @@ QCoro::Task<UserModel> ApiService::switchRole(QString role)
             .withJson(std::move(body))
             .withTimeout(ApiTimeouts::switchRole)
             .refusedAs(messageOr([](int code) -> QString {
-                return QStringLiteral("Role switch denied (HTTP ") + status(code) + QStringLiteral(").");
+                return QStringLiteral("Role switch denied (HTTP ") + QString::number(code) + QStringLiteral(").");
             }));
     const ApiResponse response = co_await client->request(std::move(request));
     co_return _readUser(response, token);
@@ -297,7 +293,7 @@ QCoro::Task<Json> ApiService::checkAppVersion()
             .withCommonHeaders()
             .withTimeout(ApiTimeouts::appVersion)
             .refusedAs(fixedText([](int code) -> QString {
-                return QStringLiteral("Server version check failed (") + status(code) + QLatin1Char(')');
+                return QStringLiteral("Server version check failed (") + QString::number(code) + QLatin1Char(')');
             }));
     co_return co_await client->requestObject(std::move(request));
 }

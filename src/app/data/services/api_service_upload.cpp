@@ -26,11 +26,6 @@
 
 namespace {
 
-QString status(int code)
-{
-    return QString::number(code);
-}
-
 // The file of one upload, open for reading, with the size it had when the upload began.
 struct UploadSource {
     QString path;
@@ -189,14 +184,14 @@ Json ApiService::_parseUploadJsonOrThrow(const ApiResponse &response, const QStr
     if (code == 429)
         throw ApiException(QStringLiteral("Server rate limit hit while uploading (HTTP 429). Retrying..."));
     if (code == 502 || code == 503 || code == 504)
-        throw ApiException(QStringLiteral("Upload server temporarily unavailable or timed out (HTTP ") + status(code) +
-            QStringLiteral(")."));
+        throw ApiException(QStringLiteral("Upload server temporarily unavailable or timed out (HTTP ") +
+            QString::number(code) + QStringLiteral(")."));
     if (object) {
         const auto message = object->find("message");
         if (message != object->end() && !message->is_null())
             throw ApiException(jsonread::textForm(*message));
     }
-    throw ApiException(fallbackPrefix + QStringLiteral(" (HTTP ") + status(code) + QLatin1Char(')'));
+    throw ApiException(fallbackPrefix + QStringLiteral(" (HTTP ") + QString::number(code) + QLatin1Char(')'));
 }
 
 ApiService::Upload ApiService::_beginUpload(Client client)

@@ -216,7 +216,8 @@ void TestCourseDetailView::accessRules()
     CourseDetailView *page = open(course, user);
     QTRY_COMPARE(m_fx.server->requestsTo("GET", "/api/courses/7").size(), 1);
     QTRY_COMPARE(m_fx.server->requestsTo("GET", "/api/courses/7/resources").size(), 1);
-    QCoreApplication::processEvents();
+    // The answers reach the page some time after the server got the requests.
+    QTRY_VERIFY(!page->state().liveCourse.isLoading() && !page->state().resources.isLoading());
 
     QCOMPARE(page->state().hasAccess, access); // a refresh never takes access away
     QCOMPARE(page->state().course.isEnrolled(), access);

@@ -257,7 +257,7 @@ void TestExamAndCertificationView::myCertificateEntries()
     key<KeyedTabBar>(page, "certifications_tab_bar")->tab(1)->click();
     QTRY_VERIFY(key(page, "my_cert_view_btn_VQ-MINE"));
     auto *card = key<OfficialCertificateCard>(page, "official_certificate_card");
-    QVERIFY(card->isVisible());
+    QTRY_VERIFY(card->isVisible());
     QVERIFY(!card->isCompact());
     QCOMPARE(key<QPushButton>(page, "my_cert_view_btn_VQ-MINE")->text(), AppLocalizations::text(u"certs_view_diploma"));
 

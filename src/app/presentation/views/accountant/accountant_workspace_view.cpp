@@ -10,8 +10,8 @@
 
 namespace {
 
-const char *const tabKeys[] = {"section_accountant_overview", "section_accountant_payouts", "section_accountant_taxes",
-    "section_accountant_wallets", "section_accountant_log"};
+const char *const accountantTabKeys[] = {"section_accountant_overview", "section_accountant_payouts",
+    "section_accountant_taxes", "section_accountant_wallets", "section_accountant_log"};
 
 Json listJson(const std::vector<Json> &items)
 {
@@ -74,7 +74,7 @@ void AccountantWorkspaceView::_loadAllFinanceData()
 
 void AccountantWorkspaceView::_applyState()
 {
-    setTabLine(m_state.tab, QString::fromLatin1(tabKeys[m_state.tab]));
+    setTabLine(m_state.tab, QString::fromLatin1(accountantTabKeys[m_state.tab]));
     StandInRows rows;
     rows.add(lang::pick(QStringLiteral("Finance"), QStringLiteral("المالية")), m_state.finance,
         [](StandInRows &out, const Json &finance) { out.lines(finance); });

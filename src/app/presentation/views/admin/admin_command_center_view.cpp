@@ -12,7 +12,7 @@
 
 namespace {
 
-const char *const tabKeys[] = {"section_executive", "section_admin_users", "section_admin_policies",
+const char *const adminTabKeys[] = {"section_executive", "section_admin_users", "section_admin_policies",
     "section_admin_system", "section_admin_curation", "section_admin_certs_inquiries", "section_admin_mail",
     "section_admin_website", "section_sa_cms", "section_sa_economy"};
 
@@ -81,7 +81,7 @@ void AdminCommandCenterView::_courseDeleted()
 
 void AdminCommandCenterView::_applyState()
 {
-    setTabLine(m_state.tab, QString::fromLatin1(tabKeys[m_state.tab]));
+    setTabLine(m_state.tab, QString::fromLatin1(adminTabKeys[m_state.tab]));
     StandInRows rows;
     rows.add(lang::pick(QStringLiteral("Overview"), QStringLiteral("نظرة عامة")), m_state.dashboard,
         [](StandInRows &out, const Json &overview) { out.lines(overview); });

@@ -9,7 +9,7 @@
 
 namespace {
 
-const char *const tabKeys[] = {"section_auditor_queue", "section_auditor_certs", "section_auditor_log"};
+const char *const auditorTabKeys[] = {"section_auditor_queue", "section_auditor_certs", "section_auditor_log"};
 
 void jsonListLines(StandInRows &out, const std::vector<Json> &items)
 {
@@ -77,7 +77,7 @@ void AuditorWorkspaceView::_decided()
 
 void AuditorWorkspaceView::_applyState()
 {
-    setTabLine(m_state.tab, QString::fromLatin1(tabKeys[m_state.tab]));
+    setTabLine(m_state.tab, QString::fromLatin1(auditorTabKeys[m_state.tab]));
     StandInRows rows;
     rows.add(lang::pick(QStringLiteral("Review queue"), QStringLiteral("قائمة المراجعة")), m_state.queue,
         [](StandInRows &out, const Json &queue) { out.lines(queue); });

@@ -43,7 +43,7 @@ constexpr int narrowWidth = 500;
 const QString emailHint = QStringLiteral("name@company.com");
 
 // A one-line label that cuts its text with an ellipsis when it does not fit.
-class ElidingLabel : public QLabel {
+class LoginElidingLabel : public QLabel {
 public:
     using QLabel::QLabel;
 
@@ -335,7 +335,7 @@ QWidget *LoginView::_buildServerLine()
     m_serverLabel->setStyleSheet(QStringLiteral("color: %1; font-size: %2pt;")
                                      .arg(AppColors::css(AppColors::textMuted))
                                      .arg(AppTheme::pointsForPixels(12)));
-    m_serverHost = new ElidingLabel(m_serverButton);
+    m_serverHost = new LoginElidingLabel(m_serverButton);
     m_serverHost->setObjectName(QStringLiteral("login_server_host"));
     m_serverHost->setTextFormat(Qt::PlainText);
     m_serverHost->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::textSecondary)));
@@ -467,7 +467,7 @@ void LoginView::_applyState()
     m_serverLabel->setText(
         lang::pick(texts.isAr(), QStringLiteral("Server"), QStringLiteral("الخادم")) + QStringLiteral(": "));
     m_serverHost->setFont(AppTheme::current().labelFont(12));
-    static_cast<ElidingLabel *>(m_serverHost)->setFullText(ApiConstants::activeServerHost());
+    static_cast<LoginElidingLabel *>(m_serverHost)->setFullText(ApiConstants::activeServerHost());
     MaterialIcons::setOn(m_serverIcon, u"dns", 16, custom ? AppColors::highlight : AppColors::textSubtle);
     m_serverIcon->setProperty("customServer", custom);
 }
