@@ -48,9 +48,45 @@ endfunction()
 function(orvana_unity target)
   if(ORVANA_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORVANA_UNITY_BATCH})
+    # GCC takes a type of an included source's anonymous namespace, held in a coroutine's frame,
+    # for one of another file's.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
 endfunction()
 
 function(orvana_test_code target)
   target_compile_options(${target} PRIVATE ${ORVANA_TEST_CODE_OPTIONS})
+endfunction()
+
+# moc follows every #include it finds on its include path, only to learn macros. The compiler's own
+# folders (the standard library's headers) made up most of that work, for the same output (every
+# moc input of the tree was compared). AutoMOC calls moc through a wrapper that leaves them out.
+get_target_property(ORVANA_QT_MOC Qt6::moc IMPORTED_LOCATION)
+set(ORVANA_MOC_WRAPPER ${CMAKE_BINARY_DIR}/moc-without-system-headers)
+file(CONFIGURE OUTPUT ${ORVANA_MOC_WRAPPER} @ONLY CONTENT [=[#!/bin/sh
+# Written by cmake/OrvanaBuild.cmake: moc without the compiler's own include folders.
+for arg do
+  shift
+  case $arg in
+    -I/usr/include|-I/usr/local/include|-I/usr/include/c++/*|-I/usr/include/x86_64-linux-gnu|-I/usr/include/*-linux-gnu/c++/*|-I/usr/lib/gcc/*) ;;
+    *) set -- "$@" "$arg" ;;
+  esac
+done
+exec "@ORVANA_QT_MOC@" "$@"
+]=])
+file(CHMOD ${ORVANA_MOC_WRAPPER} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# orvana_moc_without_system_headers(dir): every AutoMOC target below dir uses the wrapper.
+function(orvana_moc_without_system_headers dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    get_target_property(automoc ${target} AUTOMOC)
+    if(automoc)
+      set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${ORVANA_MOC_WRAPPER})
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir ${subdirs})
+    orvana_moc_without_system_headers(${subdir})
+  endforeach()
 endfunction()

@@ -14,6 +14,7 @@
 #include "support/api_test_fixture.h"
 #include "support/await.h"
 #include "support/demo_academy.h"
+#include "support/test_main.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -136,5 +137,5 @@ void TestCatalogEndToEnd::thumbnailsMayBeKept()
     QCOMPARE(m_academy.get("/storage/thumbs/..%2Fstate.json").status, 404);
 }
 
-QTEST_MAIN(TestCatalogEndToEnd)
+ORVANA_TEST(TestCatalogEndToEnd)
 #include "tst_catalog_e2e.moc"

@@ -14,6 +14,7 @@
 #include "support/await.h"
 #include "support/certificate_samples.h"
 #include "support/demo_academy.h"
+#include "support/test_main.h"
 #include "support/top_level_widgets.h"
 
 #include <QLabel>
@@ -148,5 +149,5 @@ void TestCertificationCentreEndToEnd::studentOpensTheirCertificateWithALiveCheck
     QCOMPARE(dialog->card()->certificate().studentName(), QStringLiteral("Layla Nasser"));
 }
 
-QTEST_MAIN(TestCertificationCentreEndToEnd)
+ORVANA_TEST(TestCertificationCentreEndToEnd)
 #include "tst_certification_centre_e2e.moc"

@@ -17,6 +17,7 @@
 #include "support/await.h"
 #include "support/demo_academy.h"
 #include "support/requests_under_way.h"
+#include "support/test_main.h"
 #include "support/top_level_widgets.h"
 
 #include <QAbstractButton>
@@ -116,5 +117,5 @@ void TestCoursePageEndToEnd::visitorPreviewsSignsInAndPlaysTheLockedLesson()
     QVERIFY(testsupport::waitForRequestsToEnd()); // the pages' last answers, while the academy runs
 }
 
-QTEST_MAIN(TestCoursePageEndToEnd)
+ORVANA_TEST(TestCoursePageEndToEnd)
 #include "tst_course_page_e2e.moc"

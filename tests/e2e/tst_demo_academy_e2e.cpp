@@ -20,6 +20,7 @@
 #include "support/api_test_fixture.h"
 #include "support/await.h"
 #include "support/demo_academy.h"
+#include "support/test_main.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -352,5 +353,5 @@ void TestDemoAcademyEndToEnd::instructorUploadsDirectlyAndInChunks()
     QVERIFY(QString::fromUtf8(staffView.body).contains("Uploading from the studio"));
 }
 
-QTEST_MAIN(TestDemoAcademyEndToEnd)
+ORVANA_TEST(TestDemoAcademyEndToEnd)
 #include "tst_demo_academy_e2e.moc"

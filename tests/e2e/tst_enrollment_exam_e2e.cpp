@@ -12,6 +12,7 @@
 #include "support/api_test_fixture.h"
 #include "support/await.h"
 #include "support/demo_academy.h"
+#include "support/test_main.h"
 #include "support/top_level_widgets.h"
 
 #include <QLineEdit>
@@ -193,5 +194,5 @@ void TestEnrollmentExamEndToEnd::studentPassesACourseExamAndSeesTheCertificate()
     QVERIFY(listed);
 }
 
-QTEST_MAIN(TestEnrollmentExamEndToEnd)
+ORVANA_TEST(TestEnrollmentExamEndToEnd)
 #include "tst_enrollment_exam_e2e.moc"

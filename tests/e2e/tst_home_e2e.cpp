@@ -15,6 +15,7 @@
 #include "support/await.h"
 #include "support/demo_academy.h"
 #include "support/requests_under_way.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -175,5 +176,5 @@ void TestHomeEndToEnd::studentGetsInterestsAndOpensACourse()
     QVERIFY(detail);
 }
 
-QTEST_MAIN(TestHomeEndToEnd)
+ORVANA_TEST(TestHomeEndToEnd)
 #include "tst_home_e2e.moc"

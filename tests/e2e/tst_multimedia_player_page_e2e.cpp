@@ -22,6 +22,7 @@
 #include "support/fake_video_component.h"
 #include "support/gstreamer_probe.h"
 #include "support/sample_media.h"
+#include "support/test_main.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
@@ -143,5 +144,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PlayerPageEndToEnd)
+ORVANA_TEST(PlayerPageEndToEnd)
 #include "tst_multimedia_player_page_e2e.moc"

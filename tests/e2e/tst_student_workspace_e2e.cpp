@@ -14,6 +14,7 @@
 #include "support/api_test_fixture.h"
 #include "support/await.h"
 #include "support/demo_academy.h"
+#include "support/test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -185,5 +186,5 @@ void TestStudentWorkspaceEndToEnd::studentDownloadsACourseResource()
         qputenv("USERPROFILE", savedProfile);
 }
 
-QTEST_MAIN(TestStudentWorkspaceEndToEnd)
+ORVANA_TEST(TestStudentWorkspaceEndToEnd)
 #include "tst_student_workspace_e2e.moc"

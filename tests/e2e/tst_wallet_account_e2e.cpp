@@ -13,6 +13,7 @@
 #include "support/await.h"
 #include "support/demo_academy.h"
 #include "support/shown_notice.h"
+#include "support/test_main.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -156,5 +157,5 @@ void TestWalletAccountEndToEnd::studentChangesThePasswordAndSignsInWithIt()
     QVERIFY(!user.token().isEmpty());
 }
 
-QTEST_MAIN(TestWalletAccountEndToEnd)
+ORVANA_TEST(TestWalletAccountEndToEnd)
 #include "tst_wallet_account_e2e.moc"

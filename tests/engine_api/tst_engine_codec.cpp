@@ -2,6 +2,7 @@
 // anything that is not exactly one well-formed message within the limits is refused.
 
 #include "engine_codec.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -190,5 +191,5 @@ void TestEngineCodec::mapLookup()
     QVERIFY(!ChannelValue("text").find("code"));
 }
 
-QTEST_GUILESS_MAIN(TestEngineCodec)
+ORVANA_GUILESS_TEST(TestEngineCodec)
 #include "tst_engine_codec.moc"

@@ -8,6 +8,7 @@
 #include "host_menu.h"
 #include "host_program.h"
 #include "host_text.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -363,5 +364,5 @@ void TestHostLogic::runHandsTheProjectAndGeometryOn()
     QCOMPARE(platform.geometry, (WindowGeometry{96, 52, 1728, 936}));
 }
 
-QTEST_GUILESS_MAIN(TestHostLogic)
+ORVANA_GUILESS_TEST(TestHostLogic)
 #include "tst_host_logic.moc"

@@ -10,6 +10,7 @@
 #include "platform/qt/qt_host_platform.h"
 #include "platform/qt/qt_host_style.h"
 #include "platform/qt/qt_main_window.h"
+#include "support/test_main.h"
 #include "support/top_level_widgets.h"
 
 #include <QAction>
@@ -350,5 +351,5 @@ void TestHostWindow::programEndsWithCodeOneWhenTheViewCannotBeMade()
     QCOMPARE(host::runHost(platform), 1);
 }
 
-QTEST_MAIN(TestHostWindow)
+ORVANA_TEST(TestHostWindow)
 #include "tst_host_window.moc"

@@ -3,6 +3,7 @@
 // crash of the first.
 
 #include "platform/qt/qt_single_instance.h"
+#include "support/test_main.h"
 
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -161,5 +162,5 @@ void TestSingleInstance::startAfterACrashTakesTheLock()
     QTRY_VERIFY_WITH_TIMEOUT(next.said("shown"), startLimitMs);
 }
 
-QTEST_GUILESS_MAIN(TestSingleInstance)
+ORVANA_GUILESS_TEST(TestSingleInstance)
 #include "tst_single_instance.moc"

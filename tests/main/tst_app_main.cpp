@@ -19,6 +19,7 @@
 #include "presentation/pages/first_frame_build.h"
 #include "presentation/viewmodels/auth_view_model.h"
 #include "support/api_test_fixture.h"
+#include "support/test_main.h"
 
 #include <QApplication>
 #include <QCoroTimer>
@@ -329,5 +330,5 @@ void TestAppMain::languageCommandThroughTheEngine()
     QCOMPARE(m_preferences->readString(QStringLiteral("vq_app_locale")), std::optional<QString>("ar"));
 }
 
-QTEST_MAIN(TestAppMain)
+ORVANA_TEST(TestAppMain)
 #include "tst_app_main.moc"

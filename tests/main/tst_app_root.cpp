@@ -14,6 +14,7 @@
 #include "presentation/views/about/settings_preferences_dialog.h"
 #include "support/api_test_fixture.h"
 #include "support/requests_under_way.h"
+#include "support/test_main.h"
 #include "support/top_level_widgets.h"
 
 #include <QAbstractButton>
@@ -408,5 +409,5 @@ void TestAppRoot::sessionHolderIsCreatedAtItsFirstRead()
     QCOMPARE(&m_gateContext->sessionHolder(), &holder);
 }
 
-QTEST_MAIN(TestAppRoot)
+ORVANA_TEST(TestAppRoot)
 #include "tst_app_root.moc"

@@ -11,6 +11,7 @@
 #include "presentation/widgets/modal_dialog.h"
 #include "presentation/widgets/navigation_stack.h"
 #include "presentation/widgets/search_controller.h"
+#include "support/test_main.h"
 
 #include <QAbstractButton>
 #include <QListWidget>
@@ -355,5 +356,5 @@ void TestGatePages::appPagesFollowTheGate()
     QTRY_COMPARE(gate.navigationStack()->depth(), 0);
 }
 
-QTEST_MAIN(TestGatePages)
+ORVANA_TEST(TestGatePages)
 #include "tst_gate_pages.moc"

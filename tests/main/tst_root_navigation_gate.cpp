@@ -8,6 +8,7 @@
 #include "presentation/views/auth/login_view.h"
 #include "presentation/widgets/adaptive_scaffold.h"
 #include "presentation/widgets/modal_dialog.h"
+#include "support/test_main.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -634,5 +635,5 @@ void TestRootNavigationGate::lateSwitchAnswerAfterSignOutSaysNothing()
     QCOMPARE(gate.state().selectedIndex, 0);
 }
 
-QTEST_MAIN(TestRootNavigationGate)
+ORVANA_TEST(TestRootNavigationGate)
 #include "tst_root_navigation_gate.moc"

@@ -41,6 +41,7 @@
 #include "support/certificate_samples.h"
 #include "support/fake_academy_server.h"
 #include "support/shown_notice.h"
+#include "support/test_main.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -501,5 +502,5 @@ void TestPageTable::languageChangeReappliesTexts()
     QTRY_COMPARE(m_fx.server->requestsTo(r.first.method, r.first.path).size(), r.start ? 0 : r.requestsPerLoad);
 }
 
-QTEST_MAIN(TestPageTable)
+ORVANA_TEST(TestPageTable)
 #include "tst_page_table.moc"

@@ -1,5 +1,4 @@
-// Linked into every test program (not through the support library, whose unused files the linker
-// leaves out).
+// Part of every test program's runner (test_runner in tests/CMakeLists.txt).
 #include <QtGlobal>
 
 #include <cstdlib>

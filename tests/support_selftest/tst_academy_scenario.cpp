@@ -5,6 +5,7 @@
 #include "support/academy_scenario.h"
 #include "support/api_test_fixture.h"
 #include "support/await.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -80,5 +81,5 @@ private:
     ApiTestFixture m_fx;
 };
 
-QTEST_MAIN(TestAcademyScenario)
+ORVANA_TEST(TestAcademyScenario)
 #include "tst_academy_scenario.moc"

@@ -1,6 +1,7 @@
 // The fake academy server itself: routing, sequences, recording, files and failures.
 
 #include "support/fake_academy_server.h"
+#include "support/test_main.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -148,5 +149,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(FakeServerTest)
+ORVANA_GUILESS_TEST(FakeServerTest)
 #include "tst_fake_server.moc"

@@ -5,6 +5,7 @@
 #include "data/services/api_timeouts.h"
 #include "support/await.h"
 #include "support/fake_academy_server.h"
+#include "support/test_main.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -319,5 +320,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ApiConstantsTest)
+ORVANA_GUILESS_TEST(ApiConstantsTest)
 #include "tst_api_constants.moc"

@@ -1,4 +1,5 @@
 #include "core/localization/app_localizations.h"
+#include "support/test_main.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -201,5 +202,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAppLocalizations)
+ORVANA_TEST(TestAppLocalizations)
 #include "tst_app_localizations.moc"

@@ -1,6 +1,7 @@
 // Destinations, workspace-mode resolution, landing destinations, stack slots and access rules.
 
 #include "core/navigation/app_destination.h"
+#include "support/test_main.h"
 #include "test_users.h"
 
 #include <QSet>
@@ -368,5 +369,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(AppDestinationTest)
+ORVANA_GUILESS_TEST(AppDestinationTest)
 #include "tst_app_destination.moc"

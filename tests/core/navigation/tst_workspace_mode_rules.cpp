@@ -3,6 +3,7 @@
 
 #include "core/localization/app_localizations.h"
 #include "core/navigation/workspace_mode_rules.h"
+#include "support/test_main.h"
 #include "test_users.h"
 
 #include <QTest>
@@ -435,5 +436,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(WorkspaceModeRulesTest)
+ORVANA_GUILESS_TEST(WorkspaceModeRulesTest)
 #include "tst_workspace_mode_rules.moc"

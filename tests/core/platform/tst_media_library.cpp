@@ -6,6 +6,7 @@
 #include "core/platform/media_library.h"
 #include "core/platform/multimedia_video_component.h"
 #include "main/video_component_registration.h"
+#include "support/test_main.h"
 #include "support/video_await.h"
 
 #include <QDir>
@@ -123,5 +124,5 @@ void MediaLibraryTest::unusableLibraryFailsReadably()
     }
 }
 
-QTEST_MAIN(MediaLibraryTest)
+ORVANA_TEST(MediaLibraryTest)
 #include "tst_media_library.moc"

@@ -11,6 +11,7 @@
 #include "support/gstreamer_probe.h"
 #include "support/log_capture.h"
 #include "support/sample_media.h"
+#include "support/test_main.h"
 #include "support/video_await.h"
 
 #include <QAudioOutput>
@@ -344,5 +345,5 @@ void MultimediaVideoComponentTest::deletingDuringInitialisation()
     QTest::qWait(500);
 }
 
-QTEST_MAIN(MultimediaVideoComponentTest)
+ORVANA_TEST(MultimediaVideoComponentTest)
 #include "tst_multimedia_video_component.moc"

@@ -4,6 +4,7 @@
 #include "core/platform/keychain_secret_store.h"
 #include "core/platform/memory_secret_store.h"
 #include "support/await.h"
+#include "support/test_main.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -101,5 +102,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SecretStoreTest)
+ORVANA_GUILESS_TEST(SecretStoreTest)
 #include "tst_secret_store.moc"

@@ -3,6 +3,7 @@
 
 #include "core/platform/keychain_secret_store.h"
 #include "support/await.h"
+#include "support/test_main.h"
 
 #include <QTest>
 #include <QUuid>
@@ -60,5 +61,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SecretStoreKeychainTest)
+ORVANA_GUILESS_TEST(SecretStoreKeychainTest)
 #include "tst_secret_store_keychain.moc"

@@ -2,6 +2,7 @@
 // folder is chosen through the certificate export in tst_official_certificate.)
 
 #include "core/platform/user_folders.h"
+#include "support/test_main.h"
 
 #include <QDir>
 #include <QTest>
@@ -68,5 +69,5 @@ void TestUserFolders::profileFolder()
     QCOMPARE(UserFolders::profileFolder(), QDir::toNativeSeparators(folder));
 }
 
-QTEST_GUILESS_MAIN(TestUserFolders)
+ORVANA_GUILESS_TEST(TestUserFolders)
 #include "tst_user_folders.moc"

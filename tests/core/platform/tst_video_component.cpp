@@ -7,6 +7,7 @@
 #include "support/await.h"
 #include "support/fake_video_component.h"
 #include "support/log_capture.h"
+#include "support/test_main.h"
 #include "support/video_await.h"
 
 #include <QPointer>
@@ -354,5 +355,5 @@ void VideoComponentTest::factoryMakesFakes()
     QCOMPARE(error->message(), "The fake video failed.");
 }
 
-QTEST_MAIN(VideoComponentTest)
+ORVANA_TEST(VideoComponentTest)
 #include "tst_video_component.moc"

@@ -2,6 +2,7 @@
 // 12-second hop (with a short interval standing in for it) and that nothing moves after dispose.
 
 #include "core/security/watermark_controller.h"
+#include "support/test_main.h"
 #include "support/watermark_fixture.h"
 
 #include <QSignalSpy>
@@ -148,5 +149,5 @@ void WatermarkControllerTest::nothingAfterDispose()
     QCOMPARE(controller.data(), ada);
 }
 
-QTEST_GUILESS_MAIN(WatermarkControllerTest)
+ORVANA_GUILESS_TEST(WatermarkControllerTest)
 #include "tst_watermark_controller.moc"

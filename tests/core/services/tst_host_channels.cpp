@@ -5,6 +5,7 @@
 #include "core/services/channel_messenger.h"
 #include "core/services/native_drop_service.h"
 #include "core/services/system_menu_service.h"
+#include "support/test_main.h"
 #include "support/top_level_widgets.h"
 
 #include <QApplication>
@@ -365,5 +366,5 @@ void TestHostChannels::subscriptionHandles()
     QVERIFY(!selfCancelling.isActive());
 }
 
-QTEST_MAIN(TestHostChannels)
+ORVANA_TEST(TestHostChannels)
 #include "tst_host_channels.moc"

@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/elevation_underlay.h"
 #include "core/theme/material_icons.h"
+#include "support/test_main.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -331,5 +332,5 @@ void TestAppTheme::aGivenFusionStyleIsKept()
     QVERIFY(!app->styleSheet().isEmpty());
 }
 
-QTEST_MAIN(TestAppTheme)
+ORVANA_TEST(TestAppTheme)
 #include "tst_app_theme.moc"

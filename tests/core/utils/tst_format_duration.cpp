@@ -2,6 +2,7 @@
 // second dropped, negative durations read as zero.
 
 #include "core/utils/format_duration.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -36,5 +37,5 @@ void FormatDurationTest::formats()
     QCOMPARE(formatDuration(std::chrono::milliseconds(milliseconds)), text);
 }
 
-QTEST_GUILESS_MAIN(FormatDurationTest)
+ORVANA_GUILESS_TEST(FormatDurationTest)
 #include "tst_format_duration.moc"

@@ -3,6 +3,7 @@
 
 #include "core/utils/player_log.h"
 #include "support/log_capture.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -51,5 +52,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PlayerLogTest)
+ORVANA_GUILESS_TEST(PlayerLogTest)
 #include "tst_player_log.moc"

@@ -1,6 +1,7 @@
 #include "data/models/course_list_decoder.h"
 #include "data/models/json_read.h"
 #include "data/models/json_view_document.h"
+#include "support/test_main.h"
 
 #include <QByteArray>
 
@@ -166,5 +167,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(CourseListDecoderTest)
+ORVANA_GUILESS_TEST(CourseListDecoderTest)
 #include "tst_course_list_decoder.moc"

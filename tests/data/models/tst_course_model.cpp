@@ -1,6 +1,7 @@
 #include "data/models/course_model.h"
 #include "data/models/json_read.h"
 #include "data/models/lesson_model.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -607,5 +608,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(CourseModelTest)
+ORVANA_GUILESS_TEST(CourseModelTest)
 #include "tst_course_model.moc"

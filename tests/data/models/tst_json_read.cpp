@@ -1,5 +1,6 @@
 #include "data/models/json_read.h"
 #include "data/models/json_view_document.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -325,5 +326,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(JsonReadTest)
+ORVANA_GUILESS_TEST(JsonReadTest)
 #include "tst_json_read.moc"

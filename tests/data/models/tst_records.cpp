@@ -6,6 +6,7 @@
 #include "data/models/qa_model.h"
 #include "data/models/qa_readers.h"
 #include "data/models/verified_certificate_model.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -529,5 +530,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(RecordsTest)
+ORVANA_GUILESS_TEST(RecordsTest)
 #include "tst_records.moc"

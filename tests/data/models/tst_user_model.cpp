@@ -1,5 +1,6 @@
 #include "data/models/json_read.h"
 #include "data/models/user_model.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -163,5 +164,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(UserModelTest)
+ORVANA_GUILESS_TEST(UserModelTest)
 #include "tst_user_model.moc"

@@ -11,6 +11,7 @@
 #include "support/api_test_fixture.h"
 #include "support/await.h"
 #include "support/fake_academy_server.h"
+#include "support/test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -809,5 +810,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ApiCatalogueTest)
+ORVANA_GUILESS_TEST(ApiCatalogueTest)
 #include "tst_api_catalogue.moc"

@@ -14,6 +14,7 @@
 #include "support/api_test_fixture.h"
 #include "support/await.h"
 #include "support/fake_academy_server.h"
+#include "support/test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -389,5 +390,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ApiClientTest)
+ORVANA_GUILESS_TEST(ApiClientTest)
 #include "tst_api_client.moc"

@@ -10,6 +10,7 @@
 #include "support/api_test_fixture.h"
 #include "support/await.h"
 #include "support/fake_academy_server.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -427,5 +428,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ApiInstructorTest)
+ORVANA_GUILESS_TEST(ApiInstructorTest)
 #include "tst_api_instructor.moc"

@@ -3,6 +3,7 @@
 
 #include "data/services/api_operation_fixture.h"
 #include "data/services/api_service_lecture.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -599,5 +600,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ApiLectureTest)
+ORVANA_GUILESS_TEST(ApiLectureTest)
 #include "tst_api_lecture.moc"

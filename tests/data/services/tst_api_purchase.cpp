@@ -5,6 +5,7 @@
 #include "data/services/api_operation_fixture.h"
 #include "data/services/api_request.h"
 #include "data/services/api_service_purchase.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -712,5 +713,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ApiPurchaseTest)
+ORVANA_GUILESS_TEST(ApiPurchaseTest)
 #include "tst_api_purchase.moc"

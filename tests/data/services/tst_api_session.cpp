@@ -9,6 +9,7 @@
 #include "support/api_test_fixture.h"
 #include "support/await.h"
 #include "support/fake_academy_server.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -770,5 +771,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ApiSessionTest)
+ORVANA_GUILESS_TEST(ApiSessionTest)
 #include "tst_api_session.moc"

@@ -9,6 +9,7 @@
 #include "support/api_test_fixture.h"
 #include "support/await.h"
 #include "support/fake_academy_server.h"
+#include "support/test_main.h"
 
 #include <QFile>
 #include <QHostAddress>
@@ -595,5 +596,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ApiUploadTest)
+ORVANA_GUILESS_TEST(ApiUploadTest)
 #include "tst_api_upload.moc"

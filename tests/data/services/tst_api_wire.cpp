@@ -12,6 +12,7 @@
 #include "support/api_test_fixture.h"
 #include "support/await.h"
 #include "support/fake_academy_server.h"
+#include "support/test_main.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -272,5 +273,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ApiWireTest)
+ORVANA_GUILESS_TEST(ApiWireTest)
 #include "tst_api_wire.moc"

@@ -4,6 +4,7 @@
 // how the bytes arrive.
 
 #include "data/services/http_answer_reader.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -237,5 +238,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(HttpAnswerReaderTest)
+ORVANA_GUILESS_TEST(HttpAnswerReaderTest)
 #include "tst_http_answer_reader.moc"

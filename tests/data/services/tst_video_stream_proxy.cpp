@@ -5,6 +5,7 @@
 #include "support/api_test_fixture.h"
 #include "support/await.h"
 #include "support/fake_academy_server.h"
+#include "support/test_main.h"
 
 #include <QDeadlineTimer>
 #include <QRegularExpression>
@@ -813,5 +814,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(VideoStreamProxyTest)
+ORVANA_GUILESS_TEST(VideoStreamProxyTest)
 #include "tst_video_stream_proxy.moc"

@@ -7,6 +7,7 @@
 #include "presentation/pages/page_context.h"
 #include "presentation/pages/page_task.h"
 #include "support/api_test_fixture.h"
+#include "support/test_main.h"
 
 #include <QCoroTimer>
 #include <QObject>
@@ -282,5 +283,5 @@ void TestPageTask::contextClientActsForItsUser()
     fx.stop();
 }
 
-QTEST_MAIN(TestPageTask)
+ORVANA_TEST(TestPageTask)
 #include "tst_page_task.moc"

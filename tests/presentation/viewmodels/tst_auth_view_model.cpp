@@ -3,6 +3,7 @@
 // dropped mid-operation and answers overtaken by a sign-out or a new sign-in.
 
 #include "auth_fixture.h"
+#include "support/test_main.h"
 
 #include "core/platform/memory_secret_store.h"
 
@@ -240,5 +241,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(AuthViewModelTest)
+ORVANA_GUILESS_TEST(AuthViewModelTest)
 #include "tst_auth_view_model.moc"

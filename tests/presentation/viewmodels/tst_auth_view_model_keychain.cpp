@@ -2,6 +2,7 @@
 // private D-Bus session with an unlocked keyring).
 
 #include "auth_fixture.h"
+#include "support/test_main.h"
 
 #include "core/platform/keychain_secret_store.h"
 
@@ -529,5 +530,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(AuthViewModelKeychainTest)
+ORVANA_GUILESS_TEST(AuthViewModelKeychainTest)
 #include "tst_auth_view_model_keychain.moc"

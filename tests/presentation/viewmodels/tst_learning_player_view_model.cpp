@@ -12,6 +12,7 @@
 #include "support/await.h"
 #include "support/fake_video_component.h"
 #include "support/log_capture.h"
+#include "support/test_main.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -1140,5 +1141,5 @@ void LearningPlayerViewModelTest::timecodes()
     QCOMPARE(LearningPlayerViewModel::formatTimecode(seconds), text);
 }
 
-QTEST_MAIN(LearningPlayerViewModelTest)
+ORVANA_TEST(LearningPlayerViewModelTest)
 #include "tst_learning_player_view_model.moc"

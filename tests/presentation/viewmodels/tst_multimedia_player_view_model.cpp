@@ -10,6 +10,7 @@
 #include "support/gstreamer_probe.h"
 #include "support/log_capture.h"
 #include "support/sample_media.h"
+#include "support/test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -217,5 +218,5 @@ void MultimediaPlayerViewModelTest::playsTheDemoAcademysLessons()
     QVERIFY(!log.contains(session.token));
 }
 
-QTEST_MAIN(MultimediaPlayerViewModelTest)
+ORVANA_TEST(MultimediaPlayerViewModelTest)
 #include "tst_multimedia_player_view_model.moc"

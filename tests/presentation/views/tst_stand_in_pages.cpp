@@ -16,6 +16,7 @@
 #include "presentation/views/superadmin/super_admin_command_view.h"
 #include "support/academy_scenario.h"
 #include "support/api_test_fixture.h"
+#include "support/test_main.h"
 
 #include <QAbstractButton>
 #include <QListWidget>
@@ -287,5 +288,5 @@ void TestStandInPages::coursePagesOpenOneAnother()
     QVERIFY(!openPage(context, PageKind::courseExam));
 }
 
-QTEST_MAIN(TestStandInPages)
+ORVANA_TEST(TestStandInPages)
 #include "tst_stand_in_pages.moc"

@@ -24,6 +24,7 @@
 #include "presentation/widgets/search_controller.h"
 #include "presentation/widgets/text_field.h"
 #include "presentation/widgets/wallet_pill.h"
+#include "support/test_main.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -1105,5 +1106,5 @@ void TestAdaptiveScaffold::rightToLeftInArabic()
     QVERIFY(!m_scaffold->isRightToLeft());
 }
 
-QTEST_MAIN(TestAdaptiveScaffold)
+ORVANA_TEST(TestAdaptiveScaffold)
 #include "tst_adaptive_scaffold.moc"

@@ -5,6 +5,7 @@
 #include "presentation/widgets/badge_chip.h"
 #include "presentation/widgets/course_card.h"
 #include "presentation/widgets/line_clamp_label.h"
+#include "support/test_main.h"
 
 #include <QApplication>
 #include <QProgressBar>
@@ -428,5 +429,5 @@ void TestCourseCard::heightFollowsWidth()
     QVERIFY(title->shownText().endsWith(QChar(0x2026)));
 }
 
-QTEST_MAIN(TestCourseCard)
+ORVANA_TEST(TestCourseCard)
 #include "tst_course_card.moc"

@@ -9,6 +9,7 @@
 #include "presentation/widgets/skeleton_box.h"
 #include "support/api_test_fixture.h"
 #include "support/fake_academy_server.h"
+#include "support/test_main.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -340,5 +341,5 @@ void TestCourseThumbnail::awaitedLoad()
     QVERIFY(testsupport::await(NetworkImageLoader::load("not an address")).isNull());
 }
 
-QTEST_MAIN(TestCourseThumbnail)
+ORVANA_TEST(TestCourseThumbnail)
 #include "tst_course_thumbnail.moc"

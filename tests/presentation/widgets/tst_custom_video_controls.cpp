@@ -16,6 +16,7 @@
 #include "support/await.h"
 #include "support/fake_video_component.h"
 #include "support/manual_countdown.h"
+#include "support/test_main.h"
 
 #include <QAction>
 #include <QApplication>
@@ -895,5 +896,5 @@ void CustomVideoControlsTest::textsFollowALanguageSwitch()
     QCOMPARE(p.controls->seekBar()->layoutDirection(), Qt::LeftToRight);
 }
 
-QTEST_MAIN(CustomVideoControlsTest)
+ORVANA_TEST(CustomVideoControlsTest)
 #include "tst_custom_video_controls.moc"

@@ -4,6 +4,7 @@
 #include "presentation/widgets/modal_dialog.h"
 #include "presentation/widgets/modal_progress.h"
 #include "presentation/widgets/navigation_stack.h"
+#include "support/test_main.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -256,5 +257,5 @@ void TestNavigationStack::modalProgressStaysUntilFinished()
     QVERIFY(!progress);
 }
 
-QTEST_MAIN(TestNavigationStack)
+ORVANA_TEST(TestNavigationStack)
 #include "tst_navigation_stack.moc"

@@ -13,6 +13,7 @@
 #include "presentation/widgets/official_certificate_dialog.h"
 #include "support/api_test_fixture.h"
 #include "support/certificate_samples.h"
+#include "support/test_main.h"
 #include "support/top_level_widgets.h"
 
 #include <QApplication>
@@ -579,5 +580,5 @@ void TestOfficialCertificate::exportFailureLeavesNoFile()
         QByteArray("png"));
 }
 
-QTEST_MAIN(TestOfficialCertificate)
+ORVANA_TEST(TestOfficialCertificate)
 #include "tst_official_certificate.moc"

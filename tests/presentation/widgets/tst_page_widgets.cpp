@@ -14,6 +14,7 @@
 #include "presentation/widgets/skeleton_box.h"
 #include "presentation/widgets/text_field.h"
 #include "presentation/widgets/text_label.h"
+#include "support/test_main.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -353,5 +354,5 @@ void TestPageWidgets::screenReaderMarkers()
     QVERIFY(!ordinary->state().invisible);
 }
 
-QTEST_MAIN(TestPageWidgets)
+ORVANA_TEST(TestPageWidgets)
 #include "tst_page_widgets.moc"

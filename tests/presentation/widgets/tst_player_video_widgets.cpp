@@ -8,6 +8,7 @@
 #include "presentation/widgets/video_surface_widget.h"
 #include "support/await.h"
 #include "support/fake_video_component.h"
+#include "support/test_main.h"
 #include "support/watermark_fixture.h"
 
 #include <QApplication>
@@ -272,5 +273,5 @@ void PlayerVideoWidgetsTest::overlayWithoutControllerDrawsNothing()
     overlay.grab(); // paints nothing, does not crash
 }
 
-QTEST_MAIN(PlayerVideoWidgetsTest)
+ORVANA_TEST(PlayerVideoWidgetsTest)
 #include "tst_player_video_widgets.moc"

@@ -1,6 +1,7 @@
 #include "presentation/widgets/course_card_skeleton_grid.h"
 #include "presentation/widgets/ledger_skeleton_list.h"
 #include "presentation/widgets/skeleton_box.h"
+#include "support/test_main.h"
 
 #include <QApplication>
 #include <QTest>
@@ -115,5 +116,5 @@ void TestSkeletons::boxAnimatesOnlyWhileVisible()
     QVERIFY(box->isAnimating());
 }
 
-QTEST_MAIN(TestSkeletons)
+ORVANA_TEST(TestSkeletons)
 #include "tst_skeletons.moc"

@@ -8,6 +8,7 @@
 #include "core/theme/app_theme.h"
 #include "core/utils/format_duration.h"
 #include "presentation/widgets/timeline_seek_bar.h"
+#include "support/test_main.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -278,5 +279,5 @@ void TimelineSeekBarTest::runsLeftToRightInArabic()
     QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(4, int(bar->boxRect().center().y())));
 }
 
-QTEST_MAIN(TimelineSeekBarTest)
+ORVANA_TEST(TimelineSeekBarTest)
 #include "tst_timeline_seek_bar.moc"

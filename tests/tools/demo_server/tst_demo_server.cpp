@@ -3,6 +3,7 @@
 // lesson media with tokens and byte ranges, refusals, hostile requests and a restart.
 
 #include "support/demo_academy.h"
+#include "support/test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -579,5 +580,5 @@ void TestDemoServer::stateSurvivesARestart()
     QVERIFY(!saved.contains(DemoAcademy::password("student").toUtf8()));
 }
 
-QTEST_GUILESS_MAIN(TestDemoServer)
+ORVANA_GUILESS_TEST(TestDemoServer)
 #include "tst_demo_server.moc"

@@ -2,6 +2,7 @@
 // overflowing lengths, chunked bodies, pipelining) and the byte ranges of served files.
 
 #include "http_engine/server.h"
+#include "support/test_main.h"
 
 #include <QFile>
 #include <QTcpSocket>
@@ -402,5 +403,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(HttpEngineTest)
+ORVANA_GUILESS_TEST(HttpEngineTest)
 #include "tst_http_engine.moc"

@@ -14,6 +14,7 @@
 #include "presentation/widgets/text_label.h"
 #include "support/api_test_fixture.h"
 #include "support/fake_academy_server.h"
+#include "support/test_main.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -392,5 +393,5 @@ void TestSystemMenuDialogs::buttonAndClickOutsideClose()
     QTRY_VERIFY(!dialog);
 }
 
-QTEST_MAIN(TestSystemMenuDialogs)
+ORVANA_TEST(TestSystemMenuDialogs)
 #include "tst_system_menu_dialogs.moc"

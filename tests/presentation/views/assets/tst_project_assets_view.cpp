@@ -9,6 +9,7 @@
 #include "presentation/widgets/notice_host.h"
 #include "support/academy_scenario.h"
 #include "support/api_test_fixture.h"
+#include "support/test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -378,5 +379,5 @@ void TestProjectAssetsView::lockedResourceNeverDownloads()
     QCOMPARE(count("GET", "/api/courses/1/resources/5/download"), 0);
 }
 
-QTEST_MAIN(TestProjectAssetsView)
+ORVANA_TEST(TestProjectAssetsView)
 #include "tst_project_assets_view.moc"

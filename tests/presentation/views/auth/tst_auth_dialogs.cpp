@@ -12,6 +12,7 @@
 #include "support/api_test_fixture.h"
 #include "support/await.h"
 #include "support/fake_academy_server.h"
+#include "support/test_main.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -550,5 +551,5 @@ void TestAuthDialogs::serverDialogInArabic()
     QCOMPARE(dialog.statusMessage(), std::optional<QString>(QStringLiteral("Please enter a valid server URL.")));
 }
 
-QTEST_MAIN(TestAuthDialogs)
+ORVANA_TEST(TestAuthDialogs)
 #include "tst_auth_dialogs.moc"

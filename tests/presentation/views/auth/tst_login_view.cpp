@@ -14,6 +14,7 @@
 #include "support/api_test_fixture.h"
 #include "support/await.h"
 #include "support/fake_academy_server.h"
+#include "support/test_main.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -603,5 +604,5 @@ void TestLoginView::languageChangeReappliesTexts()
     QCOMPARE(key<QPushButton>(m_view.get(), "login_submit_btn")->text(), textOf("auth_login_btn"));
 }
 
-QTEST_MAIN(TestLoginView)
+ORVANA_TEST(TestLoginView)
 #include "tst_login_view.moc"

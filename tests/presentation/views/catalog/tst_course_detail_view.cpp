@@ -19,6 +19,7 @@
 #include "support/academy_scenario.h"
 #include "support/api_test_fixture.h"
 #include "support/fake_video_component.h"
+#include "support/test_main.h"
 #include "support/top_level_widgets.h"
 
 #include <QLabel>
@@ -723,5 +724,5 @@ void TestCourseDetailView::closingDuringATeaserLoadLeavesNothing()
     QVERIFY(made.isEmpty());
 }
 
-QTEST_MAIN(TestCourseDetailView)
+ORVANA_TEST(TestCourseDetailView)
 #include "tst_course_detail_view.moc"

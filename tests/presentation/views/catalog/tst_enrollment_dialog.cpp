@@ -9,6 +9,7 @@
 #include "presentation/widgets/inline_banner.h"
 #include "presentation/widgets/notice_host.h"
 #include "support/api_test_fixture.h"
+#include "support/test_main.h"
 #include "support/top_level_widgets.h"
 
 #include <QLabel>
@@ -485,5 +486,5 @@ void TestEnrollmentDialog::lockedWhileACallRuns()
     QCOMPARE(m_fx.server->requestsTo("POST", "/api/checkout").size(), 1);
 }
 
-QTEST_MAIN(TestEnrollmentDialog)
+ORVANA_TEST(TestEnrollmentDialog)
 #include "tst_enrollment_dialog.moc"

@@ -10,6 +10,7 @@
 #include "presentation/widgets/official_certificate_dialog.h"
 #include "support/api_test_fixture.h"
 #include "support/certificate_samples.h"
+#include "support/test_main.h"
 #include "support/top_level_widgets.h"
 
 #include <QLabel>
@@ -319,5 +320,5 @@ void TestCourseExamView::backToCourseClosesThePage()
     QVERIFY(!page->isVisible());
 }
 
-QTEST_MAIN(TestCourseExamView)
+ORVANA_TEST(TestCourseExamView)
 #include "tst_course_exam_view.moc"

@@ -14,6 +14,7 @@
 #include "support/academy_scenario.h"
 #include "support/api_test_fixture.h"
 #include "support/certificate_samples.h"
+#include "support/test_main.h"
 #include "support/top_level_widgets.h"
 
 #include <QClipboard>
@@ -364,5 +365,5 @@ void TestExamAndCertificationView::verificationTrimsAndSendsOneSegment()
     QCOMPARE(sent.first().params.value("code"), QStringLiteral("ABC/2024 01"));
 }
 
-QTEST_MAIN(TestExamAndCertificationView)
+ORVANA_TEST(TestExamAndCertificationView)
 #include "tst_exam_and_certification_view.moc"

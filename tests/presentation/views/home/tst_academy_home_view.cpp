@@ -12,6 +12,7 @@
 #include "presentation/widgets/course_card.h"
 #include "support/academy_scenario.h"
 #include "support/api_test_fixture.h"
+#include "support/test_main.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -333,5 +334,5 @@ void TestAcademyHomeView::cardOpensTheCoursePage()
     QCOMPARE(asked, QList<int>{5});
 }
 
-QTEST_MAIN(TestAcademyHomeView)
+ORVANA_TEST(TestAcademyHomeView)
 #include "tst_academy_home_view.moc"

@@ -9,6 +9,7 @@
 #include "presentation/widgets/notice_host.h"
 #include "support/academy_scenario.h"
 #include "support/api_test_fixture.h"
+#include "support/test_main.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -434,5 +435,5 @@ void TestMentorChatView::arabicShowsTheCoursesArabicInstructorName()
     QCOMPARE(page->resolvedInstructorBio(true), QString("مدير الدورة والمرشد التقني"));
 }
 
-QTEST_MAIN(TestMentorChatView)
+ORVANA_TEST(TestMentorChatView)
 #include "tst_mentor_chat_view.moc"

@@ -18,6 +18,7 @@
 #include "presentation/widgets/video_surface_widget.h"
 #include "support/api_test_fixture.h"
 #include "support/fake_video_component.h"
+#include "support/test_main.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -403,5 +404,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SecurePlayerViewTest)
+ORVANA_TEST(SecurePlayerViewTest)
 #include "tst_secure_player_view.moc"

@@ -8,6 +8,7 @@
 #include "support/api_test_fixture.h"
 #include "support/json_text.h"
 #include "support/shown_notice.h"
+#include "support/test_main.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -258,5 +259,5 @@ void TestAccountView::typedPasswordsAreForgottenWhenThePageIsLeftOrTheUserChange
     QVERIFY(!field("change_pw_new_field")->isUndoAvailable());
 }
 
-QTEST_MAIN(TestAccountView)
+ORVANA_TEST(TestAccountView)
 #include "tst_account_view.moc"

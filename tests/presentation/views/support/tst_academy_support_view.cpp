@@ -7,6 +7,7 @@
 #include "support/api_test_fixture.h"
 #include "support/json_text.h"
 #include "support/shown_notice.h"
+#include "support/test_main.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -214,5 +215,5 @@ void TestAcademySupportView::arabicShowsArabicQuestionsAndDepartments()
         QString("Academy Support [exam]"));
 }
 
-QTEST_MAIN(TestAcademySupportView)
+ORVANA_TEST(TestAcademySupportView)
 #include "tst_academy_support_view.moc"

@@ -12,6 +12,7 @@
 #include "support/api_test_fixture.h"
 #include "support/json_text.h"
 #include "support/shown_notice.h"
+#include "support/test_main.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -480,5 +481,5 @@ void TestWalletView::reloadRules()
     QVERIFY(!page->findChild<QWidget *>("wallet_request_payout_btn")->isVisible());
 }
 
-QTEST_MAIN(TestWalletView)
+ORVANA_TEST(TestWalletView)
 #include "tst_wallet_view.moc"
