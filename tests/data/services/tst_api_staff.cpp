@@ -11,6 +11,7 @@
 #include "support/api_test_fixture.h"
 #include "support/await.h"
 #include "support/fake_academy_server.h"
+#include "support/test_main.h"
 
 #include <QScopeGuard>
 #include <QTest>
@@ -933,5 +934,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ApiStaffTest)
+ORVANA_GUILESS_TEST(ApiStaffTest)
 #include "tst_api_staff.moc"

@@ -15,6 +15,7 @@
 #include "support/academy_scenario.h"
 #include "support/api_test_fixture.h"
 #include "support/fake_academy_server.h"
+#include "support/test_main.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -677,5 +678,5 @@ void TestCourseCatalogView::pageChangeScrollsToTheTop()
     QTRY_COMPARE(bar->value(), 0);
 }
 
-QTEST_MAIN(TestCourseCatalogView)
+ORVANA_TEST(TestCourseCatalogView)
 #include "tst_course_catalog_view.moc"
