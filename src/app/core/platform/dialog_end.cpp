@@ -14,6 +14,8 @@ namespace {
 struct DialogEndState {
     QPointer<QDialog> dialog;
     QObject context; // the connections' receiver: they go with the state
+    QMetaObject::Connection finished;
+    QMetaObject::Connection destroyed;
     std::optional<int> result;
     std::coroutine_handle<> handle;
 };
@@ -24,7 +26,9 @@ void endDialogWait(const std::shared_ptr<DialogEndState> &state, std::optional<i
     if (!state->handle)
         return;
     state->result = result;
-    QObject::disconnect(state->dialog, nullptr, &state->context, nullptr);
+    // By the connections, not through the dialog: from destroyed() it is no longer a QDialog.
+    QObject::disconnect(state->finished);
+    QObject::disconnect(state->destroyed);
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [handle = std::exchange(state->handle, {})] { handle.resume(); },
         Qt::QueuedConnection);
@@ -43,11 +47,12 @@ public:
     {
         m_state->handle = handle;
         std::weak_ptr<DialogEndState> weak = m_state;
-        QObject::connect(m_state->dialog, &QDialog::finished, &m_state->context, [weak](int result) {
-            if (const auto state = weak.lock())
-                endDialogWait(state, result);
-        });
-        QObject::connect(m_state->dialog, &QObject::destroyed, &m_state->context, [weak] {
+        m_state->finished =
+            QObject::connect(m_state->dialog, &QDialog::finished, &m_state->context, [weak](int result) {
+                if (const auto state = weak.lock())
+                    endDialogWait(state, result);
+            });
+        m_state->destroyed = QObject::connect(m_state->dialog, &QObject::destroyed, &m_state->context, [weak] {
             if (const auto state = weak.lock())
                 endDialogWait(state, std::nullopt);
         });
