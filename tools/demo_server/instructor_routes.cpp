@@ -64,6 +64,25 @@ int enrolledCount(DemoStore &store, qint64 courseId)
     return count;
 }
 
+// What the course's media take on disk: its promotional video, its lesson videos and its
+// uploaded resource files (the studio's "converted size").
+qint64 storedMediaBytes(DemoStore &store, const Json &course)
+{
+    qint64 total = 0;
+    if (!textOf(course.value("promo", Json(""))).isEmpty())
+        total += QFileInfo(promoVideoPath(store, course)).size();
+    for (const Json &section : course.value("sections", Json::array())) {
+        for (const Json &lesson : section.value("lessons", Json::array()))
+            total += QFileInfo(lessonVideoPath(store, lesson)).size();
+    }
+    for (const Json &resource : course.value("resources", Json::array())) {
+        const QString stored = textOf(resource.value("stored_file", Json("")));
+        if (!stored.isEmpty())
+            total += QFileInfo(storedUploadPath(store, stored)).size();
+    }
+    return total;
+}
+
 double completionRate(DemoStore &store, const Json &course)
 {
     int students = 0;
@@ -531,8 +550,11 @@ void addInstructorRoutes(DemoApi &api)
         Json courses = Json::array();
         double gross = 0;
         int students = 0;
+        qint64 storedBytes = 0;
         for (const Json *course : studioCourses(call)) {
             const qint64 id = idOf(*course);
+            const qint64 courseBytes = storedMediaBytes(store, *course);
+            storedBytes += courseBytes;
             const Json *category = store.find("categories", course->value("category_id", Json()));
             const double sales = grossSales(store, id);
             const int enrolled = enrolledCount(store, id);
@@ -554,7 +576,7 @@ void addInstructorRoutes(DemoApi &api)
             item["gross_sales"] = sales;
             item["instructor_share"] = cents(sales * share / 100.0);
             item["has_certificate"] = course->value("has_certificate", false);
-            item["storage_formatted"] = "0 B";
+            item["storage_formatted"] = utf8(formatBytes(courseBytes));
             courses.push_back(std::move(item));
         }
         Json payouts = Json::array();
@@ -566,7 +588,7 @@ void addInstructorRoutes(DemoApi &api)
         }
         Json data = Json::object();
         data["courses"] = std::move(courses);
-        data["total_storage_formatted"] = utf8(formatBytes(0));
+        data["total_storage_formatted"] = utf8(formatBytes(storedBytes));
         data["payout_requests"] = std::move(payouts);
         data["students_count"] = students;
         data["gross_sales"] = cents(gross);
