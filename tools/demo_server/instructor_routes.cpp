@@ -83,6 +83,23 @@ qint64 storedMediaBytes(DemoStore &store, const Json &course)
     return total;
 }
 
+// The payout requests of the user that wait for the accountant (pending or approved, not yet paid).
+double openPayoutAmount(DemoStore &store, qint64 userId)
+{
+    double open = 0;
+    for (const Json &payout : store.table("payouts")) {
+        const Json status = payout.value("status", Json());
+        if (payout.value("user_id", Json()) == Json(userId) && (status == "pending" || status == "approved"))
+            open += payout.value("amount", Json(0.0)).get<double>();
+    }
+    return open;
+}
+
+double walletBalanceOf(const Json &user)
+{
+    return user.value("wallet_balance", Json(0.0)).get<double>();
+}
+
 double completionRate(DemoStore &store, const Json &course)
 {
     int students = 0;
@@ -593,7 +610,9 @@ void addInstructorRoutes(DemoApi &api)
         data["students_count"] = students;
         data["gross_sales"] = cents(gross);
         data["instructor_share_total"] = cents(gross * share / 100.0);
-        data["net_earnings"] = call.user->value("wallet_balance", Json(0.0));
+        // What the instructor may still ask to be paid: the wallet balance less the requests that
+        // wait for the accountant (a request above it is refused).
+        data["net_earnings"] = cents(std::max(0.0, walletBalanceOf(*call.user) - openPayoutAmount(store, call.userId())));
         return answer("data", std::move(data));
     });
 
@@ -718,13 +737,8 @@ void addInstructorRoutes(DemoApi &api)
         multiple = ok && multiple > 0 ? multiple : 100.0;
         if (amount < multiple || std::fmod(amount, multiple) != 0)
             refuseField("amount", u"Amount must be at least $%1 and a multiple of $%1."_s.arg(multiple));
-        double pending = 0;
-        for (const Json &payout : call.store.table("payouts")) {
-            if (payout.value("user_id", Json()) == Json(call.userId()) &&
-                (payout.value("status", Json()) == "pending" || payout.value("status", Json()) == "approved"))
-                pending += payout.value("amount", Json(0.0)).get<double>();
-        }
-        const double balance = call.user->value("wallet_balance", Json(0.0)).get<double>();
+        const double pending = openPayoutAmount(call.store, call.userId());
+        const double balance = walletBalanceOf(*call.user);
         if (amount + pending > balance + 1e-9)
             refuseField("amount",
                 u"The amount exceeds your available balance of $%1."_s.arg(
