@@ -3,6 +3,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QEvent>
+#include <QLayout>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -142,6 +143,10 @@ const std::vector<int> &RowListView::_heights(int width) const
             // or its layouts answer with the sizes of the row bound before.
             for (QWidget *part : m_measurer->findChildren<QWidget *>())
                 part->updateGeometry();
+            // Nested layouts (a title beside its icon) keep the sizes they computed for the row
+            // before until they are activated, which a hidden row never is: forget them now.
+            for (QLayout *layout : m_measurer->findChildren<QLayout *>())
+                layout->invalidate();
             int height = m_measurer->heightForWidth(width);
             if (height < 0)
                 height = m_measurer->sizeHint().height();

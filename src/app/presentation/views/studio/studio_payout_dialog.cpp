@@ -40,6 +40,15 @@ public:
         return content + QSize(2 * frameWidth(), 2 * frameWidth());
     }
     QSize minimumSizeHint() const override { return QSize(0, 120); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The form grew or shrank (the error line came or went): ask the dialog for its new height.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
 };
 
 QWidget *payoutDialogContent()
