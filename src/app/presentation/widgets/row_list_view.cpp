@@ -307,6 +307,10 @@ bool RowListView::eventFilter(QObject *watched, QEvent *event)
 void RowListView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // The parent's layout may have sized the view with heights it remembered for this width from
+    // before the rows were measured at it: ask for the height the rows need now.
+    if (event->size().width() != event->oldSize().width() && heightForWidth(width()) != height())
+        updateGeometry();
     _realize();
 }
 
