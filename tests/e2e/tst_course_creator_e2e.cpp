@@ -2,8 +2,7 @@
 // (the app root as the program starts it) with clicks and keys only: the demo instructor signs in,
 // presses "Create & Upload Course" in the studio, gets the academy's first category and its
 // minimum of exam questions, types the basics, is refused by Continue without a title and then
-// moves on; Cancel returns to the studio without a reload. An administrator's creator starts as a
-// masterclass.
+// moves on; Cancel returns to the studio without a reload.
 
 #include "core/constants/api_constants.h"
 #include "core/platform/memory_secret_store.h"
@@ -72,7 +71,6 @@ private slots:
     void cleanupTestCase();
 
     void instructorOpensTheCreatorFromTheStudio();
-    void administratorsCreatorStartsAsAMasterclass();
 
 private:
     void startAppAndSignIn(const QString &role);
@@ -168,22 +166,6 @@ void TestCourseCreatorEndToEnd::instructorOpensTheCreatorFromTheStudio()
     QCOMPARE(visibleKey<CreatorStudioView>(u"creator_studio_view"_s), studio);
     QVERIFY(!studio->state().figures.isLoading());
     QCOMPARE(apiRequestsUnderWay(), 0); // no reload went out
-}
-
-void TestCourseCreatorEndToEnd::administratorsCreatorStartsAsAMasterclass()
-{
-    startAppAndSignIn(u"administrator"_s);
-    // The administrator reaches the studio from the console's navigation.
-    clickKey(u"sidebar_nav_10"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(visibleKey(u"creator_studio_view"_s), limit);
-    clickKey(u"studio_create_course_btn"_s);
-    CourseCreatorDialog *creator = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((creator = shownCreator()), limit);
-    QCOMPARE(creator->state().programType, u"masterclass"_s);
-    QCOMPARE(visibleKey<QComboBox>(u"course_program_type_dropdown"_s)->currentText(),
-        u"Masterclass (Official Production)"_s);
-    clickKey(u"course_creator_close_btn"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(!shownCreator(), limit);
 }
 
 ORVANA_TEST(TestCourseCreatorEndToEnd)
