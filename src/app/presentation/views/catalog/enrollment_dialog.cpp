@@ -5,6 +5,7 @@
 #include "core/localization/app_localizations.h"
 #include "core/localization/language.h"
 #include "core/utils/money_text.h"
+#include "core/platform/dialog_end.h"
 #include "core/platform/url_opener.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
@@ -142,9 +143,10 @@ QCoro::Task<EnrolmentOutcome> EnrollmentDialog::run(EnrolmentRequest request)
     EnrollmentDialog *dialog = open(request.page, std::move(dialogRequest));
     if (!dialog)
         co_return EnrolmentOutcome::closed;
-    // Deleted when it closes, or with the page's window: either way the answer is known.
-    auto gone = qCoro(dialog, &QObject::destroyed);
-    co_await std::move(gone);
+    // Ends when it closes, or with the page's window: either way the answer is known. (A QCoro
+    // wait for its destroyed() never resumed: the queued resumption went with the dialog.)
+    auto ending = awaitDialogEnd(dialog);
+    co_await std::move(ending);
     co_return *outcome;
 }
 
