@@ -202,7 +202,7 @@ void TestCourseCreatorDialog::opens()
 
     // Cancel closes it with no result.
     click(dialog, u"course_creator_cancel_btn"_s);
-    QCOMPARE(m_result, std::optional<std::optional<CourseCreatorResult>>(std::nullopt));
+    QVERIFY(m_result && !*m_result); // closed, with no result
     QTRY_VERIFY(!m_frame->isVisible());
 }
 
@@ -307,7 +307,7 @@ void TestCourseCreatorDialog::closesOnlyByItsButtons()
     QVERIFY(!m_result);
     click(dialog, u"course_creator_close_btn"_s);
     QVERIFY(!m_frame->isVisible());
-    QCOMPARE(m_result, std::optional<std::optional<CourseCreatorResult>>(std::nullopt));
+    QVERIFY(m_result && !*m_result); // closed, with no result
 }
 
 void TestCourseCreatorDialog::continueRefusesThenMovesOnAndBack()
