@@ -10,6 +10,7 @@
 #include "data/models/coupon_quote.h"
 #include "data/models/json_read.h"
 #include "data/services/api_service_purchase.h"
+#include "presentation/pages/dialog_outcome.h"
 #include "presentation/pages/page_task.h"
 #include "presentation/widgets/busy_button.h"
 #include "presentation/widgets/css_font.h"
@@ -20,7 +21,6 @@
 #include "presentation/widgets/text_label.h"
 
 #include <QCloseEvent>
-#include <QCoroSignal>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -130,21 +130,20 @@ EnrollmentDialog *EnrollmentDialog::open(QWidget *page, Request request)
 
 QCoro::Task<EnrolmentOutcome> EnrollmentDialog::run(EnrolmentRequest request)
 {
-    auto outcome = std::make_shared<EnrolmentOutcome>(EnrolmentOutcome::closed);
+    const DialogOutcome<EnrolmentOutcome> outcome(EnrolmentOutcome::closed);
     Request dialogRequest;
     dialogRequest.course = std::move(request.course);
     dialogRequest.student = std::move(request.student);
     dialogRequest.announce = false;
-    dialogRequest.succeeded = [outcome](bool byCard) {
-        *outcome = byCard ? EnrolmentOutcome::enrolledByCard : EnrolmentOutcome::enrolledByWallet;
+    dialogRequest.succeeded = [record = outcome.recorder()](bool byCard) {
+        record(byCard ? EnrolmentOutcome::enrolledByCard : EnrolmentOutcome::enrolledByWallet);
     };
     EnrollmentDialog *dialog = open(request.page, std::move(dialogRequest));
     if (!dialog)
         co_return EnrolmentOutcome::closed;
-    // Deleted when it closes, or with the page's window: either way the answer is known.
-    auto gone = qCoro(dialog, &QObject::destroyed);
-    co_await std::move(gone);
-    co_return *outcome;
+    // Deleted when it closes, or with the page's window: either way the outcome is known then.
+    auto closed = outcome.once(dialog);
+    co_return co_await std::move(closed);
 }
 
 EnrollmentDialog::EnrollmentDialog(QWidget *page, Request request, QWidget *parent)
