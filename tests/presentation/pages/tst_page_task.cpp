@@ -249,10 +249,27 @@ void TestPageTask::contextChangesAreTheObjectsThatDiffer()
     PageContext same = before;
     QVERIFY(!before.changesTo(same).any());
 
-    // An equal record in a new object is another user (a sign-in, a role switch): pages reload.
+    // Another account acting (another id, token or role; signed out) is another user: pages
+    // reload. The same account's record read again (a confirmed restore, a new wallet balance
+    // after a payment) is only a new profile: pages show it and reload nothing.
+    const UserModel ada = UserModel::fromJson(
+        Json{{"id", "7"}, {"name", "Ada"}, {"role", "student"}, {"wallet_balance", 250.0}}).copyWith(QStringLiteral("t1"));
+    before.user = std::make_shared<const UserModel>(ada);
     PageContext next = before;
-    next.user = std::make_shared<const UserModel>(*before.user);
-    QVERIFY(before.changesTo(next).user);
+    next.user = std::make_shared<const UserModel>(ada);
+    QVERIFY(!before.changesTo(next).user);
+    QVERIFY(before.changesTo(next).profile);
+    next.user = std::make_shared<const UserModel>(UserModel::fromJson(
+        Json{{"id", "7"}, {"name", "Ada"}, {"role", "student"}, {"wallet_balance", 180.7}}).copyWith(QStringLiteral("t1")));
+    QVERIFY(!before.changesTo(next).user);
+    QVERIFY(before.changesTo(next).profile);
+    for (const UserModel &other : {ada.copyWith(QStringLiteral("t2")),
+             UserModel::fromJson(Json{{"id", "7"}, {"name", "Ada"}, {"role", "instructor"}}).copyWith(QStringLiteral("t1")),
+             UserModel::fromJson(Json{{"id", "8"}, {"name", "Ada"}, {"role", "student"}}).copyWith(QStringLiteral("t1"))}) {
+        next.user = std::make_shared<const UserModel>(other);
+        QVERIFY(before.changesTo(next).user);
+        QVERIFY(!before.changesTo(next).profile);
+    }
     next = before;
     next.user.reset(); // signed out
     QVERIFY(before.changesTo(next).user);
@@ -263,7 +280,7 @@ void TestPageTask::contextChangesAreTheObjectsThatDiffer()
     next.refreshCounter = 1;
     next.tab = 2;
     const PageContext::Changes changes = before.changesTo(next);
-    QVERIFY(!changes.user);
+    QVERIFY(!changes.user && !changes.profile);
     QVERIFY(changes.courses && changes.search && changes.refresh && changes.tab);
 }
 

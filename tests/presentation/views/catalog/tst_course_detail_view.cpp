@@ -14,10 +14,12 @@
 #include "presentation/views/catalog/course_curriculum.h"
 #include "presentation/views/catalog/course_detail_view.h"
 #include "presentation/views/catalog/course_teaser_source.h"
+#include "presentation/views/catalog/enrollment_dialog.h"
 #include "presentation/widgets/modal_dialog.h"
 #include "presentation/widgets/notice_host.h"
 #include "support/academy_scenario.h"
 #include "support/api_test_fixture.h"
+#include "support/await.h"
 #include "support/fake_video_component.h"
 #include "support/test_main.h"
 #include "support/top_level_widgets.h"
@@ -87,6 +89,8 @@ private slots:
     void signInPromptPlaysThePendingLesson();
     void signInWithoutAccessOpensTheEnrolment();
     void enrolmentUnlocksRefreshesAndTellsTheOpener();
+    void enrolmentDialogOutcomeReachesThePageAndTheApp_data();
+    void enrolmentDialogOutcomeReachesThePageAndTheApp();
     void newCourseFromTheOpenerDropsTheOldAnswers();
 
     void sectionsGroupByTrimmedModuleTitle();
@@ -367,6 +371,75 @@ void TestCourseDetailView::enrolmentUnlocksRefreshesAndTellsTheOpener()
     QTest::qWait(20);
     QVERIFY(!page->state().hasAccess);
     QCOMPARE(m_changed, 1);
+}
+
+void TestCourseDetailView::enrolmentDialogOutcomeReachesThePageAndTheApp_data()
+{
+    QTest::addColumn<double>("price");
+    QTest::addColumn<QString>("payButton");
+    QTest::addColumn<double>("balanceAfter");
+    QTest::newRow("free course") << 0.0 << "Confirm Enrollment & Unlock" << 120.5;
+    QTest::newRow("paid from the wallet") << 40.0 << "Pay with Wallet" << 80.5;
+}
+
+void TestCourseDetailView::enrolmentDialogOutcomeReachesThePageAndTheApp()
+{
+    // The app's own enrolment dialog, run as the page's action: its outcome is awaited until the
+    // dialog is gone, then the page unlocks, refreshes, tells the student and its opener, and the
+    // app reloads the course list and the student's record (the wallet balance).
+    QFETCH(double, price);
+    QFETCH(QString, payButton);
+    QFETCH(double, balanceAfter);
+    m_academy->signedInAs("student");
+    QVERIFY(await(m_session->login("ada@academy.test", "secret")));
+    const auto student = m_session->currentUser();
+    QCOMPARE(student->walletBalance(), 120.5);
+    m_pages.setEnrolmentDialog(&EnrollmentDialog::run);
+    const CourseModel course = courseWith([price](Json &c) {
+        c["price"] = price;
+        c["discounted_price"] = nullptr;
+        c["is_enrolled"] = false;
+    });
+    serve(course);
+    Json after = AcademyScenario::userJson("student");
+    after["wallet_balance"] = balanceAfter;
+    m_fx.server->on("POST", "/api/checkout").reply(200, Json{{"success", true}});
+
+    PageContext context;
+    context.user = student;
+    context.session = m_session.get();
+    context.pages = &m_pages;
+    context.course = std::make_shared<const CourseModel>(course);
+    context.openPage = [](QWidget *page) { delete page; };
+    context.onChanged = [this] { ++m_changed; };
+    int reloads = 0;
+    context.reloadCourses = [&reloads] { ++reloads; };
+    m_page = new CourseDetailView(context);
+    m_page->resize(1000, 900);
+    m_page->show();
+    QTRY_COMPARE(m_fx.server->requestsTo("GET", "/api/courses/7").size(), 1);
+
+    click(m_page, "course_detail_primary_btn");
+    EnrollmentDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = m_page->window()->findChild<EnrollmentDialog *>()) != nullptr);
+    auto *pay = dialog->findChild<QPushButton *>("enroll_wallet_btn");
+    QCOMPARE(pay->text().replace("&&", "&"), payButton);
+    m_fx.server->on("GET", "/api/user").reply(200, Json{{"user", after}});
+    serve(course.copyWith({.isEnrolled = true}));
+    QTest::mouseClick(pay, Qt::LeftButton);
+
+    QTRY_COMPARE(m_changed, 1);
+    QVERIFY(!m_page->window()->findChild<EnrollmentDialog *>());
+    QVERIFY(m_page->state().hasAccess);
+    QVERIFY(!m_page->state().enrolment.isRunning());
+    QCOMPARE(m_fx.server->requestsTo("POST", "/api/checkout").size(), 1);
+    QCOMPARE(m_fx.server->requestsTo("GET", "/api/courses/7").size(), 2);
+    QCOMPARE(noticeText(m_page), QString("Successfully enrolled via Wallet! Masterclass unlocked."));
+    QCOMPARE(key<QPushButton>(m_page, "course_detail_primary_btn")->text(), QString("Start Masterclass (Lesson 01)"));
+    QCOMPARE(reloads, 1);
+    QTRY_COMPARE(m_session->currentUser()->walletBalance(), balanceAfter);
+    QCOMPARE(m_session->currentUser()->id(), student->id());
+    QCOMPARE(m_fx.server->requestsTo("GET", "/api/user").size(), 1);
 }
 
 void TestCourseDetailView::newCourseFromTheOpenerDropsTheOldAnswers()

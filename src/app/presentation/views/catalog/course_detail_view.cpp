@@ -229,7 +229,7 @@ void CourseDetailView::setContext(PageContext context)
         (before && after &&
             (before->id() != after->id() || before->hasCertificate() != after->hasCertificate() ||
                 before->isEnrolled() != after->isEnrolled()));
-    const bool otherUser = m_context.user != context.user;
+    const bool otherUser = !sameAccount(m_context.user, context.user);
     m_context = std::move(context);
     if (!otherCourse && !otherUser)
         return;
@@ -483,6 +483,14 @@ QCoro::Task<void> CourseDetailView::_afterEnrolment(EnrolmentOutcome outcome)
 {
     m_state.hasAccess = true;
     _applyState();
+    // The rest of the app follows the enrolment: the course list (catalogue cards, My Courses,
+    // the home page) and the signed-in user's record (the wallet balance the payment changed).
+    if (m_context.reloadCourses)
+        m_context.reloadCourses();
+    if (m_context.session) {
+        auto refreshing = m_context.session->refreshUser();
+        Q_UNUSED(refreshing); // runs on by itself; it catches everything
+    }
     auto refreshing = _fetchLiveCourseDetails();
     const bool current = co_await std::move(refreshing);
     if (!current)
