@@ -23,6 +23,9 @@
 #include <cmath>
 #include <coroutine>
 #include <limits>
+#include <map>
+#include <utility>
+#include <vector>
 
 std::optional<QString> ApiService::s_sessionToken;
 std::optional<QString> ApiService::s_activeWorkspaceMode;
@@ -518,6 +521,76 @@ int apiRequestsUnderWay()
     return g_requestsUnderWay;
 }
 
+namespace {
+
+// ----- Reads in flight ------------------------------------------------------------------------
+//
+// One GET goes out per address, headers (the token and the workspace mode among them) and time
+// limit at a time: a read that starts while an identical one is under way waits for that one's
+// answer (or failure) instead of asking again. Pages, the gate and the client's own operations
+// read the same data sets at the same moments (a sign-in reloads them all); the server answers
+// each once. A read that starts after the answer has come goes out anew.
+struct SharedRead {
+    bool done = false;
+    std::optional<ApiResponse> response;
+    std::exception_ptr error;
+    std::vector<std::coroutine_handle<>> waiting;
+};
+
+std::map<QByteArray, std::shared_ptr<SharedRead>> &readsInFlight()
+{
+    static std::map<QByteArray, std::shared_ptr<SharedRead>> reads;
+    return reads;
+}
+
+QByteArray readKey(const QNetworkRequest &request, std::chrono::milliseconds timeout)
+{
+    QByteArray key = request.url().toEncoded();
+    key += '\n' + QByteArray::number(qint64(timeout.count()));
+    for (const QByteArray &name : request.rawHeaderList())
+        key += '\n' + name.toLower() + ": " + request.rawHeader(name);
+    return key;
+}
+
+struct SharedReadAwaiter {
+    std::shared_ptr<SharedRead> read;
+
+    bool await_ready() const noexcept { return read->done; }
+    void await_suspend(std::coroutine_handle<> awaiting) { read->waiting.push_back(awaiting); }
+    ApiResponse await_resume() const
+    {
+        if (read->error)
+            std::rethrow_exception(read->error);
+        return *read->response;
+    }
+};
+
+// Runs the one exchange of a shared read and then wakes everybody who waits for it (the first
+// asker among them). Started without being awaited; catches everything.
+QCoro::Task<void> runSharedRead(QByteArray key, std::shared_ptr<SharedRead> read, QCoro::Task<ApiResponse> exchange)
+{
+    try {
+        read->response = co_await std::move(exchange);
+    } catch (...) {
+        read->error = std::current_exception();
+    }
+    auto &reads = readsInFlight();
+    const auto it = reads.find(key);
+    if (it != reads.end() && it->second == read)
+        reads.erase(it);
+    read->done = true;
+    const std::vector<std::coroutine_handle<>> waiting = std::exchange(read->waiting, {});
+    for (const std::coroutine_handle<> awaiting : waiting)
+        awaiting.resume();
+}
+
+} // namespace
+
+int apiReadsInFlight()
+{
+    return int(readsInFlight().size());
+}
+
 QCoro::Task<ApiResponse> ApiService::Instance::send(ApiRequest request)
 {
     const RequestUnderWay underWay;
@@ -547,8 +620,25 @@ QCoro::Task<ApiResponse> ApiService::Instance::send(ApiRequest request)
             return nam.head(networkRequest);
         return nam.sendCustomRequest(networkRequest, method);
     };
-    auto exchange = _exchange(std::move(manager), std::move(start), request.timeout);
-    co_return co_await std::move(exchange);
+    if (method != "GET") {
+        auto exchange = _exchange(std::move(manager), std::move(start), request.timeout);
+        co_return co_await std::move(exchange);
+    }
+    // An identical read under way answers this one too (see readsInFlight).
+    const QByteArray key = readKey(networkRequest, request.timeout);
+    std::shared_ptr<SharedRead> read;
+    auto &reads = readsInFlight();
+    if (const auto it = reads.find(key); it != reads.end()) {
+        read = it->second;
+    } else {
+        read = std::make_shared<SharedRead>();
+        reads.emplace(key, read);
+        auto exchange = _exchange(std::move(manager), std::move(start), request.timeout);
+        auto running = runSharedRead(key, read, std::move(exchange));
+        Q_UNUSED(running); // runs on by itself; it catches everything
+    }
+    SharedReadAwaiter answer{read};
+    co_return co_await answer;
 }
 
 ApiResponse ApiService::_accept(ApiResponse response, const ApiRequest &rules)
