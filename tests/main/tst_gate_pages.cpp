@@ -243,6 +243,8 @@ void TestGatePages::overlappingReloadsKeepTheNewestList()
 
     m.probe(0)->last().reloadCourses(); // answered late
     QTRY_COMPARE(m.courseRequests(), 2);
+    // A new session meanwhile (an identical read under way would share the late answer).
+    ApiService::setSessionToken(QStringLiteral("t2"));
     m.probe(0)->last().reloadCourses(); // answered at once
     QTRY_COMPARE(gate.state().refreshCounter, 2);
     QCOMPARE(gate.state().enrolledCourses->size(), std::size_t(4));
@@ -272,7 +274,8 @@ void TestGatePages::answersAfterTheGateIsGoneAreDropped()
     m.fx.server->on("POST", "/api/logout").stall();
     gate.scaffoldInput().onSwitchRole("student");
     gate.scaffoldInput().onSignOut();
-    QVERIFY(m.fx.server->waitForRequests(5));
+    QTRY_VERIFY(m.fx.server->requestsTo("POST", "/api/logout").size() == 1 &&
+        m.fx.server->requestsTo("POST", "/api/user/switch-role").size() == 1);
     m.gate.reset();
     m.fx.server->close(); // every request ends now, with the gate gone
     QTest::qWait(200);

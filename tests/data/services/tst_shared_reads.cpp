@@ -56,6 +56,7 @@ private slots:
     void identicalReadsUnderWayShareOneAnswer();
     void aFailureReachesEveryReader();
     void aReadAfterTheAnswerAsksAgain();
+    void aReadAfterAWriteDoesNotTakeAnOlderAnswer();
     void writesAreNeverShared();
 
 private:
@@ -134,6 +135,30 @@ void TestSharedReads::aReadAfterTheAnswerAsksAgain()
     await(api.getWallet());
     m_fx.server->on("GET", "/api/student/wallet").reply(200, Json{{"balance", 2.0}});
     QCOMPARE(await(api.getWallet()).value("balance", 0.0), 2.0);
+    QCOMPARE(m_fx.server->requestsTo("GET", "/api/student/wallet").size(), 2);
+}
+
+void TestSharedReads::aReadAfterAWriteDoesNotTakeAnOlderAnswer()
+{
+    // The wallet read under way began before the payment; one that begins after it asks anew.
+    ApiService::setSessionToken(QStringLiteral("s"));
+    m_fx.server->on("GET", "/api/student/wallet")
+        .reply(200, Json{{"balance", 250.0}})
+        .delay(400)
+        .reply(200, Json{{"balance", 180.7}});
+    m_fx.server->on("POST", "/api/checkout").reply(200, Json{{"success", true}});
+    WalletRead before;
+    auto reading = readWallet(clientFor({}), &before);
+    Q_UNUSED(reading);
+    QVERIFY(m_fx.server->waitForRequests(1));
+    ApiService api;
+    await(api.checkoutWithWallet({.courseId = QStringLiteral("1"), .couponCode = std::nullopt}));
+    WalletRead after;
+    auto again = readWallet(clientFor({}), &after);
+    Q_UNUSED(again);
+    QTRY_VERIFY(before.done && after.done);
+    QCOMPARE(before.answer->value("balance", 0.0), 250.0);
+    QCOMPARE(after.answer->value("balance", 0.0), 180.7);
     QCOMPARE(m_fx.server->requestsTo("GET", "/api/student/wallet").size(), 2);
 }
 

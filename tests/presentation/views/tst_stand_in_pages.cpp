@@ -221,7 +221,8 @@ void TestStandInPages::auditorWorkspaceLoadsPerTab()
     }
     QCOMPARE(page->state().tab, 2); // 5 clamps to 2, where it already is
     settle();
-    QCOMPARE(count("GET", "/api/auditor/activity-logs"), 2); // every move to the log
+    // Every move to the log reloads it; the two moves at once share one read of it.
+    QCOMPARE(count("GET", "/api/auditor/activity-logs"), 1);
     QCOMPARE(count("GET", "/api/auditor/certificates"), 1);  // it has some
     QCOMPARE(count("GET", "/api/auditor/courses"), 1);
     click(page, "stand_in_course_decided");

@@ -529,7 +529,8 @@ namespace {
 // limit at a time: a read that starts while an identical one is under way waits for that one's
 // answer (or failure) instead of asking again. Pages, the gate and the client's own operations
 // read the same data sets at the same moments (a sign-in reloads them all); the server answers
-// each once. A read that starts after the answer has come goes out anew.
+// each once. A read that starts after the answer has come goes out anew, and so does one that
+// starts after a write has ended (a payment, a sign-in): an answer read before it may be stale.
 struct SharedRead {
     bool done = false;
     std::optional<ApiResponse> response;
@@ -543,9 +544,16 @@ std::map<QByteArray, std::shared_ptr<SharedRead>> &readsInFlight()
     return reads;
 }
 
+// Grows whenever a request other than GET or HEAD has ended, however it ended.
+quint64 g_writesEnded = 0;
+
+struct WriteUnderWay {
+    ~WriteUnderWay() { ++g_writesEnded; }
+};
+
 QByteArray readKey(const QNetworkRequest &request, std::chrono::milliseconds timeout)
 {
-    QByteArray key = request.url().toEncoded();
+    QByteArray key = QByteArray::number(g_writesEnded) + ' ' + request.url().toEncoded();
     key += '\n' + QByteArray::number(qint64(timeout.count()));
     for (const QByteArray &name : request.rawHeaderList())
         key += '\n' + name.toLower() + ": " + request.rawHeader(name);
@@ -596,6 +604,7 @@ QCoro::Task<ApiResponse> ApiService::Instance::send(ApiRequest request)
     const RequestUnderWay underWay;
     const QByteArray method = request.method;
     if (http1::needsAtMostOnce(method)) {
+        const WriteUnderWay write; // reads after it ends are not answered from before it
         // Qt's HTTP layer would write it again after a connection dropped before the answer.
         const QUrl url = _url(request);
         const HttpHeaderList headers = headersOf(request);
@@ -620,7 +629,7 @@ QCoro::Task<ApiResponse> ApiService::Instance::send(ApiRequest request)
             return nam.head(networkRequest);
         return nam.sendCustomRequest(networkRequest, method);
     };
-    if (method != "GET") {
+    if (method != "GET") { // HEAD
         auto exchange = _exchange(std::move(manager), std::move(start), request.timeout);
         co_return co_await std::move(exchange);
     }
