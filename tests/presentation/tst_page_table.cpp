@@ -131,8 +131,8 @@ struct PageRow {
     const char *emptyViewOnRefusal = nullptr;
     // For a form that reports a failure in a transient notice rather than a banner: that notice's key.
     const char *failureNotice = nullptr;
-    // How often one load of the page sends its first request (the home page reads the catalogue
-    // once for each of its lists).
+    // How often one load of the page sends its first request (a page that reads one data set once
+    // per part it shows; none does today).
     int requestsPerLoad = 1;
 
     bool makesRequests() const { return !first.method.isEmpty(); }
@@ -204,8 +204,7 @@ const std::vector<PageRow> &pageTable()
             {"catalog_type_chip_all", tableText("filter_all_types")}, {}, {}, "catalog_empty_state"},
         {"home", [](const PageContext &c) { return new AcademyHomeView(c); }, get("/api/courses"),
             Json{{"data", Json::array({AcademyScenario::courseJson("1")})}},
-            {"home_launch_catalog_btn", tableText("launch_catalog")}, {}, {}, "home_section_recommended_empty", nullptr,
-            2},
+            {"home_launch_catalog_btn", tableText("launch_catalog")}, {}, {}, "home_section_recommended_empty"},
         {"about", [](const PageContext &c) { return new AboutAcademyView(c); }, {}, {},
             {"about_title", tableText("about_title")}},
         {"wallet", [](const PageContext &c) { return new WalletView(c); }, get("/api/student/wallet"),

@@ -194,6 +194,10 @@ public:
     // The catalogue's trending / recommended courses in catalogue order. Never fail.
     QCoro::Task<std::vector<CourseModel>> getTrendingCourses();
     QCoro::Task<std::vector<CourseModel>> getRecommendedCourses();
+    // The home page's lists from one read of the catalogue: the recommended and trending courses,
+    // and the interest ranking when asked for. Never fails.
+    struct FeaturedLists;
+    QCoro::Task<FeaturedLists> getFeaturedLists(bool withInterests);
     // A course's downloadable resources. Never fails: an empty list.
     QCoro::Task<std::vector<ProjectAssetModel>> getProjectAssets(QString courseId);
     // Streams a resource into targetFolder/fileName and returns the written file's path. The file

@@ -555,15 +555,17 @@ void TestCourseCatalogView::reloadRules()
     QTest::qWait(50);
     QCOMPARE(loads(), 1);
 
-    context.user = std::make_shared<const UserModel>(*context.user); // the same user, another object
+    // The same account's record read again (a new wallet balance): nothing to reload.
+    context.user = std::make_shared<const UserModel>(*context.user);
     page->setContext(context);
-    QTRY_COMPARE(loads(), 2);
+    QTest::qWait(50);
+    QCOMPARE(loads(), 1);
     context.refreshCounter = 4;
     page->setContext(context);
-    QTRY_COMPARE(loads(), 3);
+    QTRY_COMPARE(loads(), 2);
     context.user = testsupport::userWithToken("t2"); // another user: the client acts for them
     page->setContext(context);
-    QTRY_COMPARE(loads(), 4);
+    QTRY_COMPARE(loads(), 3);
     QTRY_VERIFY(!page->state().courses.isLoading());
 }
 
