@@ -4,7 +4,7 @@
 #include "core/platform/memory_secret_store.h"
 #include "core/platform/preference_store.h"
 #include "main/app_engine_impl.h"
-#include "main/ze_rovire_dev.h"
+#include "main/app_root.h"
 #include "support/await.h"
 
 #include <QAbstractButton>
@@ -100,7 +100,7 @@ bool AppJourney::start()
     ApiConstants::setPreferenceStore(m_preferences);
 
     m_engine = std::make_unique<AppEngineImpl>(engine::EngineProject{"data", "", {}}, AppMainSteps::standard(),
-        ZERovireDev::Services{m_preferences, m_secrets, {}});
+        AppRoot::Services{m_preferences, m_secrets, {}});
     QWidget *view = m_engine->createView(m_size.width(), m_size.height());
     if (!view)
         return false;
@@ -115,7 +115,7 @@ QWidget *AppJourney::window() const
     return m_engine ? m_engine->view() : nullptr;
 }
 
-ZERovireDev *AppJourney::root() const
+AppRoot *AppJourney::root() const
 {
     return m_engine ? m_engine->root() : nullptr;
 }

@@ -28,7 +28,7 @@
 class AppEngineImpl;
 class MemoryPreferenceStore;
 class MemorySecretStore;
-class ZERovireDev;
+class AppRoot;
 
 namespace testsupport {
 
@@ -43,7 +43,7 @@ public:
     bool start();
 
     QWidget *window() const;
-    ZERovireDev *root() const;
+    AppRoot *root() const;
     std::shared_ptr<MemoryPreferenceStore> preferences() const { return m_preferences; }
 
     // The visible widget with that key, or null.
