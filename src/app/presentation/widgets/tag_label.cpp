@@ -4,7 +4,6 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 
-#include <QEvent>
 #include <QPainter>
 
 namespace {
@@ -48,15 +47,15 @@ void TagLabel::_applyLook()
     const QString border = m_look.borderOpacity > 0
         ? QStringLiteral("1px solid %1").arg(AppColors::css(AppColors::withOpacity(m_look.color, m_look.borderOpacity)))
         : QStringLiteral("none");
-    // Room for the icon at the start edge.
+    // Room for the icon at the start edge: the style sheet's left padding, which Qt mirrors to the
+    // right in a right-to-left layout.
     const int start = m_look.padAcross + (m_icon.isEmpty() ? 0 : _iconSize() + tagIconGap);
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
     setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: %3; border-radius: %4px; "
                                  "padding: %5px %6px %5px %7px; }")
                       .arg(AppColors::css(m_look.color),
                           AppColors::css(AppColors::withOpacity(m_look.color, m_look.fillOpacity)), border,
                           QString::number(m_look.radius), QString::number(m_look.padDown),
-                          QString::number(rtl ? start : m_look.padAcross), QString::number(rtl ? m_look.padAcross : start)));
+                          QString::number(m_look.padAcross), QString::number(start)));
 }
 
 void TagLabel::paintEvent(QPaintEvent *event)
@@ -68,11 +67,4 @@ void TagLabel::paintEvent(QPaintEvent *event)
     const int x = layoutDirection() == Qt::RightToLeft ? width() - m_look.padAcross - size : m_look.padAcross;
     QPainter painter(this);
     painter.drawPixmap(QRect(x, (height() - size) / 2, size, size), MaterialIcons::pixmap(m_icon, size, m_look.color));
-}
-
-void TagLabel::changeEvent(QEvent *event)
-{
-    QLabel::changeEvent(event);
-    if (event->type() == QEvent::LayoutDirectionChange && !m_icon.isEmpty() && m_look.color.isValid())
-        _applyLook();
 }

@@ -1061,7 +1061,6 @@ QWidget *CourseDetailView::_buildCertificationExamCard(bool ar)
                       "SHA-256."_s)
                 : tableText("course_exam_locked_hint"),
         theme.bodyFont(13), AppColors::textSecondary, u"course_detail_exam_text"_s, true);
-    text->setMaximumWidth(520);
     column->addWidget(heading);
     column->addWidget(text);
     if (mayTake) {
