@@ -223,6 +223,12 @@ QCoro::Task<bool> AuthViewModel::_signIn(SignInOperation operation)
 
         ++m_generation;
         _setUser(*user);
+        // The client holds the new session token from here on: listeners hear of the new user at
+        // once (the gate writes the user's workspace mode), not only once the session is stored,
+        // so that no request goes out with the new token in the guest's mode meanwhile.
+        _notify();
+        if (!self)
+            co_return true;
         auto persisting = _persistSession(*user);
         co_await std::move(persisting);
         if (!self)
