@@ -42,6 +42,9 @@ GuestCard::GuestCard(QWidget *parent) : QFrame(parent)
     m_signIn->setIcon(MaterialIcons::icon(u"login", AppColors::white));
     m_signIn->setIconSize(QSize(18, 18));
     AppTheme::setVariant(m_signIn, u"primary"_s);
+    // Narrower sides than a primary button's: the longer translation fits the sidebar's card whole.
+    m_signIn->setStyleSheet(u"QPushButton { padding-left: 10px; padding-right: 10px; }"
+                            "QPushButton:focus { padding-left: 8px; padding-right: 8px; }"_s);
     column->addWidget(m_signIn);
     connect(m_signIn, &QPushButton::clicked, this, &GuestCard::signIn);
     applyTexts();
