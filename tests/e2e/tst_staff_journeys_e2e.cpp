@@ -83,7 +83,7 @@ void TestStaffJourneys::signsInAndReachesTheWorkspace()
         QCOMPARE(request.session, QStringLiteral("valid"));
         // Requests that name a workspace mode name the role's (a few reads send none).
         if (!request.mode.isEmpty())
-            QCOMPARE(request.mode, mode);
+            QVERIFY2(request.mode == mode, qPrintable(request.path + QStringLiteral(" went as ") + request.mode));
     }
     QVERIFY(!token.isEmpty());
 }

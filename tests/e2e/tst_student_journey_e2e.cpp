@@ -228,8 +228,12 @@ void TestStudentJourney::studentEnrolsInTheFreeCourse()
     QVERIFY(page);
     QTRY_VERIFY(!page->state().enrolment.isRunning());
     QVERIFY(page->state().hasAccess);
-    QTRY_COMPARE(m_app->find<QAbstractButton>(QStringLiteral("course_detail_primary_btn"))->text(),
-        QStringLiteral("Start Masterclass (Lesson 01)"));
+    // (The page builds its head again as it refreshes: the button may be away for a moment.)
+    const auto primaryText = [this] {
+        auto *button = m_app->find<QAbstractButton>(QStringLiteral("course_detail_primary_btn"));
+        return button ? button->text() : QString();
+    };
+    QTRY_COMPARE(primaryText(), QStringLiteral("Start Masterclass (Lesson 01)"));
     QVERIFY(page->isPlayable(page->state().course.lessons().back()));
 
     const QList<Logged> enrolment = since(mark);
@@ -264,12 +268,13 @@ void TestStudentJourney::studentPaysFromTheWalletWithACoupon()
     QTRY_VERIFY(coursePage()->state().hasAccess);
 
     // Everywhere the balance shows, it follows the payment: 250.00 - 69.30.
-    m_app->press(Qt::Key_Left, Qt::AltModifier);
+    QVERIFY(m_app->click(QStringLiteral("course_detail_back_btn")));
     QVERIFY(m_app->waitUntilGone(QStringLiteral("course_detail_view")));
-    QTRY_VERIFY2(m_app->find(QStringLiteral("desktop_command_bar_wallet_pill"))
-                     ->accessibleName()
-                     .contains(QStringLiteral("$180.70")),
-        qPrintable(m_app->find(QStringLiteral("desktop_command_bar_wallet_pill"))->accessibleName()));
+    const auto pillText = [this] {
+        QWidget *shown = m_app->find(QStringLiteral("desktop_command_bar_wallet_pill"));
+        return shown ? shown->accessibleName() : QString();
+    };
+    QTRY_VERIFY2(pillText().contains(QStringLiteral("$180.70")), qPrintable(pillText()));
     // The catalogue's card shows the enrolment.
     QWidget *card = m_app->waitFor(key("course_card_inkwell_", paidCourse));
     QVERIFY(card);
@@ -377,10 +382,10 @@ void TestStudentJourney::studentPassesTheExamAndSavesTheCertificate()
     QVERIFY(m_app->click(QStringLiteral("certificate_dialog_close_btn")));
     QVERIFY(m_app->waitUntilGone(QStringLiteral("official_certificate_dialog")));
     // Back to the catalogue: the exam, then the player.
-    while (m_app->find(QStringLiteral("course_exam_view")) || player()) {
-        m_app->press(Qt::Key_Left, Qt::AltModifier);
-        QTest::qWait(50);
-    }
+    QVERIFY(m_app->click(QStringLiteral("course_exam_back_btn")));
+    QVERIFY(m_app->waitUntilGone(QStringLiteral("course_exam_view")));
+    QVERIFY(m_app->click(QStringLiteral("player_sidebar_close_btn")));
+    QVERIFY(m_app->waitUntilGone(QStringLiteral("secure_player_view")));
     QVERIFY(m_app->waitFor(key("course_card_inkwell_", paidCourse)));
 }
 
