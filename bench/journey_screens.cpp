@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScrollArea>
 #include <QTest>
 #include <QTextStream>
 
@@ -62,9 +63,8 @@ int main(int argc, char **argv)
             step(journey.waitFor(u"home_course_inkwell_recommended_3"_s) != nullptr, u"home"_s);
             shoot(journey, u"home_guest_"_s + lang);
             if (step(journey.click(u"home_course_inkwell_recommended_3"_s), u"course page"_s)) {
-                step(journey.waitFor(u"course_detail_exam_section"_s) != nullptr, u"exam card"_s);
                 shoot(journey, u"course_page_free_"_s + lang);
-                journey.press(Qt::Key_Left, Qt::AltModifier);
+                step(journey.click(u"course_detail_back_btn"_s), u"back"_s);
                 journey.waitUntilGone(u"course_detail_view"_s);
             }
             if (step(journey.click(u"sidebar_nav_1"_s), u"catalogue"_s)) {
@@ -72,6 +72,18 @@ int main(int argc, char **argv)
                 shoot(journey, u"catalog_guest_"_s + lang);
                 if (journey.click(u"catalog_category_chips_scroll_forward"_s, QPoint(-1, -1), 3000))
                     shoot(journey, u"catalog_guest_chips_scrolled_"_s + lang);
+                // A course with a certificate: its page ends with the exam card.
+                if (step(journey.click(u"course_card_inkwell_1"_s), u"certified course"_s)) {
+                    if (QWidget *exam = journey.waitFor(u"course_detail_exam_section"_s)) {
+                        for (QWidget *up = exam->parentWidget(); up; up = up->parentWidget()) {
+                            if (auto *area = qobject_cast<QScrollArea *>(up))
+                                area->ensureWidgetVisible(exam, 0, 120);
+                        }
+                        shoot(journey, u"course_page_exam_card_"_s + lang);
+                    } else {
+                        missed << u"exam card"_s;
+                    }
+                }
             }
         }
         {
