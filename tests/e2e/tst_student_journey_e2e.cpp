@@ -246,7 +246,7 @@ void TestStudentJourney::studentEnrolsInTheFreeCourse()
 
 void TestStudentJourney::studentPaysFromTheWalletWithACoupon()
 {
-    m_app->press(Qt::Key_Left, Qt::AltModifier); // back from the course page
+    QVERIFY(m_app->click(QStringLiteral("course_detail_back_btn"))); // back from the course page
     QVERIFY(m_app->waitUntilGone(QStringLiteral("course_detail_view")));
     auto *pill = m_app->waitFor(QStringLiteral("desktop_command_bar_wallet_pill"));
     QVERIFY(pill);
@@ -260,7 +260,8 @@ void TestStudentJourney::studentPaysFromTheWalletWithACoupon()
     QVERIFY(m_app->type(QStringLiteral("enroll_coupon_input"), QStringLiteral("agents30")));
     QVERIFY(m_app->click(QStringLiteral("enroll_coupon_apply_btn")));
     QVERIFY(m_app->waitFor(QStringLiteral("enroll_discount_row")));
-    QCOMPARE(m_app->find<QLabel>(QStringLiteral("enroll_price_text"))->text(), QStringLiteral("$69.30 USD"));
+    const QString price = m_app->find<QLabel>(QStringLiteral("enroll_price_text"))->text();
+    QVERIFY2(price.contains(QStringLiteral("$69.30 USD")), qPrintable(price)); // (amounts sit in a left-to-right isolate)
     const qsizetype mark = m_academy.requestLog().size();
     QVERIFY(m_app->click(QStringLiteral("enroll_wallet_btn")));
     QVERIFY(m_app->waitUntilGone(QStringLiteral("enroll_dialog")));
@@ -276,9 +277,12 @@ void TestStudentJourney::studentPaysFromTheWalletWithACoupon()
     };
     QTRY_VERIFY2(pillText().contains(QStringLiteral("$180.70")), qPrintable(pillText()));
     // The catalogue's card shows the enrolment.
-    QWidget *card = m_app->waitFor(key("course_card_inkwell_", paidCourse));
-    QVERIFY(card);
-    QTRY_VERIFY(card->findChild<QWidget *>(QStringLiteral("course_card_enrolled_badge")));
+    // (The catalogue builds its cards again when the course list comes: look the card up anew.)
+    const auto enrolledBadge = [this] {
+        QWidget *card = m_app->find(key("course_card_inkwell_", paidCourse));
+        return card && card->findChild<QWidget *>(QStringLiteral("course_card_enrolled_badge"));
+    };
+    QTRY_VERIFY(enrolledBadge());
 
     const QList<Logged> payment = since(mark);
     QCOMPARE(countOf(payment, "POST", QStringLiteral("/api/checkout")), 1);

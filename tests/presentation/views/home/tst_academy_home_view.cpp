@@ -165,7 +165,7 @@ void TestAcademyHomeView::guestGetsNoInterestSectionAndNoRanking()
     AcademyHomeView *page = show({});
     QTRY_VERIFY(!page->state().isLoading);
     QTest::qWait(100);
-    QCOMPARE(catalogueReads(), 2); // recommended and trending; no ranking for a guest
+    QCOMPARE(catalogueReads(), 1); // one read for every list; no ranking for a guest
     QCOMPARE(page->shownSections(), (QStringList{"recommended", "trending"}));
     QVERIFY(page->findChild<QAbstractButton *>("home_sign_in_btn")->isVisible());
     QVERIFY(!page->findChild<QAbstractButton *>("home_start_watching_btn")->isVisible());
@@ -173,18 +173,14 @@ void TestAcademyHomeView::guestGetsNoInterestSectionAndNoRanking()
 
 void TestAcademyHomeView::emptyRankingLeavesTheInterestSectionOut()
 {
-    // The ranking's read finds an empty catalogue: no interest section, and no empty text for it.
-    m_fx.server->on("GET", "/api/courses")
-        .reply(200, catalogue({1, 2}, {1}, {2}))
-        .reply(200, catalogue({1, 2}, {1}, {2}))
-        .reply(200, catalogue({}));
+    // An empty catalogue ranks nothing: no interest section, and no empty text for it.
+    m_fx.server->on("GET", "/api/courses").reply(200, catalogue({}));
     PageContext context;
     context.user = testsupport::userWithToken("t1");
     AcademyHomeView *page = show(context);
     QTRY_VERIFY(!page->state().isLoading);
-    QCOMPARE(catalogueReads(), 3);
+    QCOMPARE(catalogueReads(), 1);
     QVERIFY(page->state().interestCourses.empty());
-    QCOMPARE(page->shownSections(), (QStringList{"recommended", "trending"}));
     QVERIFY(!page->findChild<QWidget *>("home_section_interest")->isVisible());
     QVERIFY(page->findChild<QAbstractButton *>("home_start_watching_btn")->isVisible());
     QVERIFY(!page->findChild<QAbstractButton *>("home_sign_in_btn")->isVisible());
