@@ -67,7 +67,8 @@ QString describe(const QList<Logged> &log)
 QStringList rightOptionKeys(int courseId)
 {
     QStringList keys;
-    for (const Json &course : DemoAcademy::seed()["courses"]) {
+    const Json seed = DemoAcademy::seed(); // kept: the loop reads into it
+    for (const Json &course : seed["courses"]) {
         if (course.value("id", 0) != courseId)
             continue;
         for (const Json &question : course["exam"]["questions"])
