@@ -56,6 +56,7 @@ private slots:
     void identicalReadsUnderWayShareOneAnswer();
     void aFailureReachesEveryReader();
     void aReadAfterTheAnswerAsksAgain();
+    void aLaterReadUnderWayAsksAgain();
     void aReadAfterAWriteDoesNotTakeAnOlderAnswer();
     void writesAreNeverShared();
 
@@ -135,6 +136,28 @@ void TestSharedReads::aReadAfterTheAnswerAsksAgain()
     await(api.getWallet());
     m_fx.server->on("GET", "/api/student/wallet").reply(200, Json{{"balance", 2.0}});
     QCOMPARE(await(api.getWallet()).value("balance", 0.0), 2.0);
+    QCOMPARE(m_fx.server->requestsTo("GET", "/api/student/wallet").size(), 2);
+}
+
+void TestSharedReads::aLaterReadUnderWayAsksAgain()
+{
+    // A refresh started while the first read still waits sees what the server holds now.
+    ApiService::setSessionToken(QStringLiteral("s"));
+    m_fx.server->on("GET", "/api/student/wallet")
+        .reply(200, Json{{"balance", 1.0}})
+        .delay(600)
+        .reply(200, Json{{"balance", 2.0}});
+    WalletRead first;
+    auto running = readWallet(clientFor({}), &first);
+    Q_UNUSED(running);
+    QVERIFY(m_fx.server->waitForRequests(1));
+    WalletRead later;
+    auto again = readWallet(clientFor({}), &later);
+    Q_UNUSED(again);
+    QTRY_VERIFY(first.done && later.done);
+    QVERIFY2(first.answer && later.answer, qPrintable(first.error + later.error));
+    QCOMPARE(first.answer->value("balance", 0.0), 1.0);
+    QCOMPARE(later.answer->value("balance", 0.0), 2.0);
     QCOMPARE(m_fx.server->requestsTo("GET", "/api/student/wallet").size(), 2);
 }
 

@@ -13,6 +13,7 @@
 #include "data/services/http_connection.h"
 #include "data/services/network_reply.h"
 
+#include <QCoreApplication>
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -529,8 +530,9 @@ namespace {
 // limit at a time: a read that starts while an identical one is under way waits for that one's
 // answer (or failure) instead of asking again. Pages, the gate and the client's own operations
 // read the same data sets at the same moments (a sign-in reloads them all); the server answers
-// each once. A read that starts after the answer has come goes out anew, and so does one that
-// starts after a write has ended (a payment, a sign-in): an answer read before it may be stale.
+// each once. Only reads started in the same pass of the event loop share one (pages built or
+// reloaded together): a read that starts later goes out anew, as a refresh must see what the
+// server holds now, and so does one that starts after a write has ended (a payment, a sign-in).
 struct SharedRead {
     bool done = false;
     std::optional<ApiResponse> response;
@@ -642,6 +644,16 @@ QCoro::Task<ApiResponse> ApiService::Instance::send(ApiRequest request)
     } else {
         read = std::make_shared<SharedRead>();
         reads.emplace(key, read);
+        // Reads of a later pass of the event loop ask anew.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [key, weak = std::weak_ptr<SharedRead>(read)] {
+                auto &all = readsInFlight();
+                const auto it = all.find(key);
+                if (it != all.end() && it->second == weak.lock())
+                    all.erase(it);
+            },
+            Qt::QueuedConnection);
         auto exchange = _exchange(std::move(manager), std::move(start), request.timeout);
         auto running = runSharedRead(key, read, std::move(exchange));
         Q_UNUSED(running); // runs on by itself; it catches everything
