@@ -14,14 +14,15 @@
 //
 // track() marks the value loading and applies, then, when the task ends: drops the answer if the
 // owner is gone or a newer load of the same value started, else stores the value or the error's
-// text as pages show it (the client's display rule: its first "Exception: " removed) and applies
-// again. trackAction() does the same for an action whose result goes to `done` (then `apply`).
+// text as pages show it (the client's display rule: its first "Exception: " removed; a failure's
+// Arabic text in Arabic) and applies again. trackAction() does the same for an action whose result goes to `done` (then `apply`).
 // Neither lets anything escape: an unawaited coroutine's exception would otherwise vanish. Pages
 // write no try/catch, no QPointer check of their own and no busy flag.
 //
 // Call them with the task made in the call (`m_api->getWallet()`): the task starts at once, the
 // helper owns it; nothing of it sits inside a co_await expression (the GCC 12 temporaries fault).
 
+#include "core/localization/language.h"
 #include "data/services/api_errors.h"
 #include "presentation/pages/loadable.h"
 
@@ -69,7 +70,7 @@ QCoro::Task<bool> runLoad(
     try {
         value.emplace(co_await std::move(task));
     } catch (...) {
-        error = apiErrorDisplayText(std::current_exception());
+        error = apiErrorDisplayText(std::current_exception(), lang::isArabic());
     }
     if (!owner || !target->isCurrent(ticket))
         co_return false; // the page is gone, or a newer load has started (or the value was reset)
@@ -95,7 +96,7 @@ QCoro::Task<void> runAction(QPointer<QObject> owner, ActionState *action, quint6
             result = Result<T>::success(std::move(value));
         }
     } catch (...) {
-        result = Result<T>::failure(apiErrorDisplayText(std::current_exception()));
+        result = Result<T>::failure(apiErrorDisplayText(std::current_exception(), lang::isArabic()));
     }
     if (!owner || !action->isCurrent(ticket))
         co_return;
