@@ -10,6 +10,7 @@
 #include "presentation/widgets/accessibility.h"
 #include "presentation/widgets/eliding_label.h"
 #include "presentation/widgets/lesson_completed_overlay.h"
+#include "presentation/widgets/plain_tool_tip.h"
 #include "presentation/widgets/playback_time_label.h"
 #include "presentation/widgets/progress_ring.h"
 #include "presentation/widgets/timeline_seek_bar.h"
@@ -604,7 +605,7 @@ void CustomVideoControls::_applyChrome()
     // Bottom bar.
     m_seekBar->setAccessibleName(lang::pick(ar, u"Video timeline"_s, u"شريط وقت الفيديو"_s));
     const auto tip = [](QToolButton *button, const QString &text) {
-        button->setToolTip(text);
+        setPlainToolTip(button, text); // lesson titles come from the server
         button->setAccessibleName(text);
     };
     m_previous->setVisible(s.hasPreviousLesson());
