@@ -104,9 +104,12 @@ LearningPlayerViewModel::LearningPlayerViewModel(CourseModel course, std::option
         WatermarkData(m_user->name(), m_user->studentNumber(), m_user->email(), WatermarkData::placeholderAddress),
         this);
 
+    // Periods and delays of the player run on precise timers: a coarse one fires up to 5 % early.
+    _progressTimer.setTimerType(Qt::PreciseTimer);
     connect(&_progressTimer, &QTimer::timeout, this, [this] { _syncPlaybackProgress(); });
 
     m_workspaceTimer.setSingleShot(true);
+    m_workspaceTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_workspaceTimer, &QTimer::timeout, this, [this] {
         if (_isDisposed)
             return;
