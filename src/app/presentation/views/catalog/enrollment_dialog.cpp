@@ -44,19 +44,16 @@ struct AfterSuccess {
     bool announce = true;
 };
 
-// Runs on its own after the dialog has closed; catches everything (nothing awaits it).
+// Runs on its own after the dialog has closed; nothing escapes it (nothing awaits it).
 QCoro::Task<void> finishEnrollment(AfterSuccess after, bool byCard)
 {
     if (!after.page)
         co_return;
     page_detail::callSafely(after.unlock);
     if (after.refresh) {
-        try {
-            QCoro::Task<void> refreshing = after.refresh();
-            co_await std::move(refreshing);
-        } catch (...) {
-            // A failed refresh after a success is not shown.
-        }
+        // A failed refresh after a success is not shown.
+        auto refreshing = resultOf(after.refresh());
+        co_await std::move(refreshing);
     }
     if (!after.page)
         co_return;

@@ -5,7 +5,6 @@
 #include "core/localization/language.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
-#include "data/models/json_read.h"
 #include "data/services/api_service_lecture.h"
 #include "presentation/pages/page_task.h"
 #include "presentation/views/mentor/ask_question_dialog.h"
@@ -55,19 +54,16 @@ QCoro::Task<Conversation> loadConversation(
     conversation.instructorBio = std::move(instructorBio);
     auto questions = api->getLectureDiscussions(courseId);
     conversation.questions = co_await std::move(questions);
-    try {
-        auto reading = api->getCreatorChat(courseId);
-        ApiService::CreatorChat chat = co_await std::move(reading);
-        conversation.messages = std::move(chat.messages);
-        if (chat.instructor && chat.instructor->is_object()) {
-            const Json &instructor = *chat.instructor;
-            if (instructor.contains("name") && !instructor["name"].is_null())
-                conversation.instructorName = jsonread::textForm(instructor["name"]);
-            if (instructor.contains("bio") && !instructor["bio"].is_null())
-                conversation.instructorBio = jsonread::textForm(instructor["bio"]);
-        }
-    } catch (...) {
-        // The conversation stays empty; loads show no message.
+    // A conversation that fails to load stays empty; loads show no message.
+    auto reading = resultOf(api->getCreatorChat(courseId));
+    Result<ApiService::CreatorChat> chat = co_await std::move(reading);
+    if (chat.ok()) {
+        ApiService::CreatorChat read = chat.takeValue();
+        conversation.messages = std::move(read.messages);
+        if (read.instructorName)
+            conversation.instructorName = *read.instructorName;
+        if (read.instructorBio)
+            conversation.instructorBio = *read.instructorBio;
     }
     co_return conversation;
 }

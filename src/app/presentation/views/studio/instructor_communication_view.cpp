@@ -11,24 +11,24 @@ namespace {
 QCoro::Task<InstructorCommunicationViewState::Inbox> loadInbox(std::shared_ptr<ApiService> api)
 {
     InstructorCommunicationViewState::Inbox inbox;
-    try {
-        auto statsTask = api->getInstructorStats();
-        const Json stats = co_await std::move(statsTask);
-        const Json data = stats.is_object() && stats.contains("data") && stats.at("data").is_object() ? stats.at("data")
-                                                                                                      : Json::object();
+    auto statsTask = resultOf(api->getInstructorStats());
+    const Result<Json> stats = co_await std::move(statsTask);
+    if (stats.ok()) {
+        const Json &answer = stats.value();
+        const Json data = answer.is_object() && answer.contains("data") && answer.at("data").is_object()
+            ? answer.at("data")
+            : Json::object();
         if (data.contains("courses") && data.at("courses").is_array()) {
             for (const Json &course : data.at("courses")) {
                 if (course.is_object())
                     inbox.courses.push_back(course);
             }
         }
-    } catch (...) {
     }
-    try {
-        auto conversationsTask = api->getChatConversations();
-        inbox.conversations = co_await std::move(conversationsTask);
-    } catch (...) {
-    }
+    auto conversationsTask = resultOf(api->getChatConversations());
+    Result<std::vector<Json>> conversations = co_await std::move(conversationsTask);
+    if (conversations.ok())
+        inbox.conversations = conversations.takeValue();
     co_return inbox;
 }
 
