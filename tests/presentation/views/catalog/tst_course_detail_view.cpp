@@ -86,6 +86,8 @@ private slots:
     void lessonTapsPlayPromptOrExplain();
     void signInPromptPlaysThePendingLesson();
     void signInWithoutAccessOpensTheEnrolment();
+    void signInTellsTheOpenerWhenThePageGoesMeanwhile_data();
+    void signInTellsTheOpenerWhenThePageGoesMeanwhile();
     void enrolmentUnlocksRefreshesAndTellsTheOpener();
     void newCourseFromTheOpenerDropsTheOldAnswers();
 
@@ -333,6 +335,52 @@ void TestCourseDetailView::signInWithoutAccessOpensTheEnrolment()
     QVERIFY(!page->state().hasAccess);
     QTest::qWait(50);
     QVERIFY(m_opened.empty()); // the pending lesson is not played after the enrolment
+}
+
+void TestCourseDetailView::signInTellsTheOpenerWhenThePageGoesMeanwhile_data()
+{
+    QTest::addColumn<bool>("closed"); // else the opener hands another course
+    QTest::newRow("page closed during the refresh") << true;
+    QTest::newRow("another course during the refresh") << false;
+}
+
+void TestCourseDetailView::signInTellsTheOpenerWhenThePageGoesMeanwhile()
+{
+    QFETCH(bool, closed);
+    const CourseModel course = courseWith([](Json &) {});
+    serve(course);
+    CourseDetailView *page = open(course);
+    QTRY_COMPARE(m_fx.server->requestsTo("GET", "/api/courses/7").size(), 1);
+    click(page, "course_detail_lesson_7-2");
+    auto *login = qobject_cast<LoginView *>(page->signInPrompt()->content());
+    m_fx.server->on("POST", "/api/login").reply(200, AcademyScenario::sessionAnswer("student"));
+    // The refresh after the sign-in answers late, with the course enrolled.
+    m_fx.server->on("GET", "/api/courses/7")
+        .reply(200, Json{{"data", course.copyWith({.isEnrolled = true}).toJson()}})
+        .delay(300);
+    login->setCurrentTab(LoginView::SignInTab);
+    key<QLineEdit>(login, "login_email_field")->setText("ada@academy.test");
+    key<QLineEdit>(login, "login_password_field")->setText("long-enough");
+    click(login, "login_submit_btn");
+    QTRY_COMPARE(m_fx.server->requestsTo("GET", "/api/courses/7").size(), 2);
+
+    if (closed) {
+        delete m_page;
+    } else {
+        const CourseModel second = CourseModel::fromJson(AcademyScenario::courseJson("8", 2));
+        serve(second);
+        PageContext context;
+        context.user = m_session->currentUser();
+        context.course = std::make_shared<const CourseModel>(second);
+        context.onChanged = [this] { ++m_changed; };
+        page->setContext(context);
+    }
+    QTRY_COMPARE(m_changed, 1);
+    // The later steps need the page that asked: no lesson plays, no enrolment opens.
+    QTest::qWait(50);
+    QCOMPARE(m_changed, 1);
+    QVERIFY(m_opened.empty());
+    QVERIFY(m_enrolments.empty());
 }
 
 void TestCourseDetailView::enrolmentUnlocksRefreshesAndTellsTheOpener()
