@@ -12,17 +12,13 @@ QCoro::Task<InstructorCommunicationViewState::Inbox> loadInbox(std::shared_ptr<A
 {
     InstructorCommunicationViewState::Inbox inbox;
     auto statsTask = resultOf(api->getInstructorStats());
-    const Result<Json> stats = co_await std::move(statsTask);
+    const Result<InstructorStats> stats = co_await std::move(statsTask);
     if (stats.ok()) {
-        const Json &answer = stats.value();
-        const Json data = answer.is_object() && answer.contains("data") && answer.at("data").is_object()
-            ? answer.at("data")
-            : Json::object();
-        if (data.contains("courses") && data.at("courses").is_array()) {
-            for (const Json &course : data.at("courses")) {
-                if (course.is_object())
-                    inbox.courses.push_back(course);
-            }
+        if (const auto *courses = stats.value().fields().courses.value()) {
+            for (const StudioCourseRow &course : *courses)
+                inbox.courses.push_back(
+                    Json{{"id", course.id().toStdString()}, {"title", course.title().toStdString()},
+                        {"title_ar", course.titleAr().toStdString()}});
         }
     }
     auto conversationsTask = resultOf(api->getChatConversations());
