@@ -1,5 +1,7 @@
 #include "host_text.h"
 
+#include "engine_codec.h"
+
 #include <cstdint>
 
 namespace host {
@@ -85,11 +87,20 @@ std::vector<std::string> collectDroppedPaths(const std::vector<std::u16string> &
 {
     std::vector<std::string> paths;
     for (const std::u16string &item : items) {
-        if (item.empty())
-            continue;
-        std::string path = toUtf8Replacing(item);
-        if (!path.empty())
-            paths.push_back(std::move(path));
+        // A lone surrogate has no UTF-8 form: any text put in its place names another file.
+        std::optional<std::string> path = item.empty() ? std::nullopt : convert(item, false);
+        if (path && !path->empty())
+            paths.push_back(std::move(*path));
+    }
+    return paths;
+}
+
+std::vector<std::string> collectNativeDroppedPaths(const std::vector<std::string> &items)
+{
+    std::vector<std::string> paths;
+    for (const std::string &item : items) {
+        if (!item.empty() && engine::isValidUtf8(item))
+            paths.push_back(item);
     }
     return paths;
 }

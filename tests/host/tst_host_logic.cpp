@@ -184,18 +184,23 @@ void TestHostLogic::unsplittableCommandLineGivesNoArguments()
 
 void TestHostLogic::droppedPathsConversion()
 {
-    // In the order of the drop; empty items left out; invalid UTF-16 becomes the replacement character.
+    // In the order of the drop, exactly (blanks at either end too); empty items left out, and a
+    // name without a UTF-8 form (a lone surrogate) as well: no other name takes its place.
     const std::vector<std::u16string> items = {
         u"C:\\Courses\\intro.mp4",
         u"",
         u"C:\\Cours\u00E9s\\\u0645\u0644\u0641",
         units({u'C', u':', 0xD800, u'x'}),
-        u"C:\\Folder",
+        u" C:\\Folder ",
     };
     QCOMPARE(show(collectDroppedPaths(items)),
-        QStringList(
-            {"C:\\Courses\\intro.mp4", QStringLiteral("C:\\Coursés\\ملف"), QStringLiteral("C:\uFFFDx"), "C:\\Folder"}));
+        QStringList({"C:\\Courses\\intro.mp4", QStringLiteral("C:\\Coursés\\ملف"), " C:\\Folder "}));
     QVERIFY(collectDroppedPaths({u"", u""}).empty());
+
+    // Linux names are bytes: kept byte for byte; one that is not UTF-8 is left out.
+    const std::vector<std::string> native = collectNativeDroppedPaths(
+        {"/home/u/ a.mp4", "", "/home/u/caf\xC3\xA9\tb", "/home/u/a\xFF\xFE.mp4", "/home/u/b.mp4 "});
+    QCOMPARE(native, (std::vector<std::string>{"/home/u/ a.mp4", "/home/u/caf\xC3\xA9\tb", "/home/u/b.mp4 "}));
 }
 
 void TestHostLogic::menuTable()

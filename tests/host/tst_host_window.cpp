@@ -288,7 +288,9 @@ void TestHostWindow::droppedFiles()
     files.setUrls({QUrl::fromLocalFile(QStringLiteral("/home/sam/Course/intro lesson.mp4")),
         QUrl(QStringLiteral("https://example.com/not-a-file")),
         QUrl::fromLocalFile(QStringLiteral("/home/sam/Course/ملف")),
-        QUrl::fromLocalFile(QStringLiteral("/home/sam/Folder"))});
+        QUrl::fromLocalFile(QStringLiteral("/home/sam/Folder")),
+        QUrl::fromLocalFile(QStringLiteral("/home/sam/ blank at both ends.mp4 ")),
+        QUrl::fromEncoded("file:///home/sam/latin1-caf%E9.mp4")});
     QVERIFY(dragEntered(native, &files));
     drop(native, &files);
     QTRY_COMPARE(m_received.size(), 1);
@@ -296,7 +298,9 @@ void TestHostWindow::droppedFiles()
     QCOMPARE(QString::fromStdString(m_received.front().call.method), QStringLiteral("onFilesDropped"));
     QVERIFY(m_received.front().call.argument ==
         engine::ChannelValue(engine::ChannelList{"/home/sam/Course/intro lesson.mp4",
-            QStringLiteral("/home/sam/Course/ملف").toStdString(), "/home/sam/Folder"}));
+            QStringLiteral("/home/sam/Course/ملف").toStdString(), "/home/sam/Folder",
+            "/home/sam/ blank at both ends.mp4 "}));
+    // (The name that is not UTF-8 is left out: no text on the channel names that file.)
 
     // Text, or addresses that are not local files, are left to the app's widgets (none takes them
     // here, so the drag is refused and no drop follows).

@@ -212,12 +212,15 @@ void QtMainWindow::handleMenuCommand(int commandId)
 
 void QtMainWindow::handleDroppedUrls(const QList<QUrl> &urls)
 {
-    std::vector<std::u16string> items;
+    // The file system's own bytes, from the address's percent-encoded path: decoding it to a text
+    // first would put replacement characters in a name that is not UTF-8.
+    std::vector<std::string> items;
     for (const QUrl &url : urls) {
-        const QString path = url.isLocalFile() ? url.toLocalFile() : QString();
-        items.emplace_back(reinterpret_cast<const char16_t *>(path.utf16()), std::size_t(path.size()));
+        const QByteArray path =
+            url.isLocalFile() ? QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()) : QByteArray();
+        items.emplace_back(path.constData(), std::size_t(path.size()));
     }
-    const std::vector<std::string> paths = host::collectDroppedPaths(items);
+    const std::vector<std::string> paths = host::collectNativeDroppedPaths(items);
     if (m_fileDropChannel && !paths.empty())
         m_fileDropChannel->sendDroppedPaths(paths);
 }
