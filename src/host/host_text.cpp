@@ -68,6 +68,34 @@ std::string ToUtf8(std::u16string_view text)
     return convert(text, false).value_or(std::string());
 }
 
+std::u16string fromUtf8(std::string_view text)
+{
+    std::u16string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + length > text.size() || !engine::isValidUtf8(text.substr(i, length))) {
+            out += char16_t(0xFFFD);
+            ++i;
+            continue;
+        }
+        std::uint32_t codePoint = length == 1 ? lead : lead & (0xFF >> (length + 1));
+        for (int k = 1; k < length; ++k)
+            codePoint = (codePoint << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        if (codePoint >= 0x10000) {
+            codePoint -= 0x10000;
+            out += char16_t(0xD800 + (codePoint >> 10));
+            out += char16_t(0xDC00 + (codePoint & 0x3FF));
+        } else {
+            out += char16_t(codePoint);
+        }
+        i += std::size_t(length);
+    }
+    return out;
+}
+
 std::string toUtf8Replacing(std::u16string_view text)
 {
     return *convert(text, true);

@@ -13,6 +13,8 @@ namespace host {
 // The UTF-8 form of a zero-terminated UTF-16 text (it ends at the first zero unit, if any). A text
 // holding a lone surrogate (invalid UTF-16) gives an empty result, as does an empty text.
 std::string ToUtf8(std::u16string_view text);
+// UTF-8 to UTF-16; an invalid sequence becomes U+FFFD (for texts shown to the user).
+std::u16string fromUtf8(std::string_view text);
 
 // The UTF-8 form of exactly these units; a lone surrogate becomes U+FFFD (the replacement
 // character).

@@ -89,7 +89,12 @@ public:
     {
         return std::make_unique<Window>(*this, std::move(p));
     }
-    void runMessageLoop() override { steps << "loop"; }
+    int loopCode = 0; // what the loop ends with
+    int runMessageLoop() override
+    {
+        steps << "loop";
+        return loopCode;
+    }
 };
 
 } // namespace
@@ -328,32 +333,41 @@ void TestHostLogic::runOrderAndExitCodes_data()
 {
     QTest::addColumn<SingleInstanceState>("instance");
     QTest::addColumn<bool>("windowCreates");
+    QTest::addColumn<int>("loopCode");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QStringList>("steps");
 
-    QTest::newRow("first instance") << SingleInstanceState::Acquired << true << 0
+    QTest::newRow("first instance") << SingleInstanceState::Acquired << true << 0 << 0
                                     << QStringList{"lock", "console", "com", "create Orvana", "quit on close", "loop",
                                            "uncom", "release", "window destroyed"};
     QTest::newRow("another instance runs")
-        << SingleInstanceState::AlreadyRunning << true << 0 << QStringList{"lock", "raise", "release"};
+        << SingleInstanceState::AlreadyRunning << true << 0 << 0 << QStringList{"lock", "raise", "release"};
     QTest::newRow("no lock: runs unguarded, releases nothing")
-        << SingleInstanceState::Unavailable << true << 0
+        << SingleInstanceState::Unavailable << true << 0 << 0
         << QStringList{"lock", "console", "com", "create Orvana", "quit on close", "loop", "uncom", "window destroyed"};
     // COM stays initialised and the lock stays for the system to release.
-    QTest::newRow("window fails") << SingleInstanceState::Acquired << false << 1
+    QTest::newRow("window fails") << SingleInstanceState::Acquired << false << 0 << 1
                                   << QStringList{"lock", "console", "com", "create Orvana", "window destroyed"};
+    // The app's start-up failed: the window told the user and ended the loop; the lock is given
+    // back and the program ends with the failure's code.
+    QTest::newRow("start-up failed")
+        << SingleInstanceState::Acquired << true << int(exitStartupFailed) << int(exitStartupFailed)
+        << QStringList{"lock", "console", "com", "create Orvana", "quit on close", "loop", "uncom", "release",
+               "window destroyed"};
 }
 
 void TestHostLogic::runOrderAndExitCodes()
 {
     QFETCH(SingleInstanceState, instance);
     QFETCH(bool, windowCreates);
+    QFETCH(int, loopCode);
     QFETCH(int, exitCode);
     QFETCH(QStringList, steps);
 
     RecordingPlatform platform;
     platform.instance = instance;
     platform.windowCreates = windowCreates;
+    platform.loopCode = loopCode;
     QCOMPARE(runHost(platform), exitCode);
     QCOMPARE(platform.steps, steps);
 }

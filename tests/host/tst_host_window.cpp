@@ -31,6 +31,7 @@
 #include <QWindow>
 
 #include <memory>
+#include <stdexcept>
 
 Q_DECLARE_METATYPE(engine::ChannelValue)
 
@@ -97,6 +98,7 @@ private slots:
     void droppedFiles();
     void exitReleasesTheEngine();
     void programEndsWithCodeZeroWhenTheWindowCloses();
+    void programEndsWithCodeTwoWhenTheStartUpFails();
     void programEndsWithCodeOneWhenTheViewCannotBeMade();
 
 private:
@@ -344,6 +346,41 @@ void TestHostWindow::programEndsWithCodeZeroWhenTheWindowCloses()
     closer.start();
     QCOMPARE(host::runHost(platform), 0);
     // The lock was given back.
+    QtSingleInstance next(folder.path());
+    QCOMPARE(next.acquire({}), host::SingleInstanceState::Acquired);
+}
+
+void TestHostWindow::programEndsWithCodeTwoWhenTheStartUpFails()
+{
+    QTemporaryDir folder;
+    const auto failingEngines = [](engine::EngineProject project) -> std::unique_ptr<engine::AppEngine> {
+        AppMainSteps steps;
+        steps.initializeFileDrop = [] { throw std::runtime_error("The drop channel is taken."); };
+        AppRoot::Services services{std::make_shared<MemoryPreferenceStore>(), std::make_shared<MemorySecretStore>(),
+            [](RootGateContext, QWidget *parent) { return new QLabel(QStringLiteral("gate"), parent); }};
+        return std::make_unique<AppEngineImpl>(std::move(project), steps, services);
+    };
+    QtHostPlatform platform(failingEngines, folder.path());
+    // The user reads why and closes the message; the window never showed.
+    QString shown;
+    bool windowShown = false;
+    QTimer reader;
+    reader.setInterval(20);
+    connect(&reader, &QTimer::timeout, this, [&] {
+        windowShown = windowShown || (platform.window() && platform.window()->isVisible());
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (box && box->objectName() == QStringLiteral("host_startup_failure_box") && box->isVisible()) {
+                shown = box->text();
+                box->accept();
+            }
+        }
+    });
+    reader.start();
+    QCOMPARE(host::runHost(platform), int(host::exitStartupFailed));
+    QCOMPARE(shown, QStringLiteral("Orvana could not start.\n\nThe drop channel is taken."));
+    QVERIFY(!windowShown);
+    // The lock was given back: the next start runs.
     QtSingleInstance next(folder.path());
     QCOMPARE(next.acquire({}), host::SingleInstanceState::Acquired);
 }

@@ -1,5 +1,7 @@
 #include "qt_main_window.h"
 
+#include "host_program.h"
+
 #include "host_menu.h"
 #include "host_text.h"
 #include "host_trace.h"
@@ -98,6 +100,18 @@ bool QtMainWindow::OnCreate()
         self->showMaximized();
         host::trace("shown");
         emit self->shownAfterFirstFrame();
+    });
+    // A failed start-up leaves the window hidden: the user is told why, and the program ends
+    // (giving up its single-instance lock) instead of running on unseen.
+    m_engine->setStartupFailureHandler([](const std::string &reason) {
+        host::trace("startup failed");
+        auto *box = new QMessageBox(QMessageBox::Critical, qtText(host::startupFailureCaption),
+            qtText(host::startupFailureText(reason)), QMessageBox::Ok);
+        box->setObjectName(QStringLiteral("host_startup_failure_box"));
+        box->setTextFormat(Qt::PlainText);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(box, &QMessageBox::finished, box, [] { QCoreApplication::exit(host::exitStartupFailed); });
+        box->open();
     });
     m_engine->run();
     m_engine->scheduleFrame();
