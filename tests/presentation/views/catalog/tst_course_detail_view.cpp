@@ -7,6 +7,7 @@
 #include "core/constants/guest_profile.h"
 #include "core/localization/app_localizations.h"
 #include "core/platform/memory_secret_store.h"
+#include "data/services/api_errors.h"
 #include "core/platform/preference_store.h"
 #include "presentation/pages/page_registry.h"
 #include "presentation/viewmodels/auth_view_model.h"
@@ -26,7 +27,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <QUrl>
 #include <QTest>
 
 #include <memory>
@@ -101,6 +104,7 @@ private slots:
 
     void teaserAddresses_data();
     void teaserAddresses();
+    void teaserPlaysOnlyFilesOnALocalDrive();
     void teaserTimeLimitShowsTheNotice();
     void teaserKeepsMuteAcrossRestarts();
     void closingDuringATeaserLoadLeavesNothing();
@@ -664,6 +668,31 @@ void TestCourseDetailView::teaserAddresses()
     QCOMPARE(int(media.kind), kind);
     QCOMPARE(media.location, QString(address).replace("{base}", base));
     QCOMPARE(media.headers.value("Authorization"), authorization);
+}
+
+void TestCourseDetailView::teaserPlaysOnlyFilesOnALocalDrive()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath("promo.mp4");
+    QFile created(file);
+    QVERIFY(created.open(QIODevice::WriteOnly));
+    created.close();
+    const auto mediaFor = [](const QString &promo) {
+        const CourseModel course = courseWith([&](Json &c) { c["promo_video_url"] = promo.toStdString(); });
+        return CourseTeaserSource::mediaFor(course, course.lessons().front(), {});
+    };
+    QCOMPARE(int(mediaFor(file).kind), int(Kind::LocalFile));
+    QCOMPARE(int(mediaFor(QUrl::fromLocalFile(file).toString()).kind), int(Kind::LocalFile));
+    // A file on another machine is never opened as a local file.
+    for (const QString &remote : {QString("file://host/share/promo.mp4"), QString("file:////host/share/promo.mp4")})
+        QVERIFY_THROWS_EXCEPTION(ApiException, mediaFor(remote));
+#ifndef Q_OS_WIN
+    // Nor is a local link into a network path: the promotional video then comes from the server.
+    QVERIFY(QFile::link("//host/share/promo.mp4", dir.filePath("link.mp4")));
+    QCOMPARE(int(mediaFor(dir.filePath("link.mp4")).kind), int(Kind::Progressive));
+    QVERIFY_THROWS_EXCEPTION(ApiException, mediaFor(QUrl::fromLocalFile(dir.filePath("link.mp4")).toString()));
+#endif
 }
 
 void TestCourseDetailView::teaserTimeLimitShowsTheNotice()
