@@ -607,8 +607,8 @@ private slots:
                 return proxy->localConnectionCount() == 0;
             },
             20s));
-        QVERIFY2(most < 512 * 1024, QByteArray::number(most));
-        QVERIFY2(taken < requests.size(), QByteArray::number(taken)); // the rest was held back by TCP
+        QVERIFY2(most < 512 * 1024, QByteArray::number(most).constData());
+        QVERIFY2(taken < requests.size(), QByteArray::number(taken).constData()); // the rest was held back by TCP
         QCOMPARE(ask(local).status, 200);
     }
 

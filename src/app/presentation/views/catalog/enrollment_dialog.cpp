@@ -466,13 +466,13 @@ void EnrollmentDialog::_applyCoupon()
                 _fail(answer.error());
                 return;
             }
-            CouponQuote quote;
-            try {
-                quote = CouponQuote::fromJson(answer.value(), code);
-            } catch (const std::exception &error) {
-                _fail(QString::fromUtf8(error.what()));
+            const Result<CouponQuote> read =
+                resultOfCall([&] { return CouponQuote::fromJson(answer.value(), code); });
+            if (!read.ok()) {
+                _fail(read.error());
                 return;
             }
+            const CouponQuote &quote = read.value();
             m_state.appliedCouponCode = quote.code();
             m_state.discountAmount = quote.discountAmount();
             m_state.finalPrice = quote.finalPrice().value_or(effectivePrice(m_request.course));
