@@ -31,9 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 8)
         return 0;
-    // The first eight bytes choose the file's length (any 64-bit value, negative ones too).
-    qint64 length = 0;
-    std::memcpy(&length, data, sizeof length);
+    // The first eight bytes choose the file's length (any length a file can have: 0 to 2^63 - 1).
+    quint64 bits = 0;
+    std::memcpy(&bits, data, sizeof bits);
+    const qint64 length = qint64(bits & 0x7FFF'FFFF'FFFF'FFFFull);
     const QByteArrayView rest(reinterpret_cast<const char *>(data + 8), qsizetype(size - 8));
 
     checkRange(rest, length);
