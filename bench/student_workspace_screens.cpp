@@ -153,7 +153,7 @@ int main(int argc, char **argv)
             page.resize(1180, 860);
             server.on("GET", "/api/courses/4/questions").stall();
             key<KeyedTabBar>(&page, QStringLiteral("mentor_tab_bar"))->tab(1)->click();
-            key<QPushButton>(&page, QStringLiteral("mentor_chat_refresh_btn"))->click();
+            key<QAbstractButton>(&page, QStringLiteral("mentor_chat_refresh_btn"))->click();
             key<KeyedTabBar>(&page, QStringLiteral("mentor_tab_bar"))->tab(0)->click();
             save(&page, QStringLiteral("mentor_forum_reloading_%1.png").arg(lang));
             serveQuestions(questions);

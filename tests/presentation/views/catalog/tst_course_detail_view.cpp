@@ -688,8 +688,8 @@ void TestCourseDetailView::teaserPlaysOnlyFilesOnALocalDrive()
     for (const QString &remote : {QString("file://host/share/promo.mp4"), QString("file:////host/share/promo.mp4")})
         QVERIFY_THROWS_EXCEPTION(ApiException, mediaFor(remote));
 #ifndef Q_OS_WIN
-    // Nor is a local link into a network path: the promotional video then comes from the server.
-    QVERIFY(QFile::link("//host/share/promo.mp4", dir.filePath("link.mp4")));
+    // Nor is a link to nothing: the promotional video then comes from the server.
+    QVERIFY(QFile::link(dir.filePath("gone.mp4"), dir.filePath("link.mp4")));
     QCOMPARE(int(mediaFor(dir.filePath("link.mp4")).kind), int(Kind::Progressive));
     QVERIFY_THROWS_EXCEPTION(ApiException, mediaFor(QUrl::fromLocalFile(dir.filePath("link.mp4")).toString()));
 #endif

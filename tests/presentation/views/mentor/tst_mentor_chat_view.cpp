@@ -11,6 +11,7 @@
 #include "support/api_test_fixture.h"
 #include "support/test_main.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -280,7 +281,7 @@ void TestMentorChatView::reloadKeepsTheQuestionsAndTheirCountUntilItsAnswer()
         .reply(200, questions({question("1", "First"), question("2", "Second"), question("3", "Third")}))
         .delay(300);
     key<KeyedTabBar>(page, "mentor_tab_bar")->tab(1)->click();
-    QTest::mouseClick(key<QPushButton>(page, "mentor_chat_refresh_btn"), Qt::LeftButton);
+    QTest::mouseClick(key<QAbstractButton>(page, "mentor_chat_refresh_btn"), Qt::LeftButton);
     QVERIFY(page->state().isLoading());
     QCOMPARE(count->text(), QString("Questions in this Course (2)"));
     QCOMPARE(titles(*page), (QStringList{"First", "Second"}));
