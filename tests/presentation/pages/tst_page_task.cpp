@@ -2,6 +2,7 @@
 // that the order of answers is exact; the page table test runs the same helpers against the fake
 // academy server.
 
+#include "core/localization/app_localizations.h"
 #include "data/services/api_errors.h"
 #include "presentation/pages/loadable.h"
 #include "presentation/pages/page_context.h"
@@ -11,6 +12,7 @@
 
 #include <QCoroTimer>
 #include <QObject>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <chrono>
@@ -18,6 +20,8 @@
 #include <stdexcept>
 
 using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(std::exception_ptr)
 
 namespace {
 
@@ -67,9 +71,49 @@ private slots:
     void actionThatClosesThePageSkipsApply();
     void actionForAGonePageIsDropped();
     void throwingCallbackStaysInside();
+    void resultOfGivesTheValueOrTheTextToShow_data();
+    void resultOfGivesTheValueOrTheTextToShow();
     void contextChangesAreTheObjectsThatDiffer();
     void contextClientActsForItsUser();
 };
+
+void TestPageTask::resultOfGivesTheValueOrTheTextToShow_data()
+{
+    QTest::addColumn<std::exception_ptr>("error"); // none: the task answers 7
+    QTest::addColumn<bool>("arabic");
+    QTest::addColumn<QString>("expected"); // "ok 7" or the text
+    const auto bilingual = std::make_exception_ptr(ApiFileError(QStringLiteral("Disk full."), QStringLiteral("القرص ممتلئ.")));
+    QTest::newRow("value") << std::exception_ptr() << false << QStringLiteral("ok 7");
+    QTest::newRow("refusal, prefix removed")
+        << std::make_exception_ptr(ApiException(QStringLiteral("Enrol first."))) << false << QStringLiteral("Enrol first.");
+    QTest::newRow("English text in English") << bilingual << false << QStringLiteral("Disk full.");
+    QTest::newRow("Arabic text in Arabic") << bilingual << true << QStringLiteral("القرص ممتلئ.");
+    QTest::newRow("English only in Arabic")
+        << std::make_exception_ptr(ApiException(QStringLiteral("Enrol first."))) << true << QStringLiteral("Enrol first.");
+    QTest::newRow("not an API error")
+        << std::make_exception_ptr(std::runtime_error("broken")) << false << QStringLiteral("broken");
+}
+
+void TestPageTask::resultOfGivesTheValueOrTheTextToShow()
+{
+    QFETCH(std::exception_ptr, error);
+    QFETCH(bool, arabic);
+    QFETCH(QString, expected);
+    AppLocalizations::setCurrentLanguage(arabic ? QStringLiteral("ar") : QStringLiteral("en"));
+    const auto back = qScopeGuard([] { AppLocalizations::setCurrentLanguage(QStringLiteral("en")); });
+    const auto shown = [](const Result<int> &result) {
+        return result.ok() ? QStringLiteral("ok ") + QString::number(result.value()) : result.error();
+    };
+    // A task, and a call, that answer or throw.
+    const Result<int> awaited = testsupport::await(resultOf(error ? failAfter(5ms, error) : answerAfter(5ms, 7)));
+    QCOMPARE(shown(awaited), expected);
+    const Result<int> called = resultOfCall([error]() -> int {
+        if (error)
+            std::rethrow_exception(error);
+        return 7;
+    });
+    QCOMPARE(shown(called), expected);
+}
 
 void TestPageTask::loadGoesThroughLoadingToReady()
 {

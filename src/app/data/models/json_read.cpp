@@ -146,6 +146,10 @@ using namespace detail;
 
 std::optional<Json> parse(const QByteArray &bytes, int maxDepth)
 {
+    // The JSON library's reader takes a NUL byte for the end of its input, so "{}\0junk" would
+    // pass. A NUL is never valid JSON (not white space, and escaped inside texts): refused.
+    if (bytes.contains('\0'))
+        return std::nullopt;
     if (!nestingWithin(bytes, maxDepth))
         return std::nullopt;
     Json doc = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, /*allow_exceptions=*/false);

@@ -36,7 +36,8 @@ public:
 };
 
 // Parses bytes as JSON. Returns nullopt for anything that is not valid JSON, including
-// invalid UTF-8 and nesting deeper than maxDepth. Never throws.
+// invalid UTF-8, nesting deeper than maxDepth and anything but white space after the document
+// (a NUL byte too). Never throws.
 std::optional<Json> parse(const QByteArray &bytes, int maxDepth = 256);
 
 // Serialises a document; invalid UTF-8 in texts is replaced rather than thrown on.

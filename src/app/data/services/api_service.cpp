@@ -693,18 +693,3 @@ QCoro::Task<Json> ApiService::Instance::requestObject(ApiRequest request)
     const ApiResponse response = co_await this->request(std::move(request));
     co_return response.jsonObject();
 }
-
-QCoro::Task<ApiService::OpenReply> ApiService::Instance::open(StartRequest start, std::chrono::milliseconds timeout)
-{
-    OpenReply open;
-    open.network = network;
-    open.reply = holdReply(start(*open.network));
-    QNetworkReply *reply = open.reply.get();
-    const QUrl url = reply->url();
-    netreply::Deadline deadline(reply, timeout);
-    while (reply->isRunning() && !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
-        co_await HeadersOrEnd{reply, {}, {}};
-    deadline.stop();
-    open.status = statusOrThrow(*reply, url, deadline.expired(), timeout);
-    co_return open;
-}

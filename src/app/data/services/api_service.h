@@ -455,14 +455,12 @@ public:
     QCoro::Task<QString> exportAccountantCsv(QString period);
 
 protected:
-    // `start` issues a GET or HEAD request (a streamed download) on the client's HTTP client and
-    // returns the reply. Requests that must reach the server at most once never go through the
-    // shared client (see http_connection.h).
+    // `start` issues a GET or HEAD request on the client's HTTP client and returns the reply.
+    // Requests that must reach the server at most once never go through the shared client (see
+    // http_connection.h).
     using StartRequest = std::function<QNetworkReply *(QNetworkAccessManager &)>;
 
-    // A streamed download's reply once its headers have arrived, and what a client is made of
-    // (shared with the operations in flight): defined in api_request.h.
-    struct OpenReply;
+    // What a client is made of (shared with the operations in flight): defined in api_request.h.
     struct Instance;
     using Client = std::shared_ptr<Instance>;
     Client m_instance;

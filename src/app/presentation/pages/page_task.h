@@ -14,14 +14,23 @@
 //
 // track() marks the value loading and applies, then, when the task ends: drops the answer if the
 // owner is gone or a newer load of the same value started, else stores the value or the error's
-// text as pages show it (the client's display rule: its first "Exception: " removed) and applies
-// again. trackAction() does the same for an action whose result goes to `done` (then `apply`).
+// text as pages show it (the client's display rule: its first "Exception: " removed; a failure's
+// Arabic text in Arabic) and applies again. trackAction() does the same for an action whose result goes to `done` (then `apply`).
 // Neither lets anything escape: an unawaited coroutine's exception would otherwise vanish. Pages
 // write no try/catch, no QPointer check of their own and no busy flag.
 //
 // Call them with the task made in the call (`m_api->getWallet()`): the task starts at once, the
 // helper owns it; nothing of it sits inside a co_await expression (the GCC 12 temporaries fault).
+//
+// A flow that goes on after a part of it failed (a load made of parts, a controller that reports
+// its own failure) awaits resultOf(task) instead of catching: a Result with the value or the text
+// to show. A call that may throw goes through resultOfCall(call).
+//
+//   auto chatting = resultOf(api->getCreatorChat(id));
+//   const Result<ApiService::CreatorChat> chat = co_await std::move(chatting);
+//   if (chat.ok()) use(chat.value());
 
+#include "core/localization/language.h"
 #include "data/services/api_errors.h"
 #include "presentation/pages/loadable.h"
 #include "presentation/pages/refreshable.h"
@@ -70,7 +79,7 @@ QCoro::Task<bool> runLoad(
     try {
         value.emplace(co_await std::move(task));
     } catch (...) {
-        error = apiErrorDisplayText(std::current_exception());
+        error = apiErrorDisplayText(std::current_exception(), lang::isArabic());
     }
     if (!owner || !target->isCurrent(ticket))
         co_return false; // the page is gone, or a newer load has started (or the value was reset)
@@ -96,7 +105,7 @@ QCoro::Task<void> runAction(QPointer<QObject> owner, ActionState *action, quint6
             result = Result<T>::success(std::move(value));
         }
     } catch (...) {
-        result = Result<T>::failure(apiErrorDisplayText(std::current_exception()));
+        result = Result<T>::failure(apiErrorDisplayText(std::current_exception(), lang::isArabic()));
     }
     if (!owner || !action->isCurrent(ticket))
         co_return;
@@ -107,6 +116,41 @@ QCoro::Task<void> runAction(QPointer<QObject> owner, ActionState *action, quint6
 }
 
 } // namespace page_detail
+
+// The outcome of a task: its value, or the text a page shows for its failure (in Arabic when the
+// failure has an Arabic text and the interface is Arabic). Never throws.
+template <typename T>
+QCoro::Task<Result<T>> resultOf(QCoro::Task<T> task)
+{
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(task);
+            co_return Result<T>::success();
+        } else {
+            T value = co_await std::move(task);
+            co_return Result<T>::success(std::move(value));
+        }
+    } catch (...) {
+        co_return Result<T>::failure(apiErrorDisplayText(std::current_exception(), lang::isArabic()));
+    }
+}
+
+// The outcome of a call that may throw, as resultOf gives a task's.
+template <typename F>
+auto resultOfCall(F &&call) -> Result<std::invoke_result_t<F>>
+{
+    using T = std::invoke_result_t<F>;
+    try {
+        if constexpr (std::is_void_v<T>) {
+            std::forward<F>(call)();
+            return Result<T>::success();
+        } else {
+            return Result<T>::success(std::forward<F>(call)());
+        }
+    } catch (...) {
+        return Result<T>::failure(apiErrorDisplayText(std::current_exception(), lang::isArabic()));
+    }
+}
 
 // Loads `target` with the task's value for `owner` (usually the page; `target` lives in it).
 template <typename T>

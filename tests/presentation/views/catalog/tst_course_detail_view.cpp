@@ -7,6 +7,7 @@
 #include "core/constants/guest_profile.h"
 #include "core/localization/app_localizations.h"
 #include "core/platform/memory_secret_store.h"
+#include "data/services/api_errors.h"
 #include "core/platform/preference_store.h"
 #include "presentation/pages/page_registry.h"
 #include "presentation/viewmodels/auth_view_model.h"
@@ -28,7 +29,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <QUrl>
 #include <QTest>
 
 #include <memory>
@@ -88,6 +91,8 @@ private slots:
     void lessonTapsPlayPromptOrExplain();
     void signInPromptPlaysThePendingLesson();
     void signInWithoutAccessOpensTheEnrolment();
+    void signInTellsTheOpenerWhenThePageGoesMeanwhile_data();
+    void signInTellsTheOpenerWhenThePageGoesMeanwhile();
     void enrolmentUnlocksRefreshesAndTellsTheOpener();
     void enrolmentDialogOutcomeReachesThePageAndTheApp_data();
     void enrolmentDialogOutcomeReachesThePageAndTheApp();
@@ -103,6 +108,7 @@ private slots:
 
     void teaserAddresses_data();
     void teaserAddresses();
+    void teaserPlaysOnlyFilesOnALocalDrive();
     void teaserTimeLimitShowsTheNotice();
     void teaserKeepsMuteAcrossRestarts();
     void closingDuringATeaserLoadLeavesNothing();
@@ -337,6 +343,52 @@ void TestCourseDetailView::signInWithoutAccessOpensTheEnrolment()
     QVERIFY(!page->state().hasAccess);
     QTest::qWait(50);
     QVERIFY(m_opened.empty()); // the pending lesson is not played after the enrolment
+}
+
+void TestCourseDetailView::signInTellsTheOpenerWhenThePageGoesMeanwhile_data()
+{
+    QTest::addColumn<bool>("closed"); // else the opener hands another course
+    QTest::newRow("page closed during the refresh") << true;
+    QTest::newRow("another course during the refresh") << false;
+}
+
+void TestCourseDetailView::signInTellsTheOpenerWhenThePageGoesMeanwhile()
+{
+    QFETCH(bool, closed);
+    const CourseModel course = courseWith([](Json &) {});
+    serve(course);
+    CourseDetailView *page = open(course);
+    QTRY_COMPARE(m_fx.server->requestsTo("GET", "/api/courses/7").size(), 1);
+    click(page, "course_detail_lesson_7-2");
+    auto *login = qobject_cast<LoginView *>(page->signInPrompt()->content());
+    m_fx.server->on("POST", "/api/login").reply(200, AcademyScenario::sessionAnswer("student"));
+    // The refresh after the sign-in answers late, with the course enrolled.
+    m_fx.server->on("GET", "/api/courses/7")
+        .reply(200, Json{{"data", course.copyWith({.isEnrolled = true}).toJson()}})
+        .delay(300);
+    login->setCurrentTab(LoginView::SignInTab);
+    key<QLineEdit>(login, "login_email_field")->setText("ada@academy.test");
+    key<QLineEdit>(login, "login_password_field")->setText("long-enough");
+    click(login, "login_submit_btn");
+    QTRY_COMPARE(m_fx.server->requestsTo("GET", "/api/courses/7").size(), 2);
+
+    if (closed) {
+        delete m_page;
+    } else {
+        const CourseModel second = CourseModel::fromJson(AcademyScenario::courseJson("8", 2));
+        serve(second);
+        PageContext context;
+        context.user = m_session->currentUser();
+        context.course = std::make_shared<const CourseModel>(second);
+        context.onChanged = [this] { ++m_changed; };
+        page->setContext(context);
+    }
+    QTRY_COMPARE(m_changed, 1);
+    // The later steps need the page that asked: no lesson plays, no enrolment opens.
+    QTest::qWait(50);
+    QCOMPARE(m_changed, 1);
+    QVERIFY(m_opened.empty());
+    QVERIFY(m_enrolments.empty());
 }
 
 void TestCourseDetailView::enrolmentUnlocksRefreshesAndTellsTheOpener()
@@ -689,6 +741,31 @@ void TestCourseDetailView::teaserAddresses()
     QCOMPARE(int(media.kind), kind);
     QCOMPARE(media.location, QString(address).replace("{base}", base));
     QCOMPARE(media.headers.value("Authorization"), authorization);
+}
+
+void TestCourseDetailView::teaserPlaysOnlyFilesOnALocalDrive()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath("promo.mp4");
+    QFile created(file);
+    QVERIFY(created.open(QIODevice::WriteOnly));
+    created.close();
+    const auto mediaFor = [](const QString &promo) {
+        const CourseModel course = courseWith([&](Json &c) { c["promo_video_url"] = promo.toStdString(); });
+        return CourseTeaserSource::mediaFor(course, course.lessons().front(), {});
+    };
+    QCOMPARE(int(mediaFor(file).kind), int(Kind::LocalFile));
+    QCOMPARE(int(mediaFor(QUrl::fromLocalFile(file).toString()).kind), int(Kind::LocalFile));
+    // A file on another machine is never opened as a local file.
+    for (const QString &remote : {QString("file://host/share/promo.mp4"), QString("file:////host/share/promo.mp4")})
+        QVERIFY_THROWS_EXCEPTION(ApiException, mediaFor(remote));
+#ifndef Q_OS_WIN
+    // Nor is a link to nothing: the promotional video then comes from the server.
+    QVERIFY(QFile::link(dir.filePath("gone.mp4"), dir.filePath("link.mp4")));
+    QCOMPARE(int(mediaFor(dir.filePath("link.mp4")).kind), int(Kind::Progressive));
+    QVERIFY_THROWS_EXCEPTION(ApiException, mediaFor(QUrl::fromLocalFile(dir.filePath("link.mp4")).toString()));
+#endif
 }
 
 void TestCourseDetailView::teaserTimeLimitShowsTheNotice()

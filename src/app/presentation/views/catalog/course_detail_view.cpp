@@ -423,10 +423,9 @@ QCoro::Task<void> CourseDetailView::_continueAfterSignIn(
         m_state.hasAccess = user->canAccessAdmin() && ApiService::isOperatingInAdminMode();
     _applyState();
 
-    auto refreshing = _fetchLiveCourseDetails();
-    const bool current = co_await std::move(refreshing);
-    if (!current)
-        co_return;
+    // The opener is told of the sign-in even when the page closes or shows another course
+    // meanwhile: its callback is taken now, as the page may be gone after the wait.
+    const std::function<void()> onChanged = m_context.onChanged;
     // The opener's callback may close the page: what follows runs only while it is there.
     const std::function<void()> goOn = whileAlive(this, [pending](CourseDetailView *page) {
         if (page->m_closed)
@@ -439,8 +438,13 @@ QCoro::Task<void> CourseDetailView::_continueAfterSignIn(
         // Signed in without access: on to the enrolment; the pending lesson is not played after it.
         page->_runEnroll();
     });
-    _changed();
-    goOn();
+    auto refreshing = _fetchLiveCourseDetails();
+    const bool current = co_await std::move(refreshing);
+    // Only the locals are touched from here on.
+    if (onChanged)
+        onChanged();
+    if (current)
+        goOn();
 }
 
 void CourseDetailView::_openCourseExam()

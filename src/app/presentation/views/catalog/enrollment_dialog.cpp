@@ -45,19 +45,16 @@ struct AfterSuccess {
     bool announce = true;
 };
 
-// Runs on its own after the dialog has closed; catches everything (nothing awaits it).
+// Runs on its own after the dialog has closed; nothing escapes it (nothing awaits it).
 QCoro::Task<void> finishEnrollment(AfterSuccess after, bool byCard)
 {
     if (!after.page)
         co_return;
     page_detail::callSafely(after.unlock);
     if (after.refresh) {
-        try {
-            QCoro::Task<void> refreshing = after.refresh();
-            co_await std::move(refreshing);
-        } catch (...) {
-            // A failed refresh after a success is not shown.
-        }
+        // A failed refresh after a success is not shown.
+        auto refreshing = resultOf(after.refresh());
+        co_await std::move(refreshing);
     }
     if (!after.page)
         co_return;
@@ -468,13 +465,13 @@ void EnrollmentDialog::_applyCoupon()
                 _fail(answer.error());
                 return;
             }
-            CouponQuote quote;
-            try {
-                quote = CouponQuote::fromJson(answer.value(), code);
-            } catch (const std::exception &error) {
-                _fail(QString::fromUtf8(error.what()));
+            const Result<CouponQuote> read =
+                resultOfCall([&] { return CouponQuote::fromJson(answer.value(), code); });
+            if (!read.ok()) {
+                _fail(read.error());
                 return;
             }
+            const CouponQuote &quote = read.value();
             m_state.appliedCouponCode = quote.code();
             m_state.discountAmount = quote.discountAmount();
             m_state.finalPrice = quote.finalPrice().value_or(effectivePrice(m_request.course));
