@@ -33,6 +33,7 @@
 #include <functional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 // A callback handed to someone outside the page (a page it opened, the gate) that does nothing once
 // the page is gone: `next.onChanged = whileAlive(this, [](CatalogView *page) { page->_reload(); });`
@@ -132,6 +133,22 @@ QCoro::Task<bool> trackAwaited(QObject *owner, Loadable<T> &target, QCoro::Task<
     page_detail::callSafely(apply);
     QPointer<QObject> guard(owner);
     return page_detail::runLoad<T>(std::move(guard), &target, ticket, std::move(task), std::move(apply));
+}
+
+// Loads that run together and end together (a page's full reload): each is a trackAwaited()
+// started by the caller, so each applies its own answer when it arrives; the task ends once every
+// one has ended (taken, dropped or failed). With trackAction() it marks the whole reload:
+//
+//   std::vector<QCoro::Task<bool>> loads;
+//   loads.push_back(trackAwaited(this, m_state.overview, readOverview(m_api), apply));
+//   loads.push_back(trackAwaited(this, m_state.health, readHealth(m_api), apply));
+//   trackAction(this, m_state.refreshing, allEnded(std::move(loads)), {}, apply);   // isRunning() until all ended
+inline QCoro::Task<void> allEnded(std::vector<QCoro::Task<bool>> loads)
+{
+    for (QCoro::Task<bool> &load : loads) {
+        const bool taken = co_await std::move(load);
+        Q_UNUSED(taken);
+    }
 }
 
 // Runs an action for `owner`: `action` is running until the task ends; then `done` gets the result
