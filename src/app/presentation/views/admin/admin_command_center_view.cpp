@@ -1,37 +1,124 @@
 #include "presentation/views/admin/admin_command_center_view.h"
 
+#include "core/constants/app_colors.h"
+#include "core/localization/app_localizations.h"
 #include "core/localization/language.h"
-#include "data/models/json_read.h"
-#include "data/services/api_service_admin.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/material_icons.h"
+#include "core/utils/staff_rules.h"
 #include "presentation/pages/page_task.h"
+#include "presentation/pages/stand_in_page.h"
+#include "presentation/views/admin/admin_console_rules.h"
+#include "presentation/views/admin/admin_divisions_section.h"
+#include "presentation/views/admin/admin_stand_in_section.h"
+#include "presentation/views/admin/storage_drive_card.h"
+#include "presentation/views/admin/system_health_panel.h"
+#include "presentation/widgets/accessibility.h"
+#include "presentation/widgets/busy_button.h"
+#include "presentation/widgets/css_font.h"
+#include "presentation/widgets/decorations.h"
+#include "presentation/widgets/discard.h"
+#include "presentation/widgets/kpi_card.h"
+#include "presentation/widgets/kpi_grid.h"
+#include "presentation/widgets/text_label.h"
 
-#include <QPointer>
+#include <QBoxLayout>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 
-#include <algorithm>
+#include <exception>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
-const char *const adminTabKeys[] = {"section_executive", "section_admin_users", "section_admin_policies",
-    "section_admin_system", "section_admin_curation", "section_admin_certs_inquiries", "section_admin_mail",
-    "section_admin_website", "section_sa_cms", "section_sa_economy"};
+// The sections that show a plain listing until their panels are built, with their titles.
+const char *const consoleSectionKeys[adminconsole::sectionCount] = {"section_executive", "section_admin_users",
+    "section_admin_policies", "section_admin_system", "section_admin_curation", "section_admin_certs_inquiries",
+    "section_admin_mail", "section_admin_website", "section_sa_cms", "section_sa_economy"};
+
+QString consoleSectionTitle(int section)
+{
+    return AppLocalizations::text(QString::fromLatin1(consoleSectionKeys[section]));
+}
+
+// The answers the console reads as records.
+QCoro::Task<AdminOverview> readConsoleOverview(std::shared_ptr<ApiService> api)
+{
+    auto request = api->getAdminOverview();
+    const Json answer = co_await std::move(request);
+    co_return AdminOverview::fromJson(answer);
+}
+
+QCoro::Task<SystemHealth> readConsoleHealth(std::shared_ptr<ApiService> api)
+{
+    auto request = api->getAdminSystemHealth();
+    const Json answer = co_await std::move(request);
+    co_return SystemHealth::fromJson(answer);
+}
+
+// Both lists, or the first failure once both have answered.
+QCoro::Task<AdminCertsAndInquiries> readConsoleCertsAndInquiries(std::shared_ptr<ApiService> api)
+{
+    std::exception_ptr failure;
+    auto certificates = settled(api->getAdminCertificates(), &failure);
+    auto inquiries = settled(api->getAdminInquiries(), &failure);
+    std::optional<std::vector<Json>> certificateList = co_await std::move(certificates);
+    std::optional<std::vector<Json>> inquiryList = co_await std::move(inquiries);
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return AdminCertsAndInquiries{std::move(*certificateList), std::move(*inquiryList)};
+}
+
+QStringList consoleEntryLines(const std::vector<Json> &entries)
+{
+    QStringList lines;
+    for (const Json &entry : entries)
+        lines << StandInRows::jsonLines(Json::array({entry}));
+    return lines;
+}
 
 } // namespace
 
-AdminCommandCenterView::AdminCommandCenterView(PageContext context, QWidget *parent)
-    : StandInPage(QStringLiteral("admin_command_center_view"), QStringLiteral("section_executive"), parent),
-      m_context(std::move(context)), m_api(m_context.makeClient())
+// ----- State -----------------------------------------------------------------------------------
+
+StorageDrive AdminCommandCenterViewState::shownDrive() const
 {
-    m_state.tab = std::clamp(m_context.tab, 0, tabCount - 1);
-    addAction(QStringLiteral("stand_in_course_deleted"), QStringLiteral("Course Deleted"),
-        QStringLiteral("تم حذف الدورة"), [this] { _courseDeleted(); });
-    setRetry([this] { _loadAdminDashboard(); });
+    if (storageDrive)
+        return *storageDrive;
+    if (systemHealth.drive())
+        return *systemHealth.drive();
+    return {};
+}
+
+bool AdminCommandCenterViewState::hasNoMailboxes() const
+{
+    const Json *answer = mailboxes.valueIfReady();
+    if (!answer || !answer->is_object())
+        return true;
+    const auto list = answer->find("mailboxes");
+    return list == answer->end() || !list->is_array() || list->empty();
+}
+
+// ----- Creation and the shell's values -----------------------------------------------------------
+
+AdminCommandCenterView::AdminCommandCenterView(PageContext context, QWidget *parent)
+    : QWidget(parent), m_context(std::move(context)), m_api(m_context.makeClient())
+{
+    setObjectName(u"admin_command_center_view"_s);
+    m_state.sectionIndex = adminconsole::sectionForTab(m_context.tab);
+    _build();
     _loadAdminDashboard();
-    if (m_state.tab == mailTab) {
-        // After the first frame.
+    if (m_state.sectionIndex == adminconsole::mailSection) {
+        // After the first frame (dropped with the page).
         QTimer::singleShot(0, this, [this] { _loadMailboxes(); });
     }
 }
+
+AdminCommandCenterView::~AdminCommandCenterView() = default;
 
 void AdminCommandCenterView::setContext(PageContext context)
 {
@@ -40,31 +127,387 @@ void AdminCommandCenterView::setContext(PageContext context)
     if (changed.user)
         m_api = m_context.makeClient();
     if (changed.refresh)
-        _loadAdminDashboard();
-    const int tab = std::clamp(m_context.tab, 0, tabCount - 1);
-    if (tab != m_state.tab) {
-        m_state.tab = tab;
-        if (tab == mailTab && _hasNoMailboxes() && !m_state.mailboxes.isLoading())
+        _loadAdminDashboard(); // whatever the section
+    const int section = adminconsole::sectionForTab(m_context.tab);
+    if (section != m_state.sectionIndex) {
+        m_state.sectionIndex = section;
+        if (section == adminconsole::mailSection && m_state.hasNoMailboxes() && !m_state.mailboxes.isLoading())
             _loadMailboxes();
     }
     _applyState();
 }
 
-bool AdminCommandCenterView::_hasNoMailboxes() const
+// ----- Building ----------------------------------------------------------------------------------
+
+void AdminCommandCenterView::_build()
 {
-    const Json *mailboxes = m_state.mailboxes.valueIfReady();
-    return !mailboxes || mailboxes->empty();
+    m_column = scrollingPageColumn(this);
+    m_column->setSpacing(20);
+    m_column->addWidget(_buildHeader());
+    m_column->addWidget(_buildTelemetryNotice());
+    m_column->addWidget(_buildKpiGrid());
+    _buildSections();
+    m_column->addStretch(1);
+    _applyWidth();
+    _applyState();
 }
 
-void AdminCommandCenterView::_loadAdminDashboard()
+QWidget *AdminCommandCenterView::_buildHeader()
 {
-    track(this, m_state.dashboard, m_api->getAdminOverview(), [this] {
+    m_header = new QWidget(m_column->parentWidget());
+    m_header->setObjectName(u"admin_console_header"_s);
+    m_headerRow = new QBoxLayout(QBoxLayout::LeftToRight, m_header);
+    m_headerRow->setContentsMargins(0, 0, 0, 0);
+    m_headerRow->setSpacing(16);
+
+    auto *texts = new QWidget(m_header);
+    auto *column = new QVBoxLayout(texts);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto *titleRow = new QHBoxLayout;
+    titleRow->setSpacing(12);
+    m_badge = new TextLabel(texts);
+    m_badge->setObjectName(u"admin_console_badge"_s);
+    m_badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_title = new TextLabel(texts);
+    m_title->setObjectName(u"admin_console_title"_s);
+    m_title->setWordWrap(true);
+    accessibility::markAsHeading(m_title);
+    titleRow->addWidget(m_badge, 0, Qt::AlignVCenter);
+    titleRow->addWidget(m_title, 1);
+    m_subtitle = new TextLabel(texts);
+    m_subtitle->setObjectName(u"admin_console_subtitle"_s);
+    m_subtitle->setWordWrap(true);
+    column->addLayout(titleRow);
+    column->addWidget(m_subtitle);
+
+    m_refresh = new BusyButton(BusyButton::RingPlace::Icon, AppColors::white, m_header);
+    m_refresh->setObjectName(u"admin_refresh_live_data_btn"_s);
+    m_refresh->setIdleIcon(MaterialIcons::icon(u"refresh", AppColors::white));
+    m_refresh->setAutoDefault(false);
+    m_refresh->setCursor(Qt::PointingHandCursor);
+    AppTheme::setVariant(m_refresh, u"primary"_s);
+    connect(m_refresh, &QPushButton::clicked, this, [this] { _loadAdminDashboard(); });
+
+    m_headerRow->addWidget(texts, 1);
+    m_headerRow->addWidget(m_refresh, 0, Qt::AlignVCenter);
+    m_header->installEventFilter(this);
+    return m_header;
+}
+
+QFrame *AdminCommandCenterView::_buildTelemetryNotice()
+{
+    const QColor red = AppColors::argb(0xFFFF2A4B);
+    m_telemetry = new QFrame(m_column->parentWidget());
+    m_telemetry->setObjectName(u"admin_live_telemetry_notice"_s);
+    m_telemetry->setStyleSheet(u"QFrame#admin_live_telemetry_notice { background: %1; border: 1px solid %2;"
+                               u" border-radius: 8px; }"_s.arg(AppColors::css(AppColors::withOpacity(red, 0.12)),
+                                   AppColors::css(AppColors::withOpacity(red, 0.40))));
+    auto *row = new QHBoxLayout(m_telemetry);
+    row->setContentsMargins(14, 10, 14, 10);
+    m_telemetryText = new TextLabel(m_telemetry);
+    m_telemetryText->setObjectName(u"admin_live_telemetry_notice_text"_s);
+    m_telemetryText->setWordWrap(true);
+    row->addWidget(m_telemetryText);
+    m_telemetry->hide();
+    return m_telemetry;
+}
+
+KpiGrid *AdminCommandCenterView::_buildKpiGrid()
+{
+    m_kpiGrid = new KpiGrid(m_column->parentWidget());
+    m_kpiGrid->setObjectName(u"admin_kpi_grid"_s);
+    const QString keys[3] = {u"admin_kpi_revenue"_s, u"admin_kpi_users"_s, u"admin_kpi_payouts"_s};
+    for (int i = 0; i < 3; ++i) {
+        m_kpis[std::size_t(i)] = new KpiCard(keys[i], m_kpiGrid);
+        m_kpiGrid->addCard(m_kpis[std::size_t(i)]);
+    }
+    return m_kpiGrid;
+}
+
+void AdminCommandCenterView::_buildSections()
+{
+    QWidget *content = m_column->parentWidget();
+    // Sections 0 and 3 open with the storage drive card; one card serves both.
+    m_driveCard = new StorageDriveCard(content);
+    m_column->addWidget(m_driveCard);
+    m_divisions = new AdminDivisionsSection(content);
+    m_column->addWidget(m_divisions);
+    m_healthPanel = new SystemHealthPanel(content);
+    m_column->addWidget(m_healthPanel);
+    m_videoStandIn = new AdminStandInSection(u"admin_video_profile_section"_s, content);
+    m_column->addWidget(m_videoStandIn);
+    const char *const keys[] = {nullptr, "admin_users_section", "admin_policies_section", nullptr,
+        "admin_curation_section", "admin_certs_inquiries_section", "admin_mail_section"};
+    for (int section = 1; section < adminconsole::firstPanelSection; ++section) {
+        if (!keys[section])
+            continue;
+        auto *standIn = new AdminStandInSection(QString::fromLatin1(keys[section]), content);
+        m_standIns[std::size_t(section)] = standIn;
+        m_column->addWidget(standIn);
+    }
+    m_standIns[4]->addAction(u"stand_in_course_deleted"_s, [this] { _courseDeleted(); });
+}
+
+// ----- Applying the state ------------------------------------------------------------------------
+
+void AdminCommandCenterView::_applyState()
+{
+    const AppTheme &theme = AppTheme::current();
+    const QColor red = AppColors::argb(0xFFFF2A4B);
+
+    m_badge->setText(lang::pick(u"PLATFORM EXECUTIVE SUITE"_s, u"الجناح التنفيذي للمنصة"_s));
+    m_badge->setStyleSheet(u"QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 6px;"
+                           u" padding: 3px 8px; %4 }"_s.arg(AppColors::css(AppColors::danger),
+                               AppColors::css(AppColors::withOpacity(red, 0.15)),
+                               AppColors::css(AppColors::withOpacity(red, 0.40)), cssFont(theme.labelFont(10, 700))));
+    m_title->setText(lang::pick(u"Universal Admin Command Center"_s, u"مركز القيادة الإدارية الشامل"_s));
+    m_subtitle->setStyleSheet(
+        u"color: %1; %2"_s.arg(AppColors::css(AppColors::textSecondary), cssFont(theme.bodyFont(13))));
+    m_subtitle->setText(lang::pick(
+        u"Live platform metrics, instructor payout approvals, certification regulations, and catalog curation."_s,
+        u"مؤشرات المنصة المباشرة، واعتماد دفعات المدربين، ولوائح الشهادات، وتنسيق الواجهة الرئيسية."_s));
+    const bool refreshing = m_state.isRefreshing();
+    m_refresh->setLabel(refreshing ? lang::pick(u"Refreshing..."_s, u"جارٍ التحديث..."_s)
+                                   : lang::pick(u"Refresh Live Data"_s, u"تحديث البيانات المباشرة"_s));
+    m_refresh->setBusy(refreshing);
+
+    const std::optional<QString> error = m_state.overviewError();
+    m_telemetry->setVisible(error.has_value());
+    m_telemetryText->setStyleSheet(
+        u"color: %1; %2"_s.arg(AppColors::css(AppColors::danger), cssFont(theme.bodyFont(12))));
+    m_telemetryText->setText(
+        error ? lang::pick(u"Live telemetry notice: "_s, u"تنبيه القياس المباشر: "_s) + *error : QString());
+
+    _applyKpis();
+    m_driveCard->setDrive(m_state.shownDrive());
+    m_healthPanel->setHealth(m_state.systemHealth);
+    _applyStandIns();
+    _applySections();
+    _applyHeaderWidth();
+}
+
+void AdminCommandCenterView::_applyKpis()
+{
+    const AdminOverview &o = m_state.overviewStats;
+    const QString published = o.publishedCourses().value_or(QString::number(m_state.adminCourses.size()));
+    m_kpis[0]->setFigure({AppColors::argb(0xFF10B981), u"account_balance"_s,
+        lang::pick(u"TOTAL ECOSYSTEM REVENUE"_s, u"إجمالي إيرادات المنظومة"_s), staffrules::money(o.grossRevenue()),
+        published + lang::pick(u" published courses"_s, u" دورة منشورة"_s)});
+    m_kpis[1]->setFigure({AppColors::argb(0xFF00D2FF), u"groups"_s,
+        lang::pick(u"REGISTERED PLATFORM USERS"_s, u"مستخدمو المنصة المسجلون"_s), QString::number(o.totalUsers()),
+        QString::number(o.studentCount()) + lang::pick(u" students • "_s, u" طالب • "_s) +
+            QString::number(o.instructorCount()) + lang::pick(u" instructors"_s, u" مدرب"_s)});
+    m_kpis[2]->setFigure({AppColors::argb(0xFFFFC107), u"hourglass_top"_s,
+        lang::pick(u"PENDING PAYOUT REQUESTS"_s, u"طلبات السحب المعلقة"_s),
+        QString::number(o.pendingPayoutsCount()) + lang::pick(u" Pending"_s, u" معلق"_s),
+        staffrules::money(o.pendingPayoutsAmount()) + lang::pick(u" awaiting approval"_s, u" بانتظار الاعتماد"_s)});
+}
+
+void AdminCommandCenterView::_applyStandIns()
+{
+    const AdminCommandCenterViewState &s = m_state;
+    for (int section = 1; section < adminconsole::firstPanelSection; ++section) {
+        if (m_standIns[std::size_t(section)])
+            m_standIns[std::size_t(section)]->setHeading(consoleSectionTitle(section));
+    }
+    m_videoStandIn->setHeading(lang::pick(u"Video Transcoding Profile"_s, u"ملف ترميز الفيديو"_s));
+    const ApiService::VideoSettings &v = s.videoSettings;
+    m_videoStandIn->setLines({u"video_bitrate: %1"_s.arg(v.videoBitrate), u"video_width: %1"_s.arg(v.videoWidth),
+                                 u"video_height: %1"_s.arg(v.videoHeight), u"audio_bitrate: %1"_s.arg(v.audioBitrate)},
+        false);
+    m_standIns[1]->setLines(StandInRows::jsonLines(s.users), s.usersLoad.isLoading());
+    m_standIns[2]->setLines(StandInRows::jsonLines(s.settings), s.settingsLoad.isLoading());
+    QStringList courses;
+    for (const CourseModel &course : s.adminCourses)
+        courses << course.id() + u" · "_s + StandInRows::pick(course.titleEn(), course.titleAr());
+    m_standIns[4]->setLines(courses, s.isLoadingCourses());
+    if (auto *deleted = m_standIns[4]->findChild<QPushButton *>(u"stand_in_course_deleted"_s))
+        deleted->setText(lang::pick(u"Course Deleted"_s, u"تم حذف الدورة"_s));
+    m_standIns[5]->setLines(
+        consoleEntryLines(s.certsAndInquiries.certificates) + consoleEntryLines(s.certsAndInquiries.inquiries),
+        s.certsAndInquiriesLoad.isLoading());
+    const Json *mailboxes = s.mailboxes.valueIfReady();
+    m_standIns[6]->setLines(mailboxes ? StandInRows::jsonLines(*mailboxes) : QStringList(), s.mailboxes.isLoading());
+    if (auto *panel = qobject_cast<AdminStandInSection *>(m_panel))
+        panel->setHeading(consoleSectionTitle(m_panelSection));
+}
+
+void AdminCommandCenterView::_applySections()
+{
+    const int section = m_state.sectionIndex;
+    m_kpiGrid->setVisible(section == adminconsole::overviewSection);
+    m_driveCard->setVisible(section == adminconsole::overviewSection || section == adminconsole::systemSection);
+    m_divisions->setVisible(section == adminconsole::overviewSection);
+    m_healthPanel->setVisible(section == adminconsole::systemSection);
+    m_videoStandIn->setVisible(section == adminconsole::systemSection);
+    for (int i = 1; i < adminconsole::firstPanelSection; ++i) {
+        if (m_standIns[std::size_t(i)])
+            m_standIns[std::size_t(i)]->setVisible(section == i);
+    }
+    _switchPanel();
+}
+
+// Sections 7 to 9 are made when shown and dropped when another section is shown.
+void AdminCommandCenterView::_switchPanel()
+{
+    const int section = m_state.sectionIndex;
+    const int wanted = section >= adminconsole::firstPanelSection ? section : -1;
+    if (wanted == m_panelSection)
+        return;
+    discardWidget(m_panel);
+    m_panel = nullptr;
+    m_panelSection = wanted;
+    if (wanted < 0)
+        return;
+    static const char *const keys[] = {
+        "admin_website_settings_panel", "admin_division_cms_panel", "admin_economy_referral_panel"};
+    auto *panel = new AdminStandInSection(
+        QString::fromLatin1(keys[wanted - adminconsole::firstPanelSection]), m_column->parentWidget());
+    panel->setHeading(consoleSectionTitle(wanted));
+    panel->setLines({}, false);
+    m_column->insertWidget(m_column->count() - 1, panel);
+    m_panel = panel;
+}
+
+void AdminCommandCenterView::_applyHeaderWidth()
+{
+    const int width = m_header->width();
+    const bool wide = width >= 960;
+    const bool smallTitle = width < 600;
+    if (m_shownWideHeader != wide) {
+        m_shownWideHeader = wide;
+        m_headerRow->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        m_headerRow->setAlignment(m_refresh, wide ? Qt::AlignVCenter : (Qt::AlignLeading | Qt::AlignTop));
+    }
+    if (m_shownSmallTitle != smallTitle) {
+        m_shownSmallTitle = smallTitle;
+        m_title->setStyleSheet(u"color: %1; %2"_s.arg(
+            AppColors::css(AppColors::white), cssFont(AppTheme::current().headingFont(smallTitle ? 20 : 24, 800))));
+    }
+}
+
+void AdminCommandCenterView::_applyWidth()
+{
+    const bool narrow = width() < narrowBelow;
+    if (m_shownNarrow == narrow)
+        return;
+    m_shownNarrow = narrow;
+    m_column->setContentsMargins(narrow ? 16 : 28, narrow ? 16 : 24, narrow ? 16 : 28, 28);
+}
+
+void AdminCommandCenterView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    _applyWidth();
+}
+
+bool AdminCommandCenterView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_header && event->type() == QEvent::Resize)
+        _applyHeaderWidth();
+    return QWidget::eventFilter(watched, event);
+}
+
+void AdminCommandCenterView::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        m_shownSmallTitle.reset(); // the faces follow the language's theme
         _applyState();
-        if (m_reportAfterLoad && !m_state.dashboard.isLoading()) {
-            m_reportAfterLoad = false;
-            if (m_context.reloadCourses)
-                m_context.reloadCourses();
+    }
+    QWidget::changeEvent(event);
+}
+
+// ----- Loading -----------------------------------------------------------------------------------
+
+// The full reload: the seven loaders at once, in this order; each applies its own answer.
+void AdminCommandCenterView::_loadAdminDashboard(std::function<void()> afterwards)
+{
+    std::vector<QCoro::Task<bool>> loads;
+    loads.push_back(_loadOverview());
+    loads.push_back(_loadSystemHealth());
+    loads.push_back(_loadVideoSettings());
+    loads.push_back(_loadAdminUsers());
+    loads.push_back(_loadCertsAndInquiries());
+    loads.push_back(_loadSettings());
+    loads.push_back(_loadAdminCourses());
+    trackAction(
+        this, m_state.refreshing, allEnded(std::move(loads)),
+        [afterwards = std::move(afterwards)](const Result<void> &) {
+            if (afterwards)
+                afterwards();
+        },
+        [this] { _applyState(); });
+}
+
+QCoro::Task<bool> AdminCommandCenterView::_loadOverview()
+{
+    return trackAwaited(this, m_state.overviewLoad, readConsoleOverview(m_api), [this] {
+        if (const AdminOverview *answer = m_state.overviewLoad.valueIfReady()) {
+            m_state.overviewStats = *answer;
+            if (answer->drive())
+                m_state.storageDrive = *answer->drive();
         }
+        _applyState();
+    });
+}
+
+QCoro::Task<bool> AdminCommandCenterView::_loadSystemHealth()
+{
+    // A failure is silent: the panel keeps what it showed.
+    return trackAwaited(this, m_state.healthLoad, readConsoleHealth(m_api), [this] {
+        if (const SystemHealth *answer = m_state.healthLoad.valueIfReady()) {
+            m_state.systemHealth = *answer;
+            if (answer->drive())
+                m_state.storageDrive = *answer->drive();
+        }
+        _applyState();
+    });
+}
+
+QCoro::Task<bool> AdminCommandCenterView::_loadVideoSettings()
+{
+    return trackAwaited(this, m_state.videoSettingsLoad, m_api->getVideoSettings(), [this] {
+        if (const auto *answer = m_state.videoSettingsLoad.valueIfReady())
+            m_state.videoSettings = *answer;
+        _applyState();
+    });
+}
+
+QCoro::Task<bool> AdminCommandCenterView::_loadAdminUsers()
+{
+    return trackAwaited(this, m_state.usersLoad, m_api->getAdminUsers({}), [this] {
+        if (const Json *answer = m_state.usersLoad.valueIfReady())
+            m_state.users = *answer;
+        _applyState();
+    });
+}
+
+QCoro::Task<bool> AdminCommandCenterView::_loadCertsAndInquiries()
+{
+    return trackAwaited(this, m_state.certsAndInquiriesLoad, readConsoleCertsAndInquiries(m_api), [this] {
+        if (const AdminCertsAndInquiries *answer = m_state.certsAndInquiriesLoad.valueIfReady())
+            m_state.certsAndInquiries = *answer;
+        _applyState();
+    });
+}
+
+QCoro::Task<bool> AdminCommandCenterView::_loadSettings()
+{
+    return trackAwaited(this, m_state.settingsLoad, m_api->getAdminSettings(), [this] {
+        if (const Json *answer = m_state.settingsLoad.valueIfReady())
+            m_state.settings = *answer;
+        _applyState();
+    });
+}
+
+QCoro::Task<bool> AdminCommandCenterView::_loadAdminCourses()
+{
+    // Never fails: the client falls back to the catalogue.
+    return trackAwaited(this, m_state.coursesLoad, m_api->getAdminAllCourses(), [this] {
+        if (const auto *answer = m_state.coursesLoad.valueIfReady())
+            m_state.adminCourses = *answer;
+        _applyState();
     });
 }
 
@@ -73,20 +516,12 @@ void AdminCommandCenterView::_loadMailboxes()
     track(this, m_state.mailboxes, m_api->getAdminMailboxes(), [this] { _applyState(); });
 }
 
+// The curation section's stand-in: after a course was deleted, the console reloads and then the
+// shell reloads its course list.
 void AdminCommandCenterView::_courseDeleted()
 {
-    m_reportAfterLoad = true;
-    _loadAdminDashboard();
-}
-
-void AdminCommandCenterView::_applyState()
-{
-    setTabLine(m_state.tab, QString::fromLatin1(adminTabKeys[m_state.tab]));
-    StandInRows rows;
-    rows.add(lang::pick(QStringLiteral("Overview"), QStringLiteral("نظرة عامة")), m_state.dashboard,
-        [](StandInRows &out, const Json &overview) { out.lines(overview); });
-    if (!m_state.mailboxes.isIdle())
-        rows.add(lang::pick(QStringLiteral("Mailboxes"), QStringLiteral("صناديق البريد")), m_state.mailboxes,
-            [](StandInRows &out, const Json &mailboxes) { out.lines(mailboxes); });
-    showRows(rows);
+    _loadAdminDashboard([this] {
+        if (m_context.reloadCourses)
+            m_context.reloadCourses();
+    });
 }
