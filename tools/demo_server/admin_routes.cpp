@@ -264,6 +264,9 @@ void addAdminRoutes(DemoApi &api)
         const bool uploads = QFileInfo(store.uploadsDir()).isWritable();
         const bool relay = !textOf(store.state()["mail"]["relay"].value("host", Json(""))).isEmpty();
         Json checks = Json::object();
+        // The demo's card payments run against the gateway's sandbox: never ready for real money.
+        checks["payment_gateway"] =
+            check("MEPS Gateway", false, u"Sandbox mode: card payments are simulated, no live keys."_s);
         checks["state_store"] = check("State store", true, u"state.json in the data folder"_s);
         checks["sample_media"] =
             check("Lesson media", media, media ? u"Sample lessons ready"_s : u"Run scripts/make-sample-media"_s);

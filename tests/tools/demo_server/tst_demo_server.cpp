@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -68,6 +69,7 @@ private slots:
     void walletEnrolmentAndExamIssueAVerifiableCertificate();
     void sandboxCardPaymentEnrolsAfterVerification();
     void staffOperationsChangeWhatOthersSee();
+    void consoleReportsTheDataFoldersDriveAndItsHealth();
     void payoutRequestsShowInTheLedgerUntilSettled();
     void passwordChangeEndsTheOtherSessions();
     void lessonMediaNeedAWatchingSessionAndServeRanges();
@@ -361,6 +363,27 @@ void TestDemoServer::staffOperationsChangeWhatOthersSee()
     const auto csv = m_academy.get("/api/accountant/export-csv?period=all", accountant.token);
     QCOMPARE(csv.status, 200);
     QVERIFY(csv.body.startsWith("reference,date,course,student"));
+}
+
+void TestDemoServer::consoleReportsTheDataFoldersDriveAndItsHealth()
+{
+    const auto admin = m_academy.signIn("administrator");
+    const Json overview = m_academy.get("/api/admin/overview", admin.token).json();
+    const Json &drive = overview["server_drive"];
+    QCOMPARE(text(drive["mount_label"]), QStorageInfo(m_academy.dataDir()).rootPath());
+    QVERIFY(drive["total_bytes"].get<qint64>() > 0);
+    const double used = drive["used_percent"].get<double>();
+    QVERIFY(used >= 0 && used <= 100);
+    for (const char *key : {"used_formatted", "free_formatted", "total_formatted"})
+        QVERIFY2(drive[key].is_string(), key);
+    QVERIFY(drive["media_breakdown"]["hls_videos_formatted"].is_string());
+    QVERIFY(overview["stats"]["total_users"].get<int>() >= 9);
+
+    const Json health = m_academy.get("/api/admin/system-health", admin.token).json();
+    QCOMPARE(text(health["overall_status"]), QString("warning"));
+    QCOMPARE(text(health["checks"]["payment_gateway"]["status"]), QString("warning")); // the sandbox
+    QCOMPARE(text(health["checks"]["state_store"]["status"]), QString("ready"));
+    QCOMPARE(text(health["server_drive"]["mount_label"]), text(drive["mount_label"]));
 }
 
 void TestDemoServer::payoutRequestsShowInTheLedgerUntilSettled()

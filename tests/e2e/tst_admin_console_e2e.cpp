@@ -1,0 +1,199 @@
+// End to end: the whole app (the app root as the program starts it) against the real demo academy
+// process. The demo administrator signs in through the side navigation's sign-in dialog, lands on
+// the console, sees the academy's figures and the storage card of the demo server's own data
+// folder, refreshes the live data and moves to the system section, where the health checks show
+// (the demo's sandbox payment gateway in warning).
+
+#include "core/constants/api_constants.h"
+#include "core/localization/app_localizations.h"
+#include "core/platform/memory_secret_store.h"
+#include "core/platform/preference_store.h"
+#include "core/services/system_menu_service.h"
+#include "core/utils/staff_rules.h"
+#include "main/ze_rovire_dev.h"
+#include "presentation/views/admin/admin_command_center_view.h"
+#include "presentation/widgets/busy_button.h"
+#include "presentation/widgets/kpi_card.h"
+#include "presentation/widgets/shrink_to_fit_label.h"
+#include "support/api_test_fixture.h"
+#include "support/await.h"
+#include "support/demo_academy.h"
+#include "support/requests_under_way.h"
+#include "support/test_main.h"
+#include "support/top_level_widgets.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStorageInfo>
+#include <QTest>
+
+#include <memory>
+
+using testsupport::await;
+using testsupport::DemoAcademy;
+
+namespace {
+
+constexpr int kWait = 30000;
+
+// A widget with that key in the app's windows (the root and the dialogs over it).
+template <typename T = QWidget>
+T *find(const QString &name)
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == name && qobject_cast<T *>(window))
+            return qobject_cast<T *>(window);
+        if (auto *found = window->findChild<T *>(name))
+            return found;
+    }
+    return nullptr;
+}
+
+QString shown(const QString &name)
+{
+    auto *label = find<QLabel>(name);
+    return label ? label->text() : QStringLiteral("<no %1>").arg(name);
+}
+
+void clickKey(const QString &name)
+{
+    QAbstractButton *button = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (button = find<QAbstractButton>(name)) && button->isVisible() && button->isEnabled(), kWait);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+QString dollars(const Json &value)
+{
+    return staffrules::money(value.get<double>());
+}
+
+} // namespace
+
+class TestAdminConsoleEndToEnd : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void administratorSeesTheConsoleRefreshesAndChecksTheSystem();
+
+private:
+    DemoAcademy m_academy;
+    std::unique_ptr<ZERovireDev> m_root;
+};
+
+void TestAdminConsoleEndToEnd::initTestCase()
+{
+    SystemMenuService::initialize();
+    QVERIFY2(m_academy.start(), qPrintable(m_academy.output()));
+}
+
+void TestAdminConsoleEndToEnd::init()
+{
+    ApiConstants::resetForTesting();
+    ApiConstants::setPreferenceStore(std::make_shared<MemoryPreferenceStore>());
+    await(ApiConstants::setRuntimeOverride(m_academy.baseUrl()));
+    testsupport::resetClientState();
+}
+
+void TestAdminConsoleEndToEnd::cleanup()
+{
+    testsupport::deleteTopLevelWidgets<QDialog>();
+    m_root.reset();
+    QVERIFY(testsupport::waitForRequestsToEnd());
+    testsupport::resetClientState();
+    AppLocalizations::setCurrentLanguage(QStringLiteral("en"));
+}
+
+void TestAdminConsoleEndToEnd::cleanupTestCase()
+{
+    m_academy.stop();
+}
+
+void TestAdminConsoleEndToEnd::administratorSeesTheConsoleRefreshesAndChecksTheSystem()
+{
+    m_root = std::make_unique<ZERovireDev>(
+        ZERovireDev::Services{std::make_shared<MemoryPreferenceStore>(), std::make_shared<MemorySecretStore>(), {}});
+    m_root->resize(1440, 960);
+    m_root->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_root.get()));
+
+    // Sign in as the demo administrator from the side navigation.
+    clickKey(QStringLiteral("sidebar_sign_in_btn"));
+    QLineEdit *email = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (email = find<QLineEdit>(QStringLiteral("login_email_field"))) && email->isVisible(), kWait);
+    QTest::keyClicks(email, DemoAcademy::email("administrator"));
+    QTest::keyClicks(find<QLineEdit>(QStringLiteral("login_password_field")), DemoAcademy::password("administrator"));
+    QTest::keyClick(find<QLineEdit>(QStringLiteral("login_password_field")), Qt::Key_Return);
+
+    // The administrator lands on the console's overview.
+    AdminCommandCenterView *console = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (console = find<AdminCommandCenterView>(QStringLiteral("admin_command_center_view"))) && console->isVisible(),
+        kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!console->state().isRefreshing(), kWait);
+    QCOMPARE(console->state().sectionIndex, 0);
+    QCOMPARE(console->state().overviewError(), std::nullopt);
+
+    // The figures are the academy's.
+    const auto admin = m_academy.signIn("administrator");
+    const Json overview = m_academy.get("/api/admin/overview", admin.token).json();
+    const Json &stats = overview["stats"];
+    auto *revenue = find<KpiCard>(QStringLiteral("admin_kpi_revenue"));
+    QCOMPARE(revenue->valueText()->text(), dollars(stats["gross_revenue"]));
+    QCOMPARE(revenue->figure().caption,
+        QString::number(stats["published_courses"].get<int>()) + QStringLiteral(" published courses"));
+    auto *users = find<KpiCard>(QStringLiteral("admin_kpi_users"));
+    QCOMPARE(users->valueText()->text(), QString::number(stats["total_users"].get<int>()));
+    QCOMPARE(users->figure().caption,
+        QStringLiteral("%1 students • %2 instructors")
+            .arg(stats["student_count"].get<int>())
+            .arg(stats["instructor_count"].get<int>()));
+    auto *payouts = find<KpiCard>(QStringLiteral("admin_kpi_payouts"));
+    QCOMPARE(payouts->valueText()->text(), QStringLiteral("%1 Pending").arg(stats["pending_payouts_count"].get<int>()));
+    QCOMPARE(
+        payouts->figure().caption, dollars(stats["pending_payouts_amount"]) + QStringLiteral(" awaiting approval"));
+
+    // The storage card shows the demo server's own data folder.
+    const QString mount = QStorageInfo(m_academy.dataDir()).rootPath();
+    QCOMPARE(shown(QStringLiteral("admin_storage_title")), QStringLiteral("Server Storage Drive (%1)").arg(mount));
+    QVERIFY(find(QStringLiteral("admin_server_storage_drive_card"))->isVisible());
+    QVERIFY(find(QStringLiteral("admin_storage_details"))->isVisible());
+    QVERIFY(shown(QStringLiteral("admin_storage_capacity")).contains(QStringLiteral(" free of ")));
+    QVERIFY(shown(QStringLiteral("admin_storage_percent")).endsWith(QLatin1Char('%')));
+
+    // Refresh Live Data reloads and comes back.
+    auto *refresh = find<BusyButton>(QStringLiteral("admin_refresh_live_data_btn"));
+    QCOMPARE(refresh->text(), QStringLiteral("Refresh Live Data"));
+    clickKey(QStringLiteral("admin_refresh_live_data_btn"));
+    QVERIFY(console->state().isRefreshing());
+    QCOMPARE(refresh->text(), QStringLiteral("Refreshing..."));
+    QTRY_VERIFY_WITH_TIMEOUT(!console->state().isRefreshing(), kWait);
+    QCOMPARE(refresh->text(), QStringLiteral("Refresh Live Data"));
+
+    // The system section from the side navigation: the drive card, then the health checks.
+    clickKey(QStringLiteral("sidebar_nav_18"));
+    QTRY_COMPARE(console->state().sectionIndex, 3);
+    QVERIFY(find(QStringLiteral("admin_server_storage_drive_card"))->isVisible());
+    QWidget *panel = find(QStringLiteral("admin_system_health_panel"));
+    QVERIFY(panel && panel->isVisible());
+    QCOMPARE(shown(QStringLiteral("admin_health_status_pill")), QStringLiteral("STATUS: WARNING"));
+    QVERIFY(!find(QStringLiteral("admin_health_unavailable"))->isVisible());
+    QWidget *gateway = find(QStringLiteral("admin_health_check_payment_gateway"));
+    QVERIFY(gateway && gateway->isVisible());
+    QCOMPARE(shown(QStringLiteral("admin_health_check_payment_gateway_status")), QStringLiteral("WARNING"));
+    QWidget *store = find(QStringLiteral("admin_health_check_state_store"));
+    QVERIFY(store && store->isVisible());
+    QCOMPARE(shown(QStringLiteral("admin_health_check_state_store_status")), QStringLiteral("READY"));
+}
+
+ORVANA_TEST(TestAdminConsoleEndToEnd)
+#include "tst_admin_console_e2e.moc"
