@@ -9,12 +9,12 @@
 #include "core/platform/memory_secret_store.h"
 #include "core/platform/preference_store.h"
 #include "core/services/system_menu_service.h"
-#include "core/utils/staff_rules.h"
-#include "main/ze_rovire_dev.h"
+#include "core/utils/money_text.h"
+#include "main/app_root.h"
 #include "presentation/views/admin/admin_command_center_view.h"
 #include "presentation/widgets/busy_button.h"
 #include "presentation/widgets/kpi_card.h"
-#include "presentation/widgets/shrink_to_fit_label.h"
+#include "presentation/widgets/fit_text_label.h"
 #include "support/api_test_fixture.h"
 #include "support/await.h"
 #include "support/demo_academy.h"
@@ -68,7 +68,7 @@ void clickKey(const QString &name)
 
 QString dollars(const Json &value)
 {
-    return staffrules::money(value.get<double>());
+    return moneyText(value.get<double>());
 }
 
 } // namespace
@@ -86,7 +86,7 @@ private slots:
 
 private:
     DemoAcademy m_academy;
-    std::unique_ptr<ZERovireDev> m_root;
+    std::unique_ptr<AppRoot> m_root;
 };
 
 void TestAdminConsoleEndToEnd::initTestCase()
@@ -119,8 +119,8 @@ void TestAdminConsoleEndToEnd::cleanupTestCase()
 
 void TestAdminConsoleEndToEnd::administratorSeesTheConsoleRefreshesAndChecksTheSystem()
 {
-    m_root = std::make_unique<ZERovireDev>(
-        ZERovireDev::Services{std::make_shared<MemoryPreferenceStore>(), std::make_shared<MemorySecretStore>(), {}});
+    m_root = std::make_unique<AppRoot>(
+        AppRoot::Services{std::make_shared<MemoryPreferenceStore>(), std::make_shared<MemorySecretStore>(), {}});
     m_root->resize(1440, 960);
     m_root->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_root.get()));
@@ -148,19 +148,19 @@ void TestAdminConsoleEndToEnd::administratorSeesTheConsoleRefreshesAndChecksTheS
     const Json overview = m_academy.get("/api/admin/overview", admin.token).json();
     const Json &stats = overview["stats"];
     auto *revenue = find<KpiCard>(QStringLiteral("admin_kpi_revenue"));
-    QCOMPARE(revenue->valueText()->text(), dollars(stats["gross_revenue"]));
-    QCOMPARE(revenue->figure().caption,
+    QCOMPARE(revenue->valueLabel()->text(), dollars(stats["gross_revenue"]));
+    QCOMPARE(revenue->content().subLabel,
         QString::number(stats["published_courses"].get<int>()) + QStringLiteral(" published courses"));
     auto *users = find<KpiCard>(QStringLiteral("admin_kpi_users"));
-    QCOMPARE(users->valueText()->text(), QString::number(stats["total_users"].get<int>()));
-    QCOMPARE(users->figure().caption,
+    QCOMPARE(users->valueLabel()->text(), QString::number(stats["total_users"].get<int>()));
+    QCOMPARE(users->content().subLabel,
         QStringLiteral("%1 students • %2 instructors")
             .arg(stats["student_count"].get<int>())
             .arg(stats["instructor_count"].get<int>()));
     auto *payouts = find<KpiCard>(QStringLiteral("admin_kpi_payouts"));
-    QCOMPARE(payouts->valueText()->text(), QStringLiteral("%1 Pending").arg(stats["pending_payouts_count"].get<int>()));
+    QCOMPARE(payouts->valueLabel()->text(), QStringLiteral("%1 Pending").arg(stats["pending_payouts_count"].get<int>()));
     QCOMPARE(
-        payouts->figure().caption, dollars(stats["pending_payouts_amount"]) + QStringLiteral(" awaiting approval"));
+        payouts->content().subLabel, dollars(stats["pending_payouts_amount"]) + QStringLiteral(" awaiting approval"));
 
     // The storage card shows the demo server's own data folder.
     const QString mount = QStorageInfo(m_academy.dataDir()).rootPath();

@@ -329,7 +329,7 @@ void TestGatePages::appPagesFollowTheGate()
     m.signInAndLand(userRecord("admin"), 11);
     auto *console = qobject_cast<AdminCommandCenterView *>(gate.slotPage(11));
     QVERIFY(console);
-    QTRY_VERIFY(console->state().overviewLoad.isReady());
+    QTRY_VERIFY(console->state().overviewStats.hasLoaded());
     gate.scaffoldInput().onDestinationSelected(25);
     QCOMPARE(console->state().sectionIndex, 6);
     QTRY_COMPARE(m.fx.server->requestsTo("GET", "/api/admin/mail/mailboxes").size(), 1);

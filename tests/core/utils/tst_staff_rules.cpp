@@ -1,4 +1,4 @@
-// The staff pages' shared rules: the money text and the switch reading.
+// The staff pages' switch reading.
 
 #include "core/utils/staff_rules.h"
 #include "data/models/json_read.h"
@@ -6,39 +6,13 @@
 
 #include <QTest>
 
-#include <limits>
-
 class StaffRulesTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void money_data();
-    void money();
     void isTruthy_data();
     void isTruthy();
 };
-
-void StaffRulesTest::money_data()
-{
-    QTest::addColumn<double>("amount");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("two decimals") << 1234.5 << "$1234.50";
-    QTest::newRow("no thousands separators") << 1000000.0 << "$1000000.00";
-    QTest::newRow("zero") << 0.0 << "$0.00";
-    QTest::newRow("negative keeps its sign after $") << -5.0 << "$-5.00";
-    QTest::newRow("half a cent rounds away from zero") << 0.125 << "$0.13";
-    QTest::newRow("negative half a cent") << -0.125 << "$-0.13";
-    QTest::newRow("a negative that rounds to zero") << -0.001 << "$0.00";
-    QTest::newRow("negative zero") << -0.0 << "$0.00";
-    QTest::newRow("not finite") << std::numeric_limits<double>::infinity() << "$0.00";
-}
-
-void StaffRulesTest::money()
-{
-    QFETCH(double, amount);
-    QFETCH(QString, text);
-    QCOMPARE(staffrules::money(amount), text);
-}
 
 void StaffRulesTest::isTruthy_data()
 {

@@ -2,19 +2,7 @@
 
 #include "data/models/json_read.h"
 
-#include <cmath>
-
 namespace staffrules {
-
-QString money(double amount)
-{
-    if (!std::isfinite(amount))
-        amount = 0.0;
-    QString digits = QString::number(amount, 'f', 2);
-    if (digits == QLatin1String("-0.00"))
-        digits = QStringLiteral("0.00");
-    return QLatin1Char('$') + digits;
-}
 
 bool isTruthy(const Json *value, bool fallback)
 {

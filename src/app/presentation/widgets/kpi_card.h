@@ -1,56 +1,55 @@
 #pragma once
-// The key-figure tile of the dashboards (the creator studio's and the administration console's):
-// a dark card (0xFF0F131A, a thin border of white at 12 %, corners of 12, inner margin 16) whose
-// three lines are spread over its height:
-//   - the label, bold monospace 10, grey 0xFF8292A8, one line cut with "…", and at the line's end
-//     the icon at 18 in the accent;
-//   - the value, white 22 in the heaviest weight, scaled down as a whole when it does not fit the
-//     width, aligned to the reading start;
-//   - the caption, the accent at 90 %, 11 medium, one line cut with "…".
-// Its size is its grid's (KpiGrid).
+// KpiCard: the tile of one key figure (the studio's figures, the consoles' key figures). A dark
+// rounded card whose three lines are spread over its height: the caption with the icon at the
+// end of its line, the value, which shrinks to fit the tile's width, and the sub-label. Caption
+// and sub-label are cut with "…" when they do not fit.
 //
-//   auto *tile = new KpiCard(u"admin_kpi_revenue"_s, this);       // label, value, caption: key + "_label", …
-//   tile->setFigure({.accent = green, .icon = u"account_balance"_s, .label = .., .value = .., .caption = ..});
+//   auto *card = new KpiCard(u"studio_kpi_students"_s, this);
+//   card->setContent({.caption = u"STUDENTS"_s, .value = u"42"_s, .subLabel = u"+3.0% growth"_s,
+//                     .icon = u"people"_s, .accent = AppColors::highlight});
+//
+// Keys: the card's key, and the key followed by "_caption", "_value" and "_sub_label". Texts are
+// plain text. A KpiGridLayout places tiles in columns at the shared width rule.
 
 #include <QColor>
 #include <QFrame>
 #include <QString>
 
 class ElidingLabel;
+class FitTextLabel;
 class QLabel;
-class ShrinkToFitLabel;
 
 class KpiCard : public QFrame {
     Q_OBJECT
 public:
-    struct Figure {
-        QColor accent;
-        QString icon; // a glyph name of the icon font
-        QString label;
-        QString value;
+    struct Content {
         QString caption;
-        bool operator==(const Figure &) const = default;
+        QString value;
+        QString subLabel;
+        QString icon; // a glyph name of the icon font; empty: none
+        QColor accent;
+        bool operator==(const Content &) const = default;
     };
 
     explicit KpiCard(const QString &key, QWidget *parent = nullptr);
 
-    void setFigure(const Figure &figure);
-    const Figure &figure() const { return m_figure; }
+    void setContent(const Content &content);
+    const Content &content() const { return m_content; }
 
-    ElidingLabel *labelText() const { return m_label; }
-    ShrinkToFitLabel *valueText() const { return m_value; }
-    ElidingLabel *captionText() const { return m_caption; }
+    ElidingLabel *captionLabel() const { return m_caption; }
+    FitTextLabel *valueLabel() const { return m_value; }
+    ElidingLabel *subLabel() const { return m_subLabel; }
 
 protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void _applyLook();
+    void _applyFonts();
+    void _applyContent();
 
-    Figure m_figure;
-    bool m_styled = false;
-    ElidingLabel *m_label = nullptr;
-    QLabel *m_icon = nullptr;
-    ShrinkToFitLabel *m_value = nullptr;
+    Content m_content;
     ElidingLabel *m_caption = nullptr;
+    QLabel *m_icon = nullptr;
+    FitTextLabel *m_value = nullptr;
+    ElidingLabel *m_subLabel = nullptr;
 };

@@ -9,8 +9,7 @@
 #include "presentation/views/admin/system_health_panel.h"
 #include "presentation/widgets/busy_button.h"
 #include "presentation/widgets/kpi_card.h"
-#include "presentation/widgets/kpi_grid.h"
-#include "presentation/widgets/shrink_to_fit_label.h"
+#include "presentation/widgets/fit_text_label.h"
 #include "support/academy_scenario.h"
 #include "support/admin_console_scenario.h"
 #include "support/api_test_fixture.h"
@@ -49,7 +48,7 @@ QStringList tile(QWidget *root, const char *name)
     auto *card = key<KpiCard>(root, name);
     if (!card)
         return {QStringLiteral("<no tile>")};
-    return {card->figure().label, card->valueText()->text(), card->figure().caption};
+    return {card->content().caption, card->valueLabel()->text(), card->content().subLabel};
 }
 
 // The section widgets by the section that shows them.
@@ -178,7 +177,7 @@ void TestAdminCommandCenter::creationStartsTheSevenReadsOnce()
     QVERIFY(refresh->isEnabled());
     QVERIFY(!page->state().isLoadingCourses());
     QCOMPARE(page->state().overviewError(), std::nullopt);
-    QCOMPARE(page->state().systemHealth.checks().size(), std::size_t(4));
+    QCOMPARE(page->state().systemHealth.value().checks().size(), std::size_t(4));
 }
 
 void TestAdminCommandCenter::openingOnTeamMailLoadsTheMailboxesAfterTheFirstFrame()
@@ -237,6 +236,7 @@ void TestAdminCommandCenter::aTabChangeAloneLoadsNothingButTheMailboxes()
     page->setContext(context(0));
     page->setContext(context(6));
     QTRY_COMPARE(m_console->requests(ConsoleRead::mailboxes), 2);
+    QTRY_VERIFY(page->state().mailboxes.isReady());
     // ...but not while a mailbox load is running.
     m_console->stalls(ConsoleRead::mailboxes);
     page->setContext(context(0));
@@ -281,9 +281,9 @@ void TestAdminCommandCenter::theOverviewFailureShowsTheTelemetryNoticeEverywhere
     QCOMPARE(key<BusyButton>(page, "admin_refresh_live_data_btn")->label(), QString("Refresh Live Data"));
     // The figures keep their zeros; the other sections show fresh data.
     QCOMPARE(tile(page, "admin_kpi_users").at(1), QString("0"));
-    QCOMPARE(page->state().systemHealth.checks().size(), std::size_t(4));
-    QVERIFY(!page->state().users.is_null());
-    QVERIFY(!page->state().certsAndInquiries.certificates.empty());
+    QCOMPARE(page->state().systemHealth.value().checks().size(), std::size_t(4));
+    QVERIFY(!page->state().users.value().is_null());
+    QVERIFY(!page->state().certsAndInquiries.value().certificates.empty());
     for (int tab : {1, 3, 6, 9}) {
         page->setContext(context(tab));
         QVERIFY2(notice->isVisible(), qPrintable(QString::number(tab)));
@@ -401,6 +401,8 @@ void TestAdminCommandCenter::aSlowOlderOverviewDoesNotReplaceANewerOne()
         .reply(200, AdminConsoleScenario::overview(older, AdminConsoleScenario::drive(10)))
         .delay(400)
         .reply(200, AdminConsoleScenario::overview(newer, AdminConsoleScenario::drive(20)));
+    // Only the overview carries a drive here.
+    m_console->answers(ConsoleRead::systemHealth, AdminConsoleScenario::health("ready", Json::object()));
     AdminCommandCenterView *page = open(0);
     QTRY_COMPARE(m_console->requests(ConsoleRead::overview), 1);
     PageContext next = context(0);
@@ -447,7 +449,8 @@ void TestAdminCommandCenter::closingDuringStalledReadsIsSafe()
         m_console->stalls(read);
     m_console->stalls(ConsoleRead::mailboxes);
     open(6);
-    QVERIFY(m_fx.server->waitForRequests(int(AdminConsoleScenario::fullReload().size()) + 1));
+    // Qt's network access opens at most six connections to one server: the other reads wait.
+    QVERIFY(m_fx.server->waitForRequests(6));
     delete m_page; // the user's session ends while every read is under way
     QVERIFY(!m_page);
     m_fx.server->close();

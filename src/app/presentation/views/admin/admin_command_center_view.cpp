@@ -5,8 +5,9 @@
 #include "core/localization/language.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
-#include "core/utils/staff_rules.h"
+#include "core/utils/money_text.h"
 #include "presentation/pages/page_task.h"
+#include "presentation/pages/settled.h"
 #include "presentation/pages/stand_in_page.h"
 #include "presentation/views/admin/admin_console_rules.h"
 #include "presentation/views/admin/admin_divisions_section.h"
@@ -19,7 +20,7 @@
 #include "presentation/widgets/decorations.h"
 #include "presentation/widgets/discard.h"
 #include "presentation/widgets/kpi_card.h"
-#include "presentation/widgets/kpi_grid.h"
+#include "presentation/widgets/kpi_grid_layout.h"
 #include "presentation/widgets/text_label.h"
 
 #include <QBoxLayout>
@@ -89,8 +90,8 @@ StorageDrive AdminCommandCenterViewState::shownDrive() const
 {
     if (storageDrive)
         return *storageDrive;
-    if (systemHealth.drive())
-        return *systemHealth.drive();
+    if (systemHealth.value().drive())
+        return *systemHealth.value().drive();
     return {};
 }
 
@@ -213,14 +214,15 @@ QFrame *AdminCommandCenterView::_buildTelemetryNotice()
     return m_telemetry;
 }
 
-KpiGrid *AdminCommandCenterView::_buildKpiGrid()
+QWidget *AdminCommandCenterView::_buildKpiGrid()
 {
-    m_kpiGrid = new KpiGrid(m_column->parentWidget());
+    m_kpiGrid = new QWidget(m_column->parentWidget());
     m_kpiGrid->setObjectName(u"admin_kpi_grid"_s);
+    auto *grid = new KpiGridLayout(3, m_kpiGrid);
     const QString keys[3] = {u"admin_kpi_revenue"_s, u"admin_kpi_users"_s, u"admin_kpi_payouts"_s};
     for (int i = 0; i < 3; ++i) {
         m_kpis[std::size_t(i)] = new KpiCard(keys[i], m_kpiGrid);
-        m_kpiGrid->addCard(m_kpis[std::size_t(i)]);
+        grid->addWidget(m_kpis[std::size_t(i)]);
     }
     return m_kpiGrid;
 }
@@ -281,7 +283,7 @@ void AdminCommandCenterView::_applyState()
 
     _applyKpis();
     m_driveCard->setDrive(m_state.shownDrive());
-    m_healthPanel->setHealth(m_state.systemHealth);
+    m_healthPanel->setHealth(m_state.systemHealth.value());
     _applyStandIns();
     _applySections();
     _applyHeaderWidth();
@@ -289,19 +291,25 @@ void AdminCommandCenterView::_applyState()
 
 void AdminCommandCenterView::_applyKpis()
 {
-    const AdminOverview &o = m_state.overviewStats;
-    const QString published = o.publishedCourses().value_or(QString::number(m_state.adminCourses.size()));
-    m_kpis[0]->setFigure({AppColors::argb(0xFF10B981), u"account_balance"_s,
-        lang::pick(u"TOTAL ECOSYSTEM REVENUE"_s, u"إجمالي إيرادات المنظومة"_s), staffrules::money(o.grossRevenue()),
-        published + lang::pick(u" published courses"_s, u" دورة منشورة"_s)});
-    m_kpis[1]->setFigure({AppColors::argb(0xFF00D2FF), u"groups"_s,
-        lang::pick(u"REGISTERED PLATFORM USERS"_s, u"مستخدمو المنصة المسجلون"_s), QString::number(o.totalUsers()),
-        QString::number(o.studentCount()) + lang::pick(u" students • "_s, u" طالب • "_s) +
-            QString::number(o.instructorCount()) + lang::pick(u" instructors"_s, u" مدرب"_s)});
-    m_kpis[2]->setFigure({AppColors::argb(0xFFFFC107), u"hourglass_top"_s,
-        lang::pick(u"PENDING PAYOUT REQUESTS"_s, u"طلبات السحب المعلقة"_s),
-        QString::number(o.pendingPayoutsCount()) + lang::pick(u" Pending"_s, u" معلق"_s),
-        staffrules::money(o.pendingPayoutsAmount()) + lang::pick(u" awaiting approval"_s, u" بانتظار الاعتماد"_s)});
+    const AdminOverview &o = m_state.overviewStats.value();
+    const QString published = o.publishedCourses().value_or(QString::number(m_state.adminCourses.value().size()));
+    m_kpis[0]->setContent({.caption = lang::pick(u"TOTAL ECOSYSTEM REVENUE"_s, u"إجمالي إيرادات المنظومة"_s),
+        .value = moneyText(o.grossRevenue()),
+        .subLabel = published + lang::pick(u" published courses"_s, u" دورة منشورة"_s),
+        .icon = u"account_balance"_s,
+        .accent = AppColors::argb(0xFF10B981)});
+    m_kpis[1]->setContent({.caption = lang::pick(u"REGISTERED PLATFORM USERS"_s, u"مستخدمو المنصة المسجلون"_s),
+        .value = QString::number(o.totalUsers()),
+        .subLabel = QString::number(o.studentCount()) + lang::pick(u" students • "_s, u" طالب • "_s) +
+                    QString::number(o.instructorCount()) + lang::pick(u" instructors"_s, u" مدرب"_s),
+        .icon = u"groups"_s,
+        .accent = AppColors::argb(0xFF00D2FF)});
+    m_kpis[2]->setContent({.caption = lang::pick(u"PENDING PAYOUT REQUESTS"_s, u"طلبات السحب المعلقة"_s),
+        .value = QString::number(o.pendingPayoutsCount()) + lang::pick(u" Pending"_s, u" معلق"_s),
+        .subLabel = moneyText(o.pendingPayoutsAmount()) +
+                    lang::pick(u" awaiting approval"_s, u" بانتظار الاعتماد"_s),
+        .icon = u"hourglass_top"_s,
+        .accent = AppColors::argb(0xFFFFC107)});
 }
 
 void AdminCommandCenterView::_applyStandIns()
@@ -312,21 +320,22 @@ void AdminCommandCenterView::_applyStandIns()
             m_standIns[std::size_t(section)]->setHeading(consoleSectionTitle(section));
     }
     m_videoStandIn->setHeading(lang::pick(u"Video Transcoding Profile"_s, u"ملف ترميز الفيديو"_s));
-    const ApiService::VideoSettings &v = s.videoSettings;
+    const ApiService::VideoSettings &v = s.videoSettings.value();
     m_videoStandIn->setLines({u"video_bitrate: %1"_s.arg(v.videoBitrate), u"video_width: %1"_s.arg(v.videoWidth),
                                  u"video_height: %1"_s.arg(v.videoHeight), u"audio_bitrate: %1"_s.arg(v.audioBitrate)},
         false);
-    m_standIns[1]->setLines(StandInRows::jsonLines(s.users), s.usersLoad.isLoading());
-    m_standIns[2]->setLines(StandInRows::jsonLines(s.settings), s.settingsLoad.isLoading());
+    m_standIns[1]->setLines(StandInRows::jsonLines(s.users.value()), s.users.isLoading());
+    m_standIns[2]->setLines(StandInRows::jsonLines(s.settings.value()), s.settings.isLoading());
     QStringList courses;
-    for (const CourseModel &course : s.adminCourses)
+    for (const CourseModel &course : s.adminCourses.value())
         courses << course.id() + u" · "_s + StandInRows::pick(course.titleEn(), course.titleAr());
     m_standIns[4]->setLines(courses, s.isLoadingCourses());
     if (auto *deleted = m_standIns[4]->findChild<QPushButton *>(u"stand_in_course_deleted"_s))
         deleted->setText(lang::pick(u"Course Deleted"_s, u"تم حذف الدورة"_s));
     m_standIns[5]->setLines(
-        consoleEntryLines(s.certsAndInquiries.certificates) + consoleEntryLines(s.certsAndInquiries.inquiries),
-        s.certsAndInquiriesLoad.isLoading());
+        consoleEntryLines(s.certsAndInquiries.value().certificates) +
+            consoleEntryLines(s.certsAndInquiries.value().inquiries),
+        s.certsAndInquiries.isLoading());
     const Json *mailboxes = s.mailboxes.valueIfReady();
     m_standIns[6]->setLines(mailboxes ? StandInRows::jsonLines(*mailboxes) : QStringList(), s.mailboxes.isLoading());
     if (auto *panel = qobject_cast<AdminStandInSection *>(m_panel))
@@ -440,14 +449,22 @@ void AdminCommandCenterView::_loadAdminDashboard(std::function<void()> afterward
         [this] { _applyState(); });
 }
 
+namespace {
+
+// True right after a load of `value` took a new answer (not at its start, not after a failure).
+template <typename T>
+bool consoleTookAnswer(const Refreshable<T> &value)
+{
+    return !value.isLoading() && !value.isFailed();
+}
+
+} // namespace
+
 QCoro::Task<bool> AdminCommandCenterView::_loadOverview()
 {
-    return trackAwaited(this, m_state.overviewLoad, readConsoleOverview(m_api), [this] {
-        if (const AdminOverview *answer = m_state.overviewLoad.valueIfReady()) {
-            m_state.overviewStats = *answer;
-            if (answer->drive())
-                m_state.storageDrive = *answer->drive();
-        }
+    return trackAwaited(this, m_state.overviewStats, readConsoleOverview(m_api), [this] {
+        if (consoleTookAnswer(m_state.overviewStats) && m_state.overviewStats.value().drive())
+            m_state.storageDrive = *m_state.overviewStats.value().drive();
         _applyState();
     });
 }
@@ -455,60 +472,38 @@ QCoro::Task<bool> AdminCommandCenterView::_loadOverview()
 QCoro::Task<bool> AdminCommandCenterView::_loadSystemHealth()
 {
     // A failure is silent: the panel keeps what it showed.
-    return trackAwaited(this, m_state.healthLoad, readConsoleHealth(m_api), [this] {
-        if (const SystemHealth *answer = m_state.healthLoad.valueIfReady()) {
-            m_state.systemHealth = *answer;
-            if (answer->drive())
-                m_state.storageDrive = *answer->drive();
-        }
+    return trackAwaited(this, m_state.systemHealth, readConsoleHealth(m_api), [this] {
+        if (consoleTookAnswer(m_state.systemHealth) && m_state.systemHealth.value().drive())
+            m_state.storageDrive = *m_state.systemHealth.value().drive();
         _applyState();
     });
 }
 
 QCoro::Task<bool> AdminCommandCenterView::_loadVideoSettings()
 {
-    return trackAwaited(this, m_state.videoSettingsLoad, m_api->getVideoSettings(), [this] {
-        if (const auto *answer = m_state.videoSettingsLoad.valueIfReady())
-            m_state.videoSettings = *answer;
-        _applyState();
-    });
+    return trackAwaited(this, m_state.videoSettings, m_api->getVideoSettings(), [this] { _applyState(); });
 }
 
 QCoro::Task<bool> AdminCommandCenterView::_loadAdminUsers()
 {
-    return trackAwaited(this, m_state.usersLoad, m_api->getAdminUsers({}), [this] {
-        if (const Json *answer = m_state.usersLoad.valueIfReady())
-            m_state.users = *answer;
-        _applyState();
-    });
+    return trackAwaited(this, m_state.users, m_api->getAdminUsers({}), [this] { _applyState(); });
 }
 
 QCoro::Task<bool> AdminCommandCenterView::_loadCertsAndInquiries()
 {
-    return trackAwaited(this, m_state.certsAndInquiriesLoad, readConsoleCertsAndInquiries(m_api), [this] {
-        if (const AdminCertsAndInquiries *answer = m_state.certsAndInquiriesLoad.valueIfReady())
-            m_state.certsAndInquiries = *answer;
-        _applyState();
-    });
+    return trackAwaited(
+        this, m_state.certsAndInquiries, readConsoleCertsAndInquiries(m_api), [this] { _applyState(); });
 }
 
 QCoro::Task<bool> AdminCommandCenterView::_loadSettings()
 {
-    return trackAwaited(this, m_state.settingsLoad, m_api->getAdminSettings(), [this] {
-        if (const Json *answer = m_state.settingsLoad.valueIfReady())
-            m_state.settings = *answer;
-        _applyState();
-    });
+    return trackAwaited(this, m_state.settings, m_api->getAdminSettings(), [this] { _applyState(); });
 }
 
 QCoro::Task<bool> AdminCommandCenterView::_loadAdminCourses()
 {
     // Never fails: the client falls back to the catalogue.
-    return trackAwaited(this, m_state.coursesLoad, m_api->getAdminAllCourses(), [this] {
-        if (const auto *answer = m_state.coursesLoad.valueIfReady())
-            m_state.adminCourses = *answer;
-        _applyState();
-    });
+    return trackAwaited(this, m_state.adminCourses, m_api->getAdminAllCourses(), [this] { _applyState(); });
 }
 
 void AdminCommandCenterView::_loadMailboxes()

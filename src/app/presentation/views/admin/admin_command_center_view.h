@@ -25,6 +25,7 @@
 #include "data/models/system_health.h"
 #include "data/services/api_service_admin.h"
 #include "presentation/pages/loadable.h"
+#include "presentation/pages/refreshable.h"
 #include "presentation/pages/page_context.h"
 
 #include <QWidget>
@@ -40,7 +41,6 @@ class AdminDivisionsSection;
 class AdminStandInSection;
 class BusyButton;
 class KpiCard;
-class KpiGrid;
 class QBoxLayout;
 class QFrame;
 class QVBoxLayout;
@@ -59,35 +59,26 @@ struct AdminCommandCenterViewState {
     // The full reload: running from its start until its seven loaders have ended.
     ActionState refreshing;
 
-    // The overview: its request, and the figures of its last answer (zeros before the first).
-    Loadable<AdminOverview> overviewLoad;
-    AdminOverview overviewStats;
-    // The system health: its request and its last answer.
-    Loadable<SystemHealth> healthLoad;
-    SystemHealth systemHealth;
+    // Each loader's data stays on screen while it loads again and after a failure; only the newest
+    // request's answer is taken.
+    // The overview figures of the last answer (zeros before the first).
+    Refreshable<AdminOverview> overviewStats;
+    Refreshable<SystemHealth> systemHealth;
     // The drive of whichever answer holding one was applied last (overview or health).
     std::optional<StorageDrive> storageDrive;
 
-    // The data of the sections whose panels come later, each with its last answer.
-    Loadable<ApiService::VideoSettings> videoSettingsLoad;
-    ApiService::VideoSettings videoSettings;
-    Loadable<Json> usersLoad;
-    Json users;
-    Loadable<AdminCertsAndInquiries> certsAndInquiriesLoad;
-    AdminCertsAndInquiries certsAndInquiries;
-    Loadable<Json> settingsLoad;
-    Json settings;
-    Loadable<std::vector<CourseModel>> coursesLoad;
-    std::vector<CourseModel> adminCourses;
+    // The data of the sections whose panels come later.
+    Refreshable<ApiService::VideoSettings> videoSettings;
+    Refreshable<Json> users;
+    Refreshable<AdminCertsAndInquiries> certsAndInquiries;
+    Refreshable<Json> settings;
+    Refreshable<std::vector<CourseModel>> adminCourses;
     Loadable<Json> mailboxes;
 
     bool isRefreshing() const { return refreshing.isRunning(); }
-    bool isLoadingCourses() const { return coursesLoad.isLoading(); }
+    bool isLoadingCourses() const { return adminCourses.isLoading(); }
     // The text of the last failed overview load; none once the next full reload starts.
-    std::optional<QString> overviewError() const
-    {
-        return overviewLoad.isFailed() ? std::optional<QString>(overviewLoad.error()) : std::nullopt;
-    }
+    const std::optional<QString> &overviewError() const { return overviewStats.error(); }
     // The drive the card shows: the kept one, else the health answer's, else an empty one.
     StorageDrive shownDrive() const;
     // True while the mailbox list is empty (nothing loaded, or a list without entries).
@@ -117,7 +108,7 @@ private:
     void _build();
     QWidget *_buildHeader();
     QFrame *_buildTelemetryNotice();
-    KpiGrid *_buildKpiGrid();
+    QWidget *_buildKpiGrid();
     void _buildSections();
     void _applyState();
     void _applyKpis();
@@ -153,7 +144,7 @@ private:
     BusyButton *m_refresh = nullptr;
     QFrame *m_telemetry = nullptr;
     TextLabel *m_telemetryText = nullptr;
-    KpiGrid *m_kpiGrid = nullptr;
+    QWidget *m_kpiGrid = nullptr;
     std::array<KpiCard *, 3> m_kpis{};
     StorageDriveCard *m_driveCard = nullptr;
     AdminDivisionsSection *m_divisions = nullptr;
