@@ -152,6 +152,28 @@ inline QCoro::Task<void> allEnded(std::vector<QCoro::Task<bool>> loads)
     }
 }
 
+// An action that goes on with the page once its request has answered: `next` gets the page and
+// the answer, only while the page lives. When `next` returns a task (a reload through
+// trackAwaited), the action runs on until that task has ended, so that one ActionState covers the
+// request and what follows it. A failure of the request fails the action and `next` is not called.
+//
+//   trackAction(this, m_state.busy, thenWhileAlive(this, m_api->createMailbox(draft),
+//       [](MailPage *page, const Json &answer) { page->_took(answer); return page->_reload(); }), done, apply);
+template <typename Page, typename T, typename Next>
+QCoro::Task<void> thenWhileAlive(Page *page, QCoro::Task<T> request, Next next)
+{
+    QPointer<Page> guard(page);
+    const T answer = co_await std::move(request);
+    if (!guard)
+        co_return;
+    if constexpr (std::is_void_v<std::invoke_result_t<Next &, Page *, const T &>>) {
+        next(guard.data(), answer);
+    } else {
+        auto following = next(guard.data(), answer);
+        co_await std::move(following);
+    }
+}
+
 // Runs an action for `owner`: `action` is running until the task ends; then `done` gets the result
 // and `apply` runs, unless the owner is gone or a newer action was started on the same state.
 template <typename T>
