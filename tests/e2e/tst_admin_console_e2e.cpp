@@ -2,12 +2,15 @@
 // process. The demo administrator signs in through the side navigation's sign-in dialog, lands on
 // the console, sees the academy's figures and the storage card of the demo server's own data
 // folder, refreshes the live data and moves to the system section, where the health checks show
-// (the demo's sandbox payment gateway in warning).
+// (the demo's sandbox payment gateway in warning). In team mail the administrator creates a
+// mailbox with a generated password and copies it, resets it with a typed one, removes it and
+// saves the outbound relay; the demo academy's log holds none of the secrets.
 
 #include "core/constants/api_constants.h"
 #include "core/localization/app_localizations.h"
 #include "core/platform/memory_secret_store.h"
 #include "core/platform/preference_store.h"
+#include "core/platform/secret_clipboard.h"
 #include "core/services/system_menu_service.h"
 #include "core/utils/money_text.h"
 #include "main/app_root.h"
@@ -24,6 +27,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,17 +43,23 @@ namespace {
 
 constexpr int kWait = 30000;
 
-// A widget with that key in the app's windows (the root and the dialogs over it).
+// A widget with that key in the app's windows (the root and the dialogs over it), the shown one
+// first (a list measures its rows on a hidden copy that carries the same keys).
 template <typename T = QWidget>
 T *find(const QString &name)
 {
+    T *hidden = nullptr;
     for (QWidget *window : QApplication::topLevelWidgets()) {
+        QList<T *> found = window->findChildren<T *>(name);
         if (window->objectName() == name && qobject_cast<T *>(window))
-            return qobject_cast<T *>(window);
-        if (auto *found = window->findChild<T *>(name))
-            return found;
+            found.prepend(qobject_cast<T *>(window));
+        for (T *widget : found) {
+            if (widget->isVisible())
+                return widget;
+            hidden = hidden ? hidden : widget;
+        }
     }
-    return nullptr;
+    return hidden;
 }
 
 QString shown(const QString &name)
@@ -83,9 +93,12 @@ private slots:
     void cleanupTestCase();
 
     void administratorSeesTheConsoleRefreshesAndChecksTheSystem();
+    void administratorManagesTeamMail();
 
 private:
     DemoAcademy m_academy;
+    void _signInAsAdministrator();
+
     std::unique_ptr<AppRoot> m_root;
 };
 
@@ -117,7 +130,7 @@ void TestAdminConsoleEndToEnd::cleanupTestCase()
     m_academy.stop();
 }
 
-void TestAdminConsoleEndToEnd::administratorSeesTheConsoleRefreshesAndChecksTheSystem()
+void TestAdminConsoleEndToEnd::_signInAsAdministrator()
 {
     m_root = std::make_unique<AppRoot>(
         AppRoot::Services{std::make_shared<MemoryPreferenceStore>(), std::make_shared<MemorySecretStore>(), {}});
@@ -133,6 +146,11 @@ void TestAdminConsoleEndToEnd::administratorSeesTheConsoleRefreshesAndChecksTheS
     QTest::keyClicks(email, DemoAcademy::email("administrator"));
     QTest::keyClicks(find<QLineEdit>(QStringLiteral("login_password_field")), DemoAcademy::password("administrator"));
     QTest::keyClick(find<QLineEdit>(QStringLiteral("login_password_field")), Qt::Key_Return);
+}
+
+void TestAdminConsoleEndToEnd::administratorSeesTheConsoleRefreshesAndChecksTheSystem()
+{
+    _signInAsAdministrator();
 
     // The administrator lands on the console's overview.
     AdminCommandCenterView *console = nullptr;
@@ -193,6 +211,73 @@ void TestAdminConsoleEndToEnd::administratorSeesTheConsoleRefreshesAndChecksTheS
     QWidget *store = find(QStringLiteral("admin_health_check_state_store"));
     QVERIFY(store && store->isVisible());
     QCOMPARE(shown(QStringLiteral("admin_health_check_state_store_status")), QStringLiteral("READY"));
+}
+
+void TestAdminConsoleEndToEnd::administratorManagesTeamMail()
+{
+    _signInAsAdministrator();
+    AdminCommandCenterView *console = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (console = find<AdminCommandCenterView>(QStringLiteral("admin_command_center_view"))) && console->isVisible(),
+        kWait);
+    m_root->resize(1440, 1800); // the whole section in view, as on a tall screen
+    clickKey(QStringLiteral("sidebar_nav_25"));
+    QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("admin_team_mail_section"))->isVisible(), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(shown(QStringLiteral("admin_mail_list_title")), QStringLiteral("Active Mailboxes (3)"), kWait);
+    QCOMPARE(shown(QStringLiteral("admin_mail_server_title")), QStringLiteral("Team Mail Server (@orvana.test)"));
+    QCOMPARE(shown(QStringLiteral("admin_mail_relay_tag")), QStringLiteral("NOT CONFIGURED"));
+
+    // Create "dunor" with a blank password: the server's generated password shows once.
+    auto *user = find<QLineEdit>(QStringLiteral("admin_mail_local_part_input"));
+    QTest::mouseClick(user, Qt::LeftButton);
+    QTest::keyClicks(user, QStringLiteral("dunor"));
+    QTest::keyClick(user, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(shown(QStringLiteral("admin_mail_list_title")), QStringLiteral("Active Mailboxes (4)"), kWait);
+    const QString created = shown(QStringLiteral("admin_mail_credentials_text"));
+    QVERIFY2(created.startsWith(QStringLiteral("Email: dunor@orvana.test | Password: ")), qPrintable(created));
+    const QString generated = created.section(QStringLiteral(" | "), 1, 1).section(QStringLiteral(": "), 1);
+    QVERIFY(generated.size() >= 8);
+    QStringList copied;
+    SecretClipboard::ScopedObserver watch([&copied](const QString &text) { copied << text; });
+    clickKey(QStringLiteral("admin_mail_copy_credentials_btn"));
+    QCOMPARE(copied, QStringList{created});
+    QCOMPARE(QGuiApplication::clipboard()->text(), created);
+
+    // Reset it with a typed password.
+    const QString typed = QStringLiteral("typed-Pass-77");
+    clickKey(QStringLiteral("admin_mail_reset_dunor"));
+    QLineEdit *field = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((field = find<QLineEdit>(QStringLiteral("admin_mail_reset_dialog_field"))) && field->isVisible(), kWait);
+    QTest::keyClicks(field, typed);
+    clickKey(QStringLiteral("admin_mail_reset_dialog_confirm"));
+    QTRY_COMPARE_WITH_TIMEOUT(shown(QStringLiteral("admin_mail_credentials_text")),
+        QStringLiteral("Email: dunor@orvana.test | Password: %1 | Webmail: https://mail.orvana.test").arg(typed), kWait);
+
+    // Remove it.
+    clickKey(QStringLiteral("admin_mail_delete_dunor"));
+    clickKey(QStringLiteral("admin_mail_remove_dialog_confirm"));
+    QTRY_COMPARE_WITH_TIMEOUT(shown(QStringLiteral("admin_mail_list_title")), QStringLiteral("Active Mailboxes (3)"), kWait);
+
+    // Save the relay.
+    const QString key = QStringLiteral("relay-Secret-42");
+    auto *host = find<QLineEdit>(QStringLiteral("admin_mail_relay_host_input"));
+    host->selectAll();
+    QTest::keyClicks(host, QStringLiteral("smtp.sendgrid.test"));
+    auto *port = find<QLineEdit>(QStringLiteral("admin_mail_relay_port_input"));
+    port->selectAll();
+    QTest::keyClicks(port, QStringLiteral("2525"));
+    QTest::keyClicks(find<QLineEdit>(QStringLiteral("admin_mail_relay_login_input")), QStringLiteral("apikey"));
+    auto *relayKey = find<QLineEdit>(QStringLiteral("admin_mail_relay_key_input"));
+    QTest::keyClicks(relayKey, key);
+    clickKey(QStringLiteral("admin_mail_save_relay_btn"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        shown(QStringLiteral("admin_mail_relay_tag")), QStringLiteral("ACTIVE: smtp.sendgrid.test:2525"), kWait);
+    QCOMPARE(relayKey->text(), QString());
+
+    // No secret reached the academy's log.
+    const QString log = m_academy.output();
+    for (const QString &secret : {generated, typed, key})
+        QVERIFY2(!log.contains(secret), qPrintable(secret));
 }
 
 ORVANA_TEST(TestAdminConsoleEndToEnd)

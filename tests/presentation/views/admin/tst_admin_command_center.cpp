@@ -55,7 +55,7 @@ QStringList tile(QWidget *root, const char *name)
 const char *sectionKey(int section)
 {
     static const char *const keys[] = {"admin_divisions_section", "admin_users_section", "admin_policies_section",
-        "admin_system_health_panel", "admin_curation_section", "admin_certs_inquiries_section", "admin_mail_section",
+        "admin_system_health_panel", "admin_curation_section", "admin_certs_inquiries_section", "admin_team_mail_section",
         "admin_website_settings_panel", "admin_division_cms_panel", "admin_economy_referral_panel"};
     return keys[section];
 }
@@ -183,9 +183,9 @@ void TestAdminCommandCenter::creationStartsTheSevenReadsOnce()
 void TestAdminCommandCenter::openingOnTeamMailLoadsTheMailboxesAfterTheFirstFrame()
 {
     AdminCommandCenterView *page = open(6);
-    QVERIFY(page->state().mailboxes.isIdle()); // not before the first frame
+    QVERIFY(!page->state().mail.hasLoaded() && !page->state().mail.isLoading()); // not before the first frame
     QTRY_COMPARE(m_console->requests(ConsoleRead::mailboxes), 1);
-    QTRY_VERIFY(page->state().mailboxes.isReady());
+    QTRY_VERIFY(page->state().mail.hasLoaded() && !page->state().mail.isLoading());
     QVERIFY(!page->state().hasNoMailboxes());
     // Leaving and coming back with mailboxes loaded asks nothing more.
     page->setContext(context(0));
@@ -231,18 +231,18 @@ void TestAdminCommandCenter::aTabChangeAloneLoadsNothingButTheMailboxes()
 
     // Team mail with an empty list loads the mailboxes each time it is shown again...
     page->setContext(context(6));
-    QTRY_VERIFY(page->state().mailboxes.isReady());
+    QTRY_VERIFY(page->state().mail.hasLoaded() && !page->state().mail.isLoading());
     QVERIFY(page->state().hasNoMailboxes());
     page->setContext(context(0));
     page->setContext(context(6));
     QTRY_COMPARE(m_console->requests(ConsoleRead::mailboxes), 2);
-    QTRY_VERIFY(page->state().mailboxes.isReady());
+    QTRY_VERIFY(page->state().mail.hasLoaded() && !page->state().mail.isLoading());
     // ...but not while a mailbox load is running.
     m_console->stalls(ConsoleRead::mailboxes);
     page->setContext(context(0));
     page->setContext(context(6));
     QTRY_COMPARE(m_console->requests(ConsoleRead::mailboxes), 3);
-    QVERIFY(page->state().mailboxes.isLoading());
+    QVERIFY(page->state().mail.isLoading());
     page->setContext(context(0));
     page->setContext(context(6));
     QCOMPARE(m_console->requests(ConsoleRead::mailboxes), 3);

@@ -5,7 +5,9 @@
 #include "core/localization/language.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/platform/secret_clipboard.h"
 #include "core/utils/money_text.h"
+#include "data/models/mailbox_credentials.h"
 #include "presentation/pages/page_task.h"
 #include "presentation/pages/settled.h"
 #include "presentation/pages/stand_in_page.h"
@@ -14,13 +16,17 @@
 #include "presentation/views/admin/admin_stand_in_section.h"
 #include "presentation/views/admin/storage_drive_card.h"
 #include "presentation/views/admin/system_health_panel.h"
+#include "presentation/views/admin/team_mail_rules.h"
+#include "presentation/views/admin/team_mail_section.h"
 #include "presentation/widgets/accessibility.h"
 #include "presentation/widgets/busy_button.h"
+#include "presentation/widgets/choice_dialog.h"
 #include "presentation/widgets/css_font.h"
 #include "presentation/widgets/decorations.h"
 #include "presentation/widgets/discard.h"
 #include "presentation/widgets/kpi_card.h"
 #include "presentation/widgets/kpi_grid_layout.h"
+#include "presentation/widgets/staff_notice.h"
 #include "presentation/widgets/text_label.h"
 
 #include <QBoxLayout>
@@ -74,6 +80,13 @@ QCoro::Task<AdminCertsAndInquiries> readConsoleCertsAndInquiries(std::shared_ptr
     co_return AdminCertsAndInquiries{std::move(*certificateList), std::move(*inquiryList)};
 }
 
+QCoro::Task<MailDirectory> readConsoleMailDirectory(std::shared_ptr<ApiService> api)
+{
+    auto request = api->getAdminMailboxes();
+    const Json answer = co_await std::move(request);
+    co_return MailDirectory::fromJson(answer);
+}
+
 QStringList consoleEntryLines(const std::vector<Json> &entries)
 {
     QStringList lines;
@@ -97,11 +110,7 @@ StorageDrive AdminCommandCenterViewState::shownDrive() const
 
 bool AdminCommandCenterViewState::hasNoMailboxes() const
 {
-    const Json *answer = mailboxes.valueIfReady();
-    if (!answer || !answer->is_object())
-        return true;
-    const auto list = answer->find("mailboxes");
-    return list == answer->end() || !list->is_array() || list->empty();
+    return mail.value().mailboxes().empty();
 }
 
 // ----- Creation and the shell's values -----------------------------------------------------------
@@ -115,7 +124,7 @@ AdminCommandCenterView::AdminCommandCenterView(PageContext context, QWidget *par
     _loadAdminDashboard();
     if (m_state.sectionIndex == adminconsole::mailSection) {
         // After the first frame (dropped with the page).
-        QTimer::singleShot(0, this, [this] { _loadMailboxes(); });
+        QTimer::singleShot(0, this, [this] { _startMailboxLoad(); });
     }
 }
 
@@ -132,8 +141,8 @@ void AdminCommandCenterView::setContext(PageContext context)
     const int section = adminconsole::sectionForTab(m_context.tab);
     if (section != m_state.sectionIndex) {
         m_state.sectionIndex = section;
-        if (section == adminconsole::mailSection && m_state.hasNoMailboxes() && !m_state.mailboxes.isLoading())
-            _loadMailboxes();
+        if (section == adminconsole::mailSection && m_state.hasNoMailboxes() && !m_state.mail.isLoading())
+            _startMailboxLoad();
     }
     _applyState();
 }
@@ -240,7 +249,7 @@ void AdminCommandCenterView::_buildSections()
     m_videoStandIn = new AdminStandInSection(u"admin_video_profile_section"_s, content);
     m_column->addWidget(m_videoStandIn);
     const char *const keys[] = {nullptr, "admin_users_section", "admin_policies_section", nullptr,
-        "admin_curation_section", "admin_certs_inquiries_section", "admin_mail_section"};
+        "admin_curation_section", "admin_certs_inquiries_section", nullptr};
     for (int section = 1; section < adminconsole::firstPanelSection; ++section) {
         if (!keys[section])
             continue;
@@ -249,6 +258,16 @@ void AdminCommandCenterView::_buildSections()
         m_column->addWidget(standIn);
     }
     m_standIns[4]->addAction(u"stand_in_course_deleted"_s, [this] { _courseDeleted(); });
+    m_mail = new TeamMailSection(content);
+    m_column->addWidget(m_mail);
+    connect(m_mail, &TeamMailSection::refreshRequested, this, [this] { _startMailboxLoad(); });
+    connect(m_mail, &TeamMailSection::createRequested, this, [this] { _createTeamMailbox(); });
+    connect(m_mail, &TeamMailSection::resetRequested, this,
+        [this](const QString &localPart) { _resetMailboxPassword(localPart); });
+    connect(m_mail, &TeamMailSection::removeRequested, this,
+        [this](const QString &localPart) { _deleteTeamMailbox(localPart); });
+    connect(m_mail, &TeamMailSection::saveRelayRequested, this, [this] { _saveMailRelay(); });
+    connect(m_mail, &TeamMailSection::copyRequested, this, [this] { _copyCredentials(); });
 }
 
 // ----- Applying the state ------------------------------------------------------------------------
@@ -336,8 +355,11 @@ void AdminCommandCenterView::_applyStandIns()
         consoleEntryLines(s.certsAndInquiries.value().certificates) +
             consoleEntryLines(s.certsAndInquiries.value().inquiries),
         s.certsAndInquiries.isLoading());
-    const Json *mailboxes = s.mailboxes.valueIfReady();
-    m_standIns[6]->setLines(mailboxes ? StandInRows::jsonLines(*mailboxes) : QStringList(), s.mailboxes.isLoading());
+    m_mail->setView({.directory = s.mail.value(),
+        .loading = s.mail.isLoading(),
+        .error = s.mail.error(),
+        .busy = s.mailAction.isRunning(),
+        .credentialsLine = s.credentialsLine});
     if (auto *panel = qobject_cast<AdminStandInSection *>(m_panel))
         panel->setHeading(consoleSectionTitle(m_panelSection));
 }
@@ -350,6 +372,7 @@ void AdminCommandCenterView::_applySections()
     m_divisions->setVisible(section == adminconsole::overviewSection);
     m_healthPanel->setVisible(section == adminconsole::systemSection);
     m_videoStandIn->setVisible(section == adminconsole::systemSection);
+    m_mail->setVisible(section == adminconsole::mailSection);
     for (int i = 1; i < adminconsole::firstPanelSection; ++i) {
         if (m_standIns[std::size_t(i)])
             m_standIns[std::size_t(i)]->setVisible(section == i);
@@ -506,11 +529,6 @@ QCoro::Task<bool> AdminCommandCenterView::_loadAdminCourses()
     return trackAwaited(this, m_state.adminCourses, m_api->getAdminAllCourses(), [this] { _applyState(); });
 }
 
-void AdminCommandCenterView::_loadMailboxes()
-{
-    track(this, m_state.mailboxes, m_api->getAdminMailboxes(), [this] { _applyState(); });
-}
-
 // The curation section's stand-in: after a course was deleted, the console reloads and then the
 // shell reloads its course list.
 void AdminCommandCenterView::_courseDeleted()
@@ -519,4 +537,161 @@ void AdminCommandCenterView::_courseDeleted()
         if (m_context.reloadCourses)
             m_context.reloadCourses();
     });
+}
+
+// ----- Team mail ---------------------------------------------------------------------------------
+
+QCoro::Task<bool> AdminCommandCenterView::_loadMailboxes()
+{
+    return trackAwaited(this, m_state.mail, readConsoleMailDirectory(m_api), [this] {
+        // A relay host in the answer fills the relay's host and port fields; login and key never.
+        if (consoleTookAnswer(m_state.mail)) {
+            const MailRelayState &relay = m_state.mail.value().relay();
+            if (!relay.host().isEmpty())
+                m_mail->setRelayAddress(relay.host(), relay.portText());
+        }
+        _applyState();
+    });
+}
+
+void AdminCommandCenterView::_startMailboxLoad()
+{
+    auto loading = _loadMailboxes();
+    Q_UNUSED(loading); // runs on by itself
+}
+
+void AdminCommandCenterView::_showMailNotice(const QString &message, bool isError)
+{
+    staffnotice::showMailNotice(this, message, isError);
+}
+
+void AdminCommandCenterView::_runMailAction(QCoro::Task<void> action)
+{
+    trackAction(
+        this, m_state.mailAction, std::move(action),
+        [this](const Result<void> &result) {
+            if (!result.ok())
+                _showMailNotice(result.error(), true);
+        },
+        [this] { _applyState(); });
+}
+
+void AdminCommandCenterView::_createTeamMailbox()
+{
+    const std::optional<QString> name = teammail::newMailboxName(m_mail->newUserName());
+    if (!name) {
+        _showMailNotice(lang::pick(u"Enter a mailbox username (at least 2 characters)."_s,
+                            u"أدخل اسم مستخدم لصندوق البريد (حرفين على الأقل)."_s),
+            true);
+        return;
+    }
+    const QString password = m_mail->newPassword().trimmed();
+    ApiService::MailboxDraft draft{.localPart = *name};
+    if (!password.isEmpty())
+        draft.password = password;
+    _runMailAction(thenWhileAlive(this, m_api->createAdminMailbox(std::move(draft)),
+        [name = *name](AdminCommandCenterView *page, const Json &answer) {
+            return page->_mailboxCreated(name, answer);
+        }));
+}
+
+QCoro::Task<bool> AdminCommandCenterView::_mailboxCreated(const QString &name, const Json &answer)
+{
+    const MailDirectory &mail = m_state.mail.value();
+    const MailboxCredentials credentials = MailboxCredentials::fromAnswer(answer, name, mail.domain());
+    m_mail->clearNewMailbox();
+    m_state.credentialsLine = credentials.line(lang::isArabic(), mail.webmail());
+    _showMailNotice(teammail::answerMessage(answer).value_or(
+        lang::pick(u"Mailbox %1 created."_s, u"تم إنشاء صندوق البريد %1."_s).arg(credentials.address())));
+    _applyState();
+    return _loadMailboxes();
+}
+
+void AdminCommandCenterView::_resetMailboxPassword(const QString &localPart)
+{
+    const QString address = localPart + u'@' + m_state.mail.value().domain();
+    // The dialog is the console's child: it goes with the console, and its answer with it.
+    ChoiceDialog::ask(this,
+        {.key = u"admin_mail_reset_dialog"_s,
+            .icon = u"lock_reset"_s,
+            .title = lang::pick(u"Reset Password: %1"_s, u"إعادة تعيين كلمة المرور: %1"_s).arg(address),
+            .fieldLabel = lang::pick(u"New Password (optional — leave blank to auto-generate)"_s,
+                u"كلمة المرور الجديدة (اختياري — اتركه فارغاً للتوليد التلقائي)"_s),
+            .cancelText = lang::pick(u"Cancel"_s, u"إلغاء"_s),
+            .confirmText = lang::pick(u"Reset Password"_s, u"إعادة تعيين كلمة المرور"_s),
+            .confirmColor = AppColors::argb(0xFF00D2FF),
+            .confirmTextColor = Qt::black},
+        [this, localPart](const QString &typed) {
+            ApiService::MailboxDraft draft{.localPart = localPart};
+            if (!typed.isEmpty())
+                draft.password = typed;
+            _runMailAction(thenWhileAlive(this, m_api->resetAdminMailboxPassword(std::move(draft)),
+                [localPart](AdminCommandCenterView *page, const Json &answer) {
+                    page->_mailboxPasswordReset(localPart, answer); // no reload
+                }));
+        });
+}
+
+void AdminCommandCenterView::_mailboxPasswordReset(const QString &localPart, const Json &answer)
+{
+    const MailDirectory &mail = m_state.mail.value();
+    const MailboxCredentials credentials = MailboxCredentials::fromAnswer(answer, localPart, mail.domain());
+    m_state.credentialsLine = credentials.line(lang::isArabic(), mail.webmail());
+    _showMailNotice(teammail::answerMessage(answer).value_or(
+        lang::pick(u"Password updated for %1."_s, u"تم تحديث كلمة المرور للحساب %1."_s).arg(credentials.address())));
+    _applyState();
+}
+
+void AdminCommandCenterView::_deleteTeamMailbox(const QString &localPart)
+{
+    const QString address = localPart + u'@' + m_state.mail.value().domain();
+    ChoiceDialog::ask(this,
+        {.key = u"admin_mail_remove_dialog"_s,
+            .icon = u"delete_forever"_s,
+            .iconColor = AppColors::argb(0xFFFF4D6D),
+            .title = lang::pick(u"Remove Team Mailbox?"_s, u"إزالة صندوق بريد الفريق؟"_s),
+            .message = lang::pick(u"This revokes IMAP, SMTP, and Webmail login for %1."_s,
+                u"سيؤدي هذا إلى إلغاء صلاحية الدخول عبر IMAP وSMTP وبريد الويب للحساب %1."_s)
+                           .arg(address),
+            .cancelText = lang::pick(u"Cancel"_s, u"إلغاء"_s),
+            .confirmText = lang::pick(u"Remove Mailbox"_s, u"إزالة الصندوق"_s),
+            .confirmColor = AppColors::argb(0xFFD41838)},
+        [this, localPart, address](const QString &) {
+            _runMailAction(thenWhileAlive(this, m_api->deleteAdminMailbox(localPart),
+                [address](AdminCommandCenterView *page, const Json &answer) {
+                    page->_showMailNotice(teammail::answerMessage(answer).value_or(
+                        lang::pick(u"Removed %1."_s, u"تمت إزالة %1."_s).arg(address)));
+                    return page->_loadMailboxes();
+                }));
+        });
+}
+
+void AdminCommandCenterView::_saveMailRelay()
+{
+    const QString host = m_mail->relayHost().trimmed();
+    const int port = teammail::relayPort(m_mail->relayPortText());
+    const QString login = m_mail->relayLogin().trimmed();
+    const QString key = m_mail->relayKey(); // as typed
+    if (host.isEmpty() || login.isEmpty() || key.isEmpty()) {
+        _showMailNotice(lang::pick(u"Enter SMTP relay host, username, and SMTP key."_s,
+                            u"أدخل مضيف ترحيل SMTP واسم المستخدم ومفتاح SMTP."_s),
+            true);
+        return;
+    }
+    _runMailAction(thenWhileAlive(this,
+        m_api->updateAdminMailRelay({.host = host, .port = port, .username = login, .password = key}),
+        [](AdminCommandCenterView *page, const Json &answer) {
+            page->m_mail->clearRelayKey();
+            page->_showMailNotice(teammail::answerMessage(answer).value_or(
+                lang::pick(u"SMTP relay configured."_s, u"تم تكوين مرحّل SMTP بنجاح."_s)));
+            return page->_loadMailboxes();
+        }));
+}
+
+void AdminCommandCenterView::_copyCredentials()
+{
+    if (!m_state.credentialsLine)
+        return;
+    SecretClipboard::copy(*m_state.credentialsLine);
+    _showMailNotice(lang::pick(u"Credentials copied to clipboard."_s, u"تم نسخ بيانات الدخول إلى الحافظة."_s));
 }

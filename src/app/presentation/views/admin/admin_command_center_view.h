@@ -21,6 +21,7 @@
 #include "data/models/admin_overview.h"
 #include "data/models/course_model.h"
 #include "data/models/json_read.h"
+#include "data/models/mail_directory.h"
 #include "data/models/storage_drive.h"
 #include "data/models/system_health.h"
 #include "data/services/api_service_admin.h"
@@ -46,6 +47,7 @@ class QFrame;
 class QVBoxLayout;
 class StorageDriveCard;
 class SystemHealthPanel;
+class TeamMailSection;
 class TextLabel;
 
 // The certificates and the inquiries, read together by one loader.
@@ -73,7 +75,12 @@ struct AdminCommandCenterViewState {
     Refreshable<AdminCertsAndInquiries> certsAndInquiries;
     Refreshable<Json> settings;
     Refreshable<std::vector<CourseModel>> adminCourses;
-    Loadable<Json> mailboxes;
+    // Team mail: the last answer stays on screen while it loads again and after a failure.
+    Refreshable<MailDirectory> mail;
+    // A mail action (create, reset, remove, relay save) with the reload that follows it.
+    ActionState mailAction;
+    // The address and password of the last create or reset: shown only here, gone with the console.
+    std::optional<QString> credentialsLine;
 
     bool isRefreshing() const { return refreshing.isRunning(); }
     bool isLoadingCourses() const { return adminCourses.isLoading(); }
@@ -128,7 +135,17 @@ private:
     QCoro::Task<bool> _loadCertsAndInquiries();
     QCoro::Task<bool> _loadSettings();
     QCoro::Task<bool> _loadAdminCourses();
-    void _loadMailboxes();
+    QCoro::Task<bool> _loadMailboxes();
+    void _startMailboxLoad();
+    void _showMailNotice(const QString &message, bool isError = false);
+    void _runMailAction(QCoro::Task<void> action);
+    void _createTeamMailbox();
+    QCoro::Task<bool> _mailboxCreated(const QString &name, const Json &answer);
+    void _resetMailboxPassword(const QString &localPart);
+    void _mailboxPasswordReset(const QString &localPart, const Json &answer);
+    void _deleteTeamMailbox(const QString &localPart);
+    void _saveMailRelay();
+    void _copyCredentials();
     void _courseDeleted();
 
     PageContext m_context;
@@ -150,7 +167,8 @@ private:
     AdminDivisionsSection *m_divisions = nullptr;
     SystemHealthPanel *m_healthPanel = nullptr;
     AdminStandInSection *m_videoStandIn = nullptr;
-    std::array<AdminStandInSection *, 7> m_standIns{}; // sections 0..6 (none for 0 and 3)
+    TeamMailSection *m_mail = nullptr;
+    std::array<AdminStandInSection *, 7> m_standIns{}; // sections 0..6 (none for 0, 3 and 6)
     QWidget *m_panel = nullptr;                        // sections 7..9 while shown
     int m_panelSection = -1;
     std::optional<bool> m_shownNarrow;
