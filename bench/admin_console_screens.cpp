@@ -1,6 +1,7 @@
 // Renders the administration console in English and in Arabic to PNG files: the overview at 1400,
 // 1000 and 560 wide, the live telemetry notice, the system section before any answer (LOADING,
-// UNKNOWN) and loaded with an amber and a red drive.
+// UNKNOWN) and loaded with an amber and a red drive; team mail loaded (services, a protected
+// mailbox) at 1400 and 690 wide, with the credentials box, in its error state, and its two dialogs.
 // Usage: bench_admin_console_screens [output folder]   (run with QT_QPA_PLATFORM=offscreen)
 
 #include "core/constants/api_constants.h"
@@ -12,6 +13,7 @@
 #include "data/services/requests_under_way.h"
 #include "presentation/pages/page_context.h"
 #include "presentation/views/admin/admin_command_center_view.h"
+#include "presentation/widgets/choice_dialog.h"
 #include "support/academy_scenario.h"
 #include "support/admin_console_scenario.h"
 #include "support/await.h"
@@ -19,7 +21,9 @@
 #include "support/spin.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QDir>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QTextStream>
 
@@ -52,6 +56,36 @@ Json healthChecks()
         u"FFmpeg HLS Encoder"_s, u"critical"_s, u"ffmpeg was not found on the server's path."_s);
     checks["cache"] = "misconfigured";
     return checks;
+}
+
+Json teamMailAnswer()
+{
+    Json mailboxes = Json::array();
+    mailboxes.push_back(Json{{"email", "postmaster@orvana.academy"}, {"local_part", "postmaster"},
+        {"size_human", "4.1 MB"}, {"is_protected", true}});
+    mailboxes.push_back(Json{{"email", "support@orvana.academy"}, {"local_part", "support"}, {"size_human", "812 KB"}});
+    mailboxes.push_back(Json{{"email", "billing@orvana.academy"}, {"local_part", "billing"}, {"size_human", "96 KB"}});
+    return Json{{"data",
+        {{"domain", "orvana.academy"}, {"webmail_url", "https://mail.orvana.academy"}, {"mailboxes", mailboxes},
+            {"services", {{"postfix", "active"}, {"dovecot", "active"}, {"rspamd", "failed"}}},
+            {"relay", {{"configured", true}, {"host", "smtp.sendgrid.test"}, {"port", 587}}}}}};
+}
+
+// The dialog of that key, once it is shown.
+ChoiceDialog *shownChoice(const QString &key)
+{
+    ChoiceDialog *found = nullptr;
+    waitFor(
+        [&] {
+            for (QWidget *widget : QApplication::allWidgets()) {
+                if (auto *dialog = qobject_cast<ChoiceDialog *>(widget); dialog && dialog->isVisible() &&
+                    dialog->objectName() == key)
+                    found = dialog;
+            }
+            return found != nullptr;
+        },
+        3000);
+    return found;
 }
 
 } // namespace
@@ -142,6 +176,57 @@ int main(int argc, char **argv)
         {
             auto page = open(3, 760);
             save(*page, u"console_system_red_narrow_%1.png"_s.arg(lang));
+        }
+    }
+    // Team mail, in both languages.
+    for (const QString &lang : {u"en"_s, u"ar"_s}) {
+        AppTheme::forLanguage(lang).applyTo(app);
+        AppLocalizations::setCurrentLanguage(lang);
+        settle(80);
+        reads.answersEverything();
+        reads.answers(ConsoleRead::mailboxes, teamMailAnswer());
+        server.on("POST", u"/api/admin/mail/mailboxes"_s)
+            .reply(201, Json{{"message", "Mailbox dunor@orvana.academy created."},
+                            {"data", {{"email", "dunor@orvana.academy"}, {"password", "vQ7-k2Lm-9xTe"}}}});
+        const auto openMail = [&](int width) {
+            auto page = open(6, width);
+            waitFor([&] { return page->state().mail.hasLoaded() && !page->state().mail.isLoading(); }, 5000);
+            page->resize(width, 1300);
+            settle(150);
+            return page;
+        };
+        for (int width : {1400, 690}) {
+            auto page = openMail(width);
+            save(*page, u"mail_loaded_%1_%2.png"_s.arg(width).arg(lang));
+        }
+        {
+            auto page = openMail(1400);
+            auto *user = page->findChild<QLineEdit *>(u"admin_mail_local_part_input"_s);
+            user->setText(u"dunor"_s);
+            page->findChild<QAbstractButton *>(u"admin_mail_create_btn"_s)->click();
+            waitFor([&] { return page->state().credentialsLine.has_value() && !page->state().mailAction.isRunning(); },
+                5000);
+            settle(150);
+            save(*page, u"mail_credentials_%1.png"_s.arg(lang));
+            const auto dialogShot = [&](const QString &row, const QString &key) {
+                if (auto *button = page->findChild<QAbstractButton *>(row))
+                    button->click();
+                if (ChoiceDialog *dialog = shownChoice(key)) {
+                    settle(150);
+                    const QString path = out + u"/mail_%1_%2.png"_s.arg(key.section(u'_', 2, 2), lang);
+                    if (dialog->grab().save(path))
+                        written << path;
+                    dialog->reject();
+                    settle(50);
+                }
+            };
+            dialogShot(u"admin_mail_reset_support"_s, u"admin_mail_reset_dialog"_s);
+            dialogShot(u"admin_mail_delete_support"_s, u"admin_mail_remove_dialog"_s);
+        }
+        reads.refuses(ConsoleRead::mailboxes, 503, u"Mail server unreachable (dovecot socket timeout)."_s);
+        {
+            auto page = openMail(1400);
+            save(*page, u"mail_error_%1.png"_s.arg(lang));
         }
     }
     for (const QString &path : written)
