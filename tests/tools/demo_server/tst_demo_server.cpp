@@ -70,6 +70,7 @@ private slots:
     void sandboxCardPaymentEnrolsAfterVerification();
     void staffOperationsChangeWhatOthersSee();
     void consoleReportsTheDataFoldersDriveAndItsHealth();
+    void teamMailKeepsItsProtectedMailboxAndNoPassword();
     void payoutRequestsShowInTheLedgerUntilSettled();
     void passwordChangeEndsTheOtherSessions();
     void lessonMediaNeedAWatchingSessionAndServeRanges();
@@ -384,6 +385,30 @@ void TestDemoServer::consoleReportsTheDataFoldersDriveAndItsHealth()
     QCOMPARE(text(health["checks"]["payment_gateway"]["status"]), QString("warning")); // the sandbox
     QCOMPARE(text(health["checks"]["state_store"]["status"]), QString("ready"));
     QCOMPARE(text(health["server_drive"]["mount_label"]), text(drive["mount_label"]));
+}
+
+void TestDemoServer::teamMailKeepsItsProtectedMailboxAndNoPassword()
+{
+    const auto admin = m_academy.signIn("administrator");
+    const Json mail = m_academy.get("/api/admin/mail/mailboxes", admin.token).json()["data"];
+    const Json &postmaster = mail["mailboxes"][0];
+    QCOMPARE(text(postmaster["local_part"]), QString("postmaster"));
+    QVERIFY(postmaster["is_protected"] == Json(true));
+    QCOMPARE(text(mail["services"]["postfix"]), QString("active"));
+    QVERIFY(mail["relay"]["configured"] == Json(false));
+    const auto refused = m_academy.request("DELETE", "/api/admin/mail/mailboxes/postmaster", std::nullopt, admin.token);
+    QCOMPARE(refused.status, 403);
+    QCOMPARE(text(refused.json()["message"]), QString("Protected mailboxes cannot be removed."));
+
+    // A generated password is shown once, in the answer; neither the state nor the log keeps it.
+    const auto created = m_academy.post("/api/admin/mail/mailboxes", Json{{"local_part", "Studio"}}, admin.token);
+    QCOMPARE(created.status, 201);
+    const QString password = text(created.json()["data"]["password"]);
+    QVERIFY(password.size() >= 8);
+    QFile state(m_academy.dataDir() + "/state.json");
+    QVERIFY(state.open(QIODevice::ReadOnly));
+    QVERIFY(!state.readAll().contains(password.toUtf8()));
+    QVERIFY(!m_academy.output().contains(password));
 }
 
 void TestDemoServer::payoutRequestsShowInTheLedgerUntilSettled()

@@ -162,7 +162,7 @@ void TeamMailSection::_buildAddCard()
     m_domainSuffix = new QLabel(m_userBox);
     m_domainSuffix->setObjectName(u"admin_mail_domain_suffix"_s);
     m_domainSuffix->setTextFormat(Qt::PlainText);
-    userRow->addWidget(m_user, 1);
+    userRow->addWidget(m_user, 1, Qt::AlignTop);
     userRow->addWidget(m_domainSuffix, 0, Qt::AlignBottom);
     m_password = new AdminInput(u"admin_mail_password_input"_s, 1, m_addFields);
     m_password->lineEdit()->setEchoMode(QLineEdit::Password);
@@ -279,7 +279,9 @@ void TeamMailSection::_apply()
 {
     const MailDirectory &mail = m_view.directory;
     const QString &domain = mail.domain();
-    m_serverTitle->setText(lang::pick(u"Team Mail Server (@%1)"_s, u"خادم بريد الفريق (@%1)"_s).arg(domain));
+    // The address keeps its own direction inside an Arabic line.
+    const QString atDomain = lang::isArabic() ? lang::isolatedLtr(u"@"_s + domain) : u"@"_s + domain;
+    m_serverTitle->setText(lang::pick(u"Team Mail Server (%1)"_s, u"خادم بريد الفريق (%1)"_s).arg(atDomain));
     m_refresh->setToolTip(lang::pick(u"Refresh Mailboxes"_s, u"تحديث صناديق البريد"_s).toHtmlEscaped());
     m_refresh->setAccessibleName(lang::pick(u"Refresh Mailboxes"_s, u"تحديث صناديق البريد"_s));
     m_refresh->setEnabled(!m_view.loading);
@@ -302,6 +304,8 @@ void TeamMailSection::_apply()
     m_addTitle->setText(lang::pick(u"Add Team Mailbox"_s, u"إضافة صندوق بريد للفريق"_s));
     m_user->setLabel(lang::pick(u"Username (e.g. dunor)"_s, u"اسم المستخدم (مثال: dunor)"_s));
     m_domainSuffix->setText(u"@"_s + domain);
+    if (!m_narrow) // the user name field keeps its width beside the suffix
+        m_userBox->setFixedWidth(mailUserWidth + 6 + m_domainSuffix->sizeHint().width());
     m_password->setLabel(lang::pick(u"Password (blank = auto-generate)"_s, u"كلمة المرور (فارغ = توليد تلقائي)"_s));
     m_create->setText(buttonText(lang::pick(u"Create Mailbox"_s, u"إنشاء صندوق البريد"_s)));
     m_create->setEnabled(!m_view.busy);
@@ -433,7 +437,9 @@ void TeamMailSection::_applyWidths()
         if (narrow)
             layout->setAlignment(button, Qt::AlignLeading);
     };
-    layOut(m_addFields, {{m_userBox, mailUserWidth}, {m_password, mailPasswordWidth}}, m_create);
+    layOut(m_addFields,
+        {{m_userBox, mailUserWidth + 6 + m_domainSuffix->sizeHint().width()}, {m_password, mailPasswordWidth}},
+        m_create);
     layOut(m_relayFields,
         {{m_relayHost, mailRelayHostWidth}, {m_relayPort, mailRelayPortWidth}, {m_relayLogin, mailRelayLoginWidth},
             {m_relayKey, mailRelayKeyWidth}},
