@@ -332,15 +332,17 @@ void TestGatePages::appPagesFollowTheGate()
     m.signInAndLand(userRecord("admin"), 11);
     auto *console = qobject_cast<AdminCommandCenterView *>(gate.slotPage(11));
     QVERIFY(console);
-    QTRY_VERIFY(console->state().dashboard.isReady());
+    QTRY_VERIFY(console->state().overviewStats.hasLoaded());
     gate.scaffoldInput().onDestinationSelected(25);
-    QCOMPARE(console->state().tab, 6);
+    QCOMPARE(console->state().sectionIndex, 6);
     QTRY_COMPARE(m.fx.server->requestsTo("GET", "/api/admin/mail/mailboxes").size(), 1);
     gate.scaffoldInput().onDestinationSelected(0);
-    QCOMPARE(console->state().tab, 0);
+    QCOMPARE(console->state().sectionIndex, 0);
     // The console's course deletion reloads the gate's list after its own.
+    QTRY_VERIFY(!console->state().isRefreshing());
     const int counter = gate.state().refreshCounter;
-    gate.scaffoldInput().onDestinationSelected(11);
+    gate.scaffoldInput().onDestinationSelected(19);
+    QCOMPARE(console->state().sectionIndex, 4);
     QTest::mouseClick(console->findChild<QAbstractButton *>("stand_in_course_deleted"), Qt::LeftButton);
     QTRY_COMPARE(gate.state().refreshCounter, counter + 1);
     QTRY_COMPARE(m.fx.server->requestsTo("GET", "/api/admin/overview").size(), 3); // start, deletion, refresh

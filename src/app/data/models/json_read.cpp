@@ -365,6 +365,36 @@ std::optional<qint64> strictTruncatedInt(const Json &object, const char *key)
     return i;
 }
 
+std::optional<double> numberValue(const Json *value)
+{
+    if (!value || !value->is_number())
+        return std::nullopt;
+    const double number = value->get<double>();
+    return std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
+}
+
+std::optional<qint64> wholeNumberValue(const Json *value)
+{
+    if (!value || !value->is_number())
+        return std::nullopt;
+    return intFromJsonNumber(*value);
+}
+
+std::optional<QString> scalarText(const Json *value)
+{
+    if (!value || !(value->is_string() || value->is_number() || value->is_boolean()))
+        return std::nullopt;
+    return textFormOf(*value);
+}
+
+const Json *objectValue(const Json &object, const char *key)
+{
+    if (!object.is_object())
+        return nullptr;
+    const auto found = object.find(key);
+    return found != object.end() && found->is_object() ? &*found : nullptr;
+}
+
 // The readers of views, for the code that does not include json_read_generic.h.
 template JsonView pick(const JsonView &, std::initializer_list<JsonKey>);
 template JsonView pick(const JsonView &, const JsonKey &);

@@ -131,6 +131,17 @@ std::optional<double> strictNumber(const Json &object, std::initializer_list<con
 // fit in qint64.
 std::optional<qint64> strictTruncatedInt(const Json &object, const char *key);
 
+// Kind-checked readers (the staff records): a value of the kind named, else none. A present
+// value of another kind reads as absent, so that the record's default applies; nothing throws.
+//   numberValue: a finite JSON number (text, a list, 1e400 read as infinity: none);
+//   wholeNumberValue: a finite JSON number truncated toward zero that fits in qint64;
+//   scalarText: the text form of a text, a number or a boolean (a list or an object: none).
+std::optional<double> numberValue(const Json *value);
+std::optional<qint64> wholeNumberValue(const Json *value);
+std::optional<QString> scalarText(const Json *value);
+// The object under the key, or null when it is absent or not an object.
+const Json *objectValue(const Json &object, const char *key);
+
 // Amounts and marks the user acts on (prices, discounts, scores): a JSON number that is finite
 // (an overflowing literal such as 1e400 reads as infinity) and, for the integer form, fits in
 // qint64 once truncated toward zero. nullopt for absent or null; any other value throws

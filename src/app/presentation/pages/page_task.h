@@ -43,6 +43,7 @@
 #include <functional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 // A callback handed to someone outside the page (a page it opened, the gate) that does nothing once
 // the page is gone: `next.onChanged = whileAlive(this, [](CatalogView *page) { page->_reload(); });`
@@ -177,6 +178,44 @@ QCoro::Task<bool> trackAwaited(QObject *owner, Loadable<T> &target, QCoro::Task<
     page_detail::callSafely(apply);
     QPointer<QObject> guard(owner);
     return page_detail::runLoad<T>(std::move(guard), &target, ticket, std::move(task), std::move(apply));
+}
+
+// Loads that run together and end together (a page's full reload): each is a trackAwaited()
+// started by the caller, so each applies its own answer when it arrives; the task ends once every
+// one has ended (taken, dropped or failed). With trackAction() it marks the whole reload:
+//
+//   std::vector<QCoro::Task<bool>> loads;
+//   loads.push_back(trackAwaited(this, m_state.overview, readOverview(m_api), apply));
+//   loads.push_back(trackAwaited(this, m_state.health, readHealth(m_api), apply));
+//   trackAction(this, m_state.refreshing, allEnded(std::move(loads)), {}, apply);   // isRunning() until all ended
+inline QCoro::Task<void> allEnded(std::vector<QCoro::Task<bool>> loads)
+{
+    for (QCoro::Task<bool> &load : loads) {
+        const bool taken = co_await std::move(load);
+        Q_UNUSED(taken);
+    }
+}
+
+// An action that goes on with the page once its request has answered: `next` gets the page and
+// the answer, only while the page lives. When `next` returns a task (a reload through
+// trackAwaited), the action runs on until that task has ended, so that one ActionState covers the
+// request and what follows it. A failure of the request fails the action and `next` is not called.
+//
+//   trackAction(this, m_state.busy, thenWhileAlive(this, m_api->createMailbox(draft),
+//       [](MailPage *page, const Json &answer) { page->_took(answer); return page->_reload(); }), done, apply);
+template <typename Page, typename T, typename Next>
+QCoro::Task<void> thenWhileAlive(Page *page, QCoro::Task<T> request, Next next)
+{
+    QPointer<Page> guard(page);
+    const T answer = co_await std::move(request);
+    if (!guard)
+        co_return;
+    if constexpr (std::is_void_v<std::invoke_result_t<Next &, Page *, const T &>>) {
+        next(guard.data(), answer);
+    } else {
+        auto following = next(guard.data(), answer);
+        co_await std::move(following);
+    }
 }
 
 // Runs an action for `owner`: `action` is running until the task ends; then `done` gets the result
