@@ -18,7 +18,7 @@
 // "proxy_buffers 8 1m; proxy_buffer_size 1m;").
 
 #include "data/services/video_stream_buffer_proxy.h"
-#include "support/await.h"
+#include "support/await_blocked.h"
 
 #include "round_ratios.h"
 
@@ -495,7 +495,7 @@ int main(int argc, char **argv)
     QElapsedTimer startTime;
     startTime.start();
     auto start = proxy->start();
-    const QUrl local = testsupport::await(std::move(start));
+    const QUrl local = testsupport::awaitBlocked(std::move(start));
     const double startMs = double(startTime.nsecsElapsed()) / 1e6;
     const std::string localPath = local.path().toStdString();
     const quint16 localPort = quint16(local.port());

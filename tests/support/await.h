@@ -1,9 +1,6 @@
 #pragma once
-// Runs a coroutine to completion from a test or a benchmark, running the event loop (blocked
-// between events, never spinning), and hands back its result. Unlike QCoro::waitFor, an exception
-// thrown by the task is rethrown here.
-
-#include "support/spin.h"
+// Runs a coroutine to completion from a test, spinning the event loop, and hands back its
+// result. Unlike QCoro::waitFor, an exception thrown by the task is rethrown here.
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -12,7 +9,6 @@
 
 #include <chrono>
 #include <exception>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -62,10 +58,9 @@ T await(QCoro::Task<T> task, std::chrono::milliseconds limit = std::chrono::seco
 {
     auto state = std::make_shared<detail::AwaitState<T>>();
     auto runner = detail::drive<T>(std::move(task), state);
-    // The task ends inside an event (a reply, a timer, a queued call): waiting for the next event
-    // is enough, the one wake-up without an event is the limit.
-    const int ms = int(std::min<std::chrono::milliseconds::rep>(limit.count(), std::numeric_limits<int>::max()));
-    waitFor([&state] { return state->done; }, ms, ms);
+    QDeadlineTimer deadline(limit);
+    while (!state->done && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
     if (!state->done)
         throw AwaitTimeout();
     if (state->error)
