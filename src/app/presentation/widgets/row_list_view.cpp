@@ -3,6 +3,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QEvent>
+#include <QLayout>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -142,6 +143,10 @@ const std::vector<int> &RowListView::_heights(int width) const
             // or its layouts answer with the sizes of the row bound before.
             for (QWidget *part : m_measurer->findChildren<QWidget *>())
                 part->updateGeometry();
+            // Nested layouts (a title beside its icon) keep the sizes they computed for the row
+            // before until they are activated, which a hidden row never is: forget them now.
+            for (QLayout *layout : m_measurer->findChildren<QLayout *>())
+                layout->invalidate();
             int height = m_measurer->heightForWidth(width);
             if (height < 0)
                 height = m_measurer->sizeHint().height();
@@ -302,6 +307,10 @@ bool RowListView::eventFilter(QObject *watched, QEvent *event)
 void RowListView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // The parent's layout may have sized the view with heights it remembered for this width from
+    // before the rows were measured at it: ask for the height the rows need now.
+    if (event->size().width() != event->oldSize().width() && heightForWidth(width()) != height())
+        updateGeometry();
     _realize();
 }
 
