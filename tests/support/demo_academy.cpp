@@ -1,4 +1,5 @@
 #include "support/demo_academy.h"
+#include "support/spin.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -78,15 +79,19 @@ bool DemoAcademy::start(const QString &dataDir, const QString &mediaDir)
         {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), m_dataDir, QStringLiteral("--media"),
             media, QStringLiteral("--request-log"), m_logDir.filePath(QStringLiteral("requests.jsonl"))});
     static const QRegularExpression listening(QStringLiteral("Listening on (http://127\\.0\\.0\\.1:\\d+)"));
-    QDeadlineTimer deadline(startLimitMs);
-    while (!deadline.hasExpired() && m_process.state() != QProcess::NotRunning) {
-        const QRegularExpressionMatch match = listening.match(QString::fromUtf8(m_output));
-        if (match.hasMatch()) {
-            m_baseUrl = match.captured(1);
-            return true;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    }
+    // The output and the process state change only in events: wait for them, blocked between.
+    testsupport::waitFor(
+        [this] {
+            if (m_process.state() == QProcess::NotRunning)
+                return true;
+            const QRegularExpressionMatch match = listening.match(QString::fromUtf8(m_output));
+            if (match.hasMatch())
+                m_baseUrl = match.captured(1);
+            return match.hasMatch();
+        },
+        startLimitMs, startLimitMs);
+    if (!m_baseUrl.isEmpty() && m_process.state() != QProcess::NotRunning)
+        return true;
     stop();
     return false;
 }

@@ -50,6 +50,11 @@ inline const Json *pick(const Json &object, const char *key)
 {
     return pick(object, {key});
 }
+// The same for a key that a helper passes on (written once for both kinds of parsed value).
+inline const Json *pick(const Json &object, const JsonKey &key)
+{
+    return pick(object, {key.text});
+}
 template <JsonViewObject Object>
 JsonView pick(const Object &object, std::initializer_list<JsonKey> keys);
 template <JsonViewObject Object>

@@ -228,8 +228,8 @@ void CourseCatalogView::_applyState()
         const auto first = m_state.filteredCourses.begin();
         m_grid->setCourses(std::vector<CourseModel>(first + page.start, first + page.end));
     }
+    // The bar shows itself when there is more than one page (while loading there are no courses).
     m_pagination->setPage(page, n);
-    m_pagination->setVisible(!loading && page.count > 1);
 }
 
 void CourseCatalogView::_applyCategoryChips()
