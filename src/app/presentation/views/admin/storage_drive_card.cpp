@@ -5,6 +5,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "presentation/views/admin/admin_console_rules.h"
+#include "presentation/views/admin/admin_status_header.h"
 #include "presentation/views/admin/storage_usage_bar.h"
 #include "presentation/widgets/accessibility.h"
 #include "presentation/widgets/css_font.h"
@@ -61,33 +62,12 @@ void StorageDriveCard::_build()
     column->setContentsMargins(20, 18, 20, 18);
     column->setSpacing(14);
 
-    auto *header = new QHBoxLayout;
-    header->setSpacing(14);
-    m_iconTile = new QLabel(this);
-    m_iconTile->setFixedSize(44, 44);
-    m_iconTile->setAlignment(Qt::AlignCenter);
-    accessibility::hideFromScreenReaders(m_iconTile);
-    header->addWidget(m_iconTile, 0, Qt::AlignTop);
-
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    auto *titleRow = new QHBoxLayout;
-    titleRow->setSpacing(10);
-    m_title = new TextLabel(this);
-    m_title->setObjectName(u"admin_storage_title"_s);
-    m_title->setWordWrap(true);
-    accessibility::markAsHeading(m_title);
-    m_pill = new TagLabel(this);
-    m_pill->setObjectName(u"admin_storage_status_pill"_s);
-    titleRow->addWidget(m_title, 0);
-    titleRow->addWidget(m_pill, 0, Qt::AlignVCenter);
-    titleRow->addStretch(1);
-    m_capacity = new TextLabel(this);
-    m_capacity->setObjectName(u"admin_storage_capacity"_s);
-    m_capacity->setWordWrap(true);
-    texts->addLayout(titleRow);
-    texts->addWidget(m_capacity);
-    header->addLayout(texts, 1);
+    const AdminStatusHeader head = AdminStatusHeader::build(this, u"admin_storage"_s, u"admin_storage_capacity"_s);
+    auto *header = head.layout;
+    m_iconTile = head.iconTile;
+    m_title = head.title;
+    m_pill = head.pill;
+    m_capacity = head.line;
 
     m_percent = new QLabel(this);
     m_percent->setObjectName(u"admin_storage_percent"_s);

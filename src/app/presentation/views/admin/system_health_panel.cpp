@@ -5,6 +5,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "presentation/views/admin/admin_console_rules.h"
+#include "presentation/views/admin/admin_status_header.h"
 #include "presentation/widgets/accessibility.h"
 #include "presentation/widgets/css_font.h"
 #include "presentation/widgets/discard.h"
@@ -39,32 +40,12 @@ void SystemHealthPanel::_build()
     column->setContentsMargins(20, 18, 20, 20);
     column->setSpacing(16);
 
-    auto *header = new QHBoxLayout;
-    header->setSpacing(14);
-    m_iconTile = new QLabel(this);
-    m_iconTile->setFixedSize(44, 44);
-    m_iconTile->setAlignment(Qt::AlignCenter);
-    accessibility::hideFromScreenReaders(m_iconTile);
-    header->addWidget(m_iconTile, 0, Qt::AlignTop);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    auto *titleRow = new QHBoxLayout;
-    titleRow->setSpacing(10);
-    m_title = new TextLabel(this);
-    m_title->setObjectName(u"admin_health_title"_s);
-    m_title->setWordWrap(true);
-    accessibility::markAsHeading(m_title);
-    m_pill = new TagLabel(this);
-    m_pill->setObjectName(u"admin_health_status_pill"_s);
-    titleRow->addWidget(m_title, 0);
-    titleRow->addWidget(m_pill, 0, Qt::AlignVCenter);
-    titleRow->addStretch(1);
-    m_explanation = new TextLabel(this);
-    m_explanation->setObjectName(u"admin_health_explanation"_s);
-    m_explanation->setWordWrap(true);
-    texts->addLayout(titleRow);
-    texts->addWidget(m_explanation);
-    header->addLayout(texts, 1);
+    const AdminStatusHeader head = AdminStatusHeader::build(this, u"admin_health"_s, u"admin_health_explanation"_s);
+    auto *header = head.layout;
+    m_iconTile = head.iconTile;
+    m_title = head.title;
+    m_pill = head.pill;
+    m_explanation = head.line;
     column->addLayout(header);
 
     m_unavailable = new TextLabel(this);
