@@ -45,14 +45,15 @@
 #include <utility>
 #include <vector>
 
-// A callback handed to someone outside the page (a page it opened, the gate) that does nothing once
-// the page is gone: `next.onChanged = whileAlive(this, [](CatalogView *page) { page->_reload(); });`
+// A callback handed to someone outside the page (a page it opened, the gate, a loader) that does
+// nothing once the page is gone: `next.onChanged = whileAlive(this, [](CatalogView *page) {
+// page->_reload(); });`. What the caller passes follows the page: `[](Page *page, const QImage &)`.
 template <typename Page, typename F>
-std::function<void()> whileAlive(Page *page, F act)
+auto whileAlive(Page *page, F act)
 {
-    return [guard = QPointer<Page>(page), act = std::move(act)] {
+    return [guard = QPointer<Page>(page), act = std::move(act)](auto &&...args) {
         if (guard)
-            act(guard.data());
+            act(guard.data(), std::forward<decltype(args)>(args)...);
     };
 }
 
