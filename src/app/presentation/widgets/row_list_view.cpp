@@ -126,6 +126,10 @@ const std::vector<int> &RowListView::_heights(int width) const
             m_measurer = m_make(nullptr);
             m_measurer->setAttribute(Qt::WA_DontShowOnScreen);
             m_measurer->setLayoutDirection(layoutDirection());
+            // A window's layout gives it the least size of what it held when last laid out; the
+            // clamp below would then lift a short row to the height of a taller one measured before.
+            if (QLayout *layout = m_measurer->layout())
+                layout->setSizeConstraint(QLayout::SetNoConstraint);
         }
         m_measurer->ensurePolished();
         // Rows laid out by their width (a button that moves under a title) learn it first; a hidden

@@ -5,13 +5,13 @@
 #include "core/localization/app_localizations.h"
 #include "core/localization/language.h"
 #include "core/utils/money_text.h"
-#include "core/platform/dialog_end.h"
 #include "core/platform/url_opener.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "data/models/coupon_quote.h"
 #include "data/models/json_read.h"
 #include "data/services/api_service_purchase.h"
+#include "presentation/pages/dialog_outcome.h"
 #include "presentation/pages/page_task.h"
 #include "presentation/widgets/busy_button.h"
 #include "presentation/widgets/css_font.h"
@@ -22,7 +22,6 @@
 #include "presentation/widgets/text_label.h"
 
 #include <QCloseEvent>
-#include <QCoroSignal>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -46,19 +45,16 @@ struct AfterSuccess {
     bool announce = true;
 };
 
-// Runs on its own after the dialog has closed; catches everything (nothing awaits it).
+// Runs on its own after the dialog has closed; nothing escapes it (nothing awaits it).
 QCoro::Task<void> finishEnrollment(AfterSuccess after, bool byCard)
 {
     if (!after.page)
         co_return;
     page_detail::callSafely(after.unlock);
     if (after.refresh) {
-        try {
-            QCoro::Task<void> refreshing = after.refresh();
-            co_await std::move(refreshing);
-        } catch (...) {
-            // A failed refresh after a success is not shown.
-        }
+        // A failed refresh after a success is not shown.
+        auto refreshing = resultOf(after.refresh());
+        co_await std::move(refreshing);
     }
     if (!after.page)
         co_return;
@@ -132,22 +128,20 @@ EnrollmentDialog *EnrollmentDialog::open(QWidget *page, Request request)
 
 QCoro::Task<EnrolmentOutcome> EnrollmentDialog::run(EnrolmentRequest request)
 {
-    auto outcome = std::make_shared<EnrolmentOutcome>(EnrolmentOutcome::closed);
+    const DialogOutcome<EnrolmentOutcome> outcome(EnrolmentOutcome::closed);
     Request dialogRequest;
     dialogRequest.course = std::move(request.course);
     dialogRequest.student = std::move(request.student);
     dialogRequest.announce = false;
-    dialogRequest.succeeded = [outcome](bool byCard) {
-        *outcome = byCard ? EnrolmentOutcome::enrolledByCard : EnrolmentOutcome::enrolledByWallet;
+    dialogRequest.succeeded = [record = outcome.recorder()](bool byCard) {
+        record(byCard ? EnrolmentOutcome::enrolledByCard : EnrolmentOutcome::enrolledByWallet);
     };
     EnrollmentDialog *dialog = open(request.page, std::move(dialogRequest));
     if (!dialog)
         co_return EnrolmentOutcome::closed;
-    // Ends when it closes, or with the page's window: either way the answer is known. (A QCoro
-    // wait for its destroyed() never resumed: the queued resumption went with the dialog.)
-    auto ending = awaitDialogEnd(dialog);
-    co_await std::move(ending);
-    co_return *outcome;
+    // Deleted when it closes, or with the page's window: either way the outcome is known then.
+    auto closed = outcome.once(dialog);
+    co_return co_await std::move(closed);
 }
 
 EnrollmentDialog::EnrollmentDialog(QWidget *page, Request request, QWidget *parent)
@@ -471,13 +465,13 @@ void EnrollmentDialog::_applyCoupon()
                 _fail(answer.error());
                 return;
             }
-            CouponQuote quote;
-            try {
-                quote = CouponQuote::fromJson(answer.value(), code);
-            } catch (const std::exception &error) {
-                _fail(QString::fromUtf8(error.what()));
+            const Result<CouponQuote> read =
+                resultOfCall([&] { return CouponQuote::fromJson(answer.value(), code); });
+            if (!read.ok()) {
+                _fail(read.error());
                 return;
             }
+            const CouponQuote &quote = read.value();
             m_state.appliedCouponCode = quote.code();
             m_state.discountAmount = quote.discountAmount();
             m_state.finalPrice = quote.finalPrice().value_or(effectivePrice(m_request.course));
