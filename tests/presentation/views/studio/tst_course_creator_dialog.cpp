@@ -5,6 +5,7 @@
 // publishing disables.
 
 #include "core/localization/app_localizations.h"
+#include "data/models/certification_config_model.h"
 #include "data/services/api_service_instructor.h"
 #include "data/services/local_picture_loader.h"
 #include "presentation/views/studio/course_creator_basics_step.h"

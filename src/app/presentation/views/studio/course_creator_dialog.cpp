@@ -9,7 +9,6 @@
 #include "data/models/category_model.h"
 #include "data/models/certification_config_model.h"
 #include "data/services/api_service_instructor.h"
-#include "data/services/creator_settings_reads.h"
 #include "presentation/pages/page_task.h"
 #include "presentation/views/studio/course_creator_basics_step.h"
 #include "presentation/views/studio/course_creator_flow.h"
@@ -149,7 +148,7 @@ void CourseCreatorDialog::_loadLiveCategories()
 {
     const auto api = std::make_shared<ApiService>();
     trackAction(
-        this, m_state.categoriesLoad, categoryRecords(api->getCategories()),
+        this, m_state.categoriesLoad, api->getCategories(),
         [this](const Result<std::vector<CategoryModel>> &categories) {
             if (categories.ok())
                 creatorflow::applyLiveCategories(m_state, categories.value(), isEditMode());
@@ -161,7 +160,7 @@ void CourseCreatorDialog::_loadLiveCertificationConfig()
 {
     const auto api = std::make_shared<ApiService>();
     trackAction(
-        this, m_state.certificationLoad, certificationRecord(api->getCertificationConfig()),
+        this, m_state.certificationLoad, api->getCertificationConfig(),
         [this](const Result<CertificationConfigModel> &config) {
             if (config.ok())
                 creatorflow::applyLiveMinimum(
