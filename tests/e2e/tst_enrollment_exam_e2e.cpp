@@ -113,6 +113,7 @@ void TestEnrollmentExamEndToEnd::studentEnrolsFromTheCoursePageWithTheWalletAndA
     // The enrolment dialog: an expired coupon is refused, AGENTS30 takes 30 % of $99.00.
     QVERIFY(app.click(QStringLiteral("course_detail_primary_btn")));
     QVERIFY(app.waitFor(QStringLiteral("enroll_dialog")));
+    QVERIFY2(app.text("enroll_price_text").contains(QStringLiteral("$99.00 USD")), qPrintable(app.text("enroll_price_text")));
     QVERIFY(app.type(QStringLiteral("enroll_coupon_input"), QStringLiteral("SUMMER15")));
     QVERIFY(app.click(QStringLiteral("enroll_coupon_apply_btn")));
     QVERIFY(app.waitForText(QStringLiteral("enroll_status_banner"), QStringLiteral("This coupon has expired.")));
