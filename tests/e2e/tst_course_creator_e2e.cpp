@@ -28,15 +28,6 @@ namespace {
 
 constexpr int limit = 30000;
 
-// Signs the demo user of that role in from the sidebar, with clicks and keys.
-bool signIn(AppJourney &app, const QString &role)
-{
-    return app.click(u"sidebar_sign_in_btn"_s) && app.waitFor(u"auth_dialog"_s) &&
-        app.type(u"login_email_field"_s, DemoAcademy::email(role)) &&
-        app.type(u"login_password_field"_s, DemoAcademy::password(role)) && app.click(u"login_submit_btn"_s) &&
-        app.waitUntilGone(u"auth_dialog"_s);
-}
-
 } // namespace
 
 class TestCourseCreatorEndToEnd : public QObject {
@@ -67,7 +58,7 @@ void TestCourseCreatorEndToEnd::instructorOpensTheCreatorFromTheStudio()
 {
     AppJourney app(m_academy.baseUrl());
     QVERIFY(app.start());
-    QVERIFY(signIn(app, u"instructor"_s));
+    QVERIFY(app.signIn(u"instructor"_s));
     // The instructor lands in the studio.
     auto *studio = qobject_cast<CreatorStudioView *>(app.waitFor(u"creator_studio_view"_s));
     QVERIFY2(studio, qPrintable(AppJourney::describe(app.window())));
