@@ -343,6 +343,8 @@ void CourseCreatorExamStep::_applyCards(bool ar)
     for (const auto &question : m_state.examQuestions) {
         ExamQuestionEditorCard *card = m_cards.value(question->key());
         if (!card) {
+            // Made in question order, a card's controls join the window's Tab order in reading
+            // order after the cards made before it; the dialog puts its footer after the last.
             card = new ExamQuestionEditorCard(question->key(), m_cardActions, m_examSection);
             m_cards.insert(question->key(), card);
         }
@@ -369,29 +371,11 @@ void CourseCreatorExamStep::_applyCards(bool ar)
             card->setVisible(true);
         }
         m_shownCards = std::move(wanted);
-        _applyTabOrder();
     }
     const bool canRemove = m_shownCards.size() > 1;
     for (int i = 0; i < int(m_shownCards.size()); ++i) {
         m_shownCards[size_t(i)]->setQuestion(
             *m_state.examQuestions[size_t(i)], i, canRemove, m_state.questionErrors.value(i), ar);
-    }
-}
-
-void CourseCreatorExamStep::_applyTabOrder()
-{
-    QWidget *previous = m_no;
-    for (QWidget *next : {static_cast<QWidget *>(m_examTitle->edit()), static_cast<QWidget *>(m_passGrade),
-             static_cast<QWidget *>(m_duration), static_cast<QWidget *>(m_generate),
-             static_cast<QWidget *>(m_addQuestion)}) {
-        setTabOrder(previous, next);
-        previous = next;
-    }
-    for (ExamQuestionEditorCard *card : m_shownCards) {
-        for (QWidget *control : card->controls()) {
-            setTabOrder(previous, control);
-            previous = control;
-        }
     }
 }
 

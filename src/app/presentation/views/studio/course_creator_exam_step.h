@@ -58,7 +58,6 @@ private:
     QWidget *_buildExamSection();
     void _applyTexts(bool ar);
     void _applyCards(bool ar);
-    void _applyTabOrder();
     void _changed();
     // The question with that draft key, or -1.
     qint64 _indexOf(quint64 key) const;
