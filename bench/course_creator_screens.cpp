@@ -267,6 +267,8 @@ int main(int argc, char **argv)
         waitFor([&] { return paint.painted; }, 5000, 1);
         examShown.push_back(double(paint.at) / 1e6);
         step->removeEventFilter(&paint);
+        // The rest of the cards follow in slices; then the keystrokes.
+        waitFor([&] { return key(frame, u"course_creator_question_card_200"_s) != nullptr; }, 30000);
         settle(100);
         auto *question = key<QPlainTextEdit>(frame, u"course_creator_question_field_100"_s);
         question->setFocus();

@@ -15,6 +15,8 @@
 #include "presentation/widgets/text_label.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QSet>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -104,6 +106,9 @@ CourseCreatorExamStep::CourseCreatorExamStep(CourseCreatorState &state, std::fun
     };
     actions->removeRequested = [this](quint64 key) { _removeQuestion(key); };
     m_cardActions = std::move(actions);
+    m_moreCards.setSingleShot(true);
+    m_moreCards.setInterval(0);
+    connect(&m_moreCards, &QTimer::timeout, this, &CourseCreatorExamStep::_changed);
     _build();
     applyState();
 }
@@ -338,11 +343,32 @@ void CourseCreatorExamStep::applyState()
 
 void CourseCreatorExamStep::_applyCards(bool ar)
 {
+    // A few missing cards are made at once. Many (a long exam shown for the first time, or
+    // generated anew) are made in question order for a slice of time per turn of the event loop:
+    // the first ones show at once and the rest follow without holding the window up.
+    qint64 missing = 0;
+    QSet<quint64> questionKeys;
+    questionKeys.reserve(qsizetype(m_state.examQuestions.size()));
+    for (const auto &question : m_state.examQuestions) {
+        questionKeys.insert(question->key());
+        if (!m_cards.contains(question->key()))
+            ++missing;
+    }
+    const bool inSlices = missing > cardsMadeAtOnce;
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 slice = m_shownCards.empty() ? firstCardSliceMs : laterCardSliceMs;
+
     std::vector<ExamQuestionEditorCard *> wanted;
     wanted.reserve(m_state.examQuestions.size());
+    bool pending = false;
     for (const auto &question : m_state.examQuestions) {
         ExamQuestionEditorCard *card = m_cards.value(question->key());
         if (!card) {
+            if (inSlices && clock.elapsed() >= slice) {
+                pending = true;
+                break;
+            }
             // Made in question order, a card's controls join the window's Tab order in reading
             // order after the cards made before it; the dialog puts its footer after the last.
             card = new ExamQuestionEditorCard(question->key(), m_cardActions, m_examSection);
@@ -353,7 +379,7 @@ void CourseCreatorExamStep::_applyCards(bool ar)
     if (wanted != m_shownCards) {
         // Cards of questions that went: gone too (later, as one may be the sender of the removal).
         for (auto it = m_cards.begin(); it != m_cards.end();) {
-            if (std::find(wanted.begin(), wanted.end(), it.value()) == wanted.end()) {
+            if (!questionKeys.contains(it.key())) {
                 it.value()->hide();
                 m_cardColumn->removeWidget(it.value());
                 it.value()->deleteLater();
@@ -372,11 +398,13 @@ void CourseCreatorExamStep::_applyCards(bool ar)
         }
         m_shownCards = std::move(wanted);
     }
-    const bool canRemove = m_shownCards.size() > 1;
+    const bool canRemove = m_state.examQuestions.size() > 1;
     for (int i = 0; i < int(m_shownCards.size()); ++i) {
         m_shownCards[size_t(i)]->setQuestion(
             *m_state.examQuestions[size_t(i)], i, canRemove, m_state.questionErrors.value(i), ar);
     }
+    if (pending && !m_moreCards.isActive())
+        m_moreCards.start();
 }
 
 QWidget *CourseCreatorExamStep::firstQuestionInError() const

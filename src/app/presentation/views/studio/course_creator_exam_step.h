@@ -8,7 +8,8 @@
 // then `changed` runs (the dialog applies the whole state again). applyState() writes the state
 // into the widgets without recreating any: a question's card is made when the exam is first shown
 // with that question and kept while the question stays, so typing keeps the caret and changing
-// one question's points touches only its card and the total. Without a certificate only the
+// one question's points touches only its card and the total. A long exam's cards are made in
+// slices of time, first ones first, so the step shows at once. Without a certificate only the
 // information panel shows; the exam's settings and questions stay and come back.
 //
 // Keys: course_creator_certificate_yes_card, course_creator_certificate_no_card,
@@ -20,6 +21,7 @@
 // (exam_question_editor_card.h).
 
 #include <QHash>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -41,6 +43,11 @@ class TextLabel;
 class CourseCreatorExamStep : public QWidget {
     Q_OBJECT
 public:
+    // Up to this many missing question cards are made at once; more are made in slices of time.
+    static constexpr qint64 cardsMadeAtOnce = 24;
+    static constexpr qint64 firstCardSliceMs = 15;
+    static constexpr qint64 laterCardSliceMs = 10;
+
     CourseCreatorExamStep(CourseCreatorState &state, std::function<void()> changed, QWidget *parent = nullptr);
     ~CourseCreatorExamStep() override;
 
@@ -97,4 +104,5 @@ private:
     std::shared_ptr<const ExamQuestionEditorCard::Actions> m_cardActions;
     QHash<quint64, ExamQuestionEditorCard *> m_cards; // by the question's draft key
     std::vector<ExamQuestionEditorCard *> m_shownCards;
+    QTimer m_moreCards; // the next slice of cards to make
 };
