@@ -3,6 +3,7 @@
 #include "core/constants/api_constants.h"
 #include "core/platform/memory_secret_store.h"
 #include "core/platform/preference_store.h"
+#include "data/services/api_service.h"
 #include "main/app_engine_impl.h"
 #include "main/app_root.h"
 #include "support/await.h"
@@ -84,6 +85,11 @@ AppJourney::AppJourney(QString baseUrl, QSize size)
 
 AppJourney::~AppJourney()
 {
+    stop();
+}
+
+void AppJourney::stop()
+{
     if (m_engine) {
         m_engine.reset();
         QCoreApplication::processEvents();
@@ -92,6 +98,12 @@ AppJourney::~AppJourney()
 
 bool AppJourney::start()
 {
+    stop();
+    // A program starts without a session, a workspace mode or a catalogue in its client; only
+    // what the user's stores keep comes back.
+    ApiService::setSessionToken(std::nullopt);
+    ApiService::setActiveWorkspaceMode(std::nullopt);
+    ApiService::clearCachedCatalog();
     // The user's own address setting, read by the start-up's base-address step.
     ApiConstants::resetForTesting();
     ApiConstants::setPreferenceStore(m_preferences);
