@@ -24,6 +24,8 @@
 #include <QScrollArea>
 #include <QTextStream>
 
+#include <algorithm>
+
 using namespace testsupport;
 using namespace Qt::StringLiterals;
 
@@ -33,7 +35,8 @@ QPixmap wholeConsole(SuperAdminCommandView &page)
 {
     auto *scroll = page.findChild<QScrollArea *>();
     QWidget *content = scroll ? scroll->widget() : &page;
-    const int height = std::max(page.height(), content->sizeHint().height());
+    const int wanted = content->hasHeightForWidth() ? content->heightForWidth(page.width()) : -1;
+    const int height = std::max({page.height(), content->sizeHint().height(), wanted});
     page.resize(page.width(), height);
     settle(150);
     return page.grab();
@@ -114,7 +117,7 @@ int main(int argc, char **argv)
                 if (ChoiceDialog *dialog = shownConfirmation()) {
                     settle(150);
                     const QString path = out + u"/sa_confirm_%1_%2.png"_s.arg(lockdown ? u"restore"_s : u"execute"_s, lang);
-                    if (page->window()->grab().save(path))
+                    if (dialog->grab().save(path))
                         written << path;
                     dialog->reject();
                     settle(50);

@@ -102,6 +102,10 @@ void AdminRosterRow::bind(const AdminAccount &account, bool busy)
     m_email->setStyleSheet(u"color: %1; %2"_s.arg(AppColors::css(AppColors::textSecondary), cssFont(theme.bodyFont(12.5))));
     m_email->setText(account.email());
     m_email->setVisible(!account.email().isEmpty());
+    // A Latin name or address stands at the row's start in Arabic too, not at its own text's start.
+    const Qt::Alignment start = (lang::isArabic() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
+    m_name->setAlignment(start);
+    m_email->setAlignment(start);
 
     const bool suspended = account.isSuspended();
     m_suspend->setObjectName(u"sa_suspend_admin_"_s + id);

@@ -7,6 +7,7 @@
 #include "presentation/widgets/accessibility.h"
 #include "presentation/widgets/button_text.h"
 #include "presentation/widgets/css_font.h"
+#include "presentation/widgets/decorations.h"
 #include "presentation/widgets/text_label.h"
 
 #include <QBoxLayout>
@@ -99,9 +100,7 @@ void EmergencyLockdownCard::_apply()
                       .arg(AppColors::css(AppColors::argb(0xFF090B10)))
                       .arg(m_active ? 2 : 1)
                       .arg(AppColors::css(m_active ? lockdownRed : AppColors::withOpacity(AppColors::white, 0.12))));
-    MaterialIcons::setOn(m_icon, m_active ? u"lock" : u"lock_open", 26, accent);
-    m_icon->setStyleSheet(
-        u"QLabel { background: %1; border-radius: 24px; }"_s.arg(AppColors::css(AppColors::withOpacity(tint, 0.15))));
+    setIconTile(m_icon, m_active ? u"lock" : u"lock_open", 26, 48, accent, AppColors::withOpacity(tint, 0.15), 24);
     m_heading->setStyleSheet(u"color: %1; %2"_s.arg(AppColors::css(accent), cssFont(theme.headingFont(15, 800))));
     m_heading->setText(m_active ? lang::pick(u"EMERGENCY LOCKDOWN ACTIVE — ALL STAFF SEVERED"_s,
                                       u"الإغلاق الطارئ مفعل — تم قطع وصول جميع الموظفين"_s)

@@ -6,6 +6,7 @@
 #include "core/theme/material_icons.h"
 #include "presentation/widgets/accessibility.h"
 #include "presentation/widgets/css_font.h"
+#include "presentation/widgets/decorations.h"
 #include "presentation/widgets/text_label.h"
 
 #include <QBoxLayout>
@@ -38,11 +39,7 @@ SuperAdminHeader::SuperAdminHeader(QWidget *parent) : QFrame(parent)
     row->setSpacing(14);
     auto *shield = new QLabel(this);
     shield->setObjectName(u"sa_header_shield"_s);
-    MaterialIcons::setOn(shield, u"shield", 24, headerRose);
-    shield->setFixedSize(44, 44);
-    shield->setAlignment(Qt::AlignCenter);
-    shield->setStyleSheet(
-        u"QLabel { background: %1; border-radius: 12px; }"_s.arg(AppColors::css(AppColors::withOpacity(headerRed, 0.16))));
+    setIconTile(shield, u"shield", 24, 44, headerRose, AppColors::withOpacity(headerRed, 0.16), 12);
     accessibility::hideFromScreenReaders(shield);
     row->addWidget(shield, 0, Qt::AlignVCenter);
 

@@ -2,8 +2,8 @@
 
 #include "core/constants/app_colors.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/material_icons.h"
 #include "presentation/widgets/accessibility.h"
+#include "presentation/widgets/decorations.h"
 #include "presentation/widgets/eliding_label.h"
 
 #include <QBoxLayout>
@@ -57,10 +57,7 @@ void SuperAdminKpiCard::_apply()
     const QColor accent = m_content.accent.isValid() ? m_content.accent : AppColors::highlight;
     setStyleSheet(u"SuperAdminKpiCard { background: %1; border: 1px solid %2; border-radius: 14px; }"_s.arg(
         AppColors::css(AppColors::argb(0xFF0F131A)), AppColors::css(AppColors::withOpacity(accent, 0.25))));
-    if (!m_content.icon.isEmpty())
-        MaterialIcons::setOn(m_icon, m_content.icon, 20, accent);
-    m_icon->setStyleSheet(
-        u"QLabel { background: %1; border-radius: 10px; }"_s.arg(AppColors::css(AppColors::withOpacity(accent, 0.14))));
+    setIconTile(m_icon, m_content.icon, 20, 40, accent, AppColors::withOpacity(accent, 0.14), 10);
     m_caption->setFont(theme.labelFont(10, 700));
     m_caption->setStyleSheet(u"color: %1;"_s.arg(AppColors::css(accent)));
     m_caption->setText(m_content.caption);
