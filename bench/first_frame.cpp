@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "first_paint_probe.h"
 #include "round_ratios.h"
 
 #include <algorithm>
@@ -33,30 +34,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The reference: a bare window with one label. Writes "shown" once its first paint is done.
-class PaintProbe : public QObject {
-public:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && !m_seen) {
-            m_seen = true;
-            QTimer::singleShot(0, [] {
-                std::fprintf(stderr, "bare: shown\n");
-                std::fflush(stderr);
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    bool m_seen = false;
-};
-
+// The reference: a bare window with one label.
 int runBare(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QLabel label(u"Orvana"_s);
-    PaintProbe probe;
+    bench::FirstPaintProbe probe("bare: shown");
     label.installEventFilter(&probe);
     label.resize(800, 600);
     label.show();

@@ -7,42 +7,18 @@
 //   bench_first_frame_styled [widgets=95]
 
 #include "core/theme/app_theme.h"
+#include "first_paint_probe.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-class PaintProbe : public QObject {
-public:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && !m_seen) {
-            m_seen = true;
-            QTimer::singleShot(0, [] {
-                std::fprintf(stderr, "styled: shown\n");
-                std::fflush(stderr);
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    bool m_seen = false;
-};
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -57,7 +33,7 @@ int main(int argc, char **argv)
                                 : static_cast<QWidget *>(new QLabel(u"Course title %1"_s.arg(i), &window));
         grid->addWidget(widget, i / 6, i % 6);
     }
-    PaintProbe probe;
+    bench::FirstPaintProbe probe("styled: shown");
     window.installEventFilter(&probe);
     window.resize(1280, 800);
     window.show();
