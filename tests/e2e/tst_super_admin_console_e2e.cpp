@@ -128,6 +128,7 @@ void TestSuperAdminConsoleEndToEnd::superAdministratorAppointsSuspendsReinstates
     QVERIFY(signIn(appointee, appointeeEmail, appointeePassword));
     QVERIFY2(appointee.waitFor(QStringLiteral("admin_command_center_view")),
         qPrintable(AppJourney::describe(appointee.window())));
+    QVERIFY(appointee.signOut());
     appointee.stop();
 
     // Suspended: the sign-in is refused with the academy's reason.
