@@ -108,6 +108,11 @@ AppJourney::AppJourney(QString baseUrl, QSize size)
 
 AppJourney::~AppJourney()
 {
+    stop();
+}
+
+void AppJourney::stop()
+{
     if (m_engine) {
         m_engine.reset();
         QCoreApplication::processEvents();
@@ -119,6 +124,7 @@ AppJourney::~AppJourney()
 
 bool AppJourney::start()
 {
+    stop(); // a program that runs ends first
     // The user's own address setting, read by the start-up's base-address step; no configuration
     // file of the test's folders, and no server probed but the academy.
     ApiConstants::resetForTesting();

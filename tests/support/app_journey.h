@@ -11,7 +11,7 @@
 //   QVERIFY(app.start());
 //   QVERIFY(app.signIn("student"));                         // the sidebar's sign-in, typed
 //   QVERIFY(app.click("sidebar_nav_1"));                    // waits until shown and enabled
-//   QVERIFY(app.click("course_card_inkwell_4"));
+//   QVERIFY(app.click("course_card_inkwell_1"));              // a course the student lacks
 //   QVERIFY(app.waitForText("course_detail_primary_btn", "Enroll Now"));
 //   QVERIFY(app.scrollToFind("studio_payout_row_3_status", "studio_payout_history_card"));
 //
@@ -47,6 +47,10 @@ public:
 
     // Starts the app and waits for its first frame on screen.
     bool start();
+    // Ends the app and closes its window, as the user quitting it. The user's settings and secret
+    // store stay: a start() after it is the program started again (a signed-in user's session is
+    // restored from them).
+    void stop();
 
     QWidget *window() const;
     AppRoot *root() const;
