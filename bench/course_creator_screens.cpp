@@ -181,8 +181,10 @@ int main(int argc, char **argv)
         }
         for (const bool edit : {false, true}) {
             ModalDialog *frame = openCreator(edit, edit);
-            QTest::keyClicks(key<QLineEdit>(frame, u"course_title_field"_s), u"Cinematic Color Grading"_s);
-            QTest::keyClicks(key<QLineEdit>(frame, u"course_price_field"_s), u"49"_s);
+            if (!edit) { // an edit opens filled with the stored course
+                QTest::keyClicks(key<QLineEdit>(frame, u"course_title_field"_s), u"Cinematic Color Grading"_s);
+                QTest::keyClicks(key<QLineEdit>(frame, u"course_price_field"_s), u"49"_s);
+            }
             if (edit)
                 save(frame, u"creator_step0_edit_%1.png"_s.arg(lang));
             for (int step = 1; step <= 3; ++step) {
