@@ -71,6 +71,7 @@ class QNetworkReply;
 class QUrl;
 
 class CertificateVerificationResult;
+class ChatConversationModel;
 class ChatMessageModel;
 class CourseModel;
 class ExamModel;
@@ -300,7 +301,8 @@ public:
     QCoro::Task<Json> getInstructorCourseDetail(QString courseId);
     QCoro::Task<Json> resubmitInstructorCourse(qint64 courseId);
     QCoro::Task<Json> requestPayout(PayoutRequest request);
-    QCoro::Task<std::vector<Json>> getChatConversations();
+    // GET /api/chat/conversations: the object entries of "data" as conversation records.
+    QCoro::Task<std::vector<ChatConversationModel>> getChatConversations();
     QCoro::Task<std::vector<ChatMessageModel>> getConversationMessages(QString conversationId);
     QCoro::Task<ChatMessageModel> sendConversationMessage(qint64 conversationId, QString message);
 
