@@ -53,10 +53,15 @@ CourseChipRow::CourseChipRow(QString keyPrefix, QWidget *parent)
 
 void CourseChipRow::setCourses(const std::vector<CourseModel> &courses, const QString &selectedId)
 {
-    std::vector<std::pair<QString, QString>> wanted;
-    wanted.reserve(courses.size());
+    std::vector<Chip> chips;
+    chips.reserve(courses.size());
     for (const CourseModel &course : courses)
-        wanted.emplace_back(course.id(), chipLabel(course));
+        chips.push_back({course.id(), chipLabel(course)});
+    setChips(chips, selectedId);
+}
+
+void CourseChipRow::setChips(const std::vector<Chip> &wanted, const QString &selectedId)
+{
     if (wanted != m_shown || m_shownArabic != lang::isArabic()) {
         m_shown = wanted;
         m_shownArabic = lang::isArabic();
@@ -76,8 +81,9 @@ void CourseChipRow::setCourses(const std::vector<CourseModel> &courses, const QS
             chip->setStyleSheet(style);
             connect(chip, &QPushButton::clicked, this, [this, chip, id = id] {
                 // The selection is the owner's: the chip shows it again until the owner applies.
-                chip->setChecked(chip->property("selected").toBool());
-                if (!chip->property("selected").toBool())
+                const bool selected = chip->property("selected").toBool();
+                chip->setChecked(selected);
+                if (!selected || m_reportsSelected)
                     emit chosen(id);
             });
             m_row->insertWidget(index++, chip);
