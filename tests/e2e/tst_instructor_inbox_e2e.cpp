@@ -41,12 +41,12 @@ constexpr int kWait = 30000;
 // The app as the program starts it, with its own stores, driven by keys: a widget of the app (its
 // window or a dialog over it) is found by its key among those shown.
 struct App {
-    std::unique_ptr<ZERovireDev> root;
+    std::unique_ptr<AppRoot> root;
 
     bool start()
     {
         auto preferences = std::make_shared<MemoryPreferenceStore>();
-        RunApp run = [this](std::unique_ptr<ZERovireDev> made) { root = std::move(made); };
+        RunApp run = [this](std::unique_ptr<AppRoot> made) { root = std::move(made); };
         auto starting = appMain(AppMainSteps::standard(), {preferences, std::make_shared<MemorySecretStore>(), {}}, run);
         await(std::move(starting));
         if (!root)

@@ -75,6 +75,9 @@ class ChatConversationModel;
 class ChatMessageModel;
 class CourseModel;
 class ExamModel;
+class InstructorAnalytics;
+class InstructorCourseDetail;
+class InstructorStats;
 class LectureNoteModel;
 class ProjectAssetModel;
 class QaDiscussionModel;
@@ -296,10 +299,10 @@ public:
     QCoro::Task<std::vector<Json>> getCategories();
     // The certification settings; never fails: {"success": true, "min_exam_questions": 20}.
     QCoro::Task<Json> getCertificationConfig();
-    QCoro::Task<Json> getInstructorAnalytics();
-    QCoro::Task<Json> getInstructorStats();
-    QCoro::Task<Json> getInstructorCourseDetail(QString courseId);
-    QCoro::Task<Json> resubmitInstructorCourse(qint64 courseId);
+    QCoro::Task<InstructorAnalytics> getInstructorAnalytics();
+    QCoro::Task<InstructorStats> getInstructorStats();
+    QCoro::Task<InstructorCourseDetail> getInstructorCourseDetail(QString courseId);
+    QCoro::Task<void> resubmitInstructorCourse(qint64 courseId);
     QCoro::Task<Json> requestPayout(PayoutRequest request);
     // GET /api/chat/conversations: the object entries of "data" as conversation records.
     QCoro::Task<std::vector<ChatConversationModel>> getChatConversations();

@@ -7,7 +7,6 @@
 #include "core/theme/app_theme.h"
 #include "presentation/views/studio/inbox_conversation_item.h"
 #include "presentation/views/studio/inbox_question_card.h"
-#include "presentation/views/studio/inbox_row_list.h"
 #include "presentation/views/studio/instructor_communication_view.h"
 #include "presentation/widgets/course_chip_row.h"
 #include "presentation/widgets/keyed_tab_bar.h"
@@ -22,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
@@ -662,7 +662,7 @@ void TestInstructorCommunicationView::layoutFollowsTheWidth()
     QCOMPARE(key<QLabel>(page, "inst_comm_heading")->font().pointSizeF(),
         AppTheme::current().headingFont(narrow ? 20 : 24, 800).pointSizeF());
     QTest::mouseClick(key<KeyedTabBar>(page, "inst_comm_tab_bar")->tab(State::MessagesTab), Qt::LeftButton);
-    auto *list = key<InboxRowList>(page, "inst_dm_conversation_list");
+    auto *list = key(page, "inst_dm_conversation_list");
     auto *panel = key(page, "inst_chat_thread_panel");
     QTRY_VERIFY(list->isVisible() && key(page, "inst_inbox_thread_8"));
     const QRect listBox(list->mapTo(page, QPoint()), list->size());
@@ -774,7 +774,7 @@ void TestInstructorCommunicationView::longCourseBuildsOnlyTheCardsOnScreen()
     // A draft survives its card going off screen and coming back.
     QTest::keyClicks(key<QLineEdit>(page, "inst_qa_reply_field_1001"), "Kept while away");
     key(page, "inst_comm_refresh_btn")->setFocus();
-    auto *list = key<InboxRowList>(page, "inst_qa_question_list");
+    auto *list = key<QScrollArea>(page, "inst_qa_question_list");
     list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
     QTRY_VERIFY(key(page, "inst_qa_reply_field_1300"));
     QTRY_VERIFY(!key(page, "inst_qa_reply_field_1001"));

@@ -12,7 +12,6 @@
 #include "presentation/views/studio/inbox_conversation_item.h"
 #include "presentation/views/studio/inbox_message_bubble.h"
 #include "presentation/views/studio/inbox_question_card.h"
-#include "presentation/views/studio/inbox_row_list.h"
 #include "presentation/views/studio/inbox_texts.h"
 #include "presentation/widgets/accessibility.h"
 #include "presentation/widgets/button_text.h"
@@ -22,9 +21,12 @@
 #include "presentation/widgets/keyed_tab_bar.h"
 #include "presentation/widgets/notice_host.h"
 #include "presentation/widgets/progress_ring.h"
+#include "presentation/widgets/row_list_view.h"
 #include "presentation/widgets/tag_label.h"
 #include "presentation/widgets/text_field.h"
 #include "presentation/widgets/text_label.h"
+#include "presentation/widgets/vector_list_model.h"
+#include "presentation/widgets/vertical_scroll_area.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -33,6 +35,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTransform>
 
@@ -67,8 +71,7 @@ QCoro::Task<State::Inbox> loadWholeInbox(std::shared_ptr<ApiService> api, InboxS
 {
     State::Inbox inbox;
     auto statistics = emptyOnFailure(api->getInstructorStats());
-    const Json answer = co_await std::move(statistics);
-    inbox.courses = InboxCourseModel::listFromStatistics(answer);
+    inbox.courses = (co_await std::move(statistics)).fields().inboxCourses;
 
     auto conversations = emptyOnFailure(api->getChatConversations());
     inbox.conversations = co_await std::move(conversations);
@@ -137,6 +140,23 @@ QWidget *centredSpinner(const QString &key, int diameter, QWidget *parent)
     column->addWidget(new ProgressRing(diameter, inboxtexts::accent, box), 0, Qt::AlignCenter);
     column->addStretch(1);
     return box;
+}
+
+// A list inside the scroll area that shows it: the list and a stretch in a column (or a row, for a
+// sideways list), so that the list keeps its own extent. The scroll area takes no focus: Tab goes
+// to the rows.
+QScrollArea *inboxListScroll(RowListView *list, QBoxLayout **box, QWidget *parent)
+{
+    auto *content = new QWidget;
+    *box = new QBoxLayout(QBoxLayout::TopToBottom, content);
+    (*box)->setContentsMargins(0, 0, 0, 0);
+    (*box)->setSpacing(0);
+    list->setParent(content);
+    (*box)->addWidget(list);
+    (*box)->addStretch(1);
+    QScrollArea *scroll = verticalScrollArea(content, parent);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    return scroll;
 }
 
 bool isTabStop(const QWidget *widget)
@@ -273,12 +293,13 @@ QWidget *InstructorCommunicationView::_buildQaInboxTab()
     body->addWidget(m_chips);
     m_noQuestions = inboxEmptyText(QStringLiteral("inst_qa_no_questions"), m_qaBody);
     body->addWidget(m_noQuestions, 1);
-    m_questionList = new InboxRowList(Qt::Vertical, m_qaBody);
-    m_questionList->setObjectName(QStringLiteral("inst_qa_question_list"));
+    m_questionList = new RowListView;
+    m_questionList->setObjectName(QStringLiteral("inst_qa_question_rows"));
     m_questionList->setSpacing(12);
-    m_questionList->setEstimatedExtent(220);
-    m_questionList->setDelegate({
-        [this](int, QWidget *parent) -> QWidget * {
+    m_questionRows = new VectorListModel<QaDiscussionModel>(this);
+    m_questionList->setModel(m_questionRows);
+    m_questionList->setRowDelegate(
+        [this](QWidget *parent) -> QWidget * {
             auto *card = new InboxQuestionCard(parent);
             // The card's question is read when it acts: the row may show another one by then.
             connect(card, &InboxQuestionCard::draftEdited, this, [this, card](const QString &text) {
@@ -288,17 +309,12 @@ QWidget *InstructorCommunicationView::_buildQaInboxTab()
                 [this, card] { _submitQuestionAnswer(card->property("questionId").toString()); });
             return card;
         },
-        [this](int index, QWidget *row) {
-            const QaDiscussionModel &question = m_state.shown.questions.at(std::size_t(index));
-            auto *card = static_cast<InboxQuestionCard *>(row);
-            card->setProperty("questionId", question.id());
-            const auto draft = m_state.drafts.find(question.id());
-            card->setQuestion(question, draft == m_state.drafts.end() ? QString() : draft->second,
-                m_state.answeringQuestion() == question.id(), lang::isArabic());
-        },
-    });
-    connect(m_questionList, &InboxRowList::rowsChanged, this, &InstructorCommunicationView::_chainFocus);
-    body->addWidget(m_questionList, 1);
+        [this](QWidget *row, const QModelIndex &index) { _bindQuestionCard(row, index.row()); });
+    connect(m_questionList, &RowListView::rowsBuilt, this, &InstructorCommunicationView::_chainFocus);
+    QBoxLayout *questionBox = nullptr;
+    m_questionScroll = inboxListScroll(m_questionList, &questionBox, m_qaBody);
+    m_questionScroll->setObjectName(QStringLiteral("inst_qa_question_list"));
+    body->addWidget(m_questionScroll, 1);
     column->addWidget(m_qaBody, 1);
     return m_qaPage;
 }
@@ -315,27 +331,23 @@ QWidget *InstructorCommunicationView::_buildDirectMessagesInboxTab()
     m_messagesBody = new QWidget(m_messagesPage);
     m_messagesLayout = new QBoxLayout(QBoxLayout::LeftToRight, m_messagesBody);
     m_messagesLayout->setContentsMargins(0, 0, 0, 0);
-    m_conversationList = new InboxRowList(Qt::Vertical, m_messagesBody);
-    m_conversationList->setObjectName(QStringLiteral("inst_dm_conversation_list"));
+    m_conversationList = new RowListView;
+    m_conversationList->setObjectName(QStringLiteral("inst_dm_conversation_rows"));
     m_conversationList->setSpacing(6);
-    m_conversationList->setEstimatedExtent(64);
-    m_conversationList->setDelegate({
-        [this](int, QWidget *parent) -> QWidget * {
+    m_conversationRows = new VectorListModel<ChatConversationModel>(this);
+    m_conversationList->setModel(m_conversationRows);
+    m_conversationList->setRowDelegate(
+        [this](QWidget *parent) -> QWidget * {
             auto *item = new InboxConversationItem(parent);
             connect(item, &QAbstractButton::clicked, this,
                 [this, item] { _selectConversation(item->property("conversationIndex").toInt()); });
             return item;
         },
-        [this](int index, QWidget *row) {
-            const ChatConversationModel &conversation = m_state.shown.conversations.at(std::size_t(index));
-            auto *item = static_cast<InboxConversationItem *>(row);
-            item->setProperty("conversationIndex", index);
-            const bool selected = conversation.id() && conversation.id() == m_state.shown.selectedConversationId;
-            item->setConversation(conversation, selected, lang::isArabic());
-        },
-    });
-    connect(m_conversationList, &InboxRowList::rowsChanged, this, &InstructorCommunicationView::_chainFocus);
-    m_messagesLayout->addWidget(m_conversationList);
+        [this](QWidget *row, const QModelIndex &index) { _bindConversationItem(row, index.row()); });
+    connect(m_conversationList, &RowListView::rowsBuilt, this, &InstructorCommunicationView::_chainFocus);
+    m_conversationScroll = inboxListScroll(m_conversationList, &m_conversationBox, m_messagesBody);
+    m_conversationScroll->setObjectName(QStringLiteral("inst_dm_conversation_list"));
+    m_messagesLayout->addWidget(m_conversationScroll);
 
     m_threadPanel = new QFrame(m_messagesBody);
     m_threadPanel->setObjectName(QStringLiteral("inst_chat_thread_panel"));
@@ -355,17 +367,26 @@ QWidget *InstructorCommunicationView::_buildDirectMessagesInboxTab()
     m_threadContent->addWidget(centredSpinner(QStringLiteral("inst_chat_messages_loading"), 28, m_threadContent));
     m_noMessages = inboxEmptyText(QStringLiteral("inst_chat_no_messages"), m_threadContent);
     m_threadContent->addWidget(m_noMessages);
-    m_messageList = new InboxRowList(Qt::Vertical, m_threadContent);
-    m_messageList->setObjectName(QStringLiteral("inst_chat_message_list"));
+    m_messageList = new RowListView;
+    m_messageList->setObjectName(QStringLiteral("inst_chat_message_rows"));
     m_messageList->setSpacing(10);
-    m_messageList->setEstimatedExtent(72);
-    m_messageList->setDelegate({
-        [](int, QWidget *parent) -> QWidget * { return new InboxMessageBubble(parent); },
-        [this](int index, QWidget *row) {
-            static_cast<InboxMessageBubble *>(row)->setMessage(m_state.shown.messages.at(std::size_t(index)));
-        },
+    m_messageRows = new VectorListModel<ChatMessageModel>(this);
+    m_messageList->setModel(m_messageRows);
+    m_messageList->setRowDelegate([](QWidget *parent) -> QWidget * { return new InboxMessageBubble(parent); },
+        [this](QWidget *row, const QModelIndex &index) {
+            static_cast<InboxMessageBubble *>(row)->setMessage(m_messageRows->row(index.row()));
+        });
+    QBoxLayout *messageBox = nullptr;
+    m_messageScroll = inboxListScroll(m_messageList, &messageBox, m_threadContent);
+    m_messageScroll->setObjectName(QStringLiteral("inst_chat_message_list"));
+    // New messages bring the thread's end into view, until the user scrolls.
+    QScrollBar *threadBar = m_messageScroll->verticalScrollBar();
+    connect(threadBar, &QScrollBar::rangeChanged, this, [this, threadBar](int, int maximum) {
+        if (m_threadFollowsEnd)
+            threadBar->setValue(maximum);
     });
-    m_threadContent->addWidget(m_messageList);
+    connect(threadBar, &QScrollBar::actionTriggered, this, [this] { m_threadFollowsEnd = false; });
+    m_threadContent->addWidget(m_messageScroll);
     panel->addWidget(m_threadContent, 1);
 
     auto *reply = new QHBoxLayout;
@@ -440,12 +461,11 @@ void InstructorCommunicationView::_applyQuestions(bool isAr)
     m_noQuestions->setText(lang::pick(isAr, QStringLiteral("No student questions posted for this course yet."),
         QStringLiteral("لا توجد أسئلة للطلاب في هذه الدورة حتى الآن.")));
     m_noQuestions->setVisible(shown.questions.empty());
-    m_questionList->setVisible(!shown.questions.empty());
-    QStringList keys;
-    keys.reserve(qsizetype(shown.questions.size()));
-    for (const QaDiscussionModel &question : shown.questions)
-        keys.append(question.id());
-    m_questionList->setRows(keys);
+    m_questionScroll->setVisible(!shown.questions.empty());
+    if (shown.questions != m_questionRows->rows())
+        m_questionRows->setRows(shown.questions); // binds the cards anew
+    else
+        _rebindBuiltRows(m_questionList, [this](QWidget *row, int index) { _bindQuestionCard(row, index); });
 }
 
 void InstructorCommunicationView::_applyConversations(bool isAr)
@@ -458,11 +478,10 @@ void InstructorCommunicationView::_applyConversations(bool isAr)
         QStringLiteral("لا توجد رسائل مباشرة من الطلاب حتى الآن. عندما يراسلك طالب من داخل دورتك ستظهر المحادثة هنا.")));
     m_noConversations->setVisible(!hasConversations);
     m_messagesBody->setVisible(hasConversations);
-    QStringList keys;
-    keys.reserve(qsizetype(shown.conversations.size()));
-    for (const ChatConversationModel &conversation : shown.conversations)
-        keys.append(conversation.idText());
-    m_conversationList->setRows(keys);
+    if (shown.conversations != m_conversationRows->rows())
+        m_conversationRows->setRows(shown.conversations);
+    else // the selection moved
+        _rebindBuiltRows(m_conversationList, [this](QWidget *row, int index) { _bindConversationItem(row, index); });
 }
 
 void InstructorCommunicationView::_applyThread(bool isAr)
@@ -472,14 +491,12 @@ void InstructorCommunicationView::_applyThread(bool isAr)
     m_noMessages->setText(lang::pick(
         isAr, QStringLiteral("No messages in this thread yet."), QStringLiteral("لا توجد رسائل في هذه المحادثة بعد.")));
     m_threadContent->setCurrentIndex(m_state.isLoadingMessages() ? 0 : shown.messages.empty() ? 1 : 2);
-    QStringList keys;
-    keys.reserve(qsizetype(shown.messages.size()));
-    for (std::size_t i = 0; i < shown.messages.size(); ++i)
-        keys.append(QString::number(i));
-    const int before = m_messageList->count();
-    m_messageList->setRows(keys);
-    if (m_messageList->count() != before)
-        m_messageList->scrollToEnd(); // the newest message in view
+    if (shown.messages != m_messageRows->rows()) {
+        m_messageRows->setRows(shown.messages);
+        m_threadFollowsEnd = true; // the newest message in view
+        QScrollBar *threadBar = m_messageScroll->verticalScrollBar();
+        threadBar->setValue(threadBar->maximum());
+    }
 
     m_replyField->setPlaceholderText(
         lang::pick(isAr, QStringLiteral("Write your reply to the student..."), QStringLiteral("اكتب ردك للطالب...")));
@@ -506,16 +523,48 @@ void InstructorCommunicationView::_applyWidth()
     // The conversations: a strip above the thread on a narrow page, a column beside it otherwise.
     m_messagesLayout->setDirection(m_narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
     m_messagesLayout->setSpacing(m_narrow ? 10 : 14);
+    // A strip runs sideways, its items of one width; a column measures its items.
     m_conversationList->setOrientation(m_narrow ? Qt::Horizontal : Qt::Vertical);
-    m_conversationList->setFixedExtent(m_narrow ? 220 : 0);
+    m_conversationList->setUniformRowHeight(m_narrow ? stripItemWidth : 0);
+    m_conversationBox->setDirection(m_narrow ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_conversationScroll->setHorizontalScrollBarPolicy(m_narrow ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    m_conversationScroll->setVerticalScrollBarPolicy(m_narrow ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     if (m_narrow) {
-        m_conversationList->setMinimumWidth(0);
-        m_conversationList->setMaximumWidth(QWIDGETSIZE_MAX);
-        m_conversationList->setFixedHeight(110);
+        m_conversationScroll->setMinimumWidth(0);
+        m_conversationScroll->setMaximumWidth(QWIDGETSIZE_MAX);
+        m_conversationScroll->setFixedHeight(110);
     } else {
-        m_conversationList->setMinimumHeight(0);
-        m_conversationList->setMaximumHeight(QWIDGETSIZE_MAX);
-        m_conversationList->setFixedWidth(260);
+        m_conversationScroll->setMinimumHeight(0);
+        m_conversationScroll->setMaximumHeight(QWIDGETSIZE_MAX);
+        m_conversationScroll->setFixedWidth(260);
+    }
+}
+
+void InstructorCommunicationView::_bindQuestionCard(QWidget *row, int index)
+{
+    const QaDiscussionModel &question = m_questionRows->row(index);
+    auto *card = static_cast<InboxQuestionCard *>(row);
+    card->setProperty("questionId", question.id());
+    const auto draft = m_state.drafts.find(question.id());
+    card->setQuestion(question, draft == m_state.drafts.end() ? QString() : draft->second,
+        m_state.answeringQuestion() == question.id(), lang::isArabic());
+}
+
+void InstructorCommunicationView::_bindConversationItem(QWidget *row, int index)
+{
+    const ChatConversationModel &conversation = m_conversationRows->row(index);
+    auto *item = static_cast<InboxConversationItem *>(row);
+    item->setProperty("conversationIndex", index);
+    const bool selected = conversation.id() && conversation.id() == m_state.shown.selectedConversationId;
+    item->setConversation(conversation, selected, lang::isArabic());
+}
+
+void InstructorCommunicationView::_rebindBuiltRows(RowListView *list, const std::function<void(QWidget *, int)> &bind)
+{
+    const int count = list->model() ? list->model()->rowCount() : 0;
+    for (int index = 0; index < count; ++index) {
+        if (QWidget *row = list->rowWidget(index))
+            bind(row, index);
     }
 }
 

@@ -19,7 +19,7 @@
 // stored it; a failed one is not put back.
 //
 // A page of the page pattern (presentation/pages/page_task.h). The lists build only the rows on
-// screen (InboxRowList).
+// screen (RowListView over VectorListModel of the records).
 
 #include "data/models/chat_conversation_model.h"
 #include "data/models/chat_message_model.h"
@@ -31,6 +31,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -38,7 +39,10 @@
 
 class ApiService;
 class CourseChipRow;
-class InboxRowList;
+class QScrollArea;
+class RowListView;
+template <typename T>
+class VectorListModel;
 class KeyedTabBar;
 class QBoxLayout;
 class QFrame;
@@ -97,6 +101,7 @@ class InstructorCommunicationView : public QWidget {
 public:
     static constexpr int narrowBelow = 700;
     static constexpr int bubbleWidth = 420;
+    static constexpr int stripItemWidth = 220; // a conversation in the narrow page's strip
 
     explicit InstructorCommunicationView(PageContext context, QWidget *parent = nullptr);
     ~InstructorCommunicationView() override;
@@ -122,6 +127,10 @@ private:
     void _applyConversations(bool isAr);
     void _applyThread(bool isAr);
     void _chainFocus();
+    void _bindQuestionCard(QWidget *row, int index);
+    void _bindConversationItem(QWidget *row, int index);
+    // Shows the page's state in the rows already built (their records did not change).
+    static void _rebindBuiltRows(RowListView *list, const std::function<void(QWidget *, int)> &bind);
 
     void _loadInbox();
     void _selectCourse(const QString &courseId);
@@ -150,19 +159,27 @@ private:
     QWidget *m_qaBody = nullptr;
     CourseChipRow *m_chips = nullptr;
     TextLabel *m_noQuestions = nullptr;
-    InboxRowList *m_questionList = nullptr;
+    RowListView *m_questionList = nullptr;
+    VectorListModel<QaDiscussionModel> *m_questionRows = nullptr;
+    QScrollArea *m_questionScroll = nullptr;
 
     // Direct messages
     QWidget *m_messagesPage = nullptr;
     TextLabel *m_noConversations = nullptr;
     QWidget *m_messagesBody = nullptr;
     QBoxLayout *m_messagesLayout = nullptr;
-    InboxRowList *m_conversationList = nullptr;
+    RowListView *m_conversationList = nullptr;
+    VectorListModel<ChatConversationModel> *m_conversationRows = nullptr;
+    QScrollArea *m_conversationScroll = nullptr;
+    QBoxLayout *m_conversationBox = nullptr; // the list and a stretch: down, or sideways
     QFrame *m_threadPanel = nullptr;
     TextLabel *m_threadTitle = nullptr;
     QStackedWidget *m_threadContent = nullptr; // spinner, empty text, messages
     TextLabel *m_noMessages = nullptr;
-    InboxRowList *m_messageList = nullptr;
+    RowListView *m_messageList = nullptr;
+    VectorListModel<ChatMessageModel> *m_messageRows = nullptr;
+    QScrollArea *m_messageScroll = nullptr;
+    bool m_threadFollowsEnd = true;
     TextField *m_replyField = nullptr;
     QPushButton *m_sendButton = nullptr;
 };
