@@ -170,8 +170,8 @@ void TestInstructorInboxEndToEnd::instructorAnswersAQuestionAndRepliesToAStudent
     QTRY_VERIFY_WITH_TIMEOUT((inbox = app.page<InstructorCommunicationView>()) && !inbox->state().isLoading(), kWait);
 
     // The first course's questions: one answered, one open.
-    QCOMPARE(app.label("inst_qa_status_3"), QString("ANSWERED"));
-    QCOMPARE(app.label("inst_qa_status_4"), QString("OPEN"));
+    QTRY_COMPARE_WITH_TIMEOUT(app.label("inst_qa_status_3"), QString("ANSWERED"), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(app.label("inst_qa_status_4"), QString("OPEN"), kWait);
     QVERIFY(app.type("inst_qa_reply_field_4", "Keep it in a vector store between runs."));
     QVERIFY(app.click("inst_qa_reply_btn_4"));
     QTRY_COMPARE_WITH_TIMEOUT(app.label("inst_qa_status_4"), QString("ANSWERED"), kWait);

@@ -2,6 +2,7 @@
 #include "data/models/chat_message_model.h"
 #include "data/models/exam_model.h"
 #include "data/models/inbox_course_model.h"
+#include "data/models/instructor_stats.h"
 #include "data/models/json_read.h"
 #include "data/models/lecture_note_model.h"
 #include "data/models/project_asset_model.h"
@@ -452,6 +453,9 @@ private slots:
         QTest::newRow("courses not a list") << R"({"data":{"courses":{"id":1}}})" << QStringList{};
         QTest::newRow("not an object") << R"([1])" << QStringList{};
         QTest::newRow("course without id") << R"({"data":{"courses":[{"title":"A"}]}})" << QStringList{""};
+        // Figures the studio refuses (a price as text, a count as a boolean) hide no course here.
+        QTest::newRow("figures of other kinds")
+            << R"({"data":{"courses":[{"id":4,"title":"Pyro","price":"49","lessons_count":true}]}})" << QStringList{"4"};
     }
     void readsInboxCourses()
     {
@@ -460,6 +464,12 @@ private slots:
         for (const InboxCourseModel &course : InboxCourseModel::listFromStatistics(j(json)))
             ids << course.id();
         QTEST(ids, "ids");
+        // The statistics record hands the inbox the same courses, whatever the studio makes of them.
+        QStringList fromStatistics;
+        const InstructorStats stats = InstructorStats::fromJson(j(json));
+        for (const InboxCourseModel &course : stats.fields().inboxCourses)
+            fromStatistics << course.id();
+        QTEST(fromStatistics, "ids");
     }
 
     void inboxCourseLabels_data()

@@ -87,6 +87,8 @@ void CourseChipRow::setChips(const std::vector<Chip> &wanted, const QString &sel
                     emit chosen(id);
             });
             m_row->insertWidget(index++, chip);
+            // Shown now, not after the next event: the row's height below counts the chips.
+            chip->show();
         }
     }
     for (QPushButton *chip : m_strip->findChildren<QPushButton *>()) {

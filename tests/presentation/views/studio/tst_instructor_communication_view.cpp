@@ -10,6 +10,7 @@
 #include "presentation/views/studio/instructor_communication_view.h"
 #include "presentation/widgets/course_chip_row.h"
 #include "presentation/widgets/keyed_tab_bar.h"
+#include "presentation/widgets/row_list_view.h"
 #include "support/academy_scenario.h"
 #include "support/api_test_fixture.h"
 #include "support/requests_under_way.h"
@@ -113,7 +114,7 @@ void click(QWidget *root, const QString &name)
 {
     auto *button = key<QAbstractButton>(root, name);
     QVERIFY2(button, qPrintable(name));
-    QVERIFY2(button->isVisible(), qPrintable(name));
+    QTRY_VERIFY2(button->isVisible(), qPrintable(name)); // rows and chips come into view with the layout
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
@@ -391,6 +392,10 @@ void TestInstructorCommunicationView::chipsReloadTheirCourseAndCountTheQuestions
     QVERIFY(key(page, "inst_qa_no_questions")->isVisible());
     QCOMPARE(key<QLabel>(page, "inst_qa_no_questions")->text(),
         QString("No student questions posted for this course yet."));
+    // And back to a course with questions: its cards come into view.
+    click(page, "inst_qa_course_chip_1");
+    QTRY_VERIFY(key(page, "inst_qa_reply_field_12") && key(page, "inst_qa_reply_field_12")->isVisible());
+    QVERIFY(!key(page, "inst_qa_no_questions")->isVisible());
 }
 
 void TestInstructorCommunicationView::answeringAQuestion_data()

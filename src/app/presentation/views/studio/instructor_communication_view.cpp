@@ -21,14 +21,15 @@
 #include "presentation/widgets/keyed_tab_bar.h"
 #include "presentation/widgets/notice_host.h"
 #include "presentation/widgets/progress_ring.h"
+#include "presentation/widgets/row_list_scroll_area.h"
 #include "presentation/widgets/row_list_view.h"
 #include "presentation/widgets/tag_label.h"
 #include "presentation/widgets/text_field.h"
 #include "presentation/widgets/text_label.h"
 #include "presentation/widgets/vector_list_model.h"
-#include "presentation/widgets/vertical_scroll_area.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QIcon>
@@ -140,23 +141,6 @@ QWidget *centredSpinner(const QString &key, int diameter, QWidget *parent)
     column->addWidget(new ProgressRing(diameter, inboxtexts::accent, box), 0, Qt::AlignCenter);
     column->addStretch(1);
     return box;
-}
-
-// A list inside the scroll area that shows it: the list and a stretch in a column (or a row, for a
-// sideways list), so that the list keeps its own extent. The scroll area takes no focus: Tab goes
-// to the rows.
-QScrollArea *inboxListScroll(RowListView *list, QBoxLayout **box, QWidget *parent)
-{
-    auto *content = new QWidget;
-    *box = new QBoxLayout(QBoxLayout::TopToBottom, content);
-    (*box)->setContentsMargins(0, 0, 0, 0);
-    (*box)->setSpacing(0);
-    list->setParent(content);
-    (*box)->addWidget(list);
-    (*box)->addStretch(1);
-    QScrollArea *scroll = verticalScrollArea(content, parent);
-    scroll->setFocusPolicy(Qt::NoFocus);
-    return scroll;
 }
 
 bool isTabStop(const QWidget *widget)
@@ -293,7 +277,9 @@ QWidget *InstructorCommunicationView::_buildQaInboxTab()
     body->addWidget(m_chips);
     m_noQuestions = inboxEmptyText(QStringLiteral("inst_qa_no_questions"), m_qaBody);
     body->addWidget(m_noQuestions, 1);
-    m_questionList = new RowListView;
+    m_questionScroll = new RowListScrollArea(m_qaBody);
+    m_questionList = m_questionScroll->list();
+    m_questionScroll->setObjectName(QStringLiteral("inst_qa_question_list"));
     m_questionList->setObjectName(QStringLiteral("inst_qa_question_rows"));
     m_questionList->setSpacing(12);
     m_questionRows = new VectorListModel<QaDiscussionModel>(this);
@@ -311,9 +297,6 @@ QWidget *InstructorCommunicationView::_buildQaInboxTab()
         },
         [this](QWidget *row, const QModelIndex &index) { _bindQuestionCard(row, index.row()); });
     connect(m_questionList, &RowListView::rowsBuilt, this, &InstructorCommunicationView::_chainFocus);
-    QBoxLayout *questionBox = nullptr;
-    m_questionScroll = inboxListScroll(m_questionList, &questionBox, m_qaBody);
-    m_questionScroll->setObjectName(QStringLiteral("inst_qa_question_list"));
     body->addWidget(m_questionScroll, 1);
     column->addWidget(m_qaBody, 1);
     return m_qaPage;
@@ -331,7 +314,9 @@ QWidget *InstructorCommunicationView::_buildDirectMessagesInboxTab()
     m_messagesBody = new QWidget(m_messagesPage);
     m_messagesLayout = new QBoxLayout(QBoxLayout::LeftToRight, m_messagesBody);
     m_messagesLayout->setContentsMargins(0, 0, 0, 0);
-    m_conversationList = new RowListView;
+    m_conversationScroll = new RowListScrollArea(m_messagesBody);
+    m_conversationList = m_conversationScroll->list();
+    m_conversationScroll->setObjectName(QStringLiteral("inst_dm_conversation_list"));
     m_conversationList->setObjectName(QStringLiteral("inst_dm_conversation_rows"));
     m_conversationList->setSpacing(6);
     m_conversationRows = new VectorListModel<ChatConversationModel>(this);
@@ -345,8 +330,6 @@ QWidget *InstructorCommunicationView::_buildDirectMessagesInboxTab()
         },
         [this](QWidget *row, const QModelIndex &index) { _bindConversationItem(row, index.row()); });
     connect(m_conversationList, &RowListView::rowsBuilt, this, &InstructorCommunicationView::_chainFocus);
-    m_conversationScroll = inboxListScroll(m_conversationList, &m_conversationBox, m_messagesBody);
-    m_conversationScroll->setObjectName(QStringLiteral("inst_dm_conversation_list"));
     m_messagesLayout->addWidget(m_conversationScroll);
 
     m_threadPanel = new QFrame(m_messagesBody);
@@ -367,7 +350,9 @@ QWidget *InstructorCommunicationView::_buildDirectMessagesInboxTab()
     m_threadContent->addWidget(centredSpinner(QStringLiteral("inst_chat_messages_loading"), 28, m_threadContent));
     m_noMessages = inboxEmptyText(QStringLiteral("inst_chat_no_messages"), m_threadContent);
     m_threadContent->addWidget(m_noMessages);
-    m_messageList = new RowListView;
+    m_messageScroll = new RowListScrollArea(m_threadContent);
+    m_messageList = m_messageScroll->list();
+    m_messageScroll->setObjectName(QStringLiteral("inst_chat_message_list"));
     m_messageList->setObjectName(QStringLiteral("inst_chat_message_rows"));
     m_messageList->setSpacing(10);
     m_messageRows = new VectorListModel<ChatMessageModel>(this);
@@ -376,16 +361,6 @@ QWidget *InstructorCommunicationView::_buildDirectMessagesInboxTab()
         [this](QWidget *row, const QModelIndex &index) {
             static_cast<InboxMessageBubble *>(row)->setMessage(m_messageRows->row(index.row()));
         });
-    QBoxLayout *messageBox = nullptr;
-    m_messageScroll = inboxListScroll(m_messageList, &messageBox, m_threadContent);
-    m_messageScroll->setObjectName(QStringLiteral("inst_chat_message_list"));
-    // New messages bring the thread's end into view, until the user scrolls.
-    QScrollBar *threadBar = m_messageScroll->verticalScrollBar();
-    connect(threadBar, &QScrollBar::rangeChanged, this, [this, threadBar](int, int maximum) {
-        if (m_threadFollowsEnd)
-            threadBar->setValue(maximum);
-    });
-    connect(threadBar, &QScrollBar::actionTriggered, this, [this] { m_threadFollowsEnd = false; });
     m_threadContent->addWidget(m_messageScroll);
     panel->addWidget(m_threadContent, 1);
 
@@ -460,12 +435,13 @@ void InstructorCommunicationView::_applyQuestions(bool isAr)
 
     m_noQuestions->setText(lang::pick(isAr, QStringLiteral("No student questions posted for this course yet."),
         QStringLiteral("لا توجد أسئلة للطلاب في هذه الدورة حتى الآن.")));
+    if (shown.questions != m_questionRows->rows()) {
+        m_questionRows->setRows(shown.questions); // binds the cards anew
+    } else {
+        _rebindBuiltRows(m_questionList, [this](QWidget *row, int index) { _bindQuestionCard(row, index); });
+    }
     m_noQuestions->setVisible(shown.questions.empty());
     m_questionScroll->setVisible(!shown.questions.empty());
-    if (shown.questions != m_questionRows->rows())
-        m_questionRows->setRows(shown.questions); // binds the cards anew
-    else
-        _rebindBuiltRows(m_questionList, [this](QWidget *row, int index) { _bindQuestionCard(row, index); });
 }
 
 void InstructorCommunicationView::_applyConversations(bool isAr)
@@ -478,10 +454,11 @@ void InstructorCommunicationView::_applyConversations(bool isAr)
         QStringLiteral("لا توجد رسائل مباشرة من الطلاب حتى الآن. عندما يراسلك طالب من داخل دورتك ستظهر المحادثة هنا.")));
     m_noConversations->setVisible(!hasConversations);
     m_messagesBody->setVisible(hasConversations);
-    if (shown.conversations != m_conversationRows->rows())
+    if (shown.conversations != m_conversationRows->rows()) {
         m_conversationRows->setRows(shown.conversations);
-    else // the selection moved
+    } else { // the selection moved
         _rebindBuiltRows(m_conversationList, [this](QWidget *row, int index) { _bindConversationItem(row, index); });
+    }
 }
 
 void InstructorCommunicationView::_applyThread(bool isAr)
@@ -493,9 +470,7 @@ void InstructorCommunicationView::_applyThread(bool isAr)
     m_threadContent->setCurrentIndex(m_state.isLoadingMessages() ? 0 : shown.messages.empty() ? 1 : 2);
     if (shown.messages != m_messageRows->rows()) {
         m_messageRows->setRows(shown.messages);
-        m_threadFollowsEnd = true; // the newest message in view
-        QScrollBar *threadBar = m_messageScroll->verticalScrollBar();
-        threadBar->setValue(threadBar->maximum());
+        m_messageScroll->followEnd(); // the newest message in view
     }
 
     m_replyField->setPlaceholderText(
@@ -524,11 +499,8 @@ void InstructorCommunicationView::_applyWidth()
     m_messagesLayout->setDirection(m_narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
     m_messagesLayout->setSpacing(m_narrow ? 10 : 14);
     // A strip runs sideways, its items of one width; a column measures its items.
-    m_conversationList->setOrientation(m_narrow ? Qt::Horizontal : Qt::Vertical);
     m_conversationList->setUniformRowHeight(m_narrow ? stripItemWidth : 0);
-    m_conversationBox->setDirection(m_narrow ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-    m_conversationScroll->setHorizontalScrollBarPolicy(m_narrow ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    m_conversationScroll->setVerticalScrollBarPolicy(m_narrow ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    m_conversationScroll->setOrientation(m_narrow ? Qt::Horizontal : Qt::Vertical);
     if (m_narrow) {
         m_conversationScroll->setMinimumWidth(0);
         m_conversationScroll->setMaximumWidth(QWIDGETSIZE_MAX);

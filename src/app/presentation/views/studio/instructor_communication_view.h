@@ -39,7 +39,7 @@
 
 class ApiService;
 class CourseChipRow;
-class QScrollArea;
+class RowListScrollArea;
 class RowListView;
 template <typename T>
 class VectorListModel;
@@ -161,7 +161,7 @@ private:
     TextLabel *m_noQuestions = nullptr;
     RowListView *m_questionList = nullptr;
     VectorListModel<QaDiscussionModel> *m_questionRows = nullptr;
-    QScrollArea *m_questionScroll = nullptr;
+    RowListScrollArea *m_questionScroll = nullptr;
 
     // Direct messages
     QWidget *m_messagesPage = nullptr;
@@ -170,16 +170,14 @@ private:
     QBoxLayout *m_messagesLayout = nullptr;
     RowListView *m_conversationList = nullptr;
     VectorListModel<ChatConversationModel> *m_conversationRows = nullptr;
-    QScrollArea *m_conversationScroll = nullptr;
-    QBoxLayout *m_conversationBox = nullptr; // the list and a stretch: down, or sideways
+    RowListScrollArea *m_conversationScroll = nullptr;
     QFrame *m_threadPanel = nullptr;
     TextLabel *m_threadTitle = nullptr;
     QStackedWidget *m_threadContent = nullptr; // spinner, empty text, messages
     TextLabel *m_noMessages = nullptr;
     RowListView *m_messageList = nullptr;
     VectorListModel<ChatMessageModel> *m_messageRows = nullptr;
-    QScrollArea *m_messageScroll = nullptr;
-    bool m_threadFollowsEnd = true;
+    RowListScrollArea *m_messageScroll = nullptr;
     TextField *m_replyField = nullptr;
     QPushButton *m_sendButton = nullptr;
 };
