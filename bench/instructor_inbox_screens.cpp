@@ -26,6 +26,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <ctime>
 #include <vector>
 
 using namespace testsupport;
@@ -51,6 +52,14 @@ Json question(int id, const char *title, const char *body, const char *author, c
 Json message(const char *sender, const char *text, bool instructor)
 {
     return Json{{"sender_name", sender}, {"message", text}, {"time", "10:02"}, {"is_from_instructor", instructor}};
+}
+
+// The CPU time of the calling thread, in milliseconds: the machine's load does not stretch it.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 double median(std::vector<double> values)
@@ -190,15 +199,19 @@ int main(int argc, char **argv)
                                                    Json{{"id", 5}, {"title", "Long"}}})}}}});
     server.on("GET", "/api/courses/1/questions")
         .reply(200, Json{{"questions", Json::array({question(1, "One", "Body", "Ali"), question(2, "Two", "Body", "Ali")})}});
-    QElapsedTimer answered; // started when the fake academy hands its answer over
-    server.on("GET", "/api/courses/5/questions").handle([&answered, many](const RecordedRequest &) {
+    // Started when the fake academy (on this thread) hands its answer over.
+    QElapsedTimer answered;
+    double answeredCpu = 0.0;
+    server.on("GET", "/api/courses/5/questions").handle([&answered, &answeredCpu, many](const RecordedRequest &) {
         FakeReply reply = FakeReply::json(200, Json{{"questions", many}});
         answered.start();
+        answeredCpu = threadCpuMs();
         return reply;
     });
     server.on("GET", "/api/chat/conversations").reply(200, Json{{"data", Json::array()}});
 
     std::vector<double> shownMs;
+    std::vector<double> shownCpuMs;
     std::vector<double> keyMs;
     for (int round = 0; round < 7; ++round) {
         InstructorCommunicationView page(context);
@@ -213,20 +226,20 @@ int main(int argc, char **argv)
         QCoreApplication::sendPostedEvents();
         page.repaint();
         shownMs.push_back(double(answered.nsecsElapsed()) / 1e6);
+        shownCpuMs.push_back(threadCpuMs() - answeredCpu);
 
         auto *field = key<QLineEdit>(&page, QStringLiteral("inst_qa_reply_field_1001"));
         field->setFocus();
         for (int i = 0; i < 20; ++i) {
-            QElapsedTimer typing;
-            typing.start();
+            const double before = threadCpuMs();
             QTest::keyClick(field, Qt::Key_A);
             QCoreApplication::sendPostedEvents();
             field->repaint();
-            keyMs.push_back(double(typing.nsecsElapsed()) / 1e6);
+            keyMs.push_back(threadCpuMs() - before);
         }
     }
-    console << "300 questions: tab shown " << median(shownMs) << " ms after the answer (median of " << shownMs.size()
-            << ", target 150)\n";
+    console << "300 questions: tab shown " << median(shownMs) << " ms after the answer, " << median(shownCpuMs)
+            << " ms of it UI-thread work (medians of " << shownMs.size() << ", target 150)\n";
     console << "keystroke in a reply field: " << median(keyMs) << " ms of UI work (median of " << keyMs.size()
             << ", target 16)\n";
 

@@ -10,6 +10,8 @@
 #include "presentation/widgets/text_label.h"
 
 #include <QBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 
 namespace {
@@ -26,8 +28,8 @@ QString mutedCss()
 
 InboxQuestionCard::InboxQuestionCard(QWidget *parent) : QFrame(parent)
 {
-    // Styled by property: the keys carry the server's ids, which a style sheet selector must not read.
-    setProperty("inboxCard", true);
+    // The card draws its own face (paintEvent): a row bound to another question changes no style
+    // sheet, which would polish every part of the card again.
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(8);
@@ -36,9 +38,12 @@ InboxQuestionCard::InboxQuestionCard(QWidget *parent) : QFrame(parent)
     top->setSpacing(10);
     m_title = new TextLabel(TextRole::TitleMedium, this);
     m_title->setWordWrap(true);
-    m_status = new TagLabel(this);
+    // One badge per state, each styled once; the question's state shows one of them.
+    m_answeredBadge = new TagLabel(this);
+    m_openBadge = new TagLabel(this);
     top->addWidget(m_title, 1);
-    top->addWidget(m_status, 0, Qt::AlignTop);
+    top->addWidget(m_answeredBadge, 0, Qt::AlignTop);
+    top->addWidget(m_openBadge, 0, Qt::AlignTop);
     column->addLayout(top);
 
     m_meta = new TextLabel(TextRole::BodyMedium, this);
@@ -97,10 +102,16 @@ void InboxQuestionCard::setQuestion(const QaDiscussionModel &question, const QSt
     const QString &id = question.id();
     const bool answered = question.answerBody() && !question.answerBody()->isEmpty();
     m_title->setText(question.title());
-    m_status->setObjectName(QStringLiteral("inst_qa_status_") + id);
-    m_status->setTag(answered ? lang::pick(isAr, QStringLiteral("ANSWERED"), QStringLiteral("تمت الإجابة"))
-                              : lang::pick(isAr, QStringLiteral("OPEN"), QStringLiteral("مفتوح")),
-        TagLabel::Look{answered ? AppColors::success : openColor, 0.14, 0.45, 10.5, 700, false, 8, 8, 3});
+    TagLabel *shown = answered ? m_answeredBadge : m_openBadge;
+    TagLabel *other = answered ? m_openBadge : m_answeredBadge;
+    shown->setObjectName(QStringLiteral("inst_qa_status_") + id);
+    const QString badge = answered ? lang::pick(isAr, QStringLiteral("ANSWERED"), QStringLiteral("تمت الإجابة"))
+                                   : lang::pick(isAr, QStringLiteral("OPEN"), QStringLiteral("مفتوح"));
+    if (shown->text() != badge) // its text and face change only with the language
+        shown->setTag(badge, TagLabel::Look{answered ? AppColors::success : openColor, 0.14, 0.45, 10.5, 700, false, 8, 8, 3});
+    shown->setVisible(true);
+    other->setObjectName(QString());
+    other->setVisible(false);
     m_meta->setText(question.authorName() + QStringLiteral(" · ") + question.timeAgo());
     m_body->setText(question.body());
     m_body->setVisible(!question.body().isEmpty());
@@ -109,12 +120,9 @@ void InboxQuestionCard::setQuestion(const QaDiscussionModel &question, const QSt
     m_answer->setVisible(answered);
     if (answered)
         m_answerText->setText(answerAuthorLine(question, isAr) + QStringLiteral(": ") + *question.answerBody());
-    if (m_answeredLook != int(answered)) {
-        m_answeredLook = int(answered);
-        setStyleSheet(QStringLiteral("QFrame[inboxCard=\"true\"] { background: %1; border: 1px solid %2; border-radius: 14px; }")
-                          .arg(AppColors::css(AppColors::surface),
-                              AppColors::css(answered ? AppColors::withOpacity(AppColors::success, 0.35)
-                                                      : AppColors::hairline)));
+    if (m_answered != answered) {
+        m_answered = answered;
+        update();
     }
 
     m_replyField->setObjectName(QStringLiteral("inst_qa_reply_field_") + id);
@@ -125,4 +133,16 @@ void InboxQuestionCard::setQuestion(const QaDiscussionModel &question, const QSt
     m_replyButton->setObjectName(QStringLiteral("inst_qa_reply_btn_") + id);
     m_replyButton->setText(posting ? QStringLiteral("...") : buttonText(lang::pick(isAr, QStringLiteral("Reply"), QStringLiteral("رد"))));
     m_replyButton->setEnabled(!posting);
+}
+
+void InboxQuestionCard::paintEvent(QPaintEvent *)
+{
+    // The card: its surface, and a border that turns green (35 %) once the question is answered.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+    painter.fillPath(shape, AppColors::surface);
+    painter.setPen(QPen(m_answered ? AppColors::withOpacity(AppColors::success, 0.35) : AppColors::hairline, 1));
+    painter.drawPath(shape);
 }

@@ -31,6 +31,9 @@ public:
     // The author line of the shown answer: the answer's author, or "Instructor" / "المدرب".
     static QString answerAuthorLine(const QaDiscussionModel &question, bool isAr);
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 signals:
     // The user changed the reply field's text.
     void draftEdited(const QString &text);
@@ -39,12 +42,13 @@ signals:
 
 private:
     TextLabel *m_title = nullptr;
-    TagLabel *m_status = nullptr;
+    TagLabel *m_answeredBadge = nullptr;
+    TagLabel *m_openBadge = nullptr;
     TextLabel *m_meta = nullptr;
     TextLabel *m_body = nullptr;
     QFrame *m_answer = nullptr;
     TextLabel *m_answerText = nullptr;
     TextField *m_replyField = nullptr;
     QPushButton *m_replyButton = nullptr;
-    int m_answeredLook = -1; // the border last drawn: 1 answered, 0 open
+    bool m_answered = false; // the border drawn: green when answered
 };
