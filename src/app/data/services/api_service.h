@@ -79,6 +79,7 @@ class InstructorAnalytics;
 class InstructorCourseDetail;
 class InstructorStats;
 class LectureNoteModel;
+class PayoutReceipt;
 class ProjectAssetModel;
 class QaDiscussionModel;
 class UserModel;
@@ -303,7 +304,7 @@ public:
     QCoro::Task<InstructorStats> getInstructorStats();
     QCoro::Task<InstructorCourseDetail> getInstructorCourseDetail(QString courseId);
     QCoro::Task<void> resubmitInstructorCourse(qint64 courseId);
-    QCoro::Task<Json> requestPayout(PayoutRequest request);
+    QCoro::Task<PayoutReceipt> requestPayout(PayoutRequest request);
     // GET /api/chat/conversations: the object entries of "data" as conversation records.
     QCoro::Task<std::vector<ChatConversationModel>> getChatConversations();
     QCoro::Task<std::vector<ChatMessageModel>> getConversationMessages(QString conversationId);

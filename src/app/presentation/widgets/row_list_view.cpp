@@ -3,6 +3,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QEvent>
+#include <QLayout>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -163,6 +164,10 @@ const std::vector<int> &RowListView::_heights(int width) const
             m_measurer = m_make(nullptr);
             m_measurer->setAttribute(Qt::WA_DontShowOnScreen);
             m_measurer->setLayoutDirection(layoutDirection());
+            // A window's layout gives it the least size of what it held when last laid out; the
+            // clamp below would then lift a short row to the height of a taller one measured before.
+            if (QLayout *layout = m_measurer->layout())
+                layout->setSizeConstraint(QLayout::SetNoConstraint);
         }
         m_measurer->ensurePolished();
         const bool sideways = m_orientation == Qt::Horizontal;
@@ -181,6 +186,10 @@ const std::vector<int> &RowListView::_heights(int width) const
             // or its layouts answer with the sizes of the row bound before.
             for (QWidget *part : m_measurer->findChildren<QWidget *>())
                 part->updateGeometry();
+            // Nested layouts (a title beside its icon) keep the sizes they computed for the row
+            // before until they are activated, which a hidden row never is: forget them now.
+            for (QLayout *layout : m_measurer->findChildren<QLayout *>())
+                layout->invalidate();
             if (sideways) {
                 const int rowWidth = m_measurer->sizeHint().width();
                 m_heightCache[std::size_t(row)] = std::clamp(
@@ -375,6 +384,10 @@ bool RowListView::eventFilter(QObject *watched, QEvent *event)
 void RowListView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // The parent's layout may have sized the view with heights it remembered for this width from
+    // before the rows were measured at it: ask for the height the rows need now.
+    if (event->size().width() != event->oldSize().width() && heightForWidth(width()) != height())
+        updateGeometry();
     _realize();
 }
 

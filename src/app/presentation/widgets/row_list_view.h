@@ -15,7 +15,13 @@
 // width, measured on a hidden row of the delegate bound to it (resized to that width first, so a
 // row that lays itself out by its width measures as it will show), again after a model change, a
 // width change or invalidateRows(). A row that has the keyboard focus is kept while it is out of
-// view.
+// view. A model change binds the built rows anew where they are (a row being typed in keeps its
+// widget and its focus while its row is still there).
+//
+// Sideways (setOrientation(Qt::Horizontal)): the rows run along the view from its start edge (the
+// right in a right-to-left layout), each as wide as the uniform row height (or its size hint's
+// width) and as high as the view; the view is as wide as all its rows (RowListScrollArea scrolls
+// it). rowsBuilt() tells the owner that rows were built or let go (to chain Tab through them).
 
 #include <QList>
 #include <QModelIndex>
