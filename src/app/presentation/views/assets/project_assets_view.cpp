@@ -243,7 +243,7 @@ QWidget *ProjectAssetsView::_buildCard(const ProjectAssetModel &asset, bool narr
             card));
         auto *fileName = new ElidingLabel(card);
         fileName->setText(lang::pick(isAr, QStringLiteral("Filename: "), QStringLiteral("اسم الملف: ")) +
-            lang::isolatedLtr(asset.fileName()));
+            lang::isolatedLtr(AssetDownloadTarget::shownFileName(asset.fileName())));
         AppTheme::setTextRole(fileName, TextRole::LabelSmall);
         facts->addWidget(fileName, 1);
         column->addLayout(facts);
@@ -272,7 +272,7 @@ QWidget *ProjectAssetsView::_buildCard(const ProjectAssetModel &asset, bool narr
     column->addWidget(description);
     auto *fileName = new ElidingLabel(card);
     fileName->setText(
-        lang::pick(isAr, QStringLiteral("File: "), QStringLiteral("الملف: ")) + lang::isolatedLtr(asset.fileName()));
+        lang::pick(isAr, QStringLiteral("File: "), QStringLiteral("الملف: ")) + lang::isolatedLtr(AssetDownloadTarget::shownFileName(asset.fileName())));
     AppTheme::setTextRole(fileName, TextRole::LabelSmall);
     column->addWidget(fileName);
     column->addWidget(_buildAction(asset, true, isAr, card));
