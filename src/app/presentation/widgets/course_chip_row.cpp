@@ -7,6 +7,8 @@
 #include "presentation/widgets/css_font.h"
 #include "presentation/widgets/discard.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollBar>
@@ -62,7 +64,8 @@ void CourseChipRow::setCourses(const std::vector<CourseModel> &courses, const QS
 
 void CourseChipRow::setChips(const std::vector<Chip> &wanted, const QString &selectedId)
 {
-    if (wanted != m_shown || m_shownArabic != lang::isArabic()) {
+    const bool rebuilt = wanted != m_shown || m_shownArabic != lang::isArabic();
+    if (rebuilt) {
         m_shown = wanted;
         m_shownArabic = lang::isArabic();
         while (m_row->count() > 1) {
@@ -96,7 +99,25 @@ void CourseChipRow::setChips(const std::vector<Chip> &wanted, const QString &sel
         chip->setProperty("selected", selected);
         chip->setChecked(selected);
     }
+    if (rebuilt)
+        _fitChipsNow();
+    else
+        updateGeometry();
+}
+
+void CourseChipRow::_fitChipsNow()
+{
+    // New chips are laid out in the strip as the scroll area last sized it: a row measured before
+    // its chips were there would squeeze them to nothing (no height to click) until the next layout
+    // pass. The strip and the row take the chips' height now. (A hidden row is measured with its
+    // chips when it shows.)
     updateGeometry();
+    if (!isVisible())
+        return;
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(this, &request); // the scroll area sizes the strip to its chips
+    if (QWidget *parent = parentWidget(); parent && parent->layout())
+        parent->layout()->activate(); // and the row gets their height in its column
 }
 
 QPushButton *CourseChipRow::chip(const QString &courseId) const

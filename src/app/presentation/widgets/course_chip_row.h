@@ -48,6 +48,8 @@ signals:
     void chosen(const QString &courseId);
 
 private:
+    void _fitChipsNow();
+
     QString m_keyPrefix;
     QWidget *m_strip = nullptr;
     QHBoxLayout *m_row = nullptr;

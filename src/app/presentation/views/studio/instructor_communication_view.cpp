@@ -425,13 +425,13 @@ void InstructorCommunicationView::_applyQuestions(bool isAr)
     m_noCourses->setText(lang::pick(isAr,
         QStringLiteral("No courses published yet. Create your first course to receive student Q&A questions."),
         QStringLiteral("لا توجد دورات منشورة بعد. أنشئ دورتك الأولى لتلقي أسئلة الطلاب.")));
-    m_noCourses->setVisible(!hasCourses);
-    m_qaBody->setVisible(hasCourses);
     std::vector<CourseChipRow::Chip> chips;
     chips.reserve(shown.courses.size());
     for (const InboxCourseModel &course : shown.courses)
         chips.push_back({course.id(), course.label(isAr)});
-    m_chips->setChips(chips, shown.selectedCourseId);
+    m_chips->setChips(chips, shown.selectedCourseId); // before the body shows: its layout counts them
+    m_noCourses->setVisible(!hasCourses);
+    m_qaBody->setVisible(hasCourses);
 
     m_noQuestions->setText(lang::pick(isAr, QStringLiteral("No student questions posted for this course yet."),
         QStringLiteral("لا توجد أسئلة للطلاب في هذه الدورة حتى الآن.")));
