@@ -455,7 +455,7 @@ void TestInstructorCommunicationView::answeringAQuestion()
     QTRY_COMPARE(key<QLabel>(page, "inst_qa_status_12")->text(), badgeAfter);
     QTEST(key<QLineEdit>(page, "inst_qa_reply_field_12")->text(), "fieldAfter");
     if (badgeAfter == "ANSWERED")
-        QCOMPARE(key<QLabel>(key(page, "inst_qa_answer_12"), QString())->text(), QString("Omar Khalil: Use a planner."));
+        QCOMPARE(key<QLabel>(key(page, "inst_qa_answer_12"), QString())->text(), QString("\u2068Omar Khalil\u2069: Use a planner."));
     QCOMPARE(key<QPushButton>(page, "inst_qa_reply_btn_12")->text(), QString("Reply"));
     QVERIFY(key<QPushButton>(page, "inst_qa_reply_btn_12")->isEnabled()); // kept on answered questions too
 }
@@ -712,6 +712,9 @@ void TestInstructorCommunicationView::studentNamesInBothLanguages()
     QCOMPARE(chips->chip("2")->text(), QString("Trading")); // an empty Arabic title
     QTEST(chips->chip("3")->text(), "course");
     QCOMPARE(chips->chip("1")->text(), language == "ar" ? QString("الوكلاء") : QString("Agents"));
+    // The author and the time each keep their own order: in Arabic "2 days ago" stays whole.
+    QTRY_VERIFY(key<QLabel>(page, "inst_qa_meta_11"));
+    QCOMPARE(key<QLabel>(page, "inst_qa_meta_11")->text(), QString("\u2068Karim Saleh\u2069 · \u20682 days ago\u2069"));
 
     QTest::mouseClick(key<KeyedTabBar>(page, "inst_comm_tab_bar")->tab(State::MessagesTab), Qt::LeftButton);
     QTRY_VERIFY(key(page, "inst_inbox_thread_8"));

@@ -1,6 +1,7 @@
 #include "presentation/views/studio/inbox_message_bubble.h"
 
 #include "core/constants/app_colors.h"
+#include "core/localization/language.h"
 #include "data/models/chat_message_model.h"
 #include "presentation/views/studio/inbox_texts.h"
 #include "presentation/widgets/text_label.h"
@@ -34,8 +35,9 @@ InboxMessageBubble::InboxMessageBubble(QWidget *parent) : QWidget(parent)
 
 void InboxMessageBubble::setMessage(const ChatMessageModel &message)
 {
-    m_meta->setText(message.time().isEmpty() ? message.senderName()
-                                             : message.senderName() + QStringLiteral(" · ") + message.time());
+    m_meta->setText(message.time().isEmpty()
+            ? message.senderName()
+            : lang::isolated(message.senderName()) + QStringLiteral(" · ") + lang::isolated(message.time()));
     m_text->setText(message.message());
     const int fromInstructor = message.isFromInstructor() ? 1 : 0;
     if (fromInstructor == m_fromInstructor)

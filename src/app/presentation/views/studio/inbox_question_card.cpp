@@ -112,14 +112,16 @@ void InboxQuestionCard::setQuestion(const QaDiscussionModel &question, const QSt
     shown->setVisible(true);
     other->setObjectName(QString());
     other->setVisible(false);
-    m_meta->setText(question.authorName() + QStringLiteral(" · ") + question.timeAgo());
+    // Each run keeps its own order: in Arabic "2 days ago" stays whole beside the name.
+    m_meta->setText(lang::isolated(question.authorName()) + QStringLiteral(" · ") + lang::isolated(question.timeAgo()));
     m_body->setText(question.body());
     m_body->setVisible(!question.body().isEmpty());
     setObjectName(QStringLiteral("inst_qa_card_") + id);
+    m_meta->setObjectName(QStringLiteral("inst_qa_meta_") + id);
     m_answer->setObjectName(QStringLiteral("inst_qa_answer_") + id);
     m_answer->setVisible(answered);
     if (answered)
-        m_answerText->setText(answerAuthorLine(question, isAr) + QStringLiteral(": ") + *question.answerBody());
+        m_answerText->setText(lang::isolated(answerAuthorLine(question, isAr)) + QStringLiteral(": ") + *question.answerBody());
     if (m_answered != answered) {
         m_answered = answered;
         update();
