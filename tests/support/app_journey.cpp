@@ -196,6 +196,8 @@ bool AppJourney::type(const QString &key, const QString &text, int ms)
 void AppJourney::press(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     QWidget *target = QApplication::focusWidget();
+    if (!target && window()) // the window is not the active one: the widget it gives the focus to
+        target = window()->focusWidget();
     if (!target)
         target = window();
     QTest::keyClick(target, key, modifiers);
