@@ -197,21 +197,40 @@ int main(int argc, char **argv)
     server.on("GET", "/api/instructor/stats")
         .reply(200, Json{{"data", {{"courses", Json::array({Json{{"id", 1}, {"title", "Short"}},
                                                    Json{{"id", 5}, {"title", "Long"}}})}}}});
-    server.on("GET", "/api/courses/1/questions")
-        .reply(200, Json{{"questions", Json::array({question(1, "One", "Body", "Ali"), question(2, "Two", "Body", "Ali")})}});
+    // The reference: the same switch to a course of 2 questions, in the same rounds.
+    Json few = Json::array({question(1, "One", "Body", "Ali"), question(2, "Two", "Body", "Ali")});
     // Started when the fake academy (on this thread) hands its answer over.
     QElapsedTimer answered;
     double answeredCpu = 0.0;
-    server.on("GET", "/api/courses/5/questions").handle([&answered, &answeredCpu, many](const RecordedRequest &) {
-        FakeReply reply = FakeReply::json(200, Json{{"questions", many}});
-        answered.start();
-        answeredCpu = threadCpuMs();
-        return reply;
-    });
+    const auto timedAnswer = [&answered, &answeredCpu](Json questions) {
+        return [&answered, &answeredCpu, questions](const RecordedRequest &) {
+            FakeReply reply = FakeReply::json(200, Json{{"questions", questions}});
+            answered.start();
+            answeredCpu = threadCpuMs();
+            return reply;
+        };
+    };
+    server.on("GET", "/api/courses/1/questions").handle(timedAnswer(few));
+    server.on("GET", "/api/courses/5/questions").handle(timedAnswer(many));
     server.on("GET", "/api/chat/conversations").reply(200, Json{{"data", Json::array()}});
 
-    std::vector<double> shownMs;
-    std::vector<double> shownCpuMs;
+    struct Figures {
+        std::vector<double> wall;
+        std::vector<double> cpu;
+    };
+    // Taps a course's chip: from the academy's answer (its transfer and reading included) to the
+    // tab laid out and painted with its cards.
+    const auto switchTo = [&](InstructorCommunicationView &page, const QString &courseId, Figures &into) {
+        key<QAbstractButton>(&page, QStringLiteral("inst_qa_course_chip_") + courseId)->click();
+        waitFor([&] { return !page.state().isLoading(); }, 5000);
+        QCoreApplication::sendPostedEvents();
+        page.repaint();
+        into.wall.push_back(double(answered.nsecsElapsed()) / 1e6);
+        into.cpu.push_back(threadCpuMs() - answeredCpu);
+    };
+
+    Figures long300;
+    Figures short2;
     std::vector<double> keyMs;
     for (int round = 0; round < 7; ++round) {
         InstructorCommunicationView page(context);
@@ -219,14 +238,7 @@ int main(int argc, char **argv)
         page.show();
         waitFor([&] { return !page.state().isLoading(); }, 5000);
         settle(50);
-        key<QAbstractButton>(&page, QStringLiteral("inst_qa_course_chip_5"))->click();
-        // From the academy's answer (its transfer and reading included) to the tab laid out and
-        // painted with its cards.
-        waitFor([&] { return !page.state().isLoading(); }, 5000);
-        QCoreApplication::sendPostedEvents();
-        page.repaint();
-        shownMs.push_back(double(answered.nsecsElapsed()) / 1e6);
-        shownCpuMs.push_back(threadCpuMs() - answeredCpu);
+        switchTo(page, QStringLiteral("5"), long300);
 
         auto *field = key<QLineEdit>(&page, QStringLiteral("inst_qa_reply_field_1001"));
         field->setFocus();
@@ -237,9 +249,14 @@ int main(int argc, char **argv)
             field->repaint();
             keyMs.push_back(threadCpuMs() - before);
         }
+        settle(50);
+        switchTo(page, QStringLiteral("1"), short2);
     }
-    console << "300 questions: tab shown " << median(shownMs) << " ms after the answer, " << median(shownCpuMs)
-            << " ms of it UI-thread work (medians of " << shownMs.size() << ", target 150)\n";
+    console << "tab shown after the answer (medians of " << long300.wall.size() << " rounds, target 150 ms):\n";
+    console << "  300 questions: " << median(long300.wall) << " ms, " << median(long300.cpu)
+            << " ms of it UI-thread work\n";
+    console << "  2 questions (reference): " << median(short2.wall) << " ms, " << median(short2.cpu)
+            << " ms of it UI-thread work\n";
     console << "keystroke in a reply field: " << median(keyMs) << " ms of UI work (median of " << keyMs.size()
             << ", target 16)\n";
 

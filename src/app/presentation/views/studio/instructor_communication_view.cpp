@@ -280,6 +280,9 @@ QWidget *InstructorCommunicationView::_buildQaInboxTab()
     m_questionScroll = new RowListScrollArea(m_qaBody);
     m_questionList = m_questionScroll->list();
     m_questionScroll->setObjectName(QStringLiteral("inst_qa_question_list"));
+    // The bar keeps its room: a long course's cards are measured once, at the width they show at
+    // (a bar that came with them narrowed the list and had every card measured again).
+    m_questionScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_questionList->setObjectName(QStringLiteral("inst_qa_question_rows"));
     m_questionList->setSpacing(12);
     m_questionRows = new VectorListModel<QaDiscussionModel>(this);
