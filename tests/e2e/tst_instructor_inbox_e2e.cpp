@@ -2,8 +2,7 @@
 // app starts as the program starts it (AppJourney); users sign in through the side bar and the
 // sign-in dialog and reach their pages through the side bar, with clicks and keys only. The demo
 // instructor answers an open question and replies to a student; a student's question and message,
-// sent from inside the course (the lesson player's Q&A and chat tabs), reach the inbox of the
-// course's instructor.
+// sent from the forum page, reach the inbox of the course's instructor.
 
 #include "core/localization/app_localizations.h"
 #include "presentation/views/studio/instructor_communication_view.h"
@@ -14,7 +13,6 @@
 #include "support/test_main.h"
 
 #include <QAbstractButton>
-#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -25,12 +23,6 @@ using Logged = DemoAcademy::LoggedRequest;
 namespace {
 
 constexpr int kWait = 30000;
-
-QString labelText(const AppJourney &app, const QString &key)
-{
-    auto *label = app.find<QLabel>(key);
-    return label ? label->text() : QStringLiteral("<no %1>").arg(key);
-}
 
 InstructorCommunicationView *inboxOf(const AppJourney &app)
 {
@@ -51,9 +43,6 @@ private slots:
     void studentsQuestionAndMessageReachTheInbox();
 
 private:
-    // Signs in from the side bar's button through the sign-in dialog.
-    bool signIn(AppJourney &app, const QString &role);
-    bool signOut(AppJourney &app);
     // Opens the inbox from the side bar and waits for its load.
     InstructorCommunicationView *openInbox(AppJourney &app);
     // Whether the academy answered `method path` with success since `mark`.
@@ -78,20 +67,6 @@ void TestInstructorInboxEndToEnd::cleanupTestCase()
     m_academy.stop();
 }
 
-bool TestInstructorInboxEndToEnd::signIn(AppJourney &app, const QString &role)
-{
-    return app.click(QStringLiteral("sidebar_sign_in_btn")) &&
-           app.type(QStringLiteral("login_email_field"), DemoAcademy::email(role)) &&
-           app.type(QStringLiteral("login_password_field"), DemoAcademy::password(role)) &&
-           app.click(QStringLiteral("login_submit_btn")) && app.waitFor(QStringLiteral("sidebar_sign_out_btn")) &&
-           app.waitUntilGone(QStringLiteral("auth_dialog"));
-}
-
-bool TestInstructorInboxEndToEnd::signOut(AppJourney &app)
-{
-    return app.click(QStringLiteral("sidebar_sign_out_btn")) && app.waitFor(QStringLiteral("sidebar_guest_card"));
-}
-
 InstructorCommunicationView *TestInstructorInboxEndToEnd::openInbox(AppJourney &app)
 {
     if (!app.click(QStringLiteral("sidebar_nav_14")))
@@ -114,16 +89,16 @@ void TestInstructorInboxEndToEnd::instructorAnswersAQuestionAndRepliesToAStudent
 {
     AppJourney app(m_academy.baseUrl());
     QVERIFY(app.start());
-    QVERIFY(signIn(app, QStringLiteral("instructor")));
+    QVERIFY(app.signIn(QStringLiteral("instructor")));
     InstructorCommunicationView *inbox = openInbox(app);
     QVERIFY2(inbox, qPrintable(AppJourney::describe(app.window())));
 
     // The first course's questions: one answered, one open.
-    QTRY_COMPARE_WITH_TIMEOUT(labelText(app, "inst_qa_status_3"), QString("ANSWERED"), kWait);
-    QTRY_COMPARE_WITH_TIMEOUT(labelText(app, "inst_qa_status_4"), QString("OPEN"), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(app.text("inst_qa_status_3"), QString("ANSWERED"), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(app.text("inst_qa_status_4"), QString("OPEN"), kWait);
     QVERIFY(app.type("inst_qa_reply_field_4", "Keep it in a vector store between runs."));
     QVERIFY(app.click("inst_qa_reply_btn_4"));
-    QTRY_COMPARE_WITH_TIMEOUT(labelText(app, "inst_qa_status_4"), QString("ANSWERED"), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(app.text("inst_qa_status_4"), QString("ANSWERED"), kWait);
     QCOMPARE(testsupport::shownNotice(inbox, "inst_qa_answer_notice"),
         QString("Official instructor answer published to the course Q&A."));
     QCOMPARE(app.find<QLineEdit>("inst_qa_reply_field_4")->text(), QString());
@@ -136,7 +111,7 @@ void TestInstructorInboxEndToEnd::instructorAnswersAQuestionAndRepliesToAStudent
     // A conversation: opened, replied to with Enter, and the reply is the academy's after Refresh.
     QVERIFY(app.click("inst_comm_tab_messages"));
     QVERIFY(app.click("inst_inbox_thread_3"));
-    QTRY_COMPARE_WITH_TIMEOUT(labelText(app, "inst_chat_thread_title"), QString("Karim Saleh"), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(app.text("inst_chat_thread_title"), QString("Karim Saleh"), kWait);
     QTRY_VERIFY_WITH_TIMEOUT(!inbox->state().isLoadingMessages(), kWait);
     QCOMPARE(inbox->state().shown.messages.back().message(), QString("Found it, thank you!"));
     QCOMPARE(app.find<QAbstractButton>("inst_inbox_thread_4")->accessibleName(), QString("Student")); // removed account
@@ -151,7 +126,7 @@ void TestInstructorInboxEndToEnd::instructorAnswersAQuestionAndRepliesToAStudent
     QCOMPARE(inbox->state().shown.selectedConversationId, std::optional<qint64>(3));
     QCOMPARE(inbox->state().shown.messages.size(), std::size_t(4));
     QCOMPARE(inbox->state().shown.messages.back().message(), QString("Glad it helped. Good luck with the project!"));
-    QCOMPARE(labelText(app, "inst_chat_thread_title"), QString("Karim Saleh"));
+    QCOMPARE(app.text("inst_chat_thread_title"), QString("Karim Saleh"));
     QCOMPARE(inbox->state().shown.selectedCourseId, QString("2")); // kept
 }
 
@@ -161,7 +136,7 @@ void TestInstructorInboxEndToEnd::studentsQuestionAndMessageReachTheInbox()
     QVERIFY(app.start());
 
     // The instructor of the student's courses looks at the course's questions and the thread.
-    QVERIFY(signIn(app, QStringLiteral("second instructor")));
+    QVERIFY(app.signIn(QStringLiteral("second instructor")));
     InstructorCommunicationView *inbox = openInbox(app);
     QVERIFY2(inbox, qPrintable(AppJourney::describe(app.window())));
     QVERIFY(app.click("inst_qa_course_chip_4"));
@@ -170,31 +145,30 @@ void TestInstructorInboxEndToEnd::studentsQuestionAndMessageReachTheInbox()
     const std::size_t questions = inbox->state().shown.questions.size();
     const std::size_t messages = inbox->state().shown.messages.size();
     QCOMPARE(inbox->state().shown.selectedParticipantName, QString("Layla Nasser"));
-    QVERIFY(signOut(app));
+    QVERIFY(app.signOut());
 
-    // The student asks from the lesson player's Q&A tab and messages the instructor from its chat.
-    QVERIFY(signIn(app, QStringLiteral("student")));
+    // The student asks on the forum page and messages the instructor from its chat tab.
+    QVERIFY(app.signIn(QStringLiteral("student")));
     const qsizetype mark = m_academy.requestLog().size();
-    QVERIFY(app.click("sidebar_nav_1")); // the catalogue
-    QVERIFY(app.click("course_card_inkwell_4")); // enrolled: the card opens the player
-    QVERIFY(app.waitFor("secure_player_view"));
-    QVERIFY(app.click("player_tab_qa"));
-    QVERIFY(app.type("player_qa_title_input", "Caching the pyro sim"));
-    QVERIFY(app.type("player_qa_details_input", "Which format keeps the heat field?"));
-    QVERIFY(app.click("player_qa_post_btn"));
+    QVERIFY(app.click("sidebar_nav_7"));
+    QVERIFY(app.click("mentor_course_chip_4"));
+    QVERIFY(app.click("mentor_ask_question_btn"));
+    QVERIFY(app.type("mentor_question_title_field", "Caching the pyro sim"));
+    QVERIFY(app.type("mentor_question_body_field", "Which format keeps the heat field?"));
+    QVERIFY(app.click("mentor_question_post_btn"));
+    QVERIFY(app.waitUntilGone("mentor_ask_dialog"));
     QTRY_VERIFY_WITH_TIMEOUT(answered(mark, "POST", "/api/courses/4/questions"), kWait);
-    QVERIFY(app.click("player_tab_chat"));
-    QVERIFY(app.type("player_chat_input", "Is the caching lesson out yet?"));
+    QVERIFY(app.click("mentor_tab_chat"));
+    QVERIFY(app.waitUntilGone("mentor_chat_loading"));
+    QVERIFY(app.type("mentor_chat_input", "Is the caching lesson out yet?"));
     app.press(Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(answered(mark, "POST", "/api/courses/4/creator-chat"), kWait);
-    QVERIFY(app.click("player_sidebar_close_btn"));
-    QVERIFY(app.waitUntilGone("secure_player_view"));
     QVERIFY(testsupport::waitForRequestsToEnd());
-    QVERIFY(signOut(app));
+    QVERIFY(app.signOut());
 
     // Back in the instructor's inbox: the question under its course, the message in the thread;
     // Refresh keeps both and the selections.
-    QVERIFY(signIn(app, QStringLiteral("second instructor")));
+    QVERIFY(app.signIn(QStringLiteral("second instructor")));
     inbox = openInbox(app);
     QVERIFY(inbox);
     QVERIFY(app.click("inst_qa_course_chip_4"));
