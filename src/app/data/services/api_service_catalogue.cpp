@@ -4,6 +4,7 @@
 
 #include "data/services/api_service_catalogue.h"
 #include "data/services/api_request.h"
+#include "data/services/read_sharing.h"
 
 #include "data/models/course_list.h"
 #include "data/models/course_list_decoder.h"
@@ -76,6 +77,14 @@ std::map<QByteArray, std::shared_ptr<SharedCatalogueLoad>> &catalogueLoads()
     return loads;
 }
 
+// Counts the times the catalogue was declared stale (clearCachedCatalog): a load under way then
+// still answers those who asked for it, but no later load takes its answer.
+quint64 &catalogueGeneration()
+{
+    static quint64 generation = 0;
+    return generation;
+}
+
 // Forgets the load at the end of this pass of the event loop (when it is still the one there).
 void forgetCatalogueLoadAfterThisPass(const QByteArray &key, const std::shared_ptr<SharedCatalogueLoad> &load)
 {
@@ -93,16 +102,19 @@ void forgetCatalogueLoadAfterThisPass(const QByteArray &key, const std::shared_p
 QCoro::Task<void> runCatalogueLoad(
     QByteArray key, std::shared_ptr<SharedCatalogueLoad> load, QCoro::Task<std::shared_ptr<const CourseList>> task)
 {
+    const quint64 generation = catalogueGeneration();
     try {
         load->list = co_await std::move(task);
     } catch (...) {
         load->error = std::current_exception();
     }
     load->done = true;
-    // Loads that start in this pass take this answer; the next pass asks anew.
-    auto &loads = catalogueLoads();
-    loads[key] = load;
-    forgetCatalogueLoadAfterThisPass(key, load);
+    // Loads that start in this pass take this answer (unless the catalogue was declared stale
+    // meanwhile: an enrolment, a sign-out); the next pass asks anew.
+    if (generation == catalogueGeneration()) {
+        catalogueLoads()[key] = load;
+        forgetCatalogueLoadAfterThisPass(key, load);
+    }
     const std::vector<std::coroutine_handle<>> waiting = std::exchange(load->waiting, {});
     for (const std::coroutine_handle<> awaiting : waiting)
         awaiting.resume();
@@ -122,6 +134,15 @@ struct CatalogueLoadAwaiter {
 };
 
 } // namespace
+
+void ApiService::clearCachedCatalog()
+{
+    s_cachedCatalog.reset();
+    // A read under way from before answers those who asked for it; later ones ask anew.
+    ++catalogueGeneration();
+    catalogueLoads().clear();
+    readsharing::startAfresh();
+}
 
 // ----- Catalogue with enrolment overlay ------------------------------------------------------
 
@@ -167,6 +188,7 @@ QCoro::Task<std::shared_ptr<const CourseList>> ApiService::_loadCatalogueOnce(Cl
     // a sign-out), the enrolments of neither are asked for: the old one is gone, and the new one
     // reads its own list.
     const std::optional<QString> session = sessionToken();
+    const quint64 generation = catalogueGeneration();
     CourseList catalogue;
     try {
         auto sent = client->send(
@@ -211,7 +233,8 @@ QCoro::Task<std::shared_ptr<const CourseList>> ApiService::_loadCatalogueOnce(Cl
 
     // The cache and the caller share the list; the list it replaces is freed off the UI thread.
     std::shared_ptr<const CourseList> shared = shareCourseList(std::move(catalogue));
-    s_cachedCatalog = shared;
+    if (generation == catalogueGeneration()) // not when the catalogue was declared stale meanwhile
+        s_cachedCatalog = shared;
     co_return shared;
 }
 
