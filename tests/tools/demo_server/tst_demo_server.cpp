@@ -69,11 +69,13 @@ private slots:
     void walletEnrolmentAndExamIssueAVerifiableCertificate();
     void sandboxCardPaymentEnrolsAfterVerification();
     void staffOperationsChangeWhatOthersSee();
+    void superAdministratorGovernsAdministratorsAndTheLockdown();
     void consoleReportsTheDataFoldersDriveAndItsHealth();
     void teamMailKeepsItsProtectedMailboxAndNoPassword();
     void payoutRequestsShowInTheLedgerUntilSettled();
     void studioShowsTheInstructorsCoursesAndResubmits();
     void studioPayoutsAskAtMostTheFreeBalance();
+    void instructorInboxKeepsAnswersAndReplies();
     void creatorReadsCategoriesAndTheMinimumOfQuestions();
     void passwordChangeEndsTheOtherSessions();
     void lessonMediaNeedAWatchingSessionAndServeRanges();
@@ -367,6 +369,52 @@ void TestDemoServer::staffOperationsChangeWhatOthersSee()
     const auto csv = m_academy.get("/api/accountant/export-csv?period=all", accountant.token);
     QCOMPARE(csv.status, 200);
     QVERIFY(csv.body.startsWith("reference,date,course,student"));
+}
+
+void TestDemoServer::instructorInboxKeepsAnswersAndReplies()
+{
+    const auto instructor = m_academy.signIn("instructor");
+    // The conversations the instructor takes part in; a removed student's has no name.
+    const Json conversations = m_academy.get("/api/chat/conversations", instructor.token).json()["data"];
+    QCOMPARE(conversations.size(), size_t(3));
+    const Json &removed = conversations.back();
+    QCOMPARE(removed["id"].get<int>(), 4);
+    QVERIFY(removed["participant"].is_object() && !removed["participant"].contains("name"));
+    QCOMPARE(text(conversations[1]["participant"]["name"]), QString("Karim Saleh"));
+    QCOMPARE(m_academy.get("/api/chat/messages/1", instructor.token).status, 403); // another instructor's
+
+    // An answer to an open question is the instructor's, kept with the question.
+    const auto answered = m_academy.post("/api/questions/4/answers", Json{{"body", "In a vector store."}}, instructor.token);
+    QCOMPARE(answered.status, 201);
+    QCOMPARE(answered.json()["success"].get<bool>(), true);
+    Json question;
+    const Json listed = m_academy.get("/api/courses/1/questions").json();
+    for (const Json &entry : listed["questions"]) {
+        if (entry["id"] == 4)
+            question = entry;
+    }
+    QCOMPARE(question["answers"].size(), size_t(1));
+    QCOMPARE(question["answers"][0]["is_instructor_answer"].get<bool>(), true);
+    QCOMPARE(text(question["answers"][0]["user"]["name"]), QString("Omar Khalil"));
+
+    // A reply is stored in the thread as the instructor's.
+    const auto replied =
+        m_academy.post("/api/chat/messages", Json{{"conversation_id", 3}, {"message", "You're welcome."}}, instructor.token);
+    QCOMPARE(replied.status, 201);
+    QCOMPARE(text(replied.json()["message"]["message"]), QString("You're welcome."));
+    const Json thread = m_academy.get("/api/chat/messages/3", instructor.token).json()["data"];
+    QCOMPARE(text(thread.back()["message"]), QString("You're welcome."));
+    QCOMPARE(thread.back()["is_from_instructor"].get<bool>(), true);
+
+    // A student's message from inside a course reaches the instructor's conversation list.
+    const auto student = m_academy.signIn("student");
+    QCOMPARE(
+        m_academy.post("/api/courses/4/creator-chat", Json{{"message", "One more question."}}, student.token).status, 200);
+    const auto dana = m_academy.signIn("second instructor");
+    const Json danas = m_academy.get("/api/chat/conversations", dana.token).json()["data"];
+    const Json danaThread = m_academy.get("/api/chat/messages/1", dana.token).json()["data"];
+    QCOMPARE(text(danaThread[danaThread.size() - 2]["message"]), QString("One more question."));
+    QCOMPARE(danas[0]["messages_count"].get<int>(), 4);
 }
 
 // The course creator's reads: the categories with their ids, for anyone; the minimum number of
@@ -710,6 +758,67 @@ void TestDemoServer::stateSurvivesARestart()
     const QByteArray saved = state.readAll();
     QVERIFY(!saved.contains(student.token.toUtf8()));
     QVERIFY(!saved.contains(DemoAcademy::password("student").toUtf8()));
+}
+
+// The super-administrator appoints an administrator, suspends (sign-in refused), reinstates and
+// demotes (a student now); the lockdown refuses every request and sign-in of the staff (not the
+// super-administrator, not a sign-out) until it is lifted.
+void TestDemoServer::superAdministratorGovernsAdministratorsAndTheLockdown()
+{
+    const auto chief = m_academy.signIn("super-administrator");
+    const Json appointee{{"name", "Rana Adel"}, {"email", "rana@orvana.test"}, {"password", "rana-pass-1"}};
+    const auto created = m_academy.post("/api/superadmin/admins", appointee, chief.token);
+    QCOMPARE(created.status, 201);
+    const qint64 id = created.json()["admin"]["id"].get<qint64>();
+    const auto signInAppointee = [this] {
+        return m_academy.post("/api/login", Json{{"email", "rana@orvana.test"}, {"password", "rana-pass-1"}});
+    };
+    QVERIFY(signInAppointee().json()["user"]["role"] == Json("admin"));
+    const Json overview = m_academy.get("/api/superadmin/overview", chief.token).json();
+    QVERIFY(overview["metrics"]["total_admins"] == Json(2));
+    QVERIFY(overview["emergency_lockdown"] == Json(false));
+
+    const QString toggle = QStringLiteral("/api/superadmin/admins/%1/toggle-suspend").arg(id);
+    QCOMPARE(m_academy.post(toggle, Json::object(), chief.token).status, 200);
+    const auto refused = signInAppointee();
+    QCOMPARE(refused.status, 403);
+    QVERIFY(refused.json()["message"] == Json("This account is suspended."));
+    QCOMPARE(m_academy.post(toggle, Json::object(), chief.token).status, 200);
+    QCOMPARE(signInAppointee().status, 200);
+    QCOMPARE(m_academy.request("DELETE", QStringLiteral("/api/superadmin/admins/%1").arg(id), std::nullopt, chief.token)
+                 .status,
+        200);
+    QVERIFY(signInAppointee().json()["user"]["role"] == Json("student"));
+    // Only the super-administrator governs administrators.
+    const auto admin = m_academy.signIn("administrator");
+    QCOMPARE(m_academy.get("/api/superadmin/overview", admin.token).status, 403);
+
+    // The lockdown.
+    const auto auditor = m_academy.signIn("auditor");
+    const auto accountant = m_academy.signIn("accountant");
+    const auto student = m_academy.signIn("student");
+    QCOMPARE(m_academy.post("/api/superadmin/emergency-lockdown", Json{{"lockdown", true}}, chief.token).status, 200);
+    for (const auto &[path, token] : {std::pair{QStringLiteral("/api/admin/overview"), admin.token},
+             std::pair{QStringLiteral("/api/user"), admin.token},
+             std::pair{QStringLiteral("/api/auditor/courses?status=all"), auditor.token},
+             std::pair{QStringLiteral("/api/accountant/summary?period=all"), accountant.token}}) {
+        const auto answer = m_academy.get(path, token);
+        QCOMPARE(answer.status, 403);
+        QVERIFY(answer.json()["message"] == Json("Emergency lockdown is active."));
+    }
+    for (const char *role : {"administrator", "auditor", "accountant"}) {
+        const auto signIn = m_academy.post("/api/login",
+            Json{{"email", DemoAcademy::email(role).toStdString()}, {"password", DemoAcademy::password(role).toStdString()}});
+        QCOMPARE(signIn.status, 403);
+        QVERIFY(signIn.json()["message"] == Json("Emergency lockdown is active."));
+    }
+    QCOMPARE(m_academy.get("/api/user", student.token).status, 200);
+    QVERIFY(m_academy.get("/api/superadmin/overview", chief.token).json()["emergency_lockdown"] == Json(true));
+    QCOMPARE(m_academy.post("/api/logout", Json::object(), accountant.token).status, 200);
+
+    QCOMPARE(m_academy.post("/api/superadmin/emergency-lockdown", Json{{"lockdown", false}}, chief.token).status, 200);
+    QCOMPARE(m_academy.get("/api/admin/overview", admin.token).status, 200);
+    QVERIFY(!m_academy.signIn("auditor").token.isEmpty());
 }
 
 ORVANA_GUILESS_TEST(TestDemoServer)
