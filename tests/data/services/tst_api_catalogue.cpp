@@ -288,29 +288,6 @@ private slots:
         QVERIFY(ApiService::cachedCatalog()->empty());
     }
 
-    // A read under way when the catalogue is declared stale (an enrolment, a sign-out) answers its
-    // own caller only: a read started after it, even in the same pass, asks the server anew, and
-    // the older answer, though it may arrive last, does not replace the cache.
-    void staleReadIsNeitherSharedNorCached()
-    {
-        // The first request to arrive waits; each gets its own answer.
-        fx.server->on("GET", "/api/courses")
-            .reply(200, catalogueOf({course("first")}))
-            .delay(300)
-            .reply(200, catalogueOf({course("second")}));
-        ApiService api;
-        QCoro::Task<std::shared_ptr<const std::vector<CourseModel>>> before = api.getCatalogue();
-        ApiService::clearCachedCatalog();
-        QCoro::Task<std::shared_ptr<const std::vector<CourseModel>>> after = api.getCatalogue();
-
-        const QStringList newer = idsOf(*await(std::move(after)));
-        const QStringList older = idsOf(*await(std::move(before)));
-        QCOMPARE(fx.server->requestsTo("GET", "/api/courses").size(), 2);
-        QVERIFY2(newer != older, qPrintable(newer.join(u',')));
-        QVERIFY(ApiService::cachedCatalog());
-        QCOMPARE(idsOf(*ApiService::cachedCatalog()), newer);
-    }
-
     void largeCatalogueInOtherCharset()
     {
         // Larger than the inline decode limit, and in Latin-1: decoded on a worker, texts intact.

@@ -12,7 +12,6 @@
 #include "data/services/http_answer_reader.h"
 #include "data/services/http_connection.h"
 #include "data/services/network_reply.h"
-#include "data/services/read_sharing.h"
 
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
@@ -257,6 +256,11 @@ void ApiService::setActiveWorkspaceMode(std::optional<QString> mode)
 std::shared_ptr<const std::vector<CourseModel>> ApiService::cachedCatalog()
 {
     return s_cachedCatalog;
+}
+
+void ApiService::clearCachedCatalog()
+{
+    s_cachedCatalog.reset();
 }
 
 bool ApiService::isOperatingInAdminMode()
@@ -595,11 +599,6 @@ QCoro::Task<void> runSharedRead(QByteArray key, std::shared_ptr<SharedRead> read
 int apiReadsInFlight()
 {
     return int(readsInFlight().size());
-}
-
-void readsharing::startAfresh()
-{
-    ++g_writesEnded;
 }
 
 QCoro::Task<ApiResponse> ApiService::Instance::send(ApiRequest request)

@@ -4,7 +4,6 @@
 
 #include "data/services/api_service_catalogue.h"
 #include "data/services/api_request.h"
-#include "data/services/read_sharing.h"
 
 #include "data/models/course_list.h"
 #include "data/models/course_list_decoder.h"
@@ -61,9 +60,9 @@ std::optional<std::map<QString, double>> enrolmentOverlay(const Json &answer)
 // overlay at the same moments (a start, a sign-in or sign-out, an enrolment): identical loads (the
 // same address, token and workspace mode, for the same session) that start in one pass of the
 // event loop share one load, the catalogue read, its decoding and the enrolments read together.
-// A load that starts in the pass in which an identical one ended takes that answer: the pages that
-// follow the gate's refresh counter reload as its reload ends, and ask nothing the server has not
-// just answered. A load that starts later asks anew.
+// A load started by those who take an identical load's answer, as they take it, takes that answer
+// too: the pages that follow the gate's refresh counter reload as its reload ends, and ask nothing
+// the server has not just answered. A load that starts later asks anew.
 struct SharedCatalogueLoad {
     bool done = false;
     std::shared_ptr<const CourseList> list;
@@ -75,14 +74,6 @@ std::map<QByteArray, std::shared_ptr<SharedCatalogueLoad>> &catalogueLoads()
 {
     static std::map<QByteArray, std::shared_ptr<SharedCatalogueLoad>> loads;
     return loads;
-}
-
-// Counts the times the catalogue was declared stale (clearCachedCatalog): a load under way then
-// still answers those who asked for it, but no later load takes its answer.
-quint64 &catalogueGeneration()
-{
-    static quint64 generation = 0;
-    return generation;
 }
 
 // Forgets the load at the end of this pass of the event loop (when it is still the one there).
@@ -102,29 +93,39 @@ void forgetCatalogueLoadAfterThisPass(const QByteArray &key, const std::shared_p
 QCoro::Task<void> runCatalogueLoad(
     QByteArray key, std::shared_ptr<SharedCatalogueLoad> load, QCoro::Task<std::shared_ptr<const CourseList>> task)
 {
-    const quint64 generation = catalogueGeneration();
     try {
         load->list = co_await std::move(task);
     } catch (...) {
         load->error = std::current_exception();
     }
     load->done = true;
-    // Loads that start in this pass take this answer (unless the catalogue was declared stale
-    // meanwhile: an enrolment, a sign-out); the next pass asks anew.
-    if (generation == catalogueGeneration()) {
-        catalogueLoads()[key] = load;
-        forgetCatalogueLoadAfterThisPass(key, load);
-    }
+    // Loads that those who get this answer start as they take it (the pages that follow the gate's
+    // reload) take it too; any later one asks anew.
+    auto &loads = catalogueLoads();
+    loads[key] = load;
     const std::vector<std::coroutine_handle<>> waiting = std::exchange(load->waiting, {});
     for (const std::coroutine_handle<> awaiting : waiting)
         awaiting.resume();
+    const auto it = loads.find(key);
+    if (it != loads.end() && it->second == load)
+        loads.erase(it);
 }
 
+// A load that takes an answer that has already come goes on from the event loop, never inside the
+// call that started it (the gate starts its first load before it has built anything).
 struct CatalogueLoadAwaiter {
     std::shared_ptr<SharedCatalogueLoad> load;
 
-    bool await_ready() const noexcept { return load->done; }
-    void await_suspend(std::coroutine_handle<> awaiting) { load->waiting.push_back(awaiting); }
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> awaiting)
+    {
+        if (!load->done) {
+            load->waiting.push_back(awaiting);
+            return;
+        }
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [awaiting] { awaiting.resume(); }, Qt::QueuedConnection);
+    }
     std::shared_ptr<const CourseList> await_resume() const
     {
         if (load->error)
@@ -134,15 +135,6 @@ struct CatalogueLoadAwaiter {
 };
 
 } // namespace
-
-void ApiService::clearCachedCatalog()
-{
-    s_cachedCatalog.reset();
-    // A read under way from before answers those who asked for it; later ones ask anew.
-    ++catalogueGeneration();
-    catalogueLoads().clear();
-    readsharing::startAfresh();
-}
 
 // ----- Catalogue with enrolment overlay ------------------------------------------------------
 
@@ -188,7 +180,6 @@ QCoro::Task<std::shared_ptr<const CourseList>> ApiService::_loadCatalogueOnce(Cl
     // a sign-out), the enrolments of neither are asked for: the old one is gone, and the new one
     // reads its own list.
     const std::optional<QString> session = sessionToken();
-    const quint64 generation = catalogueGeneration();
     CourseList catalogue;
     try {
         auto sent = client->send(
@@ -233,8 +224,7 @@ QCoro::Task<std::shared_ptr<const CourseList>> ApiService::_loadCatalogueOnce(Cl
 
     // The cache and the caller share the list; the list it replaces is freed off the UI thread.
     std::shared_ptr<const CourseList> shared = shareCourseList(std::move(catalogue));
-    if (generation == catalogueGeneration()) // not when the catalogue was declared stale meanwhile
-        s_cachedCatalog = shared;
+    s_cachedCatalog = shared;
     co_return shared;
 }
 
