@@ -116,6 +116,9 @@ void AppJourney::stop()
     if (m_engine) {
         m_engine.reset();
         QCoreApplication::processEvents();
+        // A program that ended has no request left: a read of this one must not meet (and hand its
+        // answer to) the next start's.
+        waitForRequestsToEnd();
     }
     ApiConstants::setSidecarFoldersForTesting(std::nullopt);
     ApiConstants::setLoopbackProbeUrlForTesting(std::nullopt);

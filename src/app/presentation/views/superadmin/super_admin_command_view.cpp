@@ -300,33 +300,33 @@ void SuperAdminCommandView::_showMailNotice(const QString &message, bool isError
 void SuperAdminCommandView::_toggleLockdown()
 {
     const bool target = !m_state.overview.value().emergencyLockdown();
-    ChoiceDialog::Spec spec{.key = u"sa_lockdown_confirm_dialog"_s,
+    ChoiceDialog::Spec question{.key = u"sa_lockdown_confirm_dialog"_s,
         .cancelText = lang::pick(u"Cancel"_s, u"إلغاء"_s),
         .confirmTextColor = Qt::white,
         .borderWidth = 1.5};
     if (target) {
-        spec.icon = u"warning_amber"_s;
-        spec.iconColor = saRed;
-        spec.title = lang::pick(u"Activate Emergency Lockdown?"_s, u"تفعيل الإغلاق الطارئ؟"_s);
-        spec.message = lang::pick(
+        question.icon = u"warning_amber"_s;
+        question.iconColor = saRed;
+        question.title = lang::pick(u"Activate Emergency Lockdown?"_s, u"تفعيل الإغلاق الطارئ؟"_s);
+        question.message = lang::pick(
             u"This will immediately sever all active sessions of all Admin, Auditor, and Accountant accounts. Only your SuperAdmin account retains access."_s,
             u"سيؤدي هذا فوراً إلى إنهاء جميع الجلسات النشطة لحسابات المديرين والمدققين والمحاسبين. سيبقى حساب المدير العام الخاص بك فقط قيد الوصول."_s);
-        spec.confirmText = lang::pick(u"Execute Lockdown"_s, u"تنفيذ الإغلاق"_s);
-        spec.confirmColor = AppColors::argb(0xFFD41838);
-        spec.borderColor = saRed;
+        question.confirmText = lang::pick(u"Execute Lockdown"_s, u"تنفيذ الإغلاق"_s);
+        question.confirmColor = AppColors::argb(0xFFD41838);
+        question.borderColor = saRed;
     } else {
-        spec.icon = u"lock_open"_s;
-        spec.iconColor = saGreen;
-        spec.title = lang::pick(u"Deactivate Emergency Lockdown?"_s, u"إلغاء الإغلاق الطارئ؟"_s);
-        spec.message = lang::pick(
+        question.icon = u"lock_open"_s;
+        question.iconColor = saGreen;
+        question.title = lang::pick(u"Deactivate Emergency Lockdown?"_s, u"إلغاء الإغلاق الطارئ؟"_s);
+        question.message = lang::pick(
             u"Operational access will be restored for all non-suspended Admin and departmental staff accounts."_s,
             u"ستتم استعادة الوصول التشغيلي لجميع حسابات المديرين وموظفي الأقسام غير الموقوفة."_s);
-        spec.confirmText = lang::pick(u"Restore Access"_s, u"استعادة الوصول"_s);
-        spec.confirmColor = AppColors::argb(0xFF047857);
-        spec.borderColor = saGreen;
+        question.confirmText = lang::pick(u"Restore Access"_s, u"استعادة الوصول"_s);
+        question.confirmColor = AppColors::argb(0xFF047857);
+        question.borderColor = saGreen;
     }
     // The dialog is the page's child: its answer goes with the page.
-    ChoiceDialog::ask(this, spec, [this, target](const QString &) { _switchLockdown(target); });
+    ChoiceDialog::ask(this, question, [this, target](const QString &) { _switchLockdown(target); });
 }
 
 void SuperAdminCommandView::_switchLockdown(bool target)
