@@ -1,12 +1,15 @@
 // The list view of long lists: only the rows in or near the shown part of the page are built,
 // scrolling builds the rows that come into view from the rows that left it, spare rows answer to
-// no key, measured rows take their own heights, and a model change binds the rows anew.
+// no key, measured rows take their own heights, a model change binds the rows anew in place (the
+// row being typed in keeps its focus), and a sideways list runs from its start edge.
 
 #include "presentation/widgets/row_list_view.h"
 #include "presentation/widgets/vector_list_model.h"
 #include "support/test_main.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -38,6 +41,9 @@ private slots:
     void scrollingReusesRowsAndSparesHaveNoKeys();
     void measuresEachRowAtItsWidth();
     void aModelChangeBindsTheRowsAnew();
+    void aModelChangeKeepsTheFocusedRow();
+    void sidewaysListRunsFromTheStartEdge_data();
+    void sidewaysListRunsFromTheStartEdge();
 
 private:
     void showList(int rows, int uniformHeight);
@@ -156,6 +162,83 @@ void RowListViewTest::aModelChangeBindsTheRowsAnew()
     QCOMPARE(label(1)->text(), QStringLiteral("y"));
     QVERIFY(!m_list->findChild<QWidget *>(QStringLiteral("row_2")));
     QTRY_COMPARE(m_list->height(), 2 * 30 + 4);
+}
+
+void RowListViewTest::aModelChangeKeepsTheFocusedRow()
+{
+    // Rows with a field: the one being typed in keeps its widget and its focus through a reload.
+    m_list->setRowDelegate(
+        [](QWidget *parent) {
+            auto *row = new QLineEdit(parent);
+            row->setFocusPolicy(Qt::StrongFocus);
+            return static_cast<QWidget *>(row);
+        },
+        [this](QWidget *row, const QModelIndex &index) { row->setObjectName(QStringLiteral("field_") + m_model->row(index.row())); });
+    showList(3, 30);
+    QTRY_COMPARE(m_list->builtRowCount(), 3);
+    QSignalSpy built(m_list, &RowListView::rowsBuilt);
+    auto *field = static_cast<QLineEdit *>(m_list->rowWidget(1));
+    m_scroll->activateWindow();
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    m_model->setRows({QStringLiteral("0"), QStringLiteral("1b"), QStringLiteral("2"), QStringLiteral("3")});
+    QTRY_COMPARE(m_list->builtRowCount(), 4);
+    QCOMPARE(m_list->rowWidget(1), field);
+    QCOMPARE(field->objectName(), QStringLiteral("field_1b"));
+    QVERIFY(field->hasFocus());
+    QVERIFY(built.count() >= 1); // a row more to chain
+    QCOMPARE(m_list->builtRows().size(), 4);
+}
+
+void RowListViewTest::sidewaysListRunsFromTheStartEdge_data()
+{
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::newRow("left to right") << false;
+    QTest::newRow("right to left") << true;
+}
+
+void RowListViewTest::sidewaysListRunsFromTheStartEdge()
+{
+    QFETCH(bool, rightToLeft);
+    // A strip 60 high of rows 100 wide, 4 apart, in a scroll area 300 wide.
+    auto *strip = new QScrollArea;
+    strip->setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    strip->setWidgetResizable(true);
+    auto *list = new RowListView;
+    list->setOrientation(Qt::Horizontal);
+    list->setSpacing(4);
+    list->setUniformRowHeight(100);
+    list->setOverscan(0);
+    auto *model = new VectorListModel<QString>(list);
+    list->setModel(model);
+    list->setRowDelegate(makeLabelRow, [model](QWidget *row, const QModelIndex &index) {
+        row->setObjectName(QStringLiteral("row_") + model->row(index.row()));
+    });
+    std::vector<QString> values;
+    for (int i = 0; i < 50; ++i)
+        values.push_back(QString::number(i));
+    model->setRows(values);
+    strip->setWidget(list);
+    strip->resize(300, 60);
+    strip->show();
+    QVERIFY(QTest::qWaitForWindowExposed(strip));
+    QTRY_COMPARE(list->width(), 50 * 100 + 49 * 4);
+    QTRY_VERIFY(list->rowWidget(0));
+    QVERIFY(list->builtRowCount() <= 4); // what 300 pixels show
+    QVERIFY(!list->rowWidget(10));
+    const QRect first = list->rowWidget(0)->geometry();
+    const QRect second = list->rowWidget(1)->geometry();
+    QCOMPARE(first.size(), QSize(100, list->height()));
+    if (rightToLeft) {
+        QCOMPARE(first.right(), list->width() - 1);
+        QCOMPARE(first.left() - second.right() - 1, 4);
+    } else {
+        QCOMPARE(first.left(), 0);
+        QCOMPARE(second.left() - first.right() - 1, 4);
+    }
+    // The first row is at the strip's start: in view.
+    QVERIFY(!list->rowWidget(0)->visibleRegion().isEmpty());
+    delete strip;
 }
 
 ORVANA_TEST(RowListViewTest)

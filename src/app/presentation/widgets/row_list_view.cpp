@@ -71,6 +71,22 @@ void RowListView::setUniformRowHeight(int height)
     _modelChanged();
 }
 
+void RowListView::setOrientation(Qt::Orientation orientation)
+{
+    if (orientation == m_orientation)
+        return;
+    m_orientation = orientation;
+    QSizePolicy policy = orientation == Qt::Vertical ? QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed)
+                                                     : QSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    policy.setHeightForWidth(orientation == Qt::Vertical);
+    setSizePolicy(policy);
+    // Rows measured along the other axis start afresh.
+    for (auto &[row, widget] : m_built)
+        _spare(widget);
+    m_built.clear();
+    _modelChanged();
+}
+
 void RowListView::setOverscan(int pixels)
 {
     m_overscan = std::max(0, pixels);
@@ -85,11 +101,25 @@ QWidget *RowListView::rowWidget(int row) const
 
 int RowListView::rowTop(int row) const
 {
-    const std::vector<int> &heights = _heights(width());
+    const std::vector<int> &heights = _heights(_measureWidth());
     int top = 0;
     for (int i = 0; i < row && std::size_t(i) < heights.size(); ++i)
         top += heights[std::size_t(i)] + m_spacing;
     return top;
+}
+
+QList<QWidget *> RowListView::builtRows() const
+{
+    QList<QWidget *> rows;
+    rows.reserve(qsizetype(m_built.size()));
+    for (const auto &[row, widget] : m_built)
+        rows.append(widget);
+    return rows;
+}
+
+int RowListView::_measureWidth() const
+{
+    return m_orientation == Qt::Vertical ? width() : 0;
 }
 
 void RowListView::invalidateRows()
@@ -106,10 +136,18 @@ void RowListView::invalidateRows()
 void RowListView::_modelChanged()
 {
     m_heightCacheWidth = -1;
-    // Every built row is bound anew when it is placed again.
-    for (auto &[row, widget] : m_built)
-        _spare(widget);
-    m_built.clear();
+    // The rows still there are bound anew in place (a field being typed in keeps its widget and the
+    // focus); the others go back to the spares.
+    const int count = m_model ? m_model->rowCount() : 0;
+    for (auto it = m_built.begin(); it != m_built.end();) {
+        if (it->first < count && m_bind) {
+            m_bind(it->second, m_model->index(it->first, 0));
+            ++it;
+        } else {
+            _spare(it->second);
+            it = m_built.erase(it);
+        }
+    }
     updateGeometry();
     _realize();
 }
@@ -132,9 +170,10 @@ const std::vector<int> &RowListView::_heights(int width) const
                 layout->setSizeConstraint(QLayout::SetNoConstraint);
         }
         m_measurer->ensurePolished();
+        const bool sideways = m_orientation == Qt::Horizontal;
         // Rows laid out by their width (a button that moves under a title) learn it first; a hidden
         // widget only hears of a resize when it is shown, so it is told now.
-        if (m_measurer->width() != width) {
+        if (!sideways && m_measurer->width() != width) {
             const QSize before = m_measurer->size();
             m_measurer->resize(width, std::max(1, before.height()));
             QResizeEvent resized(m_measurer->size(), before);
@@ -151,6 +190,12 @@ const std::vector<int> &RowListView::_heights(int width) const
             // before until they are activated, which a hidden row never is: forget them now.
             for (QLayout *layout : m_measurer->findChildren<QLayout *>())
                 layout->invalidate();
+            if (sideways) {
+                const int rowWidth = m_measurer->sizeHint().width();
+                m_heightCache[std::size_t(row)] = std::clamp(
+                    rowWidth, m_measurer->minimumWidth(), std::max(m_measurer->minimumWidth(), m_measurer->maximumWidth()));
+                continue;
+            }
             int height = m_measurer->heightForWidth(width);
             if (height < 0)
                 height = m_measurer->sizeHint().height();
@@ -164,6 +209,8 @@ const std::vector<int> &RowListView::_heights(int width) const
 
 int RowListView::heightForWidth(int width) const
 {
+    if (m_orientation == Qt::Horizontal)
+        return -1;
     const std::vector<int> &heights = _heights(width);
     int total = 0;
     for (int height : heights)
@@ -175,6 +222,16 @@ int RowListView::heightForWidth(int width) const
 
 QSize RowListView::sizeHint() const
 {
+    if (m_orientation == Qt::Horizontal) {
+        // As wide as all rows; a sideways list takes the height it is given.
+        const std::vector<int> &widths = _heights(0);
+        int total = 0;
+        for (int extent : widths)
+            total += extent;
+        if (!widths.empty())
+            total += m_spacing * int(widths.size() - 1);
+        return {total, height() > 0 ? height() : 0};
+    }
     const int w = width() > 0 ? width() : 400;
     return {w, heightForWidth(w)};
 }
@@ -232,10 +289,19 @@ void RowListView::_realize()
         return;
     m_realizing = true;
     const int count = m_model ? m_model->rowCount() : 0;
-    const std::vector<int> &heights = _heights(width());
+    const bool sideways = m_orientation == Qt::Horizontal;
+    const bool mirrored = sideways && layoutDirection() == Qt::RightToLeft;
+    const std::vector<int> &heights = _heights(_measureWidth());
     const QRect shown = _shownPart();
-    const int from = shown.isEmpty() ? 1 : shown.top() - m_overscan;
-    const int to = shown.isEmpty() ? 0 : shown.bottom() + m_overscan;
+    // The shown part along the list, counted from its start edge.
+    int shownFrom = shown.top();
+    int shownTo = shown.bottom();
+    if (sideways) {
+        shownFrom = mirrored ? width() - 1 - shown.right() : shown.left();
+        shownTo = mirrored ? width() - 1 - shown.left() : shown.right();
+    }
+    const int from = shown.isEmpty() ? 1 : shownFrom - m_overscan;
+    const int to = shown.isEmpty() ? 0 : shownTo + m_overscan;
     const QWidget *focus = QApplication::focusWidget();
 
     int top = 0;
@@ -250,7 +316,10 @@ void RowListView::_realize()
                 m_built[row] = built;
                 m_bind(built, m_model->index(row, 0));
             }
-            built->setGeometry(0, top, width(), height);
+            if (!sideways)
+                built->setGeometry(0, top, width(), height);
+            else
+                built->setGeometry(mirrored ? width() - top - height : top, 0, height, this->height());
             built->show();
         } else if (built) {
             _release(row);
@@ -267,6 +336,10 @@ void RowListView::_realize()
         }
     }
     m_realizing = false;
+    if (m_built != m_lastBuilt) {
+        m_lastBuilt = m_built;
+        emit rowsBuilt();
+    }
 }
 
 void RowListView::_watchAncestors()
@@ -331,6 +404,9 @@ void RowListView::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
         invalidateRows();
-    else if (event->type() == QEvent::LayoutDirectionChange && m_measurer)
-        m_measurer->setLayoutDirection(layoutDirection());
+    else if (event->type() == QEvent::LayoutDirectionChange) {
+        if (m_measurer)
+            m_measurer->setLayoutDirection(layoutDirection());
+        _realize(); // a sideways list runs from the other edge now
+    }
 }
