@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 
+#include <algorithm>
+
 namespace {
 
 constexpr QColor dialogGreen = AppColors::argb(0xFF10B981);
@@ -48,6 +50,7 @@ AuditDecisionDialog::AuditDecisionDialog(Kind kind, const AuditCourse &course, b
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents); // as high as its content allows
     scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     auto *content = new QWidget;
     auto *body = new QVBoxLayout(content);
@@ -105,6 +108,8 @@ AuditDecisionDialog::AuditDecisionDialog(Kind kind, const AuditCourse &course, b
     body->addWidget(m_error);
     scroll->setWidget(content);
     column()->addWidget(scroll, 1);
+    m_scroll = scroll;
+    _fitContent();
 
     auto *actions = new QHBoxLayout;
     actions->setSpacing(10);
@@ -157,10 +162,20 @@ void AuditDecisionDialog::_confirm()
         m_error->setText(lang::pick(m_isAr, QStringLiteral("Enter at least 5 characters of feedback."),
             QStringLiteral("يرجى إدخال 5 أحرف على الأقل في ملاحظات المراجعة.")));
         m_error->show(); // until the dialog closes
-        refit();
+        _fitContent();
         return;
     }
     accept();
+}
+
+void AuditDecisionDialog::_fitContent()
+{
+    // The content shows whole up to a height; beyond it, it scrolls.
+    constexpr int tallest = 460;
+    QWidget *content = m_scroll->widget();
+    content->adjustSize();
+    m_scroll->setMinimumHeight(std::min(content->sizeHint().height(), tallest));
+    refit();
 }
 
 bool AuditDecisionDialog::eventFilter(QObject *watched, QEvent *event)

@@ -22,6 +22,7 @@
 class AuditCourse;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class TextLabel;
 
 class AuditDecisionDialog : public DialogFrame {
@@ -43,9 +44,11 @@ protected:
 
 private:
     void _confirm();
+    void _fitContent();
 
     Kind m_kind;
     bool m_isAr = false;
+    QScrollArea *m_scroll = nullptr;
     QPlainTextEdit *m_field = nullptr;
     TextLabel *m_error = nullptr;
     QPushButton *m_cancel = nullptr;
