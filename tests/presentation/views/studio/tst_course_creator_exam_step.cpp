@@ -278,7 +278,7 @@ void TestCourseCreatorExamStep::addRemoveAndTheLastQuestion()
     QCOMPARE(key<QPlainTextEdit>(dialog, u"course_creator_question_field_5"_s)->toPlainText(),
         u"Question 5: Enter your technical assessment prompt..."_s);
     QCOMPARE(key<QLineEdit>(dialog, u"course_creator_question_5_option_1"_s)->text(),
-        u"Option A: Primary correct specification."_s);
+        u"Option A: Primary correct answer."_s);
     QCOMPARE(dialog->state().examQuestions[4]->points, qint64(5));
 
     // Removing the second question moves the later ones up, with their keys.

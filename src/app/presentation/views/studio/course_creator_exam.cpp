@@ -26,7 +26,7 @@ QStringList addedOptions(bool ar)
         return {QStringLiteral("الخيار أ: الإجابة الصحيحة الأساسية."), QStringLiteral("الخيار ب: أسلوب بديل."),
             QStringLiteral("الخيار ج: طريقة قديمة."), QStringLiteral("الخيار د: إعداد غير متوافق.")};
     }
-    return {QStringLiteral("Option A: Primary correct specification."), QStringLiteral("Option B: Alternative approach."),
+    return {QStringLiteral("Option A: Primary correct answer."), QStringLiteral("Option B: Alternative approach."),
         QStringLiteral("Option C: Deprecated method."), QStringLiteral("Option D: Non-compliant configuration.")};
 }
 
