@@ -11,6 +11,7 @@
 #include "core/constants/api_constants.h"
 #include "core/localization/app_localizations.h"
 #include "core/platform/preference_store.h"
+#include "core/services/native_drop_service.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_theme.h"
 #include "data/models/instructor_course_detail.h"
@@ -18,6 +19,7 @@
 #include "presentation/widgets/modal_dialog.h"
 #include "support/await.h"
 #include "support/fake_academy_server.h"
+#include "support/mp4_boxes.h"
 #include "support/spin.h"
 
 #include <QAbstractButton>
@@ -25,6 +27,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -138,6 +141,18 @@ int main(int argc, char **argv)
                                        Json{{"id", 3}, {"name", "Film, Video & Photography"}}})}});
     server.on("GET", "/api/courses/certification-config").reply(200, Json{{"min_exam_questions", 20}});
     const QString cover = coverPicture(out);
+    // A course folder: two sections of short lessons and a project archive; a document to drop.
+    const QString courseFolder = QDir(out).filePath(u"Color_Grading_Course"_s);
+    for (const QString &section : {u"01_Primary_Correction"_s, u"02_Look_Design"_s}) {
+        QDir().mkpath(courseFolder + u'/' + section);
+        for (int l = 1; l <= 2; ++l) {
+            QByteArray movie = mp4::fileOfSeconds(quint32(95 * l + 40));
+            movie.append(QByteArray(3'400'000 * l, '\0'));
+            mp4::writeFile(courseFolder + u'/' + section + u"/0%1_grading_pass.mp4"_s.arg(l), movie);
+        }
+    }
+    mp4::writeFile(courseFolder + u"/project_files.zip"_s, QByteArray(2'600'000, 'z'));
+    mp4::writeFile(QDir(out).filePath(u"brief.docx"_s), QByteArray(48'000, 'd'));
 
     QStringList written;
     QWidget window;
@@ -191,6 +206,33 @@ int main(int argc, char **argv)
                 key<QAbstractButton>(frame, u"course_creator_primary_action_btn"_s)->click();
                 save(frame, u"creator_step%1_%2_%3.png"_s.arg(step).arg(edit ? u"edit"_s : u"create"_s, lang));
             }
+            delete frame;
+        }
+        {
+            // The curriculum step: scanning a course folder, after the import (summary card and
+            // badges), and a dropped file whose type is none of the menu's labelled ones.
+            ModalDialog *frame = openCreator(false, false);
+            QTest::keyClicks(key<QLineEdit>(frame, u"course_title_field"_s), u"Cinematic Color Grading"_s);
+            QTest::keyClicks(key<QLineEdit>(frame, u"course_price_field"_s), u"49"_s);
+            key<QAbstractButton>(frame, u"course_creator_primary_action_btn"_s)->click();
+            QTest::keyClicks(key<QLineEdit>(frame, u"course_creator_curriculum_folder_path_field"_s), courseFolder);
+            key<QAbstractButton>(frame, u"course_creator_curriculum_import_btn"_s)->click();
+            const QString scanning = out + u"/creator_curriculum_scanning_%1.png"_s.arg(lang);
+            if (frame->grab().save(scanning)) // at once: the scan runs
+                written << scanning;
+            auto *creator = qobject_cast<CourseCreatorDialog *>(frame->content());
+            waitFor([&] { return creator->state().lastScanSummary.has_value(); }, 10000);
+            save(frame, u"creator_curriculum_imported_%1.png"_s.arg(lang));
+            if (auto *scroll = key<QScrollArea>(frame, u"course_creator_scroll"_s))
+                scroll->ensureWidgetVisible(key(frame, u"course_creator_curriculum_lesson_badge_1_2"_s), 0, 40);
+            save(frame, u"creator_curriculum_lessons_%1.png"_s.arg(lang));
+            engine::ChannelList dropped{QFile::encodeName(QDir(out).filePath(u"brief.docx"_s)).toStdString()};
+            NativeDropService::instance().handleMethodCall(engine::MethodCall{"onFilesDropped", dropped});
+            waitFor([&] { return creator->state().projectAssets.size() == 2; }, 5000);
+            settle(100);
+            if (auto *scroll = key<QScrollArea>(frame, u"course_creator_scroll"_s))
+                scroll->ensureWidgetVisible(key(frame, u"course_creator_curriculum_resource_type_2"_s), 0, 120);
+            save(frame, u"creator_curriculum_resource_types_%1.png"_s.arg(lang));
             delete frame;
         }
         {

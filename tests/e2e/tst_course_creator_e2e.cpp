@@ -10,6 +10,7 @@
 #include "data/services/requests_under_way.h"
 #include "presentation/views/studio/course_creator_dialog.h"
 #include "presentation/views/studio/creator_studio_view.h"
+#include "presentation/views/studio/file_picker_helper.h"
 #include "presentation/widgets/inline_banner.h"
 #include "support/app_journey.h"
 #include "support/demo_academy.h"
@@ -19,9 +20,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -43,6 +48,7 @@ private slots:
 
     void instructorOpensTheCreatorFromTheStudio();
     void instructorEditsTheDeclinedCourse();
+    void instructorImportsAFolderOfVideos();
 
 private:
     DemoAcademy m_academy;
@@ -175,6 +181,53 @@ void TestCourseCreatorEndToEnd::instructorEditsTheDeclinedCourse()
     QCOMPARE(app.text(u"course_creator_exam_total_points"_s), u"15 Total Pts"_s);
     QCOMPARE(app.find<QLineEdit>(u"course_creator_question_2_option_3"_s)->text(), u"Option 3"_s);
     QCOMPARE(app.text(u"course_creator_exam_policy_counter"_s), u"2 / 5 Questions (Required)"_s);
+
+    QVERIFY(app.click(u"course_creator_close_btn"_s));
+    QVERIFY(app.waitUntilGone(u"course_creator_dialog"_s));
+}
+
+// The curriculum from a folder: two short copies of the sample lesson and an archive, typed into
+// the path field and imported with Enter; then on to the exam step.
+void TestCourseCreatorEndToEnd::instructorImportsAFolderOfVideos()
+{
+    QTemporaryDir disk;
+    QVERIFY(disk.isValid());
+    const QString folder = disk.filePath(u"Studio_Lighting"_s);
+    QVERIFY(QDir().mkpath(folder));
+    const QString sample = testsupport::sampleMediaPath(u"lesson.mp4"_s);
+    QVERIFY(QFile::copy(sample, folder + u"/01_key_light.mp4"_s));
+    QVERIFY(QFile::copy(sample, folder + u"/02_fill_light.mp4"_s));
+    QFile archive(folder + u"/scenes.zip"_s);
+    QVERIFY(archive.open(QIODevice::WriteOnly) && archive.write(QByteArray(2048, 'z')) == 2048);
+    archive.close();
+
+    AppJourney app(m_academy.baseUrl());
+    QVERIFY(app.start());
+    QVERIFY(app.signIn(u"instructor"_s));
+    QVERIFY(app.waitFor(u"creator_studio_view"_s));
+    QVERIFY(testsupport::waitForRequestsToEnd());
+    QVERIFY(app.click(u"studio_create_course_btn"_s));
+    QVERIFY(app.waitFor(u"course_creator_dialog"_s));
+    QVERIFY(app.type(u"course_title_field"_s, u"Studio Lighting"_s));
+    QVERIFY(app.type(u"course_price_field"_s, u"25"_s));
+    app.press(Qt::Key_Return);
+    QVERIFY(app.waitFor(u"course_creator_curriculum_folder_path_field"_s));
+
+    QVERIFY(app.type(u"course_creator_curriculum_folder_path_field"_s, folder));
+    app.press(Qt::Key_Return);
+    QVERIFY(app.waitForText(u"course_creator_curriculum_summary_text"_s,
+        u"Imported 1 Modules, 2 Lessons (24 secs), and 1 Resource Files from \"Studio_Lighting\". You can edit any "
+        u"details below."_s));
+    const QString size = FilePickerHelper::formatBytes(QFileInfo(sample).size());
+    QVERIFY(app.scrollToFind(u"course_creator_curriculum_lesson_badge_1_2"_s, u"course_creator_dialog"_s));
+    QCOMPARE(app.text(u"course_creator_curriculum_lesson_badge_1_2"_s), u"Local File · "_s + size);
+    QCOMPARE(app.text(u"course_creator_curriculum_lesson_title_1_1"_s), u"01. Key Light"_s);
+    QCOMPARE(app.text(u"course_creator_curriculum_lesson_duration_1_2"_s), u"12 secs"_s);
+    QCOMPARE(app.text(u"course_creator_curriculum_module_title_1"_s), u"Module 01: Complete Course Curriculum"_s);
+    QCOMPARE(app.text(u"course_creator_step_label_1"_s), u"2. Curriculum & Resources (2 Lessons • 1 Files)"_s);
+    QCOMPARE(app.text(u"course_title_field"_s), u"<no course_title_field>"_s); // the basics are hidden
+    QVERIFY(app.click(u"course_creator_primary_action_btn"_s));
+    QVERIFY(app.waitFor(u"course_creator_certificate_yes_card"_s));
 
     QVERIFY(app.click(u"course_creator_close_btn"_s));
     QVERIFY(app.waitUntilGone(u"course_creator_dialog"_s));

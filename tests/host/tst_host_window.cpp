@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDropEvent>
 #include <QFile>
 #include <QLabel>
@@ -96,6 +97,7 @@ private slots:
     void menuCommandsBecomeMessages();
     void withoutChannels();
     void droppedFiles();
+    void dropsOnAWindowOverIt();
     void exitReleasesTheEngine();
     void programEndsWithCodeZeroWhenTheWindowCloses();
     void programEndsWithCodeTwoWhenTheStartUpFails();
@@ -316,6 +318,36 @@ void TestHostWindow::droppedFiles()
     // After the window has let go of its channels, it takes no drops.
     window->close();
     QVERIFY(!dragEntered(native, &files));
+    QTest::qWait(20);
+    QCOMPARE(m_received.size(), 1);
+}
+
+// A dialog of the app covers most of the window (the course creator): a drop on it lands on the
+// dialog's own window, and must reach the app as well. A window of its own (no transient parent)
+// is not the host's.
+void TestHostWindow::dropsOnAWindowOverIt()
+{
+    const auto window = createWindow();
+    QVERIFY(window);
+    QDialog over(window->centralWidget());
+    over.resize(300, 200);
+    over.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&over));
+    QVERIFY(over.windowHandle()->transientParent() == window->windowHandle());
+    QWidget apart;
+    apart.resize(200, 100);
+    apart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&apart));
+
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QStringLiteral("/home/sam/Course"))});
+    QVERIFY(dragEntered(over.windowHandle(), &files));
+    drop(over.windowHandle(), &files);
+    QTRY_COMPARE(m_received.size(), 1);
+    QVERIFY(m_received.front().call.argument == engine::ChannelValue(engine::ChannelList{"/home/sam/Course"}));
+
+    QVERIFY(!dragEntered(apart.windowHandle(), &files));
+    drop(apart.windowHandle(), &files);
     QTest::qWait(20);
     QCOMPARE(m_received.size(), 1);
 }

@@ -97,6 +97,9 @@ QPushButton[variant="text"], QPushButton[variant="noticeAction"] { background: t
 QPushButton[variant="text"]:hover, QPushButton[variant="noticeAction"]:hover { background: @hover@; }
 QPushButton[variant="text"]:focus, QPushButton[variant="noticeAction"]:focus { border: 2px solid @highlight@; padding: 8px 10px; }
 QPushButton[variant="noticeAction"] { color: @highlight@; }
+QPushButton[variant="filterChip"] { background: transparent; color: @textMuted@; border: 1px solid @outline@; border-radius: 14px; padding: 4px 12px; }
+QPushButton[variant="filterChip"]:checked { background: rgba(16, 185, 129, 0.18); color: @success@; border-color: @success@; font-weight: 700; }
+QPushButton[variant="filterChip"]:focus { border: 2px solid @highlight@; padding: 3px 11px; }
 QToolButton { background: transparent; border: none; border-radius: 8px; padding: 6px; color: @textPrimary@; }
 QToolButton:hover { background: @hover@; }
 QToolButton:focus { border: 2px solid @highlight@; padding: 4px; }

@@ -86,7 +86,8 @@ bool QtMainWindow::OnCreate()
     m_systemMenuChannel.emplace(host::systemMenuChannelName, sender);
     m_fileDropChannel.emplace(host::fileDropChannelName, sender);
 
-    windowHandle()->installEventFilter(this);
+    // Drops on the window and on the app's windows over it (a dialog covering most of it).
+    qApp->installEventFilter(this);
     setAcceptDrops(true);
     m_acceptingDrops = true;
 
@@ -121,8 +122,7 @@ bool QtMainWindow::OnCreate()
 void QtMainWindow::OnDestroy()
 {
     if (m_acceptingDrops) {
-        if (QWindow *window = windowHandle())
-            window->removeEventFilter(this);
+        qApp->removeEventFilter(this);
         setAcceptDrops(false);
         m_acceptingDrops = false;
     }
@@ -260,6 +260,19 @@ void QtMainWindow::closeEvent(QCloseEvent *event)
         QCoreApplication::exit(0);
 }
 
+bool QtMainWindow::_takesDropsFor(QObject *watched) const
+{
+    // This window's own, or one of the app's windows opened over it (a dialog's window has it as
+    // its transient parent).
+    if (!watched || !watched->isWindowType())
+        return false;
+    for (auto *window = static_cast<QWindow *>(watched); window; window = window->transientParent()) {
+        if (window == windowHandle())
+            return true;
+    }
+    return false;
+}
+
 bool QtMainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == this && event->type() == QEvent::Paint && m_awaitingFirstPaint) {
@@ -273,7 +286,7 @@ bool QtMainWindow::eventFilter(QObject *watched, QEvent *event)
             host::trace(line.constData());
         });
     }
-    if (watched == windowHandle() && m_acceptingDrops) {
+    if (m_acceptingDrops && _takesDropsFor(watched)) {
         switch (event->type()) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {

@@ -56,6 +56,7 @@ protected:
 private:
     bool OnCreate();
     void OnDestroy(); // safe to run more than once
+    bool _takesDropsFor(QObject *watched) const;
     void _buildMenu();
     void _addAppMenus(const QList<QMenu *> &menus);
 

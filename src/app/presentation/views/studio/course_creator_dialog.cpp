@@ -11,6 +11,7 @@
 #include "data/services/api_service_instructor.h"
 #include "presentation/pages/page_task.h"
 #include "presentation/views/studio/course_creator_basics_step.h"
+#include "presentation/views/studio/course_creator_curriculum_step.h"
 #include "presentation/views/studio/course_creator_exam_step.h"
 #include "presentation/views/studio/course_creator_flow.h"
 #include "presentation/views/studio/course_creator_prefill.h"
@@ -177,8 +178,13 @@ void CourseCreatorDialog::_loadLiveCertificationConfig()
 
 void CourseCreatorDialog::_handleNativeDrop(const QStringList &paths)
 {
-    // Dropped lesson videos and resources join the curriculum step.
-    Q_UNUSED(paths);
+    // Dropped folders, videos and files join the curriculum, which comes to the front.
+    if (m_closed || m_state.isClosed || paths.isEmpty() || m_state.isSubmitting || !m_curriculum)
+        return;
+    const int before = m_state.currentStep;
+    m_curriculum->handleDrop(paths);
+    if (m_state.currentStep != before)
+        m_scroll->verticalScrollBar()->setValue(0);
 }
 
 // ----- The frame -----------------------------------------------------------------------------
@@ -207,6 +213,8 @@ void CourseCreatorDialog::_build()
     m_basics = new CourseCreatorBasicsStep(m_state, isAdmin(), [this] { _applyState(); }, contents);
     m_stepContents[0] = m_basics;
     steps->addWidget(m_basics);
+    m_curriculum = new CourseCreatorCurriculumStep(m_state, [this] { _applyState(); }, contents);
+    m_stepContents[1] = m_curriculum;
     m_exam = new CourseCreatorExamStep(m_state, [this] { _applyState(); }, contents);
     m_stepContents[2] = m_exam;
     for (int i = 1; i < CourseCreatorState::stepCount; ++i) {
@@ -244,7 +252,9 @@ void CourseCreatorDialog::_build()
 void CourseCreatorDialog::_applyTabOrder()
 {
     // The current step's controls, then the footer, then the header's close button.
-    QWidget *last = m_state.currentStep == 2 ? m_exam->lastControl() : m_basics->lastControl();
+    QWidget *last = m_state.currentStep == 2 ? m_exam->lastControl()
+        : m_state.currentStep == 1           ? m_curriculum->lastControl()
+                                             : m_basics->lastControl();
     setTabOrder(last, m_cancel);
     setTabOrder(m_cancel, m_back);
     setTabOrder(m_back, m_primary);
@@ -409,6 +419,7 @@ void CourseCreatorDialog::_applyState()
     for (int i = 0; i < CourseCreatorState::stepCount; ++i)
         m_stepContents[size_t(i)]->setVisible(i == current);
     m_basics->applyState();
+    m_curriculum->applyState();
     m_exam->applyState();
     _applyTabOrder();
 
@@ -497,10 +508,15 @@ void CourseCreatorDialog::_release()
     // The drop subscription first, then the texts and every draft. Answers under way are dropped
     // when they arrive: none of the dialog's requests is current any more.
     m_dropSubscription.cancel();
+    m_state.isClosed = true;
     m_state.categoriesLoad.finish();
     m_state.certificationLoad.finish();
     m_state.thumbnailPick.finish();
     m_state.promoVideoPick.finish();
+    m_state.folderPick.finish();
+    m_state.folderImport.finish();
+    m_state.lessonVideoPick.finish();
+    m_state.resourcePick.finish();
     for (QString *text : {&m_state.title, &m_state.price, &m_state.description, &m_state.thumbnail,
              &m_state.promoVideo, &m_state.examTitle, &m_state.folderPath, &m_state.customCategory})
         text->clear();

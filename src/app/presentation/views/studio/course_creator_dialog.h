@@ -42,6 +42,7 @@
 
 class BusyButton;
 class CourseCreatorBasicsStep;
+class CourseCreatorCurriculumStep;
 class CourseCreatorExamStep;
 class InlineBanner;
 class ModalDialog;
@@ -114,6 +115,7 @@ private:
     std::array<QLabel *, CourseCreatorState::stepCount> m_stepLabels{};
     QScrollArea *m_scroll = nullptr;
     CourseCreatorBasicsStep *m_basics = nullptr;
+    CourseCreatorCurriculumStep *m_curriculum = nullptr;
     CourseCreatorExamStep *m_exam = nullptr;
     std::array<QWidget *, CourseCreatorState::stepCount> m_stepContents{};
     InlineBanner *m_banner = nullptr;

@@ -31,7 +31,8 @@ struct CourseCreatorState {
     int currentStep = 0;
     bool isSubmitting = false;     // the publication runs (disables close, Cancel/Back, primary, pickers)
     bool policiesAccepted = false; // the instructor-policy checkbox of step 3
-    bool isScanningFolder = false;
+    bool isScanningFolder = false; // a folder import runs (one at a time)
+    bool isClosed = false;         // the creator has closed: late results change nothing
     std::optional<QString> titleError;
     std::optional<QString> priceError;
     std::optional<QString> customCategoryError;
@@ -81,6 +82,11 @@ struct CourseCreatorState {
     // The two pickers of the basics step.
     ActionState thumbnailPick;
     ActionState promoVideoPick;
+    // The curriculum step's pickers and its folder import.
+    ActionState folderPick;
+    ActionState folderImport;
+    ActionState lessonVideoPick;
+    ActionState resourcePick;
 
     // Lessons over all modules.
     qint64 lessonCount() const;
