@@ -383,8 +383,13 @@ ShownWidget read(QWidget *widget)
     }
     seen.labels = describe(widget);
     for (QWidget *child : widget->findChildren<QWidget *>()) {
-        if (shown(child) && !child->objectName().isEmpty() && !seen.parts.contains(child->objectName()))
-            seen.parts.insert(child->objectName(), withoutIsolates(rawText(child)));
+        if (!shown(child))
+            continue;
+        const QString text = withoutIsolates(rawText(child));
+        if (!child->objectName().isEmpty() && !seen.parts.contains(child->objectName()))
+            seen.parts.insert(child->objectName(), text);
+        if (!text.isEmpty())
+            seen.texts << text;
     }
     seen.properties = plainProperties(widget);
     return seen;
@@ -396,12 +401,13 @@ QString describe(QWidget *widget)
         return QStringLiteral("(nothing)");
     QStringList texts;
     for (QWidget *child : widget->findChildren<QWidget *>()) {
-        if (!shown(child))
+        const QString text = shown(child) ? withoutIsolates(rawText(child)) : QString();
+        if (text.isEmpty())
             continue;
-        if (auto *label = qobject_cast<QLabel *>(child); label && !label->text().isEmpty())
-            texts << child->objectName() + QStringLiteral("=") + withoutIsolates(label->text());
-        else if (auto *button = qobject_cast<QAbstractButton *>(child); button && !button->text().isEmpty())
-            texts << child->objectName() + QStringLiteral("=[") + withoutIsolates(button->text()) + QStringLiteral("]");
+        if (qobject_cast<QAbstractButton *>(child))
+            texts << child->objectName() + QStringLiteral("=[") + text + QStringLiteral("]");
+        else
+            texts << child->objectName() + QStringLiteral("=") + text;
     }
     return texts.join(QStringLiteral(" | "));
 }

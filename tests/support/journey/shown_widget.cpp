@@ -19,6 +19,7 @@ QVariantMap ShownWidget::toMap() const
         {QStringLiteral("items"), items},
         {QStringLiteral("labels"), labels},
         {QStringLiteral("parts"), parts},
+        {QStringLiteral("texts"), texts},
         {QStringLiteral("properties"), properties},
     };
 }
@@ -40,6 +41,7 @@ ShownWidget ShownWidget::fromMap(const QVariantMap &map)
     shown.items = map.value(QStringLiteral("items")).toStringList();
     shown.labels = map.value(QStringLiteral("labels")).toString();
     shown.parts = map.value(QStringLiteral("parts")).toMap();
+    shown.texts = map.value(QStringLiteral("texts")).toStringList();
     shown.properties = map.value(QStringLiteral("properties")).toMap();
     return shown;
 }

@@ -27,6 +27,7 @@ struct ShownWidget {
     QStringList items; // a drop-down list's entries
     QString labels;    // the texts of the visible labels and buttons inside it ("key=text | ...")
     QVariantMap parts; // the visible widgets with keys inside it: key -> what it shows
+    QStringList texts; // what the visible widgets inside it show, those that show a text
     QVariantMap properties; // its other readable properties of plain kinds (numbers, texts, flags)
 
     // The shapes the tests used on widgets.
