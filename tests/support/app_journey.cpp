@@ -258,6 +258,13 @@ void AppJourney::press(Qt::Key key, Qt::KeyboardModifiers modifiers)
     _ask(asked);
 }
 
+void AppJourney::typeHere(const QString &text)
+{
+    QVariantMap asked = step("typeHere");
+    asked.insert(QStringLiteral("text"), text);
+    _ask(asked);
+}
+
 bool AppJourney::choose(const QString &key, const QString &entry, int ms)
 {
     QVariantMap asked = step("choose", key);

@@ -78,6 +78,8 @@ public:
     bool type(const QString &key, const QString &text, int ms = 30000);
     // A key press on the widget that has the keyboard focus (else the newest window).
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Types `text` key by key into the widget that has the keyboard focus.
+    void typeHere(const QString &text);
     // Opens the drop-down list with that key and picks the entry that shows `entry`, by keys.
     bool choose(const QString &key, const QString &entry, int ms = 30000);
 

@@ -54,6 +54,10 @@ QVariant carryOut(const QVariantMap &step)
             Qt::KeyboardModifiers(step.value(QStringLiteral("modifiers")).toInt()));
         return true;
     }
+    if (op == u"typeHere") {
+        screen::typeHere(step.value(QStringLiteral("text")).toString());
+        return true;
+    }
     if (op == u"choose")
         return screen::choose(key, step.value(QStringLiteral("entry")).toString(), ms);
     if (op == u"scrollToFind")

@@ -250,15 +250,33 @@ bool type(const QString &key, const QString &text, int ms)
     return true;
 }
 
-void press(Qt::Key key, Qt::KeyboardModifiers modifiers)
+namespace {
+
+// The widget that takes the keys: the one with the keyboard focus, else the newest window.
+QWidget *keyTarget()
 {
     QWidget *target = QApplication::focusWidget();
     if (const QList<QWidget *> windows = windowsNewestFirst(); !target && !windows.isEmpty())
         target = windows.first()->focusWidget() ? windows.first()->focusWidget() : windows.first();
-    if (!target)
-        return;
-    QTest::keyClick(target, key, modifiers);
-    pump();
+    return target;
+}
+
+} // namespace
+
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    if (QWidget *target = keyTarget()) {
+        QTest::keyClick(target, key, modifiers);
+        pump();
+    }
+}
+
+void typeHere(const QString &text)
+{
+    if (QWidget *target = keyTarget()) {
+        QTest::keyClicks(target, text);
+        pump();
+    }
 }
 
 bool choose(const QString &key, const QString &entry, int ms)

@@ -27,6 +27,7 @@ bool waitForText(const QString &key, const QString &expected, int ms);
 bool click(const QString &key, QPoint at, int ms);
 bool type(const QString &key, const QString &text, int ms);
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers);
+void typeHere(const QString &text);
 bool choose(const QString &key, const QString &entry, int ms);
 QWidget *scrollToFind(const QString &key, const QString &within, int ms);
 
