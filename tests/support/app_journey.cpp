@@ -108,7 +108,9 @@ bool AppJourney::start()
 
     // The program under test: the sanitized one in the sanitizer pass (its runtime first).
     const QString sanitized = qEnvironmentVariable("ORVANA_SANITIZED_PROGRAM");
-    const QString path = sanitized.isEmpty() ? qEnvironmentVariable("ORVANA_PROGRAM") : sanitized;
+    const QString path = !sanitized.isEmpty() ? sanitized
+        : qEnvironmentVariableIsSet("ORVANA_PROGRAM") ? qEnvironmentVariable("ORVANA_PROGRAM")
+                                                     : QStringLiteral(ORVANA_PROGRAM_PATH);
     QString preload = QStringLiteral(ORVANA_JOURNEY_DRIVER_PATH);
     if (!sanitized.isEmpty())
         preload.prepend(qEnvironmentVariable("ORVANA_SANITIZER_PRELOAD") + QLatin1Char(' '));
@@ -166,7 +168,7 @@ void AppJourney::stop()
         program->process.waitForFinished(10000);
     }
     const bool clean = program->process.exitStatus() == QProcess::NormalExit && program->process.exitCode() == 0;
-    if (quitAsked && !clean && !QTest::currentTestFailed()) {
+    if (quitAsked && !clean && QTest::currentTestFunction() && !QTest::currentTestFailed()) {
         QTest::qFail(qPrintable(QStringLiteral("the program ended badly (%1 %2)")
                                     .arg(program->process.exitStatus() == QProcess::CrashExit ? "crash" : "exit code")
                                     .arg(program->process.exitCode())),
@@ -270,6 +272,45 @@ bool AppJourney::choose(const QString &key, const QString &entry, int ms)
     QVariantMap asked = step("choose", key);
     asked.insert(QStringLiteral("entry"), entry);
     return _ask(asked, ms).toBool();
+}
+
+QImage AppJourney::picture(const QString &key) const
+{
+    return _ask(step("picture", key)).value<QImage>();
+}
+
+namespace {
+
+// Whether a picture shows a frame of the test media: it is colourful from edge to edge, where an
+// empty surface is dark (with, at most, the watermark's few light lines).
+bool showsVideo(const QImage &picture)
+{
+    if (picture.isNull())
+        return false;
+    int lit = 0;
+    int sampled = 0;
+    for (int y = 0; y < picture.height(); y += 8) {
+        for (int x = 0; x < picture.width(); x += 8) {
+            ++sampled;
+            lit += qGray(picture.pixel(x, y)) > 48 ? 1 : 0;
+        }
+    }
+    return sampled > 0 && lit * 4 >= sampled;
+}
+
+} // namespace
+
+bool AppJourney::waitForVideo(const QString &key, int ms) const
+{
+    QImage first;
+    const bool shown = QTest::qWaitFor([&] { return showsVideo(first = picture(key)); }, ms);
+    if (shown && QTest::qWaitFor([&] {
+            const QImage next = picture(key);
+            return showsVideo(next) && next != first;
+        }, ms))
+        return true;
+    qWarning("%s shows no playing video", qPrintable(key));
+    return false;
 }
 
 Shown AppJourney::scrollToFind(const QString &key, const QString &within, int ms)

@@ -24,6 +24,7 @@
 #include "support/journey/shown_widget.h"
 #include "support/demo_academy.h"
 
+#include <QImage>
 #include <QPoint>
 #include <QSize>
 #include <QTemporaryDir>
@@ -82,6 +83,14 @@ public:
     void typeHere(const QString &text);
     // Opens the drop-down list with that key and picks the entry that shows `entry`, by keys.
     bool choose(const QString &key, const QString &entry, int ms = 30000);
+
+    // What the visible widget with that key shows on screen, as a picture (the main window's
+    // without a key; null when there is none).
+    QImage picture(const QString &key = {}) const;
+
+    // Waits until the video surface with that key shows a playing video: a colourful picture
+    // (the test media's), then another one.
+    bool waitForVideo(const QString &key, int ms = 30000) const;
 
     // Scrolls the page page by page, as a user does, until a widget with `key` is shown (the rows
     // of a long list are built only while they are in view), and brings it into view. The page is

@@ -9,6 +9,9 @@
 #include "support/journey/screen.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
 #include <QLocalSocket>
 #include <QPointer>
 #include <QTimer>
@@ -62,6 +65,10 @@ QVariant carryOut(const QVariantMap &step)
         return screen::choose(key, step.value(QStringLiteral("entry")).toString(), ms);
     if (op == u"scrollToFind")
         return shownOrNull(screen::scrollToFind(key, step.value(QStringLiteral("within")).toString(), ms));
+    if (op == u"picture") {
+        QWidget *widget = key.isEmpty() ? screen::waitForMainWindow(0) : screen::find(key);
+        return widget ? QVariant(widget->grab().toImage()) : QVariant();
+    }
     if (op == u"mainWindow")
         return shownOrNull(screen::waitForMainWindow(ms));
     if (op == u"describe")

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QWindow>
@@ -398,6 +399,12 @@ ShownWidget read(QWidget *widget)
     if (auto *combo = qobject_cast<QComboBox *>(widget)) {
         for (int i = 0; i < combo->count(); ++i)
             seen.items << combo->itemText(i);
+    }
+    if (auto *tabs = qobject_cast<QTabBar *>(widget)) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            seen.items << tabs->tabText(i);
+            seen.itemAreas << tabs->tabRect(i);
+        }
     }
     seen.labels = describe(widget);
     for (QWidget *child : widget->findChildren<QWidget *>()) {

@@ -17,6 +17,12 @@ QVariantMap ShownWidget::toMap() const
         {QStringLiteral("rightToLeft"), rightToLeft},
         {QStringLiteral("geometry"), geometry},
         {QStringLiteral("items"), items},
+        {QStringLiteral("itemAreas"), [this] {
+             QVariantList areas;
+             for (const QRect &area : itemAreas)
+                 areas << area;
+             return areas;
+         }()},
         {QStringLiteral("labels"), labels},
         {QStringLiteral("parts"), parts},
         {QStringLiteral("texts"), texts},
@@ -39,6 +45,8 @@ ShownWidget ShownWidget::fromMap(const QVariantMap &map)
     shown.rightToLeft = map.value(QStringLiteral("rightToLeft")).toBool();
     shown.geometry = map.value(QStringLiteral("geometry")).toRect();
     shown.items = map.value(QStringLiteral("items")).toStringList();
+    for (const QVariant &area : map.value(QStringLiteral("itemAreas")).toList())
+        shown.itemAreas << area.toRect();
     shown.labels = map.value(QStringLiteral("labels")).toString();
     shown.parts = map.value(QStringLiteral("parts")).toMap();
     shown.texts = map.value(QStringLiteral("texts")).toStringList();

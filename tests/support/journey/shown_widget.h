@@ -24,7 +24,8 @@ struct ShownWidget {
     bool focused = false; // has the keyboard focus
     bool rightToLeft = false;
     QRect geometry;    // in its window
-    QStringList items; // a drop-down list's entries
+    QStringList items; // a drop-down list's entries, a tab bar's tabs
+    QList<QRect> itemAreas; // a tab bar's tabs, in the bar
     QString labels;    // the texts of the visible labels and buttons inside it ("key=text | ...")
     QVariantMap parts; // the visible widgets with keys inside it: key -> what it shows
     QStringList texts; // what the visible widgets inside it show, those that show a text
