@@ -22,12 +22,6 @@ namespace testsupport {
 
 namespace {
 
-// The program's screen: the program opens its window at nine tenths of the work area.
-QSize screenFor(QSize window)
-{
-    return QSize(window.width() * 10 / 9 + 1, window.height() * 10 / 9 + 1);
-}
-
 void pumpFor(int ms)
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
@@ -81,9 +75,9 @@ AppJourney::AppJourney(QString baseUrl, QSize size)
     QSettings settings(m_home->filePath(QStringLiteral(".config/Orvana/Orvana.conf")), QSettings::IniFormat);
     settings.setValue(QStringLiteral("vq_api_base_url_override"), m_baseUrl);
     settings.sync();
-    // The screen the program opens on.
-    QJsonObject screen{{"name", "journey"}, {"x", 0}, {"y", 0}, {"width", screenFor(m_size).width()},
-        {"height", screenFor(m_size).height()}, {"logicalDpi", 96}, {"logicalBaseDpi", 96}, {"dpr", 1}};
+    // The screen the program opens on: the program shows its window maximized, at the screen's size.
+    QJsonObject screen{{"name", "journey"}, {"x", 0}, {"y", 0}, {"width", m_size.width()},
+        {"height", m_size.height()}, {"logicalDpi", 96}, {"logicalBaseDpi", 96}, {"dpr", 1}};
     QFile config(m_home->filePath(QStringLiteral("screen.json")));
     if (config.open(QIODevice::WriteOnly))
         config.write(QJsonDocument(QJsonObject{{"screens", QJsonArray{screen}}}).toJson());

@@ -41,7 +41,7 @@ using Shown = std::optional<ShownWidget>;
 
 class AppJourney {
 public:
-    // `size`: the main window's size (the program sizes it from the screen it opens on).
+    // `size`: the main window's size (the program shows it maximized on a screen of that size).
     explicit AppJourney(QString baseUrl, QSize size = QSize(1440, 900));
     ~AppJourney(); // the program is quit as a user quits it
     AppJourney(const AppJourney &) = delete;
