@@ -369,8 +369,12 @@ void closeWindows()
 {
     if (QWidget *modal = QApplication::activeModalWidget())
         modal->close();
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && window->windowType() == Qt::Window)
+    // Closing one window may delete others (its menus): each is looked at only while it lives.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        windows << window;
+    for (const QPointer<QWidget> &window : std::as_const(windows)) {
+        if (window && window->isVisible() && window->windowType() == Qt::Window)
             window->close();
     }
 }
