@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -74,6 +75,7 @@ private slots:
     void iconAndTextStayOneCentredGroup_data();
     void iconAndTextStayOneCentredGroup();
     void buttonCutsItsTextToItsWidth();
+    void navigationItemShowsItsCutLabelWholeInItsTooltip();
     void longNavigationLabelShrinksBeforeItIsCut();
     void tagIconSitsAtTheStartEdgeBesideTheText_data();
     void tagIconSitsAtTheStartEdgeBesideTheText();
@@ -135,6 +137,20 @@ void TestLabelFittingWidgets::iconAndTextStayOneCentredGroup()
     const int groupRight = std::max(at.iconRight, at.textRight);
     QVERIFY2(std::abs((groupLeft + groupRight) / 2 - image.width() / 2) <= 12,
         qPrintable(QStringLiteral("group %1..%2 of %3").arg(groupLeft).arg(groupRight).arg(image.width())));
+}
+
+void TestLabelFittingWidgets::navigationItemShowsItsCutLabelWholeInItsTooltip()
+{
+    _setLanguage(QStringLiteral("en"));
+    NavItemButton item(NavItemButton::Look::Sidebar, NavigationItem{.labelKey = QStringLiteral("nav_mentor")});
+    item.resize(400, 40);
+    item.show();
+    QTRY_VERIFY(item.toolTip().isEmpty()); // the label fits
+    item.resize(90, 40);
+    item.repaint();
+    // Cut: the tooltip reads the whole label, its ampersands as they are.
+    QTRY_VERIFY(!item.toolTip().isEmpty());
+    QCOMPARE(QTextDocumentFragment::fromHtml(item.toolTip()).toPlainText(), QStringLiteral("Mentor Chat & Q&A"));
 }
 
 void TestLabelFittingWidgets::buttonCutsItsTextToItsWidth()
