@@ -381,8 +381,13 @@ void closeWindows()
 {
     if (QWidget *modal = QApplication::activeModalWidget())
         modal->close();
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && window->windowType() == Qt::Window)
+    // Closing the main window deletes the windows it owns (its menus): each is looked at only while
+    // it still exists.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        windows.append(window);
+    for (const QPointer<QWidget> &window : windows) {
+        if (window && window->isVisible() && window->windowType() == Qt::Window)
             window->close();
     }
 }
