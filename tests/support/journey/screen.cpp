@@ -1,20 +1,26 @@
 #include "support/journey/screen.h"
 
+#include "core/platform/keychain_secret_store.h"
 #include "data/services/network_image_loader.h"
 #include "data/services/requests_under_way.h"
+#include "presentation/widgets/badge_chip.h"
+#include "presentation/widgets/course_thumbnail_image.h"
 #include "presentation/widgets/eliding_button.h"
 #include "presentation/widgets/fit_text_label.h"
 #include "presentation/widgets/inline_banner.h"
 #include "presentation/widgets/line_clamp_label.h"
+#include "presentation/widgets/official_certificate_card.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaProperty>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
@@ -118,7 +124,32 @@ QString rawText(QWidget *widget)
         return rich->toPlainText();
     if (auto *combo = qobject_cast<QComboBox *>(widget))
         return combo->currentText();
+    if (auto *chip = qobject_cast<BadgeChip *>(widget))
+        return chip->text();
     return {};
+}
+
+// What the widgets that paint it themselves show beside a text: a course picture (loading, shown
+// or the fallback; the address and the size of the picture), a certificate's accent colour. A
+// window also tells what the system clipboard holds (its text and formats: what a paste gives).
+QVariantMap paintedState(QWidget *widget)
+{
+    QVariantMap state;
+    if (auto *thumb = qobject_cast<CourseThumbnailImage *>(widget)) {
+        static const char *const statuses[] = {"Loading", "Picture", "Fallback"};
+        state.insert(QStringLiteral("status"), QString::fromLatin1(statuses[int(thumb->status())]));
+        state.insert(QStringLiteral("resolvedUrl"), thumb->resolvedUrl());
+        state.insert(QStringLiteral("pictureSize"), thumb->picture().size());
+    }
+    if (auto *certificate = qobject_cast<OfficialCertificateCard *>(widget))
+        state.insert(QStringLiteral("accentColor"), certificate->accentColor().name(QColor::HexArgb));
+    if (widget->isWindow()) {
+        if (const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData()) {
+            state.insert(QStringLiteral("clipboardText"), clipboard->text());
+            state.insert(QStringLiteral("clipboardFormats"), clipboard->formats());
+        }
+    }
+    return state;
 }
 
 // The direction isolates around amounts and names are not seen.
@@ -369,11 +400,12 @@ void closeWindows()
 {
     if (QWidget *modal = QApplication::activeModalWidget())
         modal->close();
-    // Closing one window may delete others (its menus): each is looked at only while it lives.
+    // Closing the main window deletes the windows it owns (its menus): each is looked at only while
+    // it still exists.
     QList<QPointer<QWidget>> windows;
     for (QWidget *window : QApplication::topLevelWidgets())
-        windows << window;
-    for (const QPointer<QWidget> &window : std::as_const(windows)) {
+        windows.append(window);
+    for (const QPointer<QWidget> &window : windows) {
         if (window && window->isVisible() && window->windowType() == Qt::Window)
             window->close();
     }
@@ -382,7 +414,11 @@ void closeWindows()
 bool waitForRequestsToEnd(int ms)
 {
     return QTest::qWaitFor(
-        [] { return apiRequestsUnderWay() == 0 && NetworkImageLoader::shared().pendingCount() == 0; }, ms);
+        [] {
+            return apiRequestsUnderWay() == 0 && NetworkImageLoader::shared().pendingCount() == 0 &&
+                KeychainSecretStore::jobsUnderWay() == 0;
+        },
+        ms);
 }
 
 ShownWidget read(QWidget *widget)
@@ -421,6 +457,7 @@ ShownWidget read(QWidget *widget)
             seen.texts << text;
     }
     seen.properties = plainProperties(widget);
+    seen.properties.insert(paintedState(widget));
     return seen;
 }
 

@@ -35,7 +35,8 @@ QWidget *scrollToFind(const QString &key, const QString &within, int ms);
 QWidget *waitForMainWindow(int ms);
 // Closes every window, as the user quitting the app.
 void closeWindows();
-// True once the app has no server request and no picture download under way.
+// True once the app has no server request, no picture download and no secret-store job (a
+// session being saved) under way.
 bool waitForRequestsToEnd(int ms);
 
 ShownWidget read(QWidget *widget);
