@@ -75,7 +75,6 @@ private slots:
     void iconAndTextStayOneCentredGroup_data();
     void iconAndTextStayOneCentredGroup();
     void buttonCutsItsTextToItsWidth();
-    void navigationItemShowsItsCutLabelWholeInItsTooltip();
     void longNavigationLabelShrinksBeforeItIsCut();
     void tagIconSitsAtTheStartEdgeBesideTheText_data();
     void tagIconSitsAtTheStartEdgeBesideTheText();
@@ -139,20 +138,6 @@ void TestLabelFittingWidgets::iconAndTextStayOneCentredGroup()
         qPrintable(QStringLiteral("group %1..%2 of %3").arg(groupLeft).arg(groupRight).arg(image.width())));
 }
 
-void TestLabelFittingWidgets::navigationItemShowsItsCutLabelWholeInItsTooltip()
-{
-    _setLanguage(QStringLiteral("en"));
-    NavItemButton item(NavItemButton::Look::Sidebar, NavigationItem{.labelKey = QStringLiteral("nav_mentor")});
-    item.resize(400, 40);
-    item.show();
-    QTRY_VERIFY(item.toolTip().isEmpty()); // the label fits
-    item.resize(90, 40);
-    item.repaint();
-    // Cut: the tooltip reads the whole label, its ampersands as they are.
-    QTRY_VERIFY(!item.toolTip().isEmpty());
-    QCOMPARE(QTextDocumentFragment::fromHtml(item.toolTip()).toPlainText(), QStringLiteral("Mentor Chat & Q&A"));
-}
-
 void TestLabelFittingWidgets::buttonCutsItsTextToItsWidth()
 {
     _setLanguage(QStringLiteral("ar"));
@@ -209,7 +194,9 @@ void TestLabelFittingWidgets::longNavigationLabelShrinksBeforeItIsCut()
     cut.repaint();
     QVERIFY(fits.toolTip().isEmpty());
     QVERIFY(shrinks.toolTip().isEmpty());
-    QCOMPARE(cut.toolTip(), tooLong.toHtmlEscaped());
+    // Read as it is: the ampersand is one, not "&amp;".
+    QCOMPARE(QTextDocumentFragment::fromHtml(cut.toolTip()).toPlainText(), tooLong);
+    QVERIFY(Qt::mightBeRichText(cut.toolTip()));
 }
 
 void TestLabelFittingWidgets::tagIconSitsAtTheStartEdgeBesideTheText_data()
