@@ -116,7 +116,7 @@ void TestWalletAccountEndToEnd::instructorRequestsAPayoutAndSeesItInTheLedger()
     QVERIFY(page->state().wallet.isReady());
 
     // The new request heads the ledger as an outflow; the balance waits for the accountant.
-    const WalletLedgerRow &first = page->state().transactions.front();
+    const WalletLedgerRow &first = page->state().transactions->front();
     QVERIFY2(first.title.startsWith("Payout request #"), qPrintable(first.title));
     QVERIFY(first.title.contains("PayPal"));
     QCOMPARE(first.isInflow, false);
