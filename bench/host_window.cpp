@@ -52,7 +52,7 @@ int main(int argc, char **argv)
     QTextStream console(stdout);
 
     QtMainWindow window(engine::EngineProject{}, [](engine::EngineProject project) {
-        ZERovireDev::Services services{
+        AppRoot::Services services{
             std::make_shared<MemoryPreferenceStore>(), std::make_shared<MemorySecretStore>(), {}};
         AppMainSteps steps = AppMainSteps::standard();
         steps.initializeBaseAddress = {}; // no server needed for a look at the window

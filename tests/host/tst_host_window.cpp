@@ -50,7 +50,7 @@ QtMainWindow::EngineFactory testEngines()
 {
     return [](engine::EngineProject project) -> std::unique_ptr<engine::AppEngine> {
         AppMainSteps steps;
-        ZERovireDev::Services services{std::make_shared<MemoryPreferenceStore>(), std::make_shared<MemorySecretStore>(),
+        AppRoot::Services services{std::make_shared<MemoryPreferenceStore>(), std::make_shared<MemorySecretStore>(),
             [](RootGateContext, QWidget *parent) { return new QLabel(QStringLiteral("gate"), parent); }};
         return std::make_unique<AppEngineImpl>(std::move(project), steps, services);
     };

@@ -15,7 +15,7 @@
 #include "main/app_engine_impl.h"
 #include "main/app_main.h"
 #include "main/engine_view.h"
-#include "main/ze_rovire_dev_state.h"
+#include "main/app_root_state.h"
 #include "presentation/pages/first_frame_build.h"
 #include "presentation/viewmodels/auth_view_model.h"
 #include "support/api_test_fixture.h"
@@ -87,7 +87,7 @@ private slots:
     void languageCommandThroughTheEngine();
 
 private:
-    ZERovireDev::Services services(RootGateFactory gate = &plainGate)
+    AppRoot::Services services(RootGateFactory gate = &plainGate)
     {
         return {m_preferences, std::make_shared<MemorySecretStore>(), std::move(gate)};
     }
@@ -116,7 +116,7 @@ void TestAppMain::cleanup()
 void TestAppMain::startupOrder()
 {
     QStringList log;
-    RunApp runApp = [&log](std::unique_ptr<ZERovireDev> root) {
+    RunApp runApp = [&log](std::unique_ptr<AppRoot> root) {
         log.append(QStringLiteral("root"));
         QVERIFY(root);
     };
@@ -159,8 +159,8 @@ void TestAppMain::baseAddressIsSettledBeforeTheFirstRequest()
         context.sessionHolder();
         return new QLabel(QStringLiteral("gate"), parent);
     };
-    std::unique_ptr<ZERovireDev> root;
-    RunApp runApp = [&root](std::unique_ptr<ZERovireDev> r) { root = std::move(r); };
+    std::unique_ptr<AppRoot> root;
+    RunApp runApp = [&root](std::unique_ptr<AppRoot> r) { root = std::move(r); };
     auto starting = appMain(AppMainSteps::standard(), {m_preferences, secrets, gate}, runApp);
     await(std::move(starting));
     QVERIFY(root);

@@ -8,8 +8,8 @@
 #include "core/services/channel_messenger.h"
 #include "core/services/system_menu_service.h"
 #include "main/root_navigation_gate.h"
-#include "main/ze_rovire_dev.h"
-#include "main/ze_rovire_dev_state.h"
+#include "main/app_root.h"
+#include "main/app_root_state.h"
 #include "presentation/viewmodels/auth_view_model.h"
 #include "presentation/views/about/settings_preferences_dialog.h"
 #include "support/api_test_fixture.h"
@@ -66,7 +66,7 @@ QStringList labels(const QList<QMenu *> &menus)
     return out;
 }
 
-QAction *menuItem(ZERovireDev &root, const char *key)
+QAction *menuItem(AppRoot &root, const char *key)
 {
     for (QMenu *menu : root.menus()) {
         if (auto *action = menu->findChild<QAction *>(QString::fromLatin1(key)))
@@ -101,7 +101,7 @@ private slots:
     void sessionHolderIsCreatedAtItsFirstRead();
 
 private:
-    std::unique_ptr<ZERovireDev> makeRoot(RootGateFactory factory = {});
+    std::unique_ptr<AppRoot> makeRoot(RootGateFactory factory = {});
 
     testsupport::ApiTestFixture m_api;
     std::shared_ptr<CountingPreferenceStore> m_preferences;
@@ -130,7 +130,7 @@ void TestAppRoot::cleanup()
     m_api.stop();
 }
 
-std::unique_ptr<ZERovireDev> TestAppRoot::makeRoot(RootGateFactory factory)
+std::unique_ptr<AppRoot> TestAppRoot::makeRoot(RootGateFactory factory)
 {
     if (!factory) {
         factory = [this](RootGateContext context, QWidget *parent) -> QWidget * {
@@ -140,7 +140,7 @@ std::unique_ptr<ZERovireDev> TestAppRoot::makeRoot(RootGateFactory factory)
             return gate;
         };
     }
-    return std::make_unique<ZERovireDev>(ZERovireDev::Services{m_preferences, m_secrets, factory});
+    return std::make_unique<AppRoot>(AppRoot::Services{m_preferences, m_secrets, factory});
 }
 
 void TestAppRoot::languageRestore_data()
@@ -217,7 +217,7 @@ void TestAppRoot::storedOnlyWhenChanged()
     const auto root = makeRoot();
     QCOMPARE(m_preferences->writes, 0); // a first start writes nothing
     int rebuilds = 0;
-    connect(&root->state(), &ZERovireDevState::localeChanged, this, [&] { ++rebuilds; });
+    connect(&root->state(), &AppRootState::localeChanged, this, [&] { ++rebuilds; });
 
     root->state().setLocale(QStringLiteral("ar"));
     QCOMPARE(m_preferences->writes, 1);
@@ -365,7 +365,7 @@ void TestAppRoot::gateGetsTheRootsParts()
 {
     // The standard gate factory builds the navigation gate inside the frame; the gate reads the
     // session holder in its first build, after its first course-list request has gone out.
-    auto root = std::make_unique<ZERovireDev>(ZERovireDev::Services{m_preferences, m_secrets, {}});
+    auto root = std::make_unique<AppRoot>(AppRoot::Services{m_preferences, m_secrets, {}});
     auto *gate = qobject_cast<RootNavigationGate *>(root->gate());
     QVERIFY(gate);
     QCOMPARE(gate->parentWidget(), root->frame());

@@ -14,7 +14,7 @@ constexpr int firstPaintPatienceMs = 1000;
 
 } // namespace
 
-AppEngineImpl::AppEngineImpl(engine::EngineProject project, AppMainSteps steps, ZERovireDev::Services services)
+AppEngineImpl::AppEngineImpl(engine::EngineProject project, AppMainSteps steps, AppRoot::Services services)
     : m_project(std::move(project)), m_steps(std::move(steps)), m_services(std::move(services)),
       m_deliveries(std::make_unique<QObject>())
 {
@@ -65,7 +65,7 @@ void AppEngineImpl::run()
     m_holdsFirstFrameGate = true;
     // The engine outlives nothing it does not own: the root goes to the view if it still exists.
     QPointer<QObject> alive(m_deliveries.get());
-    RunApp runApp = [this, alive](std::unique_ptr<ZERovireDev> root) {
+    RunApp runApp = [this, alive](std::unique_ptr<AppRoot> root) {
         if (!alive)
             return;
         if (m_view) {
@@ -83,10 +83,10 @@ void AppEngineImpl::run()
     Q_UNUSED(starting);
 }
 
-ZERovireDev *AppEngineImpl::root() const
+AppRoot *AppEngineImpl::root() const
 {
     if (m_view)
-        return qobject_cast<ZERovireDev *>(m_view->root());
+        return qobject_cast<AppRoot *>(m_view->root());
     return m_pendingRoot.get();
 }
 
@@ -125,7 +125,7 @@ void AppEngineImpl::_declareMenus()
 {
     if (!m_menuHandler || !m_view)
         return;
-    if (auto *root = qobject_cast<ZERovireDev *>(m_view->root()))
+    if (auto *root = qobject_cast<AppRoot *>(m_view->root()))
         m_menuHandler(root->menus());
 }
 

@@ -15,7 +15,7 @@
 class AppEngineImpl : public engine::AppEngine {
 public:
     explicit AppEngineImpl(engine::EngineProject project, AppMainSteps steps = AppMainSteps::standard(),
-        ZERovireDev::Services services = {});
+        AppRoot::Services services = {});
     ~AppEngineImpl() override;
 
     const engine::EngineProject &project() const override { return m_project; }
@@ -29,7 +29,7 @@ public:
 
     EngineView *view() const { return m_view; }
     // The root view, once the entry point has handed it over.
-    ZERovireDev *root() const;
+    AppRoot *root() const;
 
 private:
     void _declareMenus();
@@ -38,11 +38,11 @@ private:
 
     engine::EngineProject m_project;
     AppMainSteps m_steps;
-    ZERovireDev::Services m_services;
+    AppRoot::Services m_services;
     bool m_running = false;
     bool m_holdsFirstFrameGate = false;
     QPointer<EngineView> m_view;
-    std::unique_ptr<ZERovireDev> m_pendingRoot; // handed over before a view existed
+    std::unique_ptr<AppRoot> m_pendingRoot; // handed over before a view existed
     std::function<void(const QList<QMenu *> &)> m_menuHandler;
     // Context of the queued message deliveries: those still queued die with the engine.
     std::unique_ptr<QObject> m_deliveries;

@@ -18,7 +18,7 @@ AppMainSteps AppMainSteps::standard()
 }
 
 QCoro::Task<void> appMain(
-    AppMainSteps steps, ZERovireDev::Services services, RunApp runApp, std::function<QWidget *()> rootParent)
+    AppMainSteps steps, AppRoot::Services services, RunApp runApp, std::function<QWidget *()> rootParent)
 {
     try {
         if (steps.initializeBinding)
@@ -34,7 +34,7 @@ QCoro::Task<void> appMain(
         if (steps.initializeFileDrop)
             steps.initializeFileDrop();
         QWidget *parent = rootParent ? rootParent() : nullptr;
-        auto root = std::make_unique<ZERovireDev>(std::move(services), parent);
+        auto root = std::make_unique<AppRoot>(std::move(services), parent);
         if (runApp)
             runApp(std::move(root));
     } catch (...) {

@@ -6,12 +6,12 @@
 //   3. the video component's registration;
 //   4. the receiver of the host's menu channel (SystemMenuService::initialize);
 //   5. the receiver of the host's file-drop channel (NativeDropService::initialize);
-//   6. a new root view ZERovireDev, handed to the engine through `runApp`. It is made inside the
+//   6. a new root view AppRoot, handed to the engine through `runApp`. It is made inside the
 //      widget `rootParent` names at that moment (the engine's view), when there is one: a tree of
 //      widgets moved under another parent is styled anew, every widget of it.
 // Each step is a replaceable function, so that tests can watch the order.
 
-#include "main/ze_rovire_dev.h"
+#include "main/app_root.h"
 
 #include <QCoroTask>
 
@@ -29,9 +29,9 @@ struct AppMainSteps {
     static AppMainSteps standard();
 };
 
-using RunApp = std::function<void(std::unique_ptr<ZERovireDev> root)>;
+using RunApp = std::function<void(std::unique_ptr<AppRoot> root)>;
 
 // Completes once the root view has been handed to `runApp`. Never fails: it is started without
 // being awaited.
 QCoro::Task<void> appMain(
-    AppMainSteps steps, ZERovireDev::Services services, RunApp runApp, std::function<QWidget *()> rootParent = {});
+    AppMainSteps steps, AppRoot::Services services, RunApp runApp, std::function<QWidget *()> rootParent = {});

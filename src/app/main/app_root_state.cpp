@@ -1,4 +1,4 @@
-#include "main/ze_rovire_dev_state.h"
+#include "main/app_root_state.h"
 
 #include "core/localization/app_localizations.h"
 #include "core/platform/preference_store.h"
@@ -9,9 +9,9 @@
 
 using namespace Qt::StringLiterals;
 
-const QString ZERovireDevState::localePreferenceKey = u"vq_app_locale"_s;
+const QString AppRootState::localePreferenceKey = u"vq_app_locale"_s;
 
-ZERovireDevState::ZERovireDevState(
+AppRootState::AppRootState(
     std::shared_ptr<PreferenceStore> preferences, std::shared_ptr<SecretStore> secrets, QObject *parent)
     : QObject(parent),
       m_preferences(preferences ? std::move(preferences) : std::make_shared<SettingsPreferenceStore>()),
@@ -19,33 +19,33 @@ ZERovireDevState::ZERovireDevState(
 {
 }
 
-ZERovireDevState::~ZERovireDevState() = default;
+AppRootState::~AppRootState() = default;
 
-void ZERovireDevState::start()
+void AppRootState::start()
 {
     if (m_started)
         return;
     m_started = true;
     _restoreSavedLocale();
-    QPointer<ZERovireDevState> self(this);
+    QPointer<AppRootState> self(this);
     SystemMenuService::onLanguageSelected = [self](const QString &code) {
         if (self)
             self->setLocale(code);
     };
 }
 
-void ZERovireDevState::setLocale(const QString &code)
+void AppRootState::setLocale(const QString &code)
 {
     _makeCurrent(code);
     _persistLocale(code);
 }
 
-void ZERovireDevState::toggleLocale()
+void AppRootState::toggleLocale()
 {
     setLocale(m_locale == u"en" ? u"ar"_s : u"en"_s);
 }
 
-AuthViewModel &ZERovireDevState::sessionHolder()
+AuthViewModel &AppRootState::sessionHolder()
 {
     if (!m_sessionHolder) {
         m_sessionHolder = std::make_unique<AuthViewModel>(m_secrets, m_preferences);
@@ -56,7 +56,7 @@ AuthViewModel &ZERovireDevState::sessionHolder()
     return *m_sessionHolder;
 }
 
-void ZERovireDevState::_restoreSavedLocale()
+void AppRootState::_restoreSavedLocale()
 {
     std::optional<QString> saved;
     try {
@@ -70,7 +70,7 @@ void ZERovireDevState::_restoreSavedLocale()
         _makeCurrent(*saved);
 }
 
-void ZERovireDevState::_persistLocale(const QString &code)
+void AppRootState::_persistLocale(const QString &code)
 {
     try {
         m_preferences->writeString(localePreferenceKey, code);
@@ -79,7 +79,7 @@ void ZERovireDevState::_persistLocale(const QString &code)
     }
 }
 
-void ZERovireDevState::_makeCurrent(const QString &code)
+void AppRootState::_makeCurrent(const QString &code)
 {
     m_locale = code;
     emit localeChanged(code);

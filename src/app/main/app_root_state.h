@@ -1,5 +1,5 @@
 #pragma once
-// ZERovireDevState: the state of the app root. It owns the interface language (restored from and
+// AppRootState: the state of the app root. It owns the interface language (restored from and
 // stored in the preference store under "vq_app_locale") and the one shared session holder.
 //
 // The language is a language code ("en" at first). Every change emits localeChanged, on which the
@@ -17,15 +17,15 @@ class AuthViewModel;
 class PreferenceStore;
 class SecretStore;
 
-class ZERovireDevState : public QObject {
+class AppRootState : public QObject {
     Q_OBJECT
 public:
     static const QString localePreferenceKey; // "vq_app_locale"
 
     // Null stores mean the program's own (QSettings, the system secret store).
-    explicit ZERovireDevState(std::shared_ptr<PreferenceStore> preferences = nullptr,
+    explicit AppRootState(std::shared_ptr<PreferenceStore> preferences = nullptr,
         std::shared_ptr<SecretStore> secrets = nullptr, QObject *parent = nullptr);
-    ~ZERovireDevState() override;
+    ~AppRootState() override;
 
     // Runs once, before the root's first build: restores the saved language and fills the
     // language hook. Later calls do nothing.

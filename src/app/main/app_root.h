@@ -1,5 +1,5 @@
 #pragma once
-// ZERovireDev: the app root. It holds the root state (language, shared session holder), declares
+// AppRoot: the app root. It holds the root state (language, shared session holder), declares
 // the app's menu bar and builds the application frame: the frame that SystemMenuService's
 // navigator key points at, the theme and texts of the current language, and the root navigation
 // gate as its home page. A language change rebuilds the frame in place: the theme, the layout
@@ -17,9 +17,9 @@ class PreferenceStore;
 class QMenu;
 class QTranslator;
 class SecretStore;
-class ZERovireDevState;
+class AppRootState;
 
-class ZERovireDev : public QWidget {
+class AppRoot : public QWidget {
     Q_OBJECT
 public:
     struct Services {
@@ -28,10 +28,10 @@ public:
         RootGateFactory gateFactory;                  // null: createRootNavigationGate
     };
 
-    explicit ZERovireDev(Services services = {}, QWidget *parent = nullptr);
-    ~ZERovireDev() override;
+    explicit AppRoot(Services services = {}, QWidget *parent = nullptr);
+    ~AppRoot() override;
 
-    ZERovireDevState &state() const { return *m_state; }
+    AppRootState &state() const { return *m_state; }
     QWidget *frame() const { return m_frame; }
     QWidget *gate() const { return m_gate; }
     // The app's menu bar, declared to the engine.
@@ -44,7 +44,7 @@ private:
     enum class LocaleApplication { Start, Rebuild };
     void _applyLocale(LocaleApplication application = LocaleApplication::Rebuild);
 
-    ZERovireDevState *m_state = nullptr;
+    AppRootState *m_state = nullptr;
     AppMenuBar *m_menuBar = nullptr;
     QWidget *m_frame = nullptr;
     QWidget *m_gate = nullptr;

@@ -1,10 +1,10 @@
-#include "main/ze_rovire_dev.h"
+#include "main/app_root.h"
 
 #include "core/localization/app_localizations.h"
 #include "core/services/system_menu_service.h"
 #include "core/theme/app_theme.h"
 #include "main/app_menu_bar.h"
-#include "main/ze_rovire_dev_state.h"
+#include "main/app_root_state.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -13,13 +13,13 @@
 
 using namespace Qt::StringLiterals;
 
-ZERovireDev::ZERovireDev(Services services, QWidget *parent) : QWidget(parent)
+AppRoot::AppRoot(Services services, QWidget *parent) : QWidget(parent)
 {
     setObjectName(u"app_root"_s);
     setWindowTitle(u"Orvana"_s);
-    m_state = new ZERovireDevState(services.preferences, services.secrets, this);
+    m_state = new AppRootState(services.preferences, services.secrets, this);
     m_menuBar = new AppMenuBar(this, [this](const QString &code) { m_state->setLocale(code); });
-    connect(m_state, &ZERovireDevState::localeChanged, this, [this] { _applyLocale(); });
+    connect(m_state, &AppRootState::localeChanged, this, [this] { _applyLocale(); });
 
     // The state starts before the first build: a saved language is in force when the gate is made.
     _applyLocale(LocaleApplication::Start);
@@ -27,7 +27,7 @@ ZERovireDev::ZERovireDev(Services services, QWidget *parent) : QWidget(parent)
     _build(services.gateFactory ? services.gateFactory : RootGateFactory(&createRootNavigationGate));
 }
 
-ZERovireDev::~ZERovireDev()
+AppRoot::~AppRoot()
 {
     // The gate and its pages go before the state whose session holder they may still read.
     delete m_frame;
@@ -36,12 +36,12 @@ ZERovireDev::~ZERovireDev()
         QCoreApplication::removeTranslator(m_qtTranslator.get());
 }
 
-QList<QMenu *> ZERovireDev::menus() const
+QList<QMenu *> AppRoot::menus() const
 {
     return m_menuBar->menus();
 }
 
-void ZERovireDev::_build(const RootGateFactory &gateFactory)
+void AppRoot::_build(const RootGateFactory &gateFactory)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -55,7 +55,7 @@ void ZERovireDev::_build(const RootGateFactory &gateFactory)
     SystemMenuService::navigatorKey.attach(m_frame);
 
     RootGateContext context;
-    ZERovireDevState *state = m_state;
+    AppRootState *state = m_state;
     context.sessionHolder = [state]() -> AuthViewModel & { return state->sessionHolder(); };
     context.onToggleLocale = [state] { state->toggleLocale(); };
     m_gate = gateFactory(std::move(context), m_frame);
@@ -63,7 +63,7 @@ void ZERovireDev::_build(const RootGateFactory &gateFactory)
         frameLayout->addWidget(m_gate);
 }
 
-void ZERovireDev::_applyLocale(LocaleApplication application)
+void AppRoot::_applyLocale(LocaleApplication application)
 {
     const QString code = m_state->locale();
     const bool arabic = AppLocalizations(QStringView(code)).isAr();
