@@ -18,22 +18,27 @@
 // (or a property), never by a key.
 //
 // Keep bind() cheap (it runs as rows scroll into view): set texts, values and checked or enabled
-// states; set a style sheet only when the look really changes.
+// states; set a style sheet only when the look really changes. A row is a QFrame, so a card's
+// look comes from a style sheet on the row itself; a row whose parts move with its width (side by
+// side when wide, stacked when narrow) arranges them in setRowWidth(), which the list calls before
+// it measures or places the row.
 
 #include <QModelIndex>
 #include <QPointer>
 #include <QString>
-#include <QWidget>
+#include <QFrame>
 
 #include <vector>
 
-class LongListRow : public QWidget {
+class LongListRow : public QFrame {
     Q_OBJECT
 public:
-    explicit LongListRow(QWidget *parent = nullptr) : QWidget(parent) { }
+    explicit LongListRow(QWidget *parent = nullptr) : QFrame(parent) { }
 
     // Shows the record of `index` (a row of the list's model, column 0).
     virtual void bind(const QModelIndex &index) = 0;
+    // The row is about to be measured or placed at `width` pixels.
+    virtual void setRowWidth(int width) { Q_UNUSED(width); }
 
     // The row of the list's model this widget shows now; -1 while it waits in the pool.
     int boundRow() const { return m_boundRow; }

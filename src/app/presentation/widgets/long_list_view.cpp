@@ -337,6 +337,7 @@ int LongListView::_rowAt(int y) const
 bool LongListView::_measure(int row, LongListRow *widget)
 {
     const int width = m_measuredWidth;
+    widget->setRowWidth(width);
     int height = widget->hasHeightForWidth() ? widget->heightForWidth(width) : -1;
     if (height < 0)
         height = widget->sizeHint().height();
@@ -599,6 +600,7 @@ void LongListView::_relayout()
 
     for (const auto &[row, widget] : m_built) {
         const QRect place(0, _offsetOf(row), width, _heightOf(row));
+        widget->setRowWidth(width);
         if (widget->geometry() != place)
             widget->setGeometry(place);
         if (widget->isHidden())
@@ -851,7 +853,21 @@ bool LongListView::eventFilter(QObject *watched, QEvent *event)
 void LongListView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    _relayout();
+    // Growing to its new height inside a pass, the list looks at what is in view once more after it.
+    if (m_inRelayout)
+        _scheduleRelayout();
+    else
+        _relayout();
+}
+
+void LongListView::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    // What lies above the list grew or shrank: other rows are in view.
+    if (m_inRelayout)
+        _scheduleRelayout();
+    else
+        _relayout();
 }
 
 void LongListView::showEvent(QShowEvent *event)
