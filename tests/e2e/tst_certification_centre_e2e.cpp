@@ -32,7 +32,7 @@ namespace {
 QStringList codes(const CertificateList &list)
 {
     QStringList out;
-    for (const VerifiedCertificateModel &certificate : list)
+    for (const VerifiedCertificateModel &certificate : *list)
         out << certificate.certificateId();
     return out;
 }
@@ -113,7 +113,7 @@ void TestCertificationCentreEndToEnd::guestSearchesTheRegistryAndVerifiesIds()
     QCOMPARE(codes(page->state().registry.value()), QStringList{"VQ-CERT-2025-0001"});
     page->findChild<QLineEdit *>("registry_search_input")->setText("no such alumnus");
     QTRY_VERIFY_WITH_TIMEOUT(page->state().registry.isReady(), 30000);
-    QVERIFY(page->state().registry.value().empty());
+    QVERIFY(page->state().registry.value()->empty());
     QVERIFY(page->findChild<QWidget *>("registry_empty")->isVisible());
 
     // An unknown id: the academy's message.
