@@ -12,6 +12,7 @@
 //   - the same run against the demo academy process: its catalogue, its thumbnails served by it.
 // Usage: bench_catalog_page [course count]   (run with QT_QPA_PLATFORM=offscreen)
 
+#include "support/sample_media.h"
 #include "support/spin.h"
 
 #include "core/constants/api_constants.h"
@@ -292,7 +293,7 @@ int main(int argc, char **argv)
     // The demo academy's own catalogue, its thumbnails served by the real process from the sample
     // media (scripts/make-sample-media).
     testsupport::DemoAcademy academy;
-    if (!academy.start({}, QStringLiteral(ORVANA_SAMPLE_MEDIA_DIR))) {
+    if (!academy.start({}, testsupport::sampleMediaDir())) {
         out() << "demo academy: did not start\n" << academy.output() << "\n";
         return 0;
     }

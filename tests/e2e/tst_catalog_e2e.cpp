@@ -14,6 +14,7 @@
 #include "support/api_test_fixture.h"
 #include "support/await.h"
 #include "support/demo_academy.h"
+#include "support/sample_media.h"
 #include "support/test_main.h"
 
 #include <QFileInfo>
@@ -46,8 +47,9 @@ private:
 
 void TestCatalogEndToEnd::initTestCase()
 {
-    QVERIFY2(QFileInfo::exists(ORVANA_SAMPLE_MEDIA_DIR "/thumbs/ai-agents.png"), "the sample media is missing");
-    QVERIFY2(m_academy.start({}, ORVANA_SAMPLE_MEDIA_DIR), qPrintable(m_academy.output()));
+    QVERIFY2(QFileInfo::exists(testsupport::sampleMediaPath(QStringLiteral("thumbs/ai-agents.png"))),
+        "the sample media is missing");
+    QVERIFY2(m_academy.start({}, testsupport::sampleMediaDir()), qPrintable(m_academy.output()));
     ApiConstants::resetForTesting();
     ApiConstants::setPreferenceStore(std::make_shared<MemoryPreferenceStore>());
     await(ApiConstants::setRuntimeOverride(m_academy.baseUrl()));

@@ -40,8 +40,9 @@ public:
     }
     void start()
     {
-        // The sanitizer pass names the program built with the sanitizers.
-        process.start(qEnvironmentVariable("ORVANA_TEST_PROGRAM", QStringLiteral(ORVANA_PROGRAM)),
+        // CTest names the program; the sanitizer pass names the one built with the sanitizers.
+        const QString sanitized = qEnvironmentVariable("ORVANA_SANITIZED_PROGRAM");
+        process.start(sanitized.isEmpty() ? qEnvironmentVariable("ORVANA_PROGRAM") : sanitized,
             {QStringLiteral("--second-start-argument")});
     }
     bool said(const char *event) const { return log.contains(QStringLiteral("orvana-host: ") + QLatin1String(event)); }

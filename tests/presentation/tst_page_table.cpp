@@ -30,6 +30,7 @@
 #include "presentation/views/home/academy_home_view.h"
 #include "presentation/views/mentor/mentor_chat_view.h"
 #include "presentation/views/profile/account_view.h"
+#include "presentation/views/studio/creator_studio_view.h"
 #include "presentation/views/support/academy_support_view.h"
 #include "presentation/views/wallet/wallet_view.h"
 #include "presentation/widgets/busy_button.h"
@@ -134,6 +135,9 @@ struct PageRow {
     // How often one load of the page sends its first request (the home page reads the catalogue
     // once for each of its lists).
     int requestsPerLoad = 1;
+    // Other requests of the same load, answered for every check (the studio reads its statistics
+    // and its analytics together).
+    std::vector<std::pair<Route, Json>> alsoAnswered{};
 
     bool makesRequests() const { return !first.method.isEmpty(); }
 };
@@ -225,6 +229,13 @@ const std::vector<PageRow> &pageTable()
                              {"support_message_field", "The lesson video does not start."}},
                 "support_submit_btn"),
             {}, nullptr, "support_ticket_error_notice"},
+        {"creator_studio", [](const PageContext &c) { return new CreatorStudioView(c); }, get("/api/instructor/stats"),
+            Json{{"data", {{"courses", Json::array({Json{{"id", 7}, {"title", "Houdini"}}})}}}},
+            {"studio_refresh_btn", inlinePair("Refresh", "تحديث")}, {},
+            [](const QString &message, const QString &) -> QString {
+                return "Unable to sync studio metrics: " + message;
+            },
+            nullptr, nullptr, 1, {{get("/api/instructor/analytics"), Json{{"analytics", Json::object()}}}}},
         // Stand-ins until their pages are built (each page replaces its row).
         {"admin_console", [](const PageContext &c) { return new AdminCommandCenterView(c); },
             get("/api/admin/overview"), Json{{"users", 3}}, {"stand_in_title", tableText("section_executive")}},
@@ -375,6 +386,8 @@ void TestPageTable::cleanup()
 
 QWidget *TestPageTable::open(const PageRow &row)
 {
+    for (const auto &[route, answer] : row.alsoAnswered)
+        m_fx.server->on(route.method, route.path).reply(200, answer);
     PageContext context = m_academy->context();
     context.session = m_session.get();
     m_page = row.make(context);

@@ -74,6 +74,12 @@ std::shared_ptr<const UserModel> AcademyScenario::signedInAs(const QString &role
     return m_user;
 }
 
+void AcademyScenario::studio(const Json &data, const Json &analytics)
+{
+    m_server.on("GET", "/api/instructor/stats").reply(200, Json{{"success", true}, {"data", data}});
+    m_server.on("GET", "/api/instructor/analytics").reply(200, Json{{"success", true}, {"analytics", analytics}});
+}
+
 std::shared_ptr<const CourseList> AcademyScenario::catalogue(int count)
 {
     Json data = Json::array();

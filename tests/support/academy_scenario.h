@@ -5,6 +5,7 @@
 //   auto user = academy.signedInAs("instructor");   // session routes answer, session token set
 //   academy.catalogue(12);                          // GET /api/courses: 12 courses
 //   academy.courseWithLessons("101", 5);            // GET /api/courses/101 with 5 lessons
+//   academy.studio(data, analytics);                // the studio's statistics and analytics
 //   PageContext context = academy.context();        // the user and the course list, as the gate hands them
 //
 // The records come from the JSON fixtures in tests/data/fixtures (fixture("course.json")), varied
@@ -46,6 +47,9 @@ public:
     std::shared_ptr<const CourseList> catalogue(int count);
     // The course's page answers the course with `lessons` lessons.
     CourseModel courseWithLessons(const QString &id, int lessons);
+    // The instructor's studio: the statistics answer {"data": data} and the analytics answer
+    // {"analytics": analytics}.
+    void studio(const Json &data, const Json &analytics = Json::object());
 
     // What the gate would hand a page now: the signed-in user (none for a guest) and the catalogue.
     PageContext context() const;

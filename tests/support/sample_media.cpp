@@ -7,9 +7,14 @@
 
 namespace testsupport {
 
+QString sampleMediaDir()
+{
+    return QStringLiteral(ORVANA_SAMPLE_MEDIA_DIR);
+}
+
 QString sampleMediaPath(const QString &name)
 {
-    return QStringLiteral(ORVANA_SAMPLE_MEDIA_DIR) + QLatin1Char('/') + name;
+    return sampleMediaDir() + QLatin1Char('/') + name;
 }
 
 QByteArray readSampleMedia(const QString &name)

@@ -1,6 +1,6 @@
 #pragma once
 // The sample lesson media that the build writes (scripts/make-sample-media) into
-// ORVANA_SAMPLE_MEDIA_DIR: lesson.mp4 (12 s), lesson_long.mp4 (60 s), promo.mp4 (6 s) and the HLS
+// sampleMediaDir(): lesson.mp4 (12 s), lesson_long.mp4 (60 s), promo.mp4 (6 s) and the HLS
 // rendition of the lesson in hls/ (index.m3u8 and 2 s segments).
 
 #include <QByteArray>
@@ -10,6 +10,7 @@ namespace testsupport {
 
 class FakeAcademyServer;
 
+QString sampleMediaDir();
 QString sampleMediaPath(const QString &name);
 // The file's bytes; empty when it is missing.
 QByteArray readSampleMedia(const QString &name);

@@ -22,7 +22,7 @@ __attribute__((section(".preinit_array"), used)) void (*const preinitSanitizers)
 
 // The programs a test starts (the demo academy, D-Bus, GStreamer's plugin scanner) are not checked
 // and must not inherit the preloaded runtime; the program under test is started sanitized by its
-// own path (ORVANA_TEST_PROGRAM).
+// own path (ORVANA_SANITIZED_PROGRAM).
 const bool sanitizerPreloadCleared = [] {
     if (qEnvironmentVariableIsSet("ORVANA_SANITIZER_PRELOAD")) {
         unsetenv("LD_PRELOAD");

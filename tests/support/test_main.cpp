@@ -78,7 +78,7 @@ int main(int argc, char *argv[])
     int failures = 0;
     for (const RegisteredTest *test : chosen) {
         const std::unique_ptr<QObject> object = test->make();
-        QTest::setMainSourcePath(test->sourceFile, QT_TESTCASE_BUILDDIR);
+        QTest::setMainSourcePath(test->sourceFile);
         failures += QTest::qExec(object.get(), count, arguments.data());
     }
     return failures;

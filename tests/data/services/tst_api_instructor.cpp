@@ -38,6 +38,31 @@ QCoro::Task<Json> asJson(QCoro::Task<std::vector<T>> task)
     co_return list;
 }
 
+// The studio's records: one fact of each stands for the answer.
+QCoro::Task<Json> asJson(QCoro::Task<InstructorStats> task)
+{
+    const InstructorStats stats = co_await std::move(task);
+    co_return Json(stats.fields().courses.isPresent());
+}
+
+QCoro::Task<Json> asJson(QCoro::Task<InstructorAnalytics> task)
+{
+    const InstructorAnalytics analytics = co_await std::move(task);
+    co_return Json(analytics.fields().shapeError.has_value());
+}
+
+QCoro::Task<Json> asJson(QCoro::Task<void> task)
+{
+    co_await std::move(task);
+    co_return Json();
+}
+
+QCoro::Task<Json> asJson(QCoro::Task<InstructorCourseDetail> task)
+{
+    const InstructorCourseDetail detail = co_await std::move(task);
+    co_return Json(detail.title().value_or(QString()).toStdString());
+}
+
 QCoro::Task<Json> asJson(QCoro::Task<ChatMessageModel> task)
 {
     const ChatMessageModel message = co_await std::move(task);
@@ -47,10 +72,11 @@ QCoro::Task<Json> asJson(QCoro::Task<ChatMessageModel> task)
 const std::map<QString, Call> &calls()
 {
     static const std::map<QString, Call> table = {
-        {"analytics", [](ApiService &api) { return api.getInstructorAnalytics(); }},
-        {"stats", [](ApiService &api) { return api.getInstructorStats(); }},
-        {"courseDetail", [](ApiService &api) { return api.getInstructorCourseDetail(QStringLiteral("c/1")); }},
-        {"resubmit", [](ApiService &api) { return api.resubmitInstructorCourse(42); }},
+        {"analytics", [](ApiService &api) { return asJson(api.getInstructorAnalytics()); }},
+        {"stats", [](ApiService &api) { return asJson(api.getInstructorStats()); }},
+        {"courseDetail",
+            [](ApiService &api) { return asJson(api.getInstructorCourseDetail(QStringLiteral("c/1"))); }},
+        {"resubmit", [](ApiService &api) { return asJson(api.resubmitInstructorCourse(42)); }},
         {"payout",
             [](ApiService &api) {
                 return api.requestPayout({.amount = 12.5,

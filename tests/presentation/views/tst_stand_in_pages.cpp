@@ -11,7 +11,6 @@
 #include "presentation/views/exams/course_exam_view.h"
 #include "presentation/views/exams/exam_and_certification_view.h"
 #include "presentation/views/player/secure_player_view.h"
-#include "presentation/views/studio/creator_studio_view.h"
 #include "presentation/views/studio/instructor_communication_view.h"
 #include "presentation/views/superadmin/super_admin_command_view.h"
 #include "support/academy_scenario.h"
@@ -55,7 +54,6 @@ private slots:
     void cleanup();
 
     void certificationCentreFollowsTheUsersId();
-    void studioReloadsOnTheCounterAndReportsSavedCourses();
     void adminConsoleClampsItsTabAndLoadsTheMailboxes();
     void auditorWorkspaceLoadsPerTab();
     void accountantWorkspaceLoadsOnceAndMovesBetweenTabs();
@@ -122,39 +120,6 @@ void TestStandInPages::certificationCentreFollowsTheUsersId()
     page->setContext(context);
     QVERIFY(page->state().myCertificates.isIdle()); // emptied
     QCOMPARE(count("GET", "/api/certificates"), 1); // the registry is not reloaded
-}
-
-void TestStandInPages::studioReloadsOnTheCounterAndReportsSavedCourses()
-{
-    m_fx.server->on("GET", "/api/instructor/stats").reply(200, Json{{"data", Json::object()}}).delay(100);
-    m_fx.server->on("GET", "/api/instructor/analytics").reply(200, Json::object());
-    int reloads = 0;
-    PageContext context;
-    context.workspaceMode = "superadmin";
-    context.reloadCourses = [&reloads] { ++reloads; };
-    auto *page = show(new CreatorStudioView(context));
-    QVERIFY(page->isAdmin());
-    QTRY_VERIFY(page->state().studio.isReady());
-    QCOMPARE(count("GET", "/api/instructor/stats"), 1);
-    QCOMPARE(count("GET", "/api/instructor/analytics"), 1);
-
-    context.tab = 2;
-    context.workspaceMode = "instructor";
-    page->setContext(context);
-    QCOMPARE(page->section(), InstructorStudioSection::earnings);
-    QVERIFY(!page->isAdmin());
-    settle();
-    QCOMPARE(count("GET", "/api/instructor/stats"), 1);
-
-    context.refreshCounter = 1;
-    page->setContext(context);
-    QTRY_COMPARE(count("GET", "/api/instructor/stats"), 2);
-    QTRY_VERIFY(page->state().studio.isReady());
-
-    click(page, "stand_in_course_saved");
-    QCOMPARE(reloads, 0); // only once its own data is back
-    QTRY_COMPARE(reloads, 1);
-    QCOMPARE(count("GET", "/api/instructor/stats"), 3);
 }
 
 void TestStandInPages::adminConsoleClampsItsTabAndLoadsTheMailboxes()

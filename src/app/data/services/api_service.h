@@ -74,6 +74,9 @@ class CertificateVerificationResult;
 class ChatMessageModel;
 class CourseModel;
 class ExamModel;
+class InstructorAnalytics;
+class InstructorCourseDetail;
+class InstructorStats;
 class LectureNoteModel;
 class ProjectAssetModel;
 class QaDiscussionModel;
@@ -295,10 +298,10 @@ public:
     QCoro::Task<std::vector<Json>> getCategories();
     // The certification settings; never fails: {"success": true, "min_exam_questions": 20}.
     QCoro::Task<Json> getCertificationConfig();
-    QCoro::Task<Json> getInstructorAnalytics();
-    QCoro::Task<Json> getInstructorStats();
-    QCoro::Task<Json> getInstructorCourseDetail(QString courseId);
-    QCoro::Task<Json> resubmitInstructorCourse(qint64 courseId);
+    QCoro::Task<InstructorAnalytics> getInstructorAnalytics();
+    QCoro::Task<InstructorStats> getInstructorStats();
+    QCoro::Task<InstructorCourseDetail> getInstructorCourseDetail(QString courseId);
+    QCoro::Task<void> resubmitInstructorCourse(qint64 courseId);
     QCoro::Task<Json> requestPayout(PayoutRequest request);
     QCoro::Task<std::vector<Json>> getChatConversations();
     QCoro::Task<std::vector<ChatMessageModel>> getConversationMessages(QString conversationId);

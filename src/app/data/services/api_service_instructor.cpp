@@ -162,27 +162,29 @@ QCoro::Task<Json> ApiService::getCertificationConfig()
     co_return fallback;
 }
 
-QCoro::Task<Json> ApiService::getInstructorAnalytics()
+QCoro::Task<InstructorAnalytics> ApiService::getInstructorAnalytics()
 {
     const Client client = m_instance;
     ApiRequest request = ApiRequest::get(QStringLiteral("/api/instructor/analytics"))
                              .withCommonHeaders()
                              .withTimeout(ApiTimeouts::instructorAnalytics)
                              .refusedAs(messageOr(QStringLiteral("Failed to load instructor analytics.")));
-    co_return co_await client->requestObject(std::move(request));
+    const Json answer = co_await client->requestObject(std::move(request));
+    co_return InstructorAnalytics::fromJson(answer);
 }
 
-QCoro::Task<Json> ApiService::getInstructorStats()
+QCoro::Task<InstructorStats> ApiService::getInstructorStats()
 {
     const Client client = m_instance;
     ApiRequest request = ApiRequest::get(QStringLiteral("/api/instructor/stats"))
                              .withCommonHeaders()
                              .withTimeout(ApiTimeouts::instructorStats)
                              .refusedAs(messageOr(QStringLiteral("Failed to load instructor statistics.")));
-    co_return co_await client->requestObject(std::move(request));
+    const Json answer = co_await client->requestObject(std::move(request));
+    co_return InstructorStats::fromJson(answer);
 }
 
-QCoro::Task<Json> ApiService::getInstructorCourseDetail(QString courseId)
+QCoro::Task<InstructorCourseDetail> ApiService::getInstructorCourseDetail(QString courseId)
 {
     const Client client = m_instance;
     requireId(courseId, "course id");
@@ -193,10 +195,11 @@ QCoro::Task<Json> ApiService::getInstructorCourseDetail(QString courseId)
                                  return QStringLiteral("Failed to load course details for editing (HTTP ") +
                                      QString::number(code) + QStringLiteral(").");
                              }));
-    co_return co_await client->requestObject(std::move(request));
+    const Json answer = co_await client->requestObject(std::move(request));
+    co_return InstructorCourseDetail::fromJson(answer);
 }
 
-QCoro::Task<Json> ApiService::resubmitInstructorCourse(qint64 courseId)
+QCoro::Task<void> ApiService::resubmitInstructorCourse(qint64 courseId)
 {
     const Client client = m_instance;
     ApiRequest request = ApiRequest::post(
@@ -204,7 +207,7 @@ QCoro::Task<Json> ApiService::resubmitInstructorCourse(qint64 courseId)
                              .withCommonJsonHeaders()
                              .withTimeout(ApiTimeouts::resubmitInstructorCourse)
                              .refusedAs(messageOr(QStringLiteral("Failed to resubmit course for review.")));
-    co_return co_await client->requestObject(std::move(request));
+    co_await client->requestObject(std::move(request)); // the answer is not read
 }
 
 QCoro::Task<Json> ApiService::requestPayout(PayoutRequest payout)

@@ -5,6 +5,9 @@
 // brings the records they return.
 
 #include "data/models/chat_message_model.h"
+#include "data/models/instructor_analytics.h"
+#include "data/models/instructor_course_detail.h"
+#include "data/models/instructor_stats.h"
 #include "data/services/api_service.h"
 
 #include <QString>

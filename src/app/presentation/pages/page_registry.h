@@ -17,6 +17,7 @@
 //   next.course = std::make_shared<const CourseModel>(course);
 //   openPage(next, PageKind::courseDetail);
 
+#include "presentation/pages/course_creator_request.h"
 #include "presentation/pages/enrolment_request.h"
 #include "presentation/pages/page_context.h"
 
@@ -83,6 +84,10 @@ public:
     void setEnrolmentDialog(EnrolmentDialog dialog) { m_enrolmentDialog = std::move(dialog); }
     const EnrolmentDialog &enrolmentDialog() const { return m_enrolmentDialog; }
 
+    // The course creator the studio opens (course_creator_request.h); empty until one is set.
+    void setCourseCreator(CourseCreator creator) { m_courseCreator = std::move(creator); }
+    const CourseCreator &courseCreator() const { return m_courseCreator; }
+
 private:
     using PlacedFactory = std::function<QWidget *(const PageContext &context, QWidget *parent)>;
     struct Entry {
@@ -91,6 +96,7 @@ private:
     };
     std::map<PageKind, Entry> m_entries;
     EnrolmentDialog m_enrolmentDialog;
+    CourseCreator m_courseCreator;
 };
 
 // Makes the page of `kind` for `context` (through context.pages) and pushes it on the navigation

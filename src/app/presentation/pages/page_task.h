@@ -24,6 +24,7 @@
 
 #include "data/services/api_errors.h"
 #include "presentation/pages/loadable.h"
+#include "presentation/pages/refreshable.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -146,4 +147,53 @@ void trackAction(QObject *owner, ActionState &action, QCoro::Task<T> task,
     auto running = page_detail::runAction<T>(
         std::move(guard), &action, ticket, std::move(task), std::move(done), std::move(apply));
     Q_UNUSED(running);
+}
+
+namespace page_detail {
+
+template <typename T>
+QCoro::Task<bool> runRefresh(
+    QPointer<QObject> owner, Refreshable<T> *target, quint64 ticket, QCoro::Task<T> task, std::function<void()> apply)
+{
+    std::optional<T> value;
+    std::optional<QString> error;
+    try {
+        value.emplace(co_await std::move(task));
+    } catch (const PartialAnswer<T> &partial) {
+        value.emplace(partial.taken());
+        error = partial.failure();
+    } catch (...) {
+        error = apiErrorDisplayText(std::current_exception());
+    }
+    if (!owner || !target->isCurrent(ticket))
+        co_return false; // the page is gone, or a newer load has started
+    if (value)
+        target->setReady(std::move(*value));
+    if (error)
+        target->setFailed(std::move(*error));
+    callSafely(apply);
+    co_return bool(owner);
+}
+
+} // namespace page_detail
+
+// Loads a value the page keeps showing meanwhile (refreshable.h); otherwise as track() above.
+template <typename T>
+void track(QObject *owner, Refreshable<T> &target, QCoro::Task<T> task, std::function<void()> apply)
+{
+    const quint64 ticket = target.startLoading();
+    page_detail::callSafely(apply);
+    QPointer<QObject> guard(owner);
+    auto running = page_detail::runRefresh<T>(std::move(guard), &target, ticket, std::move(task), std::move(apply));
+    Q_UNUSED(running);
+}
+
+// trackAwaited() for a Refreshable: ends true when the owner took the answer (value or failure).
+template <typename T>
+QCoro::Task<bool> trackAwaited(QObject *owner, Refreshable<T> &target, QCoro::Task<T> task, std::function<void()> apply)
+{
+    const quint64 ticket = target.startLoading();
+    page_detail::callSafely(apply);
+    QPointer<QObject> guard(owner);
+    return page_detail::runRefresh<T>(std::move(guard), &target, ticket, std::move(task), std::move(apply));
 }

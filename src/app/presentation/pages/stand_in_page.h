@@ -19,6 +19,7 @@
 
 #include "data/models/json_read.h"
 #include "presentation/pages/loadable.h"
+#include "presentation/pages/settled.h"
 
 #include <QCoroTask>
 
@@ -30,23 +31,6 @@
 #include <functional>
 #include <optional>
 #include <vector>
-
-// Awaits one of several requests that run together: its value, or none when it failed (the first
-// failure awaited is kept in `failure`, so the load can fail with it once all have answered).
-//   auto a = settled(api->opA(), &failure); auto b = settled(api->opB(), &failure);
-//   std::optional<A> va = co_await std::move(a); ...; if (failure) std::rethrow_exception(failure);
-template <typename T>
-QCoro::Task<std::optional<T>> settled(QCoro::Task<T> task, std::exception_ptr *failure)
-{
-    try {
-        T value = co_await std::move(task);
-        co_return std::optional<T>(std::move(value));
-    } catch (...) {
-        if (!*failure)
-            *failure = std::current_exception();
-    }
-    co_return std::nullopt;
-}
 
 class InlineBanner;
 class LedgerSkeletonList;

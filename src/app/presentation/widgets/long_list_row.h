@@ -39,6 +39,9 @@ public:
     virtual void bind(const QModelIndex &index) = 0;
     // The row is about to be measured or placed at `width` pixels.
     virtual void setRowWidth(int width) { Q_UNUSED(width); }
+    // The row went back to the pool (its keys are already gone): a row may let go of what it made
+    // for the record it showed.
+    virtual void released() { }
 
     // The row of the list's model this widget shows now; -1 while it waits in the pool.
     int boundRow() const { return m_boundRow; }

@@ -29,12 +29,14 @@ bool holdsFocus(const QWidget *widget)
     return focus && (focus == widget || widget->isAncestorOf(focus));
 }
 
-// The scroll area whose viewport shows `widget`, nearest first.
+// The scroll area that scrolls `widget` up and down, nearest first (a table's sideways area in
+// between does not).
 QAbstractScrollArea *scrollAreaOf(const QWidget *widget)
 {
     for (QWidget *up = widget->parentWidget(); up; up = up->parentWidget()) {
         if (auto *area = qobject_cast<QAbstractScrollArea *>(up)) {
-            if (area->viewport()->isAncestorOf(widget))
+            if (area->viewport()->isAncestorOf(widget) &&
+                area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
                 return area;
         }
     }
@@ -192,6 +194,7 @@ void LongListView::_onRowsRemoved(const QModelIndex &parent, int first, int last
             widget->hide();
             widget->_clearKeys();
             widget->m_boundRow = -1;
+            widget->released();
             m_spare.push_back(widget);
             continue;
         }
@@ -385,6 +388,7 @@ void LongListView::_measureIdle()
     }
     m_measurer->_clearKeys();
     m_measurer->m_boundRow = -1;
+    m_measurer->released();
     if (measured) {
         if (anchor > 0)
             _scrollBy(_offsetOf(anchor) - anchorTop);
@@ -428,6 +432,7 @@ void LongListView::_recycle(int row)
     widget->hide();
     widget->_clearKeys();
     widget->m_boundRow = -1;
+    widget->released();
     m_spare.push_back(widget);
     m_built.erase(it);
 }
@@ -557,6 +562,7 @@ void LongListView::_relayout()
         if (sample == m_measurer) {
             m_measurer->_clearKeys();
             m_measurer->m_boundRow = -1;
+            m_measurer->released();
         }
     }
 
@@ -868,6 +874,18 @@ void LongListView::moveEvent(QMoveEvent *event)
         _scheduleRelayout();
     else
         _relayout();
+}
+
+void LongListView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Rows may read the language in bind(): they show their records again, at their new heights.
+    if (event->type() == QEvent::LanguageChange) {
+        for (auto &[row, widget] : m_built)
+            _bind(widget, row);
+        _resetHeights();
+        _scheduleRelayout();
+    }
 }
 
 void LongListView::showEvent(QShowEvent *event)

@@ -27,6 +27,8 @@
 // the list into the controls of the rows on screen, in row order, and on to what follows the list.
 // A row holding the focus is never reused while it does. A click on a row makes it current.
 //
+// Another language binds every built row again and measures the rows anew.
+//
 // The model changes the list follows: a reset (new records; every built row binds again), rows
 // inserted or removed, changed data (those rows bind again) and a new order (a sort model).
 
@@ -99,6 +101,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

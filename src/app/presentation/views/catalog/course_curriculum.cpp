@@ -1,5 +1,7 @@
 #include "presentation/views/catalog/course_curriculum.h"
 
+#include "core/utils/money_text.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -75,7 +77,7 @@ QString CourseCurriculum::priceText(double amount, bool isAr)
 {
     if (!(amount > 0) || !std::isfinite(amount))
         return isAr ? u"مجاني"_s : u"FREE"_s;
-    return u"$"_s + QString::number(amount, 'f', 2) + u" USD"_s;
+    return moneyText(amount) + u" USD"_s;
 }
 
 QStringList CourseCurriculum::learningOutcomes(const CourseModel &course, bool isAr)

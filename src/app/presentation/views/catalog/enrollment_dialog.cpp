@@ -4,6 +4,7 @@
 #include "core/constants/app_colors.h"
 #include "core/localization/app_localizations.h"
 #include "core/localization/language.h"
+#include "core/utils/money_text.h"
 #include "core/platform/url_opener.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
@@ -170,7 +171,7 @@ double EnrollmentDialog::effectivePrice(const CourseModel &course)
 
 QString EnrollmentDialog::usd(double amount)
 {
-    return lang::isolatedLtr(u"$"_s + QString::number(amount, 'f', 2) + u" USD"_s);
+    return lang::isolatedLtr(moneyText(amount) + u" USD"_s);
 }
 
 QString EnrollmentDialog::returnAddress()

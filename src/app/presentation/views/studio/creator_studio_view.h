@@ -1,38 +1,103 @@
 #pragma once
-// CreatorStudioView (stand-in): the instructor's studio. Loads its studio data (statistics and
-// analytics together) when it starts and whenever the refresh counter changes. The section (the
-// context's tab: overview, courses, earnings, policies) is read on every change and shown at
-// once, without a reload. isAdmin is true in the "admin" and "superadmin" modes. After a course
-// was created or edited it reloads its own data and then calls reloadCourses.
+// CreatorStudioView: the instructor's studio, one page for the four studio destinations (overview,
+// courses, earnings, policies; the context's tab). It loads the instructor's statistics and
+// analytics together once, again when the refresh counter changes, on Refresh, after a course was
+// created or edited and after a resubmission; a change of section alone never loads (the section
+// shows at once what the page holds). isAdmin is true in the "admin" and "superadmin" modes.
+//
+// The figures of the last load stay on screen while a new load runs and after a failure, which
+// shows its banner under the header. A load that stops at a value of the wrong kind keeps the
+// figures it took before it (StudioFigures::updatedWith). The newest load wins.
+//
+// Create and edit open the course creator registered in the page registry
+// (PageRegistry::setCourseCreator); after it closes with a result the studio reloads, then calls
+// reloadCourses and shows its notice. Edit first loads the course's editor view under a progress.
+//
+// A page of the page pattern (presentation/pages/page_task.h).
 
-#include "data/models/json_read.h"
+#include "data/models/studio_course_row.h"
+#include "data/models/studio_figures.h"
+#include "presentation/pages/course_creator_request.h"
+#include "presentation/pages/loadable.h"
 #include "presentation/pages/page_context.h"
-#include "presentation/pages/stand_in_page.h"
+#include "presentation/pages/refreshable.h"
 #include "presentation/views/studio/instructor_studio_section.h"
 
+#include <QWidget>
+
+#include <array>
+#include <map>
 #include <memory>
+#include <optional>
+
+class ApiService;
+class InlineBanner;
+class QBoxLayout;
+class QPushButton;
+class QVBoxLayout;
+class StudioCoursesSection;
+class StudioOverviewSection;
+class StudioPoliciesSection;
+class TagLabel;
+class TextLabel;
 
 struct CreatorStudioViewState {
-    Loadable<Json> studio;
+    Refreshable<StudioFigures> figures;
+    ActionState creator;  // the course creator is open
+    ActionState editLoad; // an edited course's editor view is loading
+    std::map<QString, ActionState> resubmits; // by course id
 };
 
-class CreatorStudioView : public StandInPage {
+class CreatorStudioView : public QWidget {
     Q_OBJECT
 public:
+    // Below this width the header's buttons go under its texts.
+    static constexpr int narrowBelow = 960;
+
     explicit CreatorStudioView(PageContext context, QWidget *parent = nullptr);
     void setContext(PageContext context);
-    const CreatorStudioViewState &state() const { return m_state; }
 
+    const CreatorStudioViewState &state() const { return m_state; }
     InstructorStudioSection section() const;
     bool isAdmin() const;
 
+protected:
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void _build();
+    QWidget *_buildHeader();
+    QWidget *_sectionWidget(InstructorStudioSection section);
+    void _applyState();
+    void _applyWidth();
+
     void _loadStudioData();
-    void _courseSaved();
-    void _applyState() override;
+    void _openCourseCreatorDialog();
+    void _openCourseEditorDialog(const StudioCourseRow &row);
+    void _runCourseCreator(CourseCreatorRequest request);
+    QCoro::Task<void> _afterCourseSaved(CourseCreatorResult result, bool edited);
+    void _reportSavedCourse(const CourseCreatorResult &result, bool edited, bool admin);
+    void _resubmitCourse(const StudioCourseRow &row);
 
     PageContext m_context;
     std::shared_ptr<ApiService> m_api;
     CreatorStudioViewState m_state;
-    bool m_reportAfterLoad = false; // a saved course: call reloadCourses once the reload is done
+    std::optional<bool> m_shownNarrow;
+
+    QVBoxLayout *m_column = nullptr;
+    QBoxLayout *m_headerLayout = nullptr;
+    QBoxLayout *m_buttonsLayout = nullptr;
+    QWidget *m_buttons = nullptr;
+    TagLabel *m_eyebrow = nullptr;
+    TextLabel *m_title = nullptr;
+    TextLabel *m_subtitle = nullptr;
+    QPushButton *m_refresh = nullptr;
+    QPushButton *m_create = nullptr;
+    InlineBanner *m_error = nullptr;
+    QVBoxLayout *m_sectionsLayout = nullptr;
+    StudioOverviewSection *m_overview = nullptr;
+    StudioCoursesSection *m_courses = nullptr;
+    QWidget *m_earnings = nullptr;
+    StudioPoliciesSection *m_policies = nullptr;
 };

@@ -13,14 +13,12 @@ QCoro::Task<InstructorCommunicationViewState::Inbox> loadInbox(std::shared_ptr<A
     InstructorCommunicationViewState::Inbox inbox;
     try {
         auto statsTask = api->getInstructorStats();
-        const Json stats = co_await std::move(statsTask);
-        const Json data = stats.is_object() && stats.contains("data") && stats.at("data").is_object() ? stats.at("data")
-                                                                                                      : Json::object();
-        if (data.contains("courses") && data.at("courses").is_array()) {
-            for (const Json &course : data.at("courses")) {
-                if (course.is_object())
-                    inbox.courses.push_back(course);
-            }
+        const InstructorStats stats = co_await std::move(statsTask);
+        if (const auto *courses = stats.fields().courses.value()) {
+            for (const StudioCourseRow &course : *courses)
+                inbox.courses.push_back(
+                    Json{{"id", course.id().toStdString()}, {"title", course.title().toStdString()},
+                        {"title_ar", course.titleAr().toStdString()}});
         }
     } catch (...) {
     }

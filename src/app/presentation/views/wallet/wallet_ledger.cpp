@@ -93,13 +93,6 @@ double tierSum(const std::vector<WalletLedgerRow> &rows, const QStringList &word
     return sum;
 }
 
-std::optional<QString> dollars(double value)
-{
-    if (!std::isfinite(value))
-        return std::nullopt;
-    return u"$"_s + QString::number(value, 'f', 2);
-}
-
 QString referralLink(const QString &baseUrl, const QString &referralCode)
 {
     return baseUrl + u"/register?ref="_s + (referralCode.isEmpty() ? u"PENDING"_s : referralCode);

@@ -55,9 +55,6 @@ std::vector<WalletLedgerRow> filtered(const std::vector<WalletLedgerRow> &rows, 
 // count again in tier 1 for "direct"); amounts that are not finite are skipped.
 double tierSum(const std::vector<WalletLedgerRow> &rows, const QStringList &words);
 
-// "$" + the value with two decimals (a negative value as $-5.00); none when it is not finite.
-std::optional<QString> dollars(double value);
-
 // The referral link: the base address + "/register?ref=" + the code, "PENDING" for an empty one.
 QString referralLink(const QString &baseUrl, const QString &referralCode);
 

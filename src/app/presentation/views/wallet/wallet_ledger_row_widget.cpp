@@ -4,6 +4,7 @@
 #include "core/localization/language.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/utils/money_text.h"
 #include "presentation/views/wallet/wallet_ledger.h"
 #include "presentation/widgets/accessibility.h"
 #include "presentation/widgets/decorations.h"
@@ -83,6 +84,6 @@ void WalletLedgerRowWidget::bind(const QModelIndex &index)
     m_title->setText(
         row.hasDescription || !ar ? row.title : (row.isInflow ? u"إيداع في المحفظة"_s : u"خصم من المحفظة"_s));
     m_meta->setText(row.id + u" • "_s + row.date);
-    const std::optional<QString> money = walletledger::dollars(std::fabs(row.amount));
-    m_amount->setText(money ? (row.isInflow ? u"+"_s : u"-"_s) + *money : lang::pick(ar, u"Unavailable"_s, u"غير متاح"_s));
+    m_amount->setText(std::isfinite(row.amount) ? (row.isInflow ? u"+"_s : u"-"_s) + moneyText(std::fabs(row.amount))
+                                                : lang::pick(ar, u"Unavailable"_s, u"غير متاح"_s));
 }

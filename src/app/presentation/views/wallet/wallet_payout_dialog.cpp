@@ -4,6 +4,7 @@
 #include "core/localization/language.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/utils/money_text.h"
 #include "data/models/json_read.h"
 #include "data/services/api_service_instructor.h"
 #include "presentation/pages/page_task.h"
@@ -64,7 +65,7 @@ void WalletPayoutDialog::_build(double balance)
 
     const double maxEligible = walletledger::maxEligiblePayout(balance);
     const QString maxText = QString::number(maxEligible, 'f', 0);
-    const QString balanceText = walletledger::dollars(balance).value_or(lang::pick(ar, u"—"_s, u"—"_s));
+    const QString balanceText = moneyText(balance);
     auto *summary = new TextLabel(TextRole::BodyMedium, panel());
     summary->setObjectName(u"payout_balance_text"_s);
     summary->setWordWrap(true);

@@ -6,6 +6,7 @@
 #include "core/localization/language.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/utils/money_text.h"
 #include "data/models/json_read.h"
 #include "data/models/off_thread.h"
 #include "data/services/api_service_catalogue.h"
@@ -427,8 +428,8 @@ void WalletView::_applyState()
     m_liveBalance->setText(texts.translate(u"wallet_live_balance"));
     m_status->setTag(loading ? u"..."_s : texts.translate(u"wallet_verified_ledger"),
         TagLabel::Look{AppColors::success, 0.14, 0.45, 10, 700, true, 10, 8, 3});
-    const std::optional<QString> balance = walletledger::dollars(m_state.balance);
-    m_balance->setText(balance ? *balance + u" USD"_s : lang::pick(ar, u"Balance unavailable"_s, u"الرصيد غير متاح"_s));
+    m_balance->setText(std::isfinite(m_state.balance) ? moneyText(m_state.balance) + u" USD"_s
+                                                      : lang::pick(ar, u"Balance unavailable"_s, u"الرصيد غير متاح"_s));
     m_policy->setText(buttonText(texts.translate(u"wallet_meps_policy")));
     m_payout->setText(buttonText(texts.translate(u"wallet_request_payout")));
     m_payout->setVisible(m_context.user && m_context.user->canAccessInstructorStudio());
@@ -444,7 +445,7 @@ void WalletView::_applyState()
     m_copy->setAccessibleName(copyText);
     for (int number = 1; number <= 3; ++number) {
         m_tierLabels[number - 1]->setText(lang::pick(ar, tier(number).en, tier(number).ar));
-        m_tierAmounts[number - 1]->setText(walletledger::dollars(tierSum(number)).value_or(unavailable(ar)));
+        m_tierAmounts[number - 1]->setText(moneyText(tierSum(number), unavailable(ar)));
     }
 
     // Ledger.
