@@ -1,6 +1,7 @@
 // The shared long list: rows made only for what the page shows, reused as it scrolls, with their
 // keys on screen only; measured heights; the keyboard; model resets, inserts, removals and sorting.
 
+#include "presentation/widgets/built_list_row.h"
 #include "presentation/widgets/long_list_row.h"
 #include "presentation/widgets/long_list_view.h"
 #include "presentation/widgets/record_list_model.h"
@@ -120,6 +121,8 @@ private slots:
     void aReloadShowsTheNewRecords();
     void insertedAndRemovedRowsMoveTheOthers();
     void sortCyclesAscendingDescendingAndServerOrder();
+    void builtRowsMakeTheirPartsPerRecordAndMeasureThemAtTheWidth();
+    void anotherLanguageBindsAndMeasuresTheRowsAgain();
 };
 
 void TestLongListView::buildsOnlyTheRowsInViewAndReusesThem()
@@ -397,6 +400,69 @@ void TestLongListView::sortCyclesAscendingDescendingAndServerOrder()
     QCOMPARE(page.row(6)->boundRow(), 0);
     sorted.cycleSort(0);
     QCOMPARE(page.row(6)->boundRow(), 1);
+}
+
+void TestLongListView::builtRowsMakeTheirPartsPerRecordAndMeasureThemAtTheWidth()
+{
+    // Cards whose parts are made for each record: a wrapped text, and a button only on even ids.
+    Page page(4);
+    int made = 0;
+    page.list->setRowFactory([&made](QWidget *parent) {
+        return new BuiltListRow(
+            [&made](const QModelIndex &index, QWidget *row) {
+                ++made;
+                const Item &item = recordAt<Item>(index);
+                auto *card = new QWidget(row);
+                card->setObjectName(u"card_%1"_s.arg(item.id));
+                auto *column = new QVBoxLayout(card);
+                column->setContentsMargins(0, 0, 0, 0);
+                auto *text = new QLabel(item.name, card);
+                text->setWordWrap(true);
+                column->addWidget(text);
+                if (item.id % 2 == 0)
+                    column->addWidget(new QPushButton(u"Open"_s, card));
+                return card;
+            },
+            parent);
+    });
+    std::vector<Item> list;
+    const QString longText = u"a text that wraps onto several lines in a list of four hundred pixels, "
+                             "and then onto more lines still, since it goes on and on for a while longer"_s;
+    for (int i = 0; i < 500; ++i)
+        list.push_back({i, i == 1 ? longText : u"item %1"_s.arg(i)});
+    page.model.setRecords(shareList(std::move(list)));
+    QVERIFY(page.show());
+    QTRY_VERIFY(page.key(u"card_2"_s));
+    // Each row is as high as its parts at the list's width.
+    const auto rowOf = [&](int row) { return page.list->rowWidget(row); };
+    QVERIFY(rowOf(1)->height() > 2 * page.key(u"card_1"_s)->findChild<QLabel *>()->fontMetrics().height());
+    QCOMPARE(rowOf(1)->height(), rowOf(1)->heightForWidth(page.list->width()));
+    QCOMPARE(rowOf(2)->y(), rowOf(1)->geometry().bottom() + 1 + 4);
+    QVERIFY(page.key(u"card_2"_s)->findChild<QPushButton *>());
+    QVERIFY(!page.key(u"card_1"_s)->findChild<QPushButton *>());
+
+    // Far down the list: the cards that left are let go, with their keys, and the frames reused.
+    const int madeBefore = made;
+    page.bar()->setValue(page.bar()->maximum());
+    QTRY_VERIFY(page.key(u"card_499"_s));
+    QTRY_VERIFY(!page.key(u"card_2"_s));
+    QVERIFY(page.list->findChildren<BuiltListRow *>().size() <= 20);
+    QVERIFY(made - madeBefore < 60);
+    page.bar()->setValue(0);
+    QTRY_VERIFY(page.key(u"card_2"_s) && page.key(u"card_2"_s)->isVisible());
+}
+
+void TestLongListView::anotherLanguageBindsAndMeasuresTheRowsAgain()
+{
+    Page page;
+    page.model.setRecords(items(20));
+    QVERIFY(page.show());
+    QTRY_VERIFY(page.row(3));
+    bindCount = 0;
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(page.list, &change);
+    QVERIFY(bindCount >= int(page.list->builtRows().size()));
+    QTRY_COMPARE(page.list->height(), 20 * 40);
 }
 
 ORVANA_TEST(TestLongListView)
