@@ -52,6 +52,29 @@ QString cancelledText()
 
 // ----- Resources -----------------------------------------------------------------------------
 
+namespace {
+
+// The resources of an answer: one per element of "resources" that is an object.
+struct ResourceListReader {
+    QString courseId;
+
+    std::vector<ProjectAssetModel> operator()(const Json &body) const
+    {
+        std::vector<ProjectAssetModel> assets;
+        const auto resources = body.find("resources");
+        if (resources == body.end() || !resources->is_array())
+            return assets;
+        assets.reserve(resources->size());
+        for (const Json &entry : *resources) {
+            if (entry.is_object())
+                assets.push_back(ProjectAssetModel::fromJson(entry, courseId));
+        }
+        return assets;
+    }
+};
+
+} // namespace
+
 QCoro::Task<std::vector<ProjectAssetModel>> ApiService::getProjectAssets(QString courseId)
 {
     const Client client = m_instance;
@@ -66,18 +89,8 @@ QCoro::Task<std::vector<ProjectAssetModel>> ApiService::getProjectAssets(QString
         if (response.status != 200)
             co_return {};
         // A long list of resources is read on a worker thread.
-        auto reading = readObjectOffThread(std::move(response), [courseId](const Json &body) {
-            std::vector<ProjectAssetModel> assets;
-            const auto resources = body.find("resources");
-            if (resources == body.end() || !resources->is_array())
-                return assets;
-            assets.reserve(resources->size());
-            for (const Json &entry : *resources) {
-                if (entry.is_object())
-                    assets.push_back(ProjectAssetModel::fromJson(entry, courseId));
-            }
-            return assets;
-        });
+        ResourceListReader read{courseId};
+        auto reading = readObjectOffThread(std::move(response), std::move(read));
         co_return co_await std::move(reading);
     } catch (...) {
         co_return {};
