@@ -162,8 +162,8 @@ void TestStudentWorkspaceEndToEnd::studentDownloadsACourseResource()
     page.show();
     QTest::mouseClick(key<QPushButton>(&page, "assets_course_chip_4"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(page.state().selectedCourseId == "4" && page.state().assets.isReady(), kWait);
-    QCOMPARE(page.state().assets.value().size(), std::size_t(1));
-    const ProjectAssetModel asset = page.state().assets.value().front();
+    QCOMPARE(page.state().assets.value()->size(), std::size_t(1));
+    const ProjectAssetModel asset = page.state().assets.value()->front();
     QVERIFY(asset.canDownload());
     QTest::mouseClick(key<QPushButton>(&page, "assets_download_btn_" + asset.id()), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(page.state().savedPaths.contains(asset.id()), kWait);

@@ -268,10 +268,10 @@ void TestProjectAssetsView::answerOfAnEarlierCourseIsDropped()
     QVERIFY(m_fx.server->waitForRequests(1));
     QTest::mouseClick(key<QPushButton>(page, "assets_course_chip_2"), Qt::LeftButton);
     QTRY_VERIFY(page->state().assets.isReady());
-    QCOMPARE(page->state().assets.value().front().fileName(), QString("new.txt"));
+    QCOMPARE(page->state().assets.value()->front().fileName(), QString("new.txt"));
     QTest::qWait(700);
-    QCOMPARE(page->state().assets.value().size(), std::size_t(1));
-    QCOMPARE(page->state().assets.value().front().fileName(), QString("new.txt"));
+    QCOMPARE(page->state().assets.value()->size(), std::size_t(1));
+    QCOMPARE(page->state().assets.value()->front().fileName(), QString("new.txt"));
 }
 
 void TestProjectAssetsView::downloadsRunSideBySideThenOpenTheFolder()
