@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -26,6 +28,24 @@ using testsupport::await;
 using testsupport::DemoAcademy;
 
 namespace {
+
+// The option of that key, scrolled to with the page's scroll bar as a reader would: the exam's
+// cards are made as they come into view.
+QRadioButton *scrolledToOption(QWidget *page, const QString &name)
+{
+    auto *scroll = page->findChild<QScrollArea *>("course_exam_scroll");
+    QScrollBar *bar = scroll->verticalScrollBar();
+    bar->setValue(0);
+    for (;;) {
+        if (auto *option = page->findChild<QRadioButton *>(name); option && option->isVisible()) {
+            scroll->ensureWidgetVisible(option);
+            return option;
+        }
+        if (bar->value() >= bar->maximum())
+            return nullptr;
+        bar->setValue(bar->value() + scroll->viewport()->height() / 2);
+    }
+}
 
 Json courseOf(const Json &seed, qint64 id)
 {
@@ -161,7 +181,7 @@ void TestEnrollmentExamEndToEnd::studentPassesACourseExamAndSeesTheCertificate()
         const QString name = QString("course_exam_option_%1_%2")
                                  .arg(jsonread::textForm(question["id"]))
                                  .arg(question["correct_option_index"].get<int>());
-        auto *option = page->findChild<QRadioButton *>(name);
+        QRadioButton *option = scrolledToOption(page.get(), name);
         QVERIFY2(option, qPrintable(name));
         QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(4, option->height() / 2));
     }
