@@ -126,6 +126,11 @@ void TestStudentWorkspaceEndToEnd::studentAsksUpvotesAndChatsWithTheInstructor()
 
     // Upvote a question of another student: the academy's count.
     const QaDiscussionModel other = page.state().questions().back();
+    // End on the list brings the last question into view (its card is made then).
+    auto *questions = key<QWidget>(&page, "mentor_questions");
+    questions->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(questions, Qt::Key_End);
+    QTRY_VERIFY(key<QPushButton>(&page, "mentor_upvote_btn_" + other.id()));
     QTest::mouseClick(key<QPushButton>(&page, "mentor_upvote_btn_" + other.id()), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(page.state().questions().back().upvotes(), other.upvotes() + 1, kWait);
 
