@@ -626,10 +626,14 @@ void LongListView::_scheduleRelayout()
     if (m_relayoutPosted)
         return;
     m_relayoutPosted = true;
-    QTimer::singleShot(0, this, [this] {
-        m_relayoutPosted = false;
-        _relayout();
-    });
+    // A posted call, handled with the layout requests it usually follows.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_relayoutPosted = false;
+            _relayout();
+        },
+        Qt::QueuedConnection);
 }
 
 void LongListView::_applyHeight()

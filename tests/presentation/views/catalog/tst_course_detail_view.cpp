@@ -36,13 +36,14 @@ using Kind = CourseTeaserSource::Media::Kind;
 
 namespace {
 
-// The widget of that key as the page shows it once the events already posted are handled (the
-// curriculum's cards are made when its list is laid out; a replaced body is deleted then).
+// The widget of that key as the page shows it once the layout work already posted is done (the
+// curriculum's cards are made when its list is laid out); a replaced body may still hold its old
+// one, hidden, until it is deleted.
 template <typename T = QWidget>
 T *key(QWidget *root, const QString &name)
 {
     QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
     const QList<T *> found = root->findChildren<T *>(name);
     for (T *widget : found) {
         if (widget->isVisibleTo(root))
