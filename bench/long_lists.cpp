@@ -24,6 +24,8 @@
 #include "data/services/api_service.h"
 #include "presentation/pages/page_context.h"
 #include "presentation/views/assets/project_assets_view.h"
+#include "presentation/views/catalog/course_detail_view.h"
+#include "presentation/views/exams/course_exam_view.h"
 #include "presentation/views/exams/exam_and_certification_view.h"
 #include "presentation/views/mentor/mentor_chat_view.h"
 #include "presentation/views/wallet/wallet_view.h"
@@ -77,7 +79,9 @@ public:
     using QApplication::QApplication;
 
     QElapsedTimer clock;
-    LongListView *list = nullptr;
+    QWidget *page = nullptr;
+    std::function<bool(QWidget *)> arrived; // the page holds the answer's records
+    QString listKey;
     qint64 listArrived = -1; // ns
     qint64 rowPainted = -1;  // ns, the end of the first row paint after the list arrived
     bool recordStalls = false;
@@ -87,15 +91,15 @@ public:
     {
         const bool topLevel = m_depth == 0;
         ++m_depth;
-        const bool hadRows = list && list->rowCount() > 0;
         const qint64 start = clock.nsecsElapsed();
         const bool result = QApplication::notify(receiver, event);
         const qint64 end = clock.nsecsElapsed();
         --m_depth;
-        if (list && !hadRows && listArrived < 0 && list->rowCount() > 0)
+        if (topLevel && page && listArrived < 0 && arrived && arrived(page))
             listArrived = start;
         if (event->type() == QEvent::Paint && listArrived >= 0 && rowPainted < 0) {
-            if (auto *row = qobject_cast<LongListRow *>(receiver); row && list && row->parentWidget() == list)
+            if (auto *row = qobject_cast<LongListRow *>(receiver);
+                row && row->parentWidget() && row->parentWidget()->objectName() == listKey)
                 rowPainted = end;
         }
         if (topLevel && recordStalls)
@@ -143,6 +147,8 @@ struct PageCase {
     std::function<std::unique_ptr<QWidget>(const PageContext &)> make;
     QString listKey;
     std::function<void(QWidget *)> reveal; // brings the list's tab forward, when it has one
+    // The page holds the answer (by default: its list has rows).
+    std::function<bool(QWidget *)> arrived;
 };
 
 struct Result {
@@ -184,7 +190,14 @@ Result run(TimedApplication &app, testsupport::FakeAcademyServer &server, const 
     app.recordStalls = true;
     std::unique_ptr<QWidget> widget = page.make(context);
     widget->resize(1280, 900);
-    app.list = widget->findChild<LongListView *>(page.listKey);
+    if (page.arrived) {
+        app.arrived = page.arrived;
+    } else {
+        LongListView *list = widget->findChild<LongListView *>(page.listKey);
+        app.arrived = [list](QWidget *) { return list && list->rowCount() > 0; };
+    }
+    app.listKey = page.listKey;
+    app.page = widget.get();
     if (page.reveal)
         page.reveal(widget.get());
     widget->show();
@@ -196,8 +209,13 @@ Result run(TimedApplication &app, testsupport::FakeAcademyServer &server, const 
     result.load = take(app);
 
     // From top to bottom, a viewport at a time, as a reader paging down would.
-    if (app.list) {
-        if (QAbstractScrollArea *area = pageScrollOf(app.list)) {
+    LongListView *list = nullptr;
+    for (LongListView *candidate : widget->findChildren<LongListView *>(page.listKey)) {
+        if (candidate->isVisible())
+            list = candidate;
+    }
+    if (list) {
+        if (QAbstractScrollArea *area = pageScrollOf(list)) {
             QScrollBar *bar = area->verticalScrollBar();
             const int step = std::max(100, area->viewport()->height() - 40);
             for (int guard = 0; guard < 20000; ++guard) {
@@ -210,13 +228,14 @@ Result run(TimedApplication &app, testsupport::FakeAcademyServer &server, const 
                 testsupport::settle(0);
             }
         }
-        result.rowsBuilt = int(app.list->findChildren<LongListRow *>(Qt::FindDirectChildrenOnly).size());
+        result.rowsBuilt = int(list->findChildren<LongListRow *>(Qt::FindDirectChildrenOnly).size());
     }
     testsupport::settle(100);
     result.scroll = take(app);
     result.growthKiB = double(residentKiB() - rssBefore);
 
-    app.list = nullptr;
+    app.page = nullptr;
+    app.arrived = {};
     QElapsedTimer closing;
     closing.start();
     widget.reset();
@@ -293,6 +312,33 @@ std::vector<PageCase> cases()
             if (auto *tabs = page->findChild<KeyedTabBar *>())
                 tabs->tab(1)->click();
         }});
+    all.push_back({u"exam questions"_s, u"GET"_s, u"/api/courses/1/exam"_s,
+        [](int count, const std::string &text) {
+            Json questions = Json::array();
+            for (int i = 0; i < count; ++i)
+                questions.push_back(Json{{"id", "q" + std::to_string(i + 1)}, {"question_text", text},
+                    {"options", {"Bake the lighting", "Render it live", "Use probes"}}, {"points", 5}});
+            return Json{{"exam", {{"id", "e1"}, {"title", "Final exam"}, {"time_limit_minutes", 60},
+                                     {"passing_percentage", 70}, {"questions", questions}}}};
+        },
+        [](const PageContext &context) { return std::make_unique<CourseExamView>(context); },
+        u"course_exam_question_list"_s, {}});
+    all.push_back({u"course curriculum"_s, u"GET"_s, u"/api/courses/1"_s,
+        [](int count, const std::string &text) {
+            Json course = testsupport::AcademyScenario::courseJson(u"1"_s, 0);
+            Json lessons = Json::array();
+            for (int i = 0; i < count; ++i)
+                lessons.push_back(Json{{"id", "1-" + std::to_string(i + 1)}, {"titleEn", text},
+                    {"moduleEn", "Section " + std::to_string(i + 1)}, {"duration", "10:00"}, {"is_preview", i == 0}});
+            course["lessons"] = lessons;
+            course["lessonsCount"] = count;
+            return Json{{"data", course}};
+        },
+        [](const PageContext &context) { return std::make_unique<CourseDetailView>(context); },
+        u"course_detail_sections"_s, {}, [](QWidget *page) {
+            const auto &live = static_cast<CourseDetailView *>(page)->state().liveCourse;
+            return !live.isLoading() && !live.isIdle();
+        }});
     return all;
 }
 
@@ -334,10 +380,14 @@ int main(int argc, char **argv)
     context.user = academy.signedInAs(u"student"_s);
     context.courses = std::make_shared<const CourseList>(CourseList{CourseModel::fromJson(
         testsupport::AcademyScenario::courseJson(u"1"_s))});
+    // The course the opener hands over has no lessons yet: the page's refresh brings them.
+    context.course = std::make_shared<const CourseModel>(
+        CourseModel::fromJson(testsupport::AcademyScenario::courseJson(u"1"_s, 0)));
     // The routes each page reads besides its long list answer with nothing.
     server.on("GET", "/api/courses/1/questions").reply(200, Json{{"questions", Json::array()}});
     server.on("GET", "/api/courses/1/creator-chat").reply(200, Json{{"messages", Json::array()}});
     server.on("GET", "/api/user/certificates").reply(200, Json{{"certificates", Json::array()}});
+    server.on("GET", "/api/courses/1/resources").reply(200, Json{{"resources", Json::array()}});
 
     const std::string shortText = "A short line of text for the row.";
     const std::string longText = repeated(textBytes, "lighting and colour grading notes ");
@@ -348,6 +398,7 @@ int main(int argc, char **argv)
         // The page's other routes answer with nothing again.
         server.on("GET", "/api/courses/1/questions").reply(200, Json{{"questions", Json::array()}});
         server.on("GET", "/api/courses/1/creator-chat").reply(200, Json{{"messages", Json::array()}});
+        server.on("GET", "/api/courses/1/resources").reply(200, Json{{"resources", Json::array()}});
     }
     return 0;
 }
