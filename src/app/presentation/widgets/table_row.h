@@ -55,6 +55,9 @@ public:
     // holds.
     static void addCell(QBoxLayout *row, QWidget *cell, qreal weight);
 
+    // A table's own row class shows a record of its long list here; a row used on its own is given
+    // its content with setKey() and setContent().
+    void bind(const QModelIndex &index) override { Q_UNUSED(index); }
     // The keys of the record shown (taken off when the row goes back to the list's pool).
     void setKey(const QString &key);
     void setContent(const Content &content);
