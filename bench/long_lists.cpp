@@ -178,7 +178,7 @@ Result run(TimedApplication &app, testsupport::FakeAcademyServer &server, const 
     const Json answer = page.answer(count, text);
     const QByteArray body = QByteArray::fromStdString(answer.dump());
     result.answerKiB = double(body.size()) / 1024.0;
-    server.on(page.method, page.path).handle([body](const testsupport::RecordedRequest &) {
+    server.on(page.method.toLatin1(), page.path).handle([body](const testsupport::RecordedRequest &) {
         return testsupport::FakeReply::bytes(200, body, "application/json");
     });
     testsupport::settle(100);
