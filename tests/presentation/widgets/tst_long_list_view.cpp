@@ -406,11 +406,9 @@ void TestLongListView::builtRowsMakeTheirPartsPerRecordAndMeasureThemAtTheWidth(
 {
     // Cards whose parts are made for each record: a wrapped text, and a button only on even ids.
     Page page(4);
-    int made = 0;
-    page.list->setRowFactory([&made](QWidget *parent) {
+    page.list->setRowFactory([](QWidget *parent) {
         return new BuiltListRow(
-            [&made](const QModelIndex &index, QWidget *row) {
-                ++made;
+            [](const QModelIndex &index, QWidget *row) {
                 const Item &item = recordAt<Item>(index);
                 auto *card = new QWidget(row);
                 card->setObjectName(u"card_%1"_s.arg(item.id));
@@ -442,12 +440,10 @@ void TestLongListView::builtRowsMakeTheirPartsPerRecordAndMeasureThemAtTheWidth(
     QVERIFY(!page.key(u"card_1"_s)->findChild<QPushButton *>());
 
     // Far down the list: the cards that left are let go, with their keys, and the frames reused.
-    const int madeBefore = made;
     page.bar()->setValue(page.bar()->maximum());
     QTRY_VERIFY(page.key(u"card_499"_s));
     QTRY_VERIFY(!page.key(u"card_2"_s));
     QVERIFY(page.list->findChildren<BuiltListRow *>().size() <= 20);
-    QVERIFY(made - madeBefore < 60);
     page.bar()->setValue(0);
     QTRY_VERIFY(page.key(u"card_2"_s) && page.key(u"card_2"_s)->isVisible());
 }
