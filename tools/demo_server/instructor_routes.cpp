@@ -64,6 +64,42 @@ int enrolledCount(DemoStore &store, qint64 courseId)
     return count;
 }
 
+// What the course's media take on disk: its promotional video, its lesson videos and its
+// uploaded resource files (the studio's "converted size").
+qint64 storedMediaBytes(DemoStore &store, const Json &course)
+{
+    qint64 total = 0;
+    if (!textOf(course.value("promo", Json(""))).isEmpty())
+        total += QFileInfo(promoVideoPath(store, course)).size();
+    for (const Json &section : course.value("sections", Json::array())) {
+        for (const Json &lesson : section.value("lessons", Json::array()))
+            total += QFileInfo(lessonVideoPath(store, lesson)).size();
+    }
+    for (const Json &resource : course.value("resources", Json::array())) {
+        const QString stored = textOf(resource.value("stored_file", Json("")));
+        if (!stored.isEmpty())
+            total += QFileInfo(storedUploadPath(store, stored)).size();
+    }
+    return total;
+}
+
+// The payout requests of the user that wait for the accountant (pending or approved, not yet paid).
+double openPayoutAmount(DemoStore &store, qint64 userId)
+{
+    double open = 0;
+    for (const Json &payout : store.table("payouts")) {
+        const Json status = payout.value("status", Json());
+        if (payout.value("user_id", Json()) == Json(userId) && (status == "pending" || status == "approved"))
+            open += payout.value("amount", Json(0.0)).get<double>();
+    }
+    return open;
+}
+
+double walletBalanceOf(const Json &user)
+{
+    return user.value("wallet_balance", Json(0.0)).get<double>();
+}
+
 double completionRate(DemoStore &store, const Json &course)
 {
     int students = 0;
@@ -531,8 +567,11 @@ void addInstructorRoutes(DemoApi &api)
         Json courses = Json::array();
         double gross = 0;
         int students = 0;
+        qint64 storedBytes = 0;
         for (const Json *course : studioCourses(call)) {
             const qint64 id = idOf(*course);
+            const qint64 courseBytes = storedMediaBytes(store, *course);
+            storedBytes += courseBytes;
             const Json *category = store.find("categories", course->value("category_id", Json()));
             const double sales = grossSales(store, id);
             const int enrolled = enrolledCount(store, id);
@@ -554,7 +593,7 @@ void addInstructorRoutes(DemoApi &api)
             item["gross_sales"] = sales;
             item["instructor_share"] = cents(sales * share / 100.0);
             item["has_certificate"] = course->value("has_certificate", false);
-            item["storage_formatted"] = "0 B";
+            item["storage_formatted"] = utf8(formatBytes(courseBytes));
             courses.push_back(std::move(item));
         }
         Json payouts = Json::array();
@@ -566,12 +605,14 @@ void addInstructorRoutes(DemoApi &api)
         }
         Json data = Json::object();
         data["courses"] = std::move(courses);
-        data["total_storage_formatted"] = utf8(formatBytes(0));
+        data["total_storage_formatted"] = utf8(formatBytes(storedBytes));
         data["payout_requests"] = std::move(payouts);
         data["students_count"] = students;
         data["gross_sales"] = cents(gross);
         data["instructor_share_total"] = cents(gross * share / 100.0);
-        data["net_earnings"] = call.user->value("wallet_balance", Json(0.0));
+        // What the instructor may still ask to be paid: the wallet balance less the requests that
+        // wait for the accountant (a request above it is refused).
+        data["net_earnings"] = cents(std::max(0.0, walletBalanceOf(*call.user) - openPayoutAmount(store, call.userId())));
         return answer("data", std::move(data));
     });
 
@@ -696,13 +737,8 @@ void addInstructorRoutes(DemoApi &api)
         multiple = ok && multiple > 0 ? multiple : 100.0;
         if (amount < multiple || std::fmod(amount, multiple) != 0)
             refuseField("amount", u"Amount must be at least $%1 and a multiple of $%1."_s.arg(multiple));
-        double pending = 0;
-        for (const Json &payout : call.store.table("payouts")) {
-            if (payout.value("user_id", Json()) == Json(call.userId()) &&
-                (payout.value("status", Json()) == "pending" || payout.value("status", Json()) == "approved"))
-                pending += payout.value("amount", Json(0.0)).get<double>();
-        }
-        const double balance = call.user->value("wallet_balance", Json(0.0)).get<double>();
+        const double pending = openPayoutAmount(call.store, call.userId());
+        const double balance = walletBalanceOf(*call.user);
         if (amount + pending > balance + 1e-9)
             refuseField("amount",
                 u"The amount exceeds your available balance of $%1."_s.arg(

@@ -63,6 +63,12 @@ QCoro::Task<Json> asJson(QCoro::Task<InstructorCourseDetail> task)
     co_return Json(detail.title().value_or(QString()).toStdString());
 }
 
+QCoro::Task<Json> asJson(QCoro::Task<PayoutReceipt> task)
+{
+    const PayoutReceipt receipt = co_await std::move(task);
+    co_return receipt.message() ? Json(receipt.message()->toStdString()) : Json();
+}
+
 QCoro::Task<Json> asJson(QCoro::Task<ChatMessageModel> task)
 {
     const ChatMessageModel message = co_await std::move(task);
@@ -79,9 +85,9 @@ const std::map<QString, Call> &calls()
         {"resubmit", [](ApiService &api) { return asJson(api.resubmitInstructorCourse(42)); }},
         {"payout",
             [](ApiService &api) {
-                return api.requestPayout({.amount = 12.5,
+                return asJson(api.requestPayout({.amount = 12.5,
                     .payoutMethod = QStringLiteral("bank"),
-                    .paymentDetails = QStringLiteral("IBAN 1")});
+                    .paymentDetails = QStringLiteral("IBAN 1")}));
             }},
         {"conversations", [](ApiService &api) { return asJson(api.getChatConversations()); }},
         {"messages", [](ApiService &api) { return asJson(api.getConversationMessages(QStringLiteral("7"))); }},
@@ -231,10 +237,10 @@ private slots:
     void bodiesAndResults()
     {
         ApiService api;
-        fx.server->on("POST", "/api/instructor/payout-request").reply(201, Json{{"ok", 1}});
+        fx.server->on("POST", "/api/instructor/payout-request").reply(201, Json{{"message", "Queued."}});
         QCOMPARE(await(api.requestPayout({.amount = 12.5, .payoutMethod = "bank", .paymentDetails = "IBAN 1"}))
-                     .value("ok", 0),
-            1);
+                     .message(),
+            std::optional<QString>("Queued."));
         const Json payout = *fx.server->last().json();
         QVERIFY(payout["amount"] == 12.5 && payout["payout_method"] == "bank" && payout["payment_details"] == "IBAN 1");
         QCOMPARE(fx.server->last().header("Authorization"), QByteArray("Bearer sess")); // no page token: session

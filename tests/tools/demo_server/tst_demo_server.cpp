@@ -69,6 +69,8 @@ private slots:
     void sandboxCardPaymentEnrolsAfterVerification();
     void staffOperationsChangeWhatOthersSee();
     void payoutRequestsShowInTheLedgerUntilSettled();
+    void studioShowsTheInstructorsCoursesAndResubmits();
+    void studioPayoutsAskAtMostTheFreeBalance();
     void passwordChangeEndsTheOtherSessions();
     void lessonMediaNeedAWatchingSessionAndServeRanges();
     void refusesInTheAcademysShapes_data();
@@ -400,6 +402,66 @@ void TestDemoServer::payoutRequestsShowInTheLedgerUntilSettled()
         QVERIFY2(text(row["type"]) != "payout_request", qPrintable(text(row)));
     QCOMPARE(text(wallet["transactions"][0]["description"]), "Payout paid (Bank Wire (IBAN))");
     QCOMPARE(wallet["balance"].get<double>(), 740.5);
+}
+
+void TestDemoServer::studioShowsTheInstructorsCoursesAndResubmits()
+{
+    const QString instructor = m_academy.signIn("instructor").token;
+    const Json stats = m_academy.get("/api/instructor/stats", instructor).json()["data"];
+    QStringList courses;
+    for (const Json &course : stats["courses"])
+        courses << text(course["id"]) + ":" + text(course["status"]);
+    QCOMPARE(courses, QStringList({"1:published", "2:published", "6:pending_review", "7:rejected", "8:draft"}));
+    const Json declined = stats["courses"][3];
+    QVERIFY(!text(declined["review_notes"]).isEmpty());
+    // The stored media of each course: two lessons of 1000 bytes (1024 bytes a KB); the total counts every course.
+    QCOMPARE(text(declined["storage_formatted"]), "2.0 KB");
+    QCOMPARE(text(stats["courses"][4]["storage_formatted"]), "1000 B");
+    QVERIFY(text(stats["total_storage_formatted"]).endsWith(" KB"));
+    QCOMPARE(stats["students_count"].get<int>(), 2);
+    QCOMPARE(stats["gross_sales"].get<double>(), 188.0);
+
+    const Json analytics = m_academy.get("/api/instructor/analytics", instructor).json()["analytics"];
+    QCOMPARE(analytics["reviews_count"].get<int>(), 190);
+    QCOMPARE(analytics["unanswered_questions_count"].get<int>(), 1);
+
+    // Resubmission sends a declined or draft course to review, and nothing else.
+    QCOMPARE(m_academy.post("/api/instructor/courses/7/resubmit", Json::object(), instructor).status, 200);
+    QCOMPARE(m_academy.post("/api/instructor/courses/8/resubmit", Json::object(), instructor).status, 200);
+    QCOMPARE(m_academy.post("/api/instructor/courses/1/resubmit", Json::object(), instructor).status, 422);
+    const Json after = m_academy.get("/api/instructor/stats", instructor).json()["data"]["courses"];
+    QCOMPARE(text(after[3]["status"]), "pending_review");
+    QCOMPARE(text(after[4]["status"]), "pending_review");
+
+    // Another instructor's course is not theirs; an administrator's studio lists every course.
+    QCOMPARE(m_academy.post("/api/instructor/courses/3/resubmit", Json::object(), instructor).status, 403);
+    const QString admin = m_academy.signIn("administrator").token;
+    QCOMPARE(m_academy.get("/api/instructor/stats", admin).json()["data"]["courses"].size(), std::size_t(8));
+}
+
+void TestDemoServer::studioPayoutsAskAtMostTheFreeBalance()
+{
+    const QString instructor = m_academy.signIn("instructor").token;
+    // The studio's balance is what may still be asked for: the wallet less the open requests.
+    Json stats = m_academy.get("/api/instructor/stats", instructor).json()["data"];
+    QCOMPARE(stats["net_earnings"].get<double>(), 740.5);
+    QStringList history;
+    for (const Json &request : stats["payout_requests"])
+        history << text(request["status"]) + ":" + text(request["payout_method"]);
+    QCOMPARE(history, QStringList({"paid:PayPal", "pending:Bank Wire (IBAN)", "rejected:Wire"}));
+    QVERIFY(!text(stats["payout_requests"][2]["admin_notes"]).isEmpty());
+
+    const auto tooMuch = m_academy.post("/api/instructor/payout-request",
+        Json{{"amount", 800.0}, {"payout_method", "PayPal"}, {"payment_details", "omar@paypal.test"}}, instructor);
+    QCOMPARE(tooMuch.status, 422);
+    QCOMPARE(text(tooMuch.json()["message"]), "The amount exceeds your available balance of $740.50.");
+    const auto granted = m_academy.post("/api/instructor/payout-request",
+        Json{{"amount", 700.0}, {"payout_method", "USDT (TRC-20)"}, {"payment_details", "TQ7demo"}}, instructor);
+    QCOMPARE(granted.status, 201);
+    stats = m_academy.get("/api/instructor/stats", instructor).json()["data"];
+    QCOMPARE(stats["net_earnings"].get<double>(), 40.5);
+    QCOMPARE(text(stats["payout_requests"].back()["status"]), "pending");
+    QCOMPARE(stats["payout_requests"].back()["amount"].get<double>(), 700.0);
 }
 
 void TestDemoServer::passwordChangeEndsTheOtherSessions()

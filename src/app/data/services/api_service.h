@@ -78,6 +78,7 @@ class InstructorAnalytics;
 class InstructorCourseDetail;
 class InstructorStats;
 class LectureNoteModel;
+class PayoutReceipt;
 class ProjectAssetModel;
 class QaDiscussionModel;
 class UserModel;
@@ -302,7 +303,7 @@ public:
     QCoro::Task<InstructorStats> getInstructorStats();
     QCoro::Task<InstructorCourseDetail> getInstructorCourseDetail(QString courseId);
     QCoro::Task<void> resubmitInstructorCourse(qint64 courseId);
-    QCoro::Task<Json> requestPayout(PayoutRequest request);
+    QCoro::Task<PayoutReceipt> requestPayout(PayoutRequest request);
     QCoro::Task<std::vector<Json>> getChatConversations();
     QCoro::Task<std::vector<ChatMessageModel>> getConversationMessages(QString conversationId);
     QCoro::Task<ChatMessageModel> sendConversationMessage(qint64 conversationId, QString message);

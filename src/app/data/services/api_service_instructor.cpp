@@ -210,7 +210,7 @@ QCoro::Task<void> ApiService::resubmitInstructorCourse(qint64 courseId)
     co_await client->requestObject(std::move(request)); // the answer is not read
 }
 
-QCoro::Task<Json> ApiService::requestPayout(PayoutRequest payout)
+QCoro::Task<PayoutReceipt> ApiService::requestPayout(PayoutRequest payout)
 {
     const Client client = m_instance;
     Json body = Json::object();
@@ -227,7 +227,7 @@ QCoro::Task<Json> ApiService::requestPayout(PayoutRequest payout)
             .refusedAs(messageOr([](int code) -> QString {
                 return QStringLiteral("Payout request failed (HTTP ") + QString::number(code) + QStringLiteral(").");
             }));
-    co_return co_await client->requestObject(std::move(request));
+    co_return PayoutReceipt::fromJson(co_await client->requestObject(std::move(request)));
 }
 
 QCoro::Task<std::vector<Json>> ApiService::getChatConversations()

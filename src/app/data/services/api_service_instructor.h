@@ -8,6 +8,7 @@
 #include "data/models/instructor_analytics.h"
 #include "data/models/instructor_course_detail.h"
 #include "data/models/instructor_stats.h"
+#include "data/models/payout_receipt.h"
 #include "data/services/api_service.h"
 
 #include <QString>

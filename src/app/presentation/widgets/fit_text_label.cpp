@@ -59,7 +59,9 @@ void FitTextLabel::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setLayoutDirection(layoutDirection()); // the text's own order (Arabic digits and words)
+    // The text's own order: from its first letter of a strong direction, so that Arabic words run
+    // right to left while a figure alone ("4.8 / 5.0") keeps its order in a right-to-left page.
+    painter.setLayoutDirection(Qt::LayoutDirectionAuto);
     painter.setFont(font());
     painter.setPen(m_color);
     const QFontMetricsF metrics(font());

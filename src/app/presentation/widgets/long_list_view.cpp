@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -341,6 +342,16 @@ bool LongListView::_measure(int row, LongListRow *widget)
 {
     const int width = m_measuredWidth;
     widget->setRowWidth(width);
+    if (widget->isHidden()) {
+        // A hidden row's layouts are never activated: they keep the sizes they computed for the
+        // record bound before (a title of three lines measured as the last one's two). Forget them.
+        for (QWidget *part : widget->findChildren<QWidget *>())
+            part->updateGeometry();
+        for (QLayout *layout : widget->findChildren<QLayout *>())
+            layout->invalidate();
+        if (widget->layout())
+            widget->layout()->invalidate();
+    }
     int height = widget->hasHeightForWidth() ? widget->heightForWidth(width) : -1;
     if (height < 0)
         height = widget->sizeHint().height();

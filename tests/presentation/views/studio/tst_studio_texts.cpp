@@ -35,6 +35,14 @@ private slots:
     void courseStatuses();
     void countLineAndPrice();
     void rowLabels();
+    void payoutButtonAndEligibleTile_data();
+    void payoutButtonAndEligibleTile();
+    void earningsTiles();
+    void payoutStatuses_data();
+    void payoutStatuses();
+    void payoutMethods_data();
+    void payoutMethods();
+    void payoutHistoryLines();
 };
 
 void StudioTextsTest::tiles_data()
@@ -154,6 +162,122 @@ void StudioTextsTest::rowLabels()
     QCOMPARE(studiotext::studentsLabel(full), QStringLiteral("12"));
     QCOMPARE(studiotext::conversionLabel(full), QStringLiteral("3.0%"));
     QCOMPARE(studiotext::shareLabel(full), QStringLiteral("$156.80"));
+}
+
+void StudioTextsTest::payoutButtonAndEligibleTile_data()
+{
+    QTest::addColumn<double>("balance");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("arabic");
+    QTest::addColumn<QString>("eligible");
+
+    QTest::newRow("99.99") << 99.99 << "Request Payout" << "طلب سحب" << "$0.00";
+    QTest::newRow("100") << 100.0 << "Request Payout ($100.00)" << "طلب سحب ($100.00)" << "$100.00";
+    QTest::newRow("1,250.40") << 1250.40 << "Request Payout ($1200.00)" << "طلب سحب ($1200.00)" << "$1200.00";
+    QTest::newRow("negative") << -250.0 << "Request Payout" << "طلب سحب" << "$-200.00";
+    QTest::newRow("very large: in full") << 1e20 << "Request Payout ($100000000000000000000.00)"
+                                         << "طلب سحب ($100000000000000000000.00)" << "$100000000000000000000.00";
+    QTest::newRow("not finite: none") << qInf() << "Request Payout" << "طلب سحب" << "$0.00";
+}
+
+void StudioTextsTest::payoutButtonAndEligibleTile()
+{
+    QFETCH(double, balance);
+    QFETCH(QString, label);
+    QFETCH(QString, arabic);
+    QFETCH(QString, eligible);
+    QCOMPARE(studiotext::payoutButtonLabel(balance, false), label);
+    QCOMPARE(studiotext::payoutButtonLabel(balance, true), arabic);
+    QCOMPARE(studiotext::eligibleMoney(balance), eligible);
+}
+
+void StudioTextsTest::earningsTiles()
+{
+    const StudioFigures held = figures(R"({"data": {"net_earnings": 1250.4, "gross_sales": 188}})",
+        R"({"analytics": {"total_students": 3, "instructor_net_earnings": 150.4}})");
+    const auto english = studiotext::earningsTiles(held, false);
+    QCOMPARE(english[0].caption, QStringLiteral("GROSS COURSE SALES"));
+    QCOMPARE(english[0].value, QStringLiteral("$188.00"));
+    QCOMPARE(english[0].subLabel, QStringLiteral("Across 3 completed enrollments"));
+    QCOMPARE(english[1].caption, QStringLiteral("YOUR 80% NET SHARE"));
+    QCOMPARE(english[1].value, QStringLiteral("$150.40"));
+    QCOMPARE(english[2].value, QStringLiteral("$1250.40"));
+    QCOMPARE(english[2].subLabel, QStringLiteral("Live settled wallet balance"));
+    QCOMPARE(english[3].value, QStringLiteral("$1200.00"));
+    QCOMPARE(english[3].subLabel, QStringLiteral("Minimum $100 in $100 increments"));
+    QCOMPARE(english[3].accent, AppColors::argb(0xFFFF2A4B));
+    const auto arabic = studiotext::earningsTiles(held, true);
+    QCOMPARE(arabic[0].caption, QStringLiteral("إجمالي مبيعات الدورات"));
+    QCOMPARE(arabic[0].subLabel, QStringLiteral("عبر 3 تسجيل مكتمل"));
+    QCOMPARE(arabic[1].caption, QStringLiteral("حصتك الصافية (80%)"));
+    QCOMPARE(arabic[2].caption, QStringLiteral("الرصيد المتاح"));
+    QCOMPARE(arabic[3].caption, QStringLiteral("المؤهل للسحب"));
+    QCOMPARE(arabic[3].subLabel, QStringLiteral("الحد الأدنى $100 وبمضاعفات $100"));
+}
+
+void StudioTextsTest::payoutStatuses_data()
+{
+    QTest::addColumn<std::optional<QString>>("status");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("arabic");
+    QTest::addColumn<quint32>("color");
+
+    QTest::newRow("Paid with a capital") << std::optional<QString>("Paid") << "PAID" << "مدفوع" << 0xFF10B981u;
+    QTest::newRow("approved") << std::optional<QString>("approved") << "APPROVED" << "معتمد" << 0xFF10B981u;
+    QTest::newRow("pending") << std::optional<QString>("pending") << "PENDING" << "قيد الانتظار" << 0xFFFFC107u;
+    QTest::newRow("processing") << std::optional<QString>("processing") << "PROCESSING" << "قيد المعالجة"
+                                << 0xFFFFC107u;
+    QTest::newRow("rejected") << std::optional<QString>("rejected") << "REJECTED" << "مرفوض" << 0xFFFF4D6Du;
+    QTest::newRow("unknown: upper-cased, amber") << std::optional<QString>("on_hold") << "ON_HOLD" << "ON_HOLD"
+                                                 << 0xFFFFC107u;
+    QTest::newRow("missing: pending") << std::optional<QString>() << "PENDING" << "قيد الانتظار" << 0xFFFFC107u;
+}
+
+void StudioTextsTest::payoutStatuses()
+{
+    QFETCH(std::optional<QString>, status);
+    QFETCH(QString, label);
+    QFETCH(QString, arabic);
+    QFETCH(quint32, color);
+    QCOMPARE(studiotext::payoutStatus(status, false).label, label);
+    QCOMPARE(studiotext::payoutStatus(status, true).label, arabic);
+    QCOMPARE(studiotext::payoutStatus(status, false).color, AppColors::argb(color));
+}
+
+void StudioTextsTest::payoutMethods_data()
+{
+    QTest::addColumn<std::optional<QString>>("method");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("arabic");
+
+    QTest::newRow("Wire") << std::optional<QString>("Wire") << "Wire" << "تحويل بنكي";
+    QTest::newRow("missing") << std::optional<QString>() << "Wire" << "تحويل بنكي";
+    QTest::newRow("blank") << std::optional<QString>("  ") << "Wire" << "تحويل بنكي";
+    QTest::newRow("PayPal") << std::optional<QString>("PayPal") << "PayPal" << "PayPal";
+    QTest::newRow("Bank Wire (IBAN), spaced") << std::optional<QString>(" Bank Wire (IBAN) ") << "Bank Wire (IBAN)"
+                                              << "تحويل بنكي (IBAN)";
+}
+
+void StudioTextsTest::payoutMethods()
+{
+    QFETCH(std::optional<QString>, method);
+    QFETCH(QString, label);
+    QFETCH(QString, arabic);
+    QCOMPARE(studiotext::payoutMethodLabel(method, false), label);
+    QCOMPARE(studiotext::payoutMethodLabel(method, true), arabic);
+}
+
+void StudioTextsTest::payoutHistoryLines()
+{
+    const auto request = [](const char *json) { return StudioPayoutRequest::fromJson(Json::parse(json)); };
+    const StudioPayoutRequest noted = request(
+        R"({"amount": 300, "payout_method": "PayPal", "created_at": "Apr 1, 2026", "admin_notes": "Paid in the run."})");
+    QCOMPARE(studiotext::payoutAmountLine(noted, false), QStringLiteral("$300.00 USD · PayPal"));
+    QCOMPARE(studiotext::payoutDateLine(noted), QStringLiteral("Apr 1, 2026 · Paid in the run."));
+    const StudioPayoutRequest bare = request(R"({"amount": "250.5", "created_at": "Apr 2, 2026", "admin_notes": ""})");
+    QCOMPARE(studiotext::payoutAmountLine(bare, true), QStringLiteral("$250.50 USD · تحويل بنكي"));
+    QCOMPARE(studiotext::payoutDateLine(bare), QStringLiteral("Apr 2, 2026")); // no note: the date alone
+    QCOMPARE(studiotext::payoutDateLine(request(R"({"created_at": "Apr 3, 2026"})")), QStringLiteral("Apr 3, 2026"));
 }
 
 ORVANA_GUILESS_TEST(StudioTextsTest)

@@ -5,12 +5,15 @@
 #include "core/navigation/app_destination.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "data/models/payout_receipt.h"
 #include "data/services/api_service_instructor.h"
 #include "presentation/pages/page_registry.h"
 #include "presentation/pages/page_task.h"
 #include "presentation/pages/settled.h"
 #include "presentation/views/studio/studio_courses_section.h"
+#include "presentation/views/studio/studio_earnings_section.h"
 #include "presentation/views/studio/studio_overview_section.h"
+#include "presentation/views/studio/studio_payout_dialog.h"
 #include "presentation/views/studio/studio_policies_section.h"
 #include "presentation/views/studio/studio_texts.h"
 #include "presentation/widgets/accessibility.h"
@@ -60,6 +63,12 @@ CreatorStudioView::CreatorStudioView(PageContext context, QWidget *parent)
     setObjectName(u"creator_studio_view"_s);
     _build();
     _loadStudioData();
+}
+
+CreatorStudioView::~CreatorStudioView()
+{
+    if (m_payoutDialog)
+        m_payoutDialog->deleteLater(); // it sits over the window; nothing is left to ask for it
 }
 
 void CreatorStudioView::setContext(PageContext context)
@@ -142,8 +151,19 @@ QWidget *CreatorStudioView::_buildHeader()
     m_create->setIcon(MaterialIcons::icon(u"add_circle_outline", AppColors::white));
     AppTheme::setVariant(m_create, u"primary"_s);
     connect(m_create, &QPushButton::clicked, this, &CreatorStudioView::_openCourseCreatorDialog);
+    m_payout = new QPushButton(m_buttons);
+    m_payout->setObjectName(u"studio_request_payout_btn"_s);
+    m_payout->setAutoDefault(false);
+    m_payout->setIcon(MaterialIcons::icon(u"payments", AppColors::white));
+    m_payout->setStyleSheet(
+        u"QPushButton { background: %1; color: %2; border: none; border-radius: 10px; padding: 14px 20px; font-weight: 700; }"
+        u" QPushButton:hover { background: %3; } QPushButton:focus { border: 2px solid %4; padding: 12px 18px; }"_s.arg(
+            AppColors::css(studioNoticeGreen), AppColors::css(AppColors::white),
+            AppColors::css(AppColors::argb(0xFF059669)), AppColors::css(AppColors::highlight)));
+    connect(m_payout, &QPushButton::clicked, this, &CreatorStudioView::_openPayoutRequestDialog);
     m_buttonsLayout->addWidget(m_refresh);
     m_buttonsLayout->addWidget(m_create);
+    m_buttonsLayout->addWidget(m_payout);
     m_headerLayout->addWidget(m_buttons, 0, Qt::AlignBottom | Qt::AlignTrailing);
     return header;
 }
@@ -170,10 +190,8 @@ QWidget *CreatorStudioView::_sectionWidget(InstructorStudioSection section)
         }
         break;
     case InstructorStudioSection::earnings:
-        if (!m_earnings) {
-            made = m_earnings = new QWidget(content);
-            m_earnings->setObjectName(u"studio_earnings_section"_s);
-        }
+        if (!m_earnings)
+            made = m_earnings = new StudioEarningsSection(content);
         break;
     case InstructorStudioSection::policies:
         if (!m_policies)
@@ -212,6 +230,10 @@ void CreatorStudioView::_applyState()
     m_refresh->setEnabled(!loading);
     m_create->setText(buttonText(lang::pick(ar, u"Create & Upload Course"_s, u"إنشاء ورفع دورة"_s)));
     m_create->setVisible(current == InstructorStudioSection::overview || current == InstructorStudioSection::courses);
+    m_payout->setText(buttonText(studiotext::payoutButtonLabel(figures.walletBalance(), ar)));
+    m_payout->setVisible(current == InstructorStudioSection::overview || current == InstructorStudioSection::earnings);
+    if (m_payoutDialog)
+        m_payoutDialog->setSubmitting(m_state.payout.isRunning());
 
     const std::optional<QString> &error = m_state.figures.error();
     m_error->setMessage(error ? std::optional<QString>(lang::pick(ar, u"Unable to sync studio metrics: "_s,
@@ -221,8 +243,8 @@ void CreatorStudioView::_applyState()
         InlineBanner::Tone::Error);
 
     QWidget *shown = _sectionWidget(current);
-    for (QWidget *sectionWidget : {static_cast<QWidget *>(m_overview), static_cast<QWidget *>(m_courses), m_earnings,
-             static_cast<QWidget *>(m_policies)}) {
+    for (QWidget *sectionWidget : {static_cast<QWidget *>(m_overview), static_cast<QWidget *>(m_courses),
+             static_cast<QWidget *>(m_earnings), static_cast<QWidget *>(m_policies)}) {
         if (sectionWidget)
             sectionWidget->setVisible(sectionWidget == shown);
     }
@@ -230,6 +252,8 @@ void CreatorStudioView::_applyState()
         m_overview->apply(figures, loading);
     else if (current == InstructorStudioSection::courses)
         m_courses->apply(figures, loading);
+    else if (current == InstructorStudioSection::earnings)
+        m_earnings->apply(figures, loading);
     _applyWidth();
 }
 
@@ -376,4 +400,58 @@ void CreatorStudioView::_resubmitCourse(const StudioCourseRow &row)
                     .withKey(u"studio_resubmit_notice"_s));
             _loadStudioData();
         });
+}
+
+// ----- Payout request -------------------------------------------------------------------------
+
+void CreatorStudioView::_openPayoutRequestDialog()
+{
+    if (m_payoutDialog)
+        return;
+    StudioPayoutDialog *dialog = StudioPayoutDialog::openOver(this, m_state.figures.value().walletBalance());
+    m_payoutDialog = dialog;
+    dialog->setSubmitting(m_state.payout.isRunning()); // an earlier dialog's request still runs
+    connect(dialog, &StudioPayoutDialog::submitted, this, [this, dialog](const StudioPayoutDialog::Submission &asked) {
+        _requestPayout(dialog, asked.amount, asked.method, asked.details);
+    });
+}
+
+void CreatorStudioView::_requestPayout(QPointer<StudioPayoutDialog> dialog, double amount, QString method, QString details)
+{
+    if (m_state.payout.isRunning())
+        return;
+    ApiService::PayoutRequest request{
+        .amount = amount, .payoutMethod = std::move(method), .paymentDetails = std::move(details)};
+    trackAction(
+        this, m_state.payout, m_api->requestPayout(std::move(request)),
+        [this, dialog](const Result<PayoutReceipt> &answer) {
+            if (!answer.ok()) {
+                // Shown in the dialog that sent it; dropped when that dialog was closed.
+                if (dialog)
+                    dialog->finishSubmitting(answer.error());
+                return;
+            }
+            if (dialog)
+                dialog->accept();
+            auto finishing = _afterPayout(answer.value().message());
+            Q_UNUSED(finishing); // runs on by itself
+        },
+        [this] { _applyState(); });
+}
+
+QCoro::Task<void> CreatorStudioView::_afterPayout(std::optional<QString> message)
+{
+    const std::function<void()> report = whileAlive(this, [message](CreatorStudioView *page) {
+        const bool ar = lang::isArabic();
+        NoticeHost::show(page,
+            Notice(message.value_or(lang::pick(ar, u"Payout request submitted for Admin approval."_s,
+                       u"تم إرسال طلب السحب للمراجعة والاعتماد من الإدارة."_s)),
+                studioNoticeGreen)
+                .withKey(u"studio_payout_notice"_s)
+                .withIcon(u"check_circle"_s));
+    });
+    auto reloading = trackAwaited(
+        this, m_state.figures, loadStudioFigures(m_api, m_state.figures.value()), [this] { _applyState(); });
+    co_await std::move(reloading);
+    report();
 }

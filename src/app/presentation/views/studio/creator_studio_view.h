@@ -9,6 +9,11 @@
 // shows its banner under the header. A load that stops at a value of the wrong kind keeps the
 // figures it took before it (StudioFigures::updatedWith). The newest load wins.
 //
+// The payout button (overview and earnings) opens the payout request dialog; the studio runs the
+// request, so that it ends well also when the dialog was closed meanwhile: a success closes the
+// dialog, reloads the studio and then shows the server's message; a failure shows in the dialog
+// that sent it, or nowhere when that dialog is gone.
+//
 // Create and edit open the course creator registered in the page registry
 // (PageRegistry::setCourseCreator); after it closes with a result the studio reloads, then calls
 // reloadCourses and shows its notice. Edit first loads the course's editor view under a progress.
@@ -23,6 +28,7 @@
 #include "presentation/pages/refreshable.h"
 #include "presentation/views/studio/instructor_studio_section.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -36,6 +42,8 @@ class QBoxLayout;
 class QPushButton;
 class QVBoxLayout;
 class StudioCoursesSection;
+class StudioEarningsSection;
+class StudioPayoutDialog;
 class StudioOverviewSection;
 class StudioPoliciesSection;
 class TagLabel;
@@ -46,6 +54,7 @@ struct CreatorStudioViewState {
     ActionState creator;  // the course creator is open
     ActionState editLoad; // an edited course's editor view is loading
     std::map<QString, ActionState> resubmits; // by course id
+    ActionState payout;                       // a payout request runs
 };
 
 class CreatorStudioView : public QWidget {
@@ -55,6 +64,7 @@ public:
     static constexpr int narrowBelow = 960;
 
     explicit CreatorStudioView(PageContext context, QWidget *parent = nullptr);
+    ~CreatorStudioView() override;
     void setContext(PageContext context);
 
     const CreatorStudioViewState &state() const { return m_state; }
@@ -79,11 +89,15 @@ private:
     QCoro::Task<void> _afterCourseSaved(CourseCreatorResult result, bool edited);
     void _reportSavedCourse(const CourseCreatorResult &result, bool edited, bool admin);
     void _resubmitCourse(const StudioCourseRow &row);
+    void _openPayoutRequestDialog();
+    void _requestPayout(QPointer<StudioPayoutDialog> dialog, double amount, QString method, QString details);
+    QCoro::Task<void> _afterPayout(std::optional<QString> message);
 
     PageContext m_context;
     std::shared_ptr<ApiService> m_api;
     CreatorStudioViewState m_state;
     std::optional<bool> m_shownNarrow;
+    QPointer<StudioPayoutDialog> m_payoutDialog;
 
     QVBoxLayout *m_column = nullptr;
     QBoxLayout *m_headerLayout = nullptr;
@@ -94,10 +108,11 @@ private:
     TextLabel *m_subtitle = nullptr;
     QPushButton *m_refresh = nullptr;
     QPushButton *m_create = nullptr;
+    QPushButton *m_payout = nullptr;
     InlineBanner *m_error = nullptr;
     QVBoxLayout *m_sectionsLayout = nullptr;
     StudioOverviewSection *m_overview = nullptr;
     StudioCoursesSection *m_courses = nullptr;
-    QWidget *m_earnings = nullptr;
+    StudioEarningsSection *m_earnings = nullptr;
     StudioPoliciesSection *m_policies = nullptr;
 };

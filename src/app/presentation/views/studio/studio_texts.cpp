@@ -3,6 +3,7 @@
 #include "core/constants/app_colors.h"
 #include "core/localization/language.h"
 #include "core/utils/money_text.h"
+#include "core/utils/payout_amount.h"
 
 using namespace Qt::StringLiterals;
 
@@ -38,6 +39,11 @@ QString conversionLabel(const StudioCourseRow &row)
 QString shareLabel(const StudioCourseRow &row)
 {
     return moneyText(row.instructorShare());
+}
+
+QString grossSalesLabel(const StudioCourseRow &row)
+{
+    return moneyText(row.grossSales());
 }
 
 QString priceLabel(double price, bool ar)
@@ -130,6 +136,84 @@ bool feedbackIsDeclined(const QString &status)
 bool canResubmit(const StudioCourseRow &row)
 {
     return (row.status() == u"rejected" || row.status() == u"draft") && row.integerId().has_value();
+}
+
+QString eligibleMoney(double walletBalance)
+{
+    return u"$"_s + payout::wholeDollars(payout::maxEligiblePayout(walletBalance)) + u".00"_s;
+}
+
+QString payoutButtonLabel(double walletBalance, bool ar)
+{
+    if (payout::maxEligiblePayout(walletBalance) < 100.0)
+        return lang::pick(ar, u"Request Payout"_s, u"طلب سحب"_s);
+    const QString amount = eligibleMoney(walletBalance);
+    return lang::pick(ar, u"Request Payout ("_s + amount + u")"_s, u"طلب سحب ("_s + amount + u")"_s);
+}
+
+std::array<KpiCard::Content, 4> earningsTiles(const StudioFigures &figures, bool ar)
+{
+    const QString students = QString::number(figures.studentsCount());
+    return {{
+        {lang::pick(ar, u"GROSS COURSE SALES"_s, u"إجمالي مبيعات الدورات"_s), moneyText(figures.grossRevenue()),
+            lang::pick(ar, u"Across "_s + students + u" completed enrollments"_s, u"عبر "_s + students + u" تسجيل مكتمل"_s),
+            u"shopping_bag"_s, AppColors::argb(0xFF00D2FF)},
+        {lang::pick(ar, u"YOUR 80% NET SHARE"_s, u"حصتك الصافية (80%)"_s), moneyText(figures.instructorNetEarnings()),
+            lang::pick(ar, u"Lifetime instructor royalty share"_s, u"إجمالي عوائد المدرب التراكمية"_s),
+            u"monetization_on"_s, AppColors::argb(0xFF10B981)},
+        {lang::pick(ar, u"AVAILABLE BALANCE"_s, u"الرصيد المتاح"_s), moneyText(figures.walletBalance()),
+            lang::pick(ar, u"Live settled wallet balance"_s, u"رصيد المحفظة المستحق حالياً"_s),
+            u"account_balance_wallet"_s, AppColors::argb(0xFFFFC107)},
+        {lang::pick(ar, u"ELIGIBLE FOR PAYOUT"_s, u"المؤهل للسحب"_s), eligibleMoney(figures.walletBalance()),
+            lang::pick(ar, u"Minimum $100 in $100 increments"_s, u"الحد الأدنى $100 وبمضاعفات $100"_s),
+            u"payments"_s, AppColors::argb(0xFFFF2A4B)},
+    }};
+}
+
+QString payoutRequestsCount(std::size_t count, bool ar)
+{
+    const QString n = QString::number(count);
+    return lang::pick(ar, n + u" Requests"_s, n + u" طلبات"_s);
+}
+
+PayoutStatus payoutStatus(const std::optional<QString> &status, bool ar)
+{
+    const QString key = status.value_or(u"pending"_s).toLower();
+    const QColor green = AppColors::argb(0xFF10B981);
+    const QColor amber = AppColors::argb(0xFFFFC107);
+    if (key == u"paid")
+        return {lang::pick(ar, u"PAID"_s, u"مدفوع"_s), green};
+    if (key == u"approved")
+        return {lang::pick(ar, u"APPROVED"_s, u"معتمد"_s), green};
+    if (key == u"pending")
+        return {lang::pick(ar, u"PENDING"_s, u"قيد الانتظار"_s), amber};
+    if (key == u"processing")
+        return {lang::pick(ar, u"PROCESSING"_s, u"قيد المعالجة"_s), amber};
+    if (key == u"rejected")
+        return {lang::pick(ar, u"REJECTED"_s, u"مرفوض"_s), AppColors::argb(0xFFFF4D6D)};
+    return {key.toUpper(), amber};
+}
+
+QString payoutMethodLabel(const std::optional<QString> &method, bool ar)
+{
+    const QString trimmed = method.value_or(QString()).trimmed();
+    if (trimmed.isEmpty() || trimmed == u"Wire")
+        return lang::pick(ar, u"Wire"_s, u"تحويل بنكي"_s);
+    if (trimmed == u"Bank Wire (IBAN)")
+        return lang::pick(ar, u"Bank Wire (IBAN)"_s, u"تحويل بنكي (IBAN)"_s);
+    return trimmed;
+}
+
+QString payoutAmountLine(const StudioPayoutRequest &request, bool ar)
+{
+    return moneyText(request.amount()) + u" USD · "_s + payoutMethodLabel(request.payoutMethod(), ar);
+}
+
+QString payoutDateLine(const StudioPayoutRequest &request)
+{
+    if (request.adminNotes().isEmpty())
+        return request.createdAt();
+    return request.createdAt() + u" · "_s + request.adminNotes();
 }
 
 SectionHeader sectionHeader(InstructorStudioSection section, bool ar)

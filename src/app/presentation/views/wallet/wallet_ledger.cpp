@@ -98,23 +98,4 @@ QString referralLink(const QString &baseUrl, const QString &referralCode)
     return baseUrl + u"/register?ref="_s + (referralCode.isEmpty() ? u"PENDING"_s : referralCode);
 }
 
-double maxEligiblePayout(double balance)
-{
-    if (!std::isfinite(balance))
-        return 0.0;
-    return std::trunc(balance / 100.0) * 100.0;
-}
-
-double payoutAmount(const QString &text)
-{
-    bool ok = false;
-    const double amount = text.trimmed().toDouble(&ok);
-    return ok ? amount : 0.0;
-}
-
-bool isValidPayoutAmount(double amount)
-{
-    return std::isfinite(amount) && amount >= 100.0 && std::fmod(amount, 100.0) == 0.0;
-}
-
 } // namespace walletledger

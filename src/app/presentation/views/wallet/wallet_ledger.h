@@ -58,14 +58,4 @@ double tierSum(const std::vector<WalletLedgerRow> &rows, const QStringList &word
 // The referral link: the base address + "/register?ref=" + the code, "PENDING" for an empty one.
 QString referralLink(const QString &baseUrl, const QString &referralCode);
 
-// The most a payout may ask for: the balance truncated to a multiple of 100 (0 when the balance
-// is not finite).
-double maxEligiblePayout(double balance);
-
-// The payout amount as typed: the trimmed text read as a number, 0 when it is unreadable.
-double payoutAmount(const QString &text);
-// True for an amount of at least 100 that is a whole multiple of 100 (never for a value that is
-// not finite).
-bool isValidPayoutAmount(double amount);
-
 } // namespace walletledger

@@ -5,10 +5,9 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "core/utils/money_text.h"
-#include "data/models/json_read.h"
+#include "core/utils/payout_amount.h"
 #include "data/services/api_service_instructor.h"
 #include "presentation/pages/page_task.h"
-#include "presentation/views/wallet/wallet_ledger.h"
 #include "presentation/widgets/busy_button.h"
 #include "presentation/widgets/button_text.h"
 #include "presentation/widgets/focus_chain.h"
@@ -35,7 +34,7 @@ const std::vector<WalletPayoutDialog::Method> &WalletPayoutDialog::methods()
 }
 
 WalletPayoutDialog::WalletPayoutDialog(
-    double balance, std::shared_ptr<ApiService> api, std::function<void(const Json &)> onSubmitted, QWidget *parent)
+    double balance, std::shared_ptr<ApiService> api, std::function<void(const PayoutReceipt &)> onSubmitted, QWidget *parent)
     : DialogFrame(parent), m_ar(lang::isArabic()), m_api(std::move(api)), m_onSubmitted(std::move(onSubmitted))
 {
     setObjectName(u"wallet_payout_dialog"_s);
@@ -47,7 +46,7 @@ WalletPayoutDialog::WalletPayoutDialog(
 }
 
 WalletPayoutDialog *WalletPayoutDialog::openOver(
-    QWidget *over, double balance, std::shared_ptr<ApiService> api, std::function<void(const Json &)> onSubmitted)
+    QWidget *over, double balance, std::shared_ptr<ApiService> api, std::function<void(const PayoutReceipt &)> onSubmitted)
 {
     auto *dialog =
         new WalletPayoutDialog(balance, std::move(api), std::move(onSubmitted), over ? over->window() : nullptr);
@@ -63,8 +62,8 @@ void WalletPayoutDialog::_build(double balance)
     m_title->setText(lang::pick(ar, u"Request Payout / Withdrawal"_s, u"طلب سحب أرباح"_s));
     setWindowTitle(m_title->text());
 
-    const double maxEligible = walletledger::maxEligiblePayout(balance);
-    const QString maxText = QString::number(maxEligible, 'f', 0);
+    const double maxEligible = payout::maxEligiblePayout(balance);
+    const QString maxText = payout::wholeDollars(maxEligible);
     const QString balanceText = moneyText(balance);
     auto *summary = new TextLabel(TextRole::BodyMedium, panel());
     summary->setObjectName(u"payout_balance_text"_s);
@@ -167,9 +166,9 @@ void WalletPayoutDialog::_submit()
 {
     if (m_state.submitting.isRunning())
         return;
-    const double amount = walletledger::payoutAmount(m_amount->text());
+    const double amount = payout::payoutAmount(m_amount->text());
     const QString details = m_details->text().trimmed();
-    if (!walletledger::isValidPayoutAmount(amount))
+    if (!payout::isValidPayoutAmount(amount))
         return _showError(lang::pick(m_ar, u"Amount must be at least $100 and a multiple of $100."_s,
             u"يجب أن يكون المبلغ $100 على الأقل ومن مضاعفات $100."_s));
     if (details.isEmpty())
@@ -179,7 +178,7 @@ void WalletPayoutDialog::_submit()
     ApiService::PayoutRequest request{.amount = amount, .payoutMethod = m_state.method, .paymentDetails = details};
     trackAction(
         this, m_state.submitting, m_api->requestPayout(std::move(request)),
-        [this](const Result<Json> &answer) {
+        [this](const Result<PayoutReceipt> &answer) {
             if (!answer.ok()) {
                 m_state.error = answer.error();
                 return;

@@ -9,7 +9,6 @@
 // stays in the dialog for another try; a success closes it and hands the answer to `onSubmitted`.
 // The dialog keeps the language it was opened in; it is deleted when it closes.
 
-#include "data/models/json_read.h"
 #include "presentation/pages/loadable.h"
 #include "presentation/widgets/dialog_frame.h"
 
@@ -20,6 +19,7 @@
 #include <optional>
 
 class ApiService;
+class PayoutReceipt;
 class BusyButton;
 class FormField;
 class InlineBanner;
@@ -43,12 +43,12 @@ public:
     };
     static const std::vector<Method> &methods();
 
-    WalletPayoutDialog(double balance, std::shared_ptr<ApiService> api, std::function<void(const Json &)> onSubmitted,
+    WalletPayoutDialog(double balance, std::shared_ptr<ApiService> api, std::function<void(const PayoutReceipt &)> onSubmitted,
         QWidget *parent = nullptr);
 
     // Opens the dialog over the window of `over` (window-modal, deleted when it closes).
     static WalletPayoutDialog *openOver(
-        QWidget *over, double balance, std::shared_ptr<ApiService> api, std::function<void(const Json &)> onSubmitted);
+        QWidget *over, double balance, std::shared_ptr<ApiService> api, std::function<void(const PayoutReceipt &)> onSubmitted);
 
     const WalletPayoutDialogState &state() const { return m_state; }
 
@@ -63,7 +63,7 @@ private:
 
     const bool m_ar; // the language of the dialog's whole life
     std::shared_ptr<ApiService> m_api;
-    std::function<void(const Json &)> m_onSubmitted;
+    std::function<void(const PayoutReceipt &)> m_onSubmitted;
     WalletPayoutDialogState m_state;
 
     TextLabel *m_title = nullptr;

@@ -9,6 +9,7 @@
 #include "core/utils/money_text.h"
 #include "data/models/json_read.h"
 #include "data/models/off_thread.h"
+#include "data/models/payout_receipt.h"
 #include "data/services/api_service_catalogue.h"
 #include "presentation/pages/page_task.h"
 #include "presentation/views/wallet/wallet_funding_dialog.h"
@@ -541,11 +542,10 @@ void WalletView::_showWithdrawDialog()
     if (m_payoutDialog || !m_context.user || !m_context.user->canAccessInstructorStudio())
         return;
     QPointer<WalletView> page(this);
-    m_payoutDialog = WalletPayoutDialog::openOver(this, m_state.balance, m_api, [page](const Json &answer) {
+    m_payoutDialog = WalletPayoutDialog::openOver(this, m_state.balance, m_api, [page](const PayoutReceipt &answer) {
         if (!page)
             return;
-        const auto message = answer.is_object() ? jsonread::pickNullableText(answer, {"message"}) : std::nullopt;
-        page->m_state.pendingNotice = message.value_or(lang::pick(
+        page->m_state.pendingNotice = answer.message().value_or(lang::pick(
             u"Payout request submitted for admin approval."_s, u"تم إرسال طلب السحب للمراجعة والموافقة الإدارية."_s));
         page->_loadWallet();
     });
