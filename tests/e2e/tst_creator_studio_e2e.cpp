@@ -270,6 +270,8 @@ void TestCreatorStudioEndToEnd::instructorResubmitsTheDeclinedCourse()
         true);
     QVERIFY(app.find("studio_unanswered_notice"));
     QCOMPARE(app.text("studio_performance_count"), QStringLiteral("%1 Active Courses").arg(stats["courses"].size()));
+    // The table's rows are made once the list is laid out.
+    QVERIFY(app.waitFor(QStringLiteral("studio_performance_row_0_title")));
     QCOMPARE(app.text("studio_performance_row_0_title"), textOfJson(stats["courses"][0]["title"]));
 
     // The courses destination: the declined course with its feedback.
