@@ -1,16 +1,21 @@
-// The catalogue with 3,000 courses, each with its own thumbnail, served by the fake academy server
-// on the loopback address. Measured, side by side with the targets and with a 30-course catalogue
-// as reference:
+// The catalogue with thousands of courses, each with its own thumbnail, served by the fake academy
+// server on the loopback address, in rounds: every round opens the page with a 30-course
+// catalogue (the reference) and with each of the measured sizes (3,000 and 10,000 courses by
+// default), one after the other, so that a busy machine weighs on all alike. Measured:
 //   - first page: from the list arriving on the UI thread (the event whose handling made the page's
-//     list ready) to the end of the first paint of a course card (target ≤ 100 ms);
-//   - paging: from a click on "next page" to the end of the paint of the new page's cards, over 40
-//     pages, while their thumbnails load;
+//     list ready) to the end of the first paint of a course card (target <= 50 ms, median over
+//     the rounds, at every size; its cost growing at most linearly with the course count: the
+//     per-round ratio of the largest size to the smallest at most their count ratio);
+//   - paging: from a click on "next page" to the end of the paint of the new page's cards, while
+//     their thumbnails load;
 //   - UI-thread stalls: the longest single event handled on the UI thread, and how many took over
-//     16 ms, from the list's arrival until the last page's thumbnails have arrived (target: none
-//     over 16 ms);
+//     16 ms, from the page's opening until the last page's thumbnails have arrived; window repaints
+//     are counted apart (target: no other event over 16 ms);
 //   - memory: resident size before, after the first page and after paging, and the picture cache;
-//   - the same run against the demo academy process: its catalogue, its thumbnails served by it.
-// Usage: bench_catalog_page [course count]   (run with QT_QPA_PLATFORM=offscreen)
+//   - once, after the rounds, the same against the demo academy process: its catalogue, its
+//     thumbnails served by it.
+// Per-round figures are summarised as min / median / max, with the load average.
+// Usage: bench_catalog_page [rounds=5] [course count ...=3000 10000]   (QT_QPA_PLATFORM=offscreen)
 
 #include "support/sample_media.h"
 #include "support/spin.h"
@@ -27,9 +32,11 @@
 #include "presentation/views/catalog/course_catalog_view.h"
 #include "presentation/widgets/course_card.h"
 #include "presentation/widgets/course_thumbnail_image.h"
-#include "support/await.h"
+#include "support/await_blocked.h"
 #include "support/demo_academy.h"
 #include "support/fake_academy_server.h"
+
+#include "round_ratios.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -41,6 +48,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -77,7 +85,10 @@ public:
     qint64 listArrived = -1; // ns
     qint64 cardPainted = -1; // ns, the end of the first card paint after listArrived / reset
     bool recordStalls = false;
-    std::vector<qint64> stalls; // ns, top-level events while recording
+    std::vector<qint64> stalls;        // ns, top-level events while recording, but window repaints
+    std::vector<qint64> repaintStalls; // ns, top-level window repaints while recording
+    QEvent::Type longestStallType = QEvent::None;
+    qint64 longestStall = 0;
 
     void resetPaint() { cardPainted = -1; }
 
@@ -94,8 +105,14 @@ public:
             listArrived = start;
         if (event->type() == QEvent::Paint && cardPainted < 0 && qobject_cast<CourseCard *>(receiver))
             cardPainted = end;
-        if (topLevel && recordStalls)
-            stalls.push_back(end - start);
+        if (topLevel && recordStalls) {
+            const bool repaint = event->type() == QEvent::UpdateRequest || event->type() == QEvent::Paint;
+            (repaint ? repaintStalls : stalls).push_back(end - start);
+            if (!repaint && end - start > longestStall) {
+                longestStall = end - start;
+                longestStallType = event->type();
+            }
+        }
         return result;
     }
 
@@ -154,8 +171,11 @@ struct Measurement {
     double firstPageMs = 0;
     double arrivalMs = 0; // from the page's creation: request, transfer and decoding of the list
     std::vector<double> pageMs;
-    double longestStallMs = 0;
+    double longestStallMs = 0; // events other than window repaints
     int stallsOver16 = 0;
+    QEvent::Type longestStallType = QEvent::None;
+    double longestRepaintMs = 0;
+    int repaintsOver16 = 0;
     qint64 rssBefore = 0;
     qint64 rssFirstPage = 0;
     qint64 rssAfterPaging = 0;
@@ -186,13 +206,17 @@ Measurement run(TimedApplication &app, int pages)
     app.listArrived = -1;
     app.resetPaint();
     app.stalls.clear();
+    app.repaintStalls.clear();
+    app.longestStall = 0;
+    app.longestStallType = QEvent::None;
     auto page = std::make_unique<CourseCatalogView>(PageContext{}, false);
     app.page = page.get();
     page->resize(1720, 1100); // four columns
     const qint64 created = app.clock.nsecsElapsed();
+    // Stalls count from here: the event in which the list arrives (and the page is made) is one.
+    app.recordStalls = true;
     page->show();
     testsupport::waitFor([&app] { return app.listArrived >= 0; }, 30000);
-    app.recordStalls = true;
     app.resetPaint();
     testsupport::waitFor([&app] { return app.cardPainted >= 0; }, 10000);
     result.arrivalMs = double(app.listArrived - created) / 1e6;
@@ -221,6 +245,11 @@ Measurement run(TimedApplication &app, int pages)
         result.longestStallMs = std::max(result.longestStallMs, double(stall) / 1e6);
         result.stallsOver16 += stall > 16'000'000 ? 1 : 0;
     }
+    result.longestStallType = app.longestStallType;
+    for (qint64 stall : app.repaintStalls) {
+        result.longestRepaintMs = std::max(result.longestRepaintMs, double(stall) / 1e6);
+        result.repaintsOver16 += stall > 16'000'000 ? 1 : 0;
+    }
     app.page = nullptr;
     return result;
 }
@@ -238,17 +267,18 @@ void report(const char *name, const Measurement &r)
     out() << name << "\n";
     out() << u"  list arrival after the page opened  %1 ms (request, transfer, decoding off the UI thread)\n"_s.arg(
         r.arrivalMs, 0, 'f', 1);
-    out() << u"  first page painted after arrival    %1 ms   target <= 100 ms   %2\n"_s.arg(r.firstPageMs, 0, 'f', 1)
-                 .arg(r.firstPageMs <= 100 ? u"met"_s : u"MISSED"_s);
+    out() << u"  first page painted after arrival    %1 ms\n"_s.arg(r.firstPageMs, 0, 'f', 1);
     if (!r.pageMs.empty())
         out() << u"  paging, click to painted (%1 pages) median %2 ms, p90 %3 ms, max %4 ms\n"_s.arg(r.pageMs.size())
                      .arg(percentile(r.pageMs, 0.5), 0, 'f', 1)
                      .arg(percentile(r.pageMs, 0.9), 0, 'f', 1)
                      .arg(r.pageMs.empty() ? 0.0 : *std::max_element(r.pageMs.begin(), r.pageMs.end()), 0, 'f', 1);
-    out() << u"  longest UI-thread event while thumbnails load %1 ms; events over 16 ms: %2   target none   %3\n"_s
-                 .arg(r.longestStallMs, 0, 'f', 1)
+    out() << u"  longest UI-thread event but repaints %1 ms (event type %2); over 16 ms: %3; window repaints: "
+             "longest %4 ms, over 16 ms: %5\n"_s.arg(r.longestStallMs, 0, 'f', 1)
+                 .arg(int(r.longestStallType))
                  .arg(r.stallsOver16)
-                 .arg(r.stallsOver16 == 0 ? u"met"_s : u"MISSED"_s);
+                 .arg(r.longestRepaintMs, 0, 'f', 1)
+                 .arg(r.repaintsOver16);
     out() << u"  resident memory: before %1 MiB, first page %2 MiB, after paging %3 MiB; picture cache %4 MiB; "
              "thumbnail fetches %5; pictures on the last page %6\n"_s.arg(double(r.rssBefore) / 1024, 0, 'f', 1)
                  .arg(double(r.rssFirstPage) / 1024, 0, 'f', 1)
@@ -259,20 +289,40 @@ void report(const char *name, const Measurement &r)
     out().flush();
 }
 
+std::vector<double> firstPages(const std::vector<Measurement> &runs)
+{
+    std::vector<double> values;
+    for (const Measurement &r : runs)
+        values.push_back(r.firstPageMs);
+    return values;
+}
+
+QString spread(const bench::Spread &s, int decimals = 1)
+{
+    return u"min %1 / median %2 / max %3"_s.arg(s.min, 0, 'f', decimals)
+        .arg(s.median, 0, 'f', decimals)
+        .arg(s.max, 0, 'f', decimals);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     TimedApplication app(argc, argv);
     app.clock.start();
-    const int count = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3000;
+    const int rounds = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
+    std::vector<int> sizes;
+    for (int i = 2; i < argc; ++i)
+        sizes.push_back(std::max(1, QString::fromLocal8Bit(argv[i]).toInt()));
+    if (sizes.empty())
+        sizes = {3000, 10000};
     out() << "fonts complete: " << (AppFonts::ensureLoaded() ? "yes" : "no") << "\n";
     AppTheme::forLanguage(u"en"_s).applyTo(app);
     AppLocalizations::setCurrentLanguage(u"en"_s);
 
     testsupport::FakeAcademyServer server;
     ApiConstants::setPreferenceStore(std::make_shared<MemoryPreferenceStore>());
-    testsupport::await(ApiConstants::setRuntimeOverride(server.baseUrl()));
+    testsupport::awaitBlocked(ApiConstants::setRuntimeOverride(server.baseUrl()));
     NetworkImageLoader::shared().setDiskCacheDirectory(QString());
     // Every course has its own thumbnail address; eight pictures stand behind them.
     std::vector<QByteArray> pictures;
@@ -283,12 +333,60 @@ int main(int argc, char **argv)
         return testsupport::FakeReply::bytes(200, pictures[std::size_t(number % 8)], "image/png");
     });
 
-    server.on("GET", "/api/courses").reply(200, catalogue(30));
-    const Measurement reference = run(app, 4);
-    report("reference: 30 courses", reference);
-    server.on("GET", "/api/courses").reply(200, catalogue(count));
-    const Measurement measured = run(app, 40);
-    report(qPrintable(u"%1 courses"_s.arg(count)), measured);
+    std::map<int, Json> catalogues;
+    catalogues.emplace(30, catalogue(30));
+    for (int size : sizes)
+        catalogues.emplace(size, catalogue(size));
+    const std::string loadBefore = bench::loadAverage();
+    std::vector<Measurement> reference;
+    std::map<int, std::vector<Measurement>> measured;
+    for (int round = 1; round <= rounds; ++round) {
+        server.on("GET", "/api/courses").reply(200, catalogues[30]);
+        reference.push_back(run(app, 4));
+        report(qPrintable(u"round %1, reference: 30 courses"_s.arg(round)), reference.back());
+        for (int size : sizes) {
+            server.on("GET", "/api/courses").reply(200, catalogues[size]);
+            measured[size].push_back(run(app, 10));
+            report(qPrintable(u"round %1, %2 courses"_s.arg(round).arg(size)), measured[size].back());
+        }
+    }
+    const std::string loadAfter = bench::loadAverage();
+
+    out() << u"\nFirst page painted after the list arrived, %1 rounds (load average before %2, after %3)\n"_s
+                 .arg(rounds)
+                 .arg(QString::fromStdString(loadBefore), QString::fromStdString(loadAfter));
+    const std::vector<double> referenceMs = firstPages(reference);
+    out() << u"  30 courses (reference): %1 ms\n"_s.arg(spread(bench::spreadOf(referenceMs)));
+    for (int size : sizes) {
+        const std::vector<double> ms = firstPages(measured[size]);
+        const bench::Spread s = bench::spreadOf(ms);
+        int otherStalls = 0;
+        double longestOther = 0;
+        for (const Measurement &r : measured[size]) {
+            otherStalls += r.stallsOver16;
+            longestOther = std::max(longestOther, r.longestStallMs);
+        }
+        out() << u"  %1 courses: %2 ms   target median <= 50 ms: %3\n"_s.arg(size)
+                     .arg(spread(s))
+                     .arg(s.median <= 50 ? u"met"_s : u"MISSED"_s);
+        out() << u"    per-round ratio to the reference: %1\n"_s.arg(spread(bench::ratioSpread(ms, referenceMs), 2));
+        out() << u"    events other than window repaints over 16 ms, all rounds: %1 (longest %2 ms)   target none: %3\n"_s
+                     .arg(otherStalls)
+                     .arg(longestOther, 0, 'f', 1)
+                     .arg(otherStalls == 0 ? u"met"_s : u"MISSED"_s);
+    }
+    if (sizes.size() > 1) {
+        const int small = *std::min_element(sizes.begin(), sizes.end());
+        const int large = *std::max_element(sizes.begin(), sizes.end());
+        const bench::Spread growth = bench::ratioSpread(firstPages(measured[large]), firstPages(measured[small]));
+        const double linear = double(large) / double(small);
+        out() << u"  growth, per-round ratio %1 / %2 courses: %3   at most linear (<= %4): %5\n"_s.arg(large)
+                     .arg(small)
+                     .arg(spread(growth, 2))
+                     .arg(linear, 0, 'f', 2)
+                     .arg(growth.median <= linear ? u"met"_s : u"MISSED"_s);
+    }
+    out().flush();
 
     // The demo academy's own catalogue, its thumbnails served by the real process from the sample
     // media (scripts/make-sample-media).
@@ -297,7 +395,7 @@ int main(int argc, char **argv)
         out() << "demo academy: did not start\n" << academy.output() << "\n";
         return 0;
     }
-    testsupport::await(ApiConstants::setRuntimeOverride(academy.baseUrl()));
+    testsupport::awaitBlocked(ApiConstants::setRuntimeOverride(academy.baseUrl()));
     const Measurement demo = run(app, 0);
     report("demo academy: its catalogue and thumbnails", demo);
     return 0;

@@ -17,7 +17,7 @@
 #include "data/services/network_image_loader.h"
 #include "presentation/views/catalog/course_catalog_view.h"
 #include "presentation/widgets/course_thumbnail_image.h"
-#include "support/await.h"
+#include "support/await_blocked.h"
 #include "support/fake_academy_server.h"
 
 #include <QAbstractButton>
@@ -187,7 +187,7 @@ int main(int argc, char **argv)
 
     testsupport::FakeAcademyServer server;
     ApiConstants::setPreferenceStore(std::make_shared<MemoryPreferenceStore>());
-    testsupport::await(ApiConstants::setRuntimeOverride(server.baseUrl()));
+    testsupport::awaitBlocked(ApiConstants::setRuntimeOverride(server.baseUrl()));
     NetworkImageLoader::shared().setDiskCacheDirectory(QString());
     const Json courses = catalogue(server);
     server.on("GET", "/api/courses").reply(200, courses);

@@ -3,12 +3,19 @@
 // the UI thread is held while a catalogue is decoded and handed over (decodeCourseListAsync) and
 // while the list it replaces is let go.
 //
+// Throughput is reported per round as the ratio of QJsonDocument's time to the decode's (above 1:
+// the decode is faster), min / median / max over the rounds, with the load average. The event loop
+// waits blocked between events while the asynchronous decode runs.
+//
 // bench_catalogue_decode [courses=3000] [lessons=12] [rounds=15]
 
 #include "data/models/course_list.h"
 #include "data/models/course_list_decoder.h"
 #include "data/models/json_read.h"
 #include "data/models/json_view_document.h"
+#include "support/spin.h"
+
+#include "round_ratios.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -154,7 +161,7 @@ struct Run {
     std::vector<CourseModel> records; // kept, so freeing them is not counted as part of the decode
 };
 
-// Starts the decode from inside the event loop, as a page would, and spins until it is done.
+// Starts the decode from inside the event loop, as a page would, and waits until it is done.
 Run measure(const QByteArray &body, qsizetype inlineLimit)
 {
     StallMeter meter;
@@ -172,13 +179,9 @@ Run measure(const QByteArray &body, qsizetype inlineLimit)
         total.start();
         job();
     });
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    testsupport::waitFor([&done] { return done; }, 600000, 600000);
     // Let the meter see the loop once more after the hand-back.
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 20)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    testsupport::settle(20);
     run.stallMs = meter.stopMs();
     return run;
 }
@@ -308,6 +311,9 @@ int main(int argc, char **argv)
         *std::min_element(generalDecode.begin(), generalDecode.end()));
     std::printf(
         "ratio decode / reference: best %.2f, median %.2f\n", decBest / refBest, median(decode) / median(reference));
+    std::printf("speed against QJsonDocument per round (its time / the decode's): %s   (target >= 2.00)\n",
+        bench::describe(bench::ratioSpread(reference, decode)).c_str());
+    std::printf("load average: %s\n", bench::loadAverage().c_str());
 
     const Run inlineRun = measure(body, std::numeric_limits<qsizetype>::max());
     std::printf("inline on the UI thread:    longest UI stall %.1f ms (decode done in %.1f ms)\n", inlineRun.stallMs,

@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "round_ratios.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -197,6 +199,8 @@ int main(int argc, char **argv)
             qPrintable(program.label), best, median(program.ms), median(program.rss), median(program.shownMs));
         std::printf("  ratio to the bare window: time best %.2f, median %.2f; RSS %.2f\n", best / bareBest,
             median(program.ms) / median(bareMs), median(program.rss) / median(bareRss));
+        std::printf("  per-round time ratio to the bare window: %s\n",
+            bench::describe(bench::ratioSpread(program.ms, bareMs)).c_str());
     }
     QFile loadavg(u"/proc/loadavg"_s);
     if (loadavg.open(QIODevice::ReadOnly))

@@ -18,7 +18,7 @@
 #include "presentation/widgets/modal_dialog.h"
 #include "presentation/widgets/notice_host.h"
 #include "support/academy_scenario.h"
-#include "support/await.h"
+#include "support/await_blocked.h"
 #include "support/fake_academy_server.h"
 #include "support/spin.h"
 
@@ -102,7 +102,7 @@ int main(int argc, char **argv)
     testsupport::FakeAcademyServer server;
     scriptAcademy(server);
     ApiConstants::setPreferenceStore(std::make_shared<MemoryPreferenceStore>());
-    testsupport::await(ApiConstants::setRuntimeOverride(server.baseUrl()));
+    testsupport::awaitBlocked(ApiConstants::setRuntimeOverride(server.baseUrl()));
 
     const struct {
         const char *role;
@@ -145,7 +145,7 @@ int main(int argc, char **argv)
             RootNavigationGate gate(&holder, [] {});
             gate.resize(1280, 800);
             gate.show();
-            testsupport::await(holder.login(QStringLiteral("sam@academy.test"), QStringLiteral("long-enough")));
+            testsupport::awaitBlocked(holder.login(QStringLiteral("sam@academy.test"), QStringLiteral("long-enough")));
             waitFor(
                 [&] { return gate.state().selectedIndex == role.landing && gate.state().refreshCounter > 0; }, 5000);
             settle(300);

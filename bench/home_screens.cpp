@@ -16,7 +16,7 @@
 #include "presentation/views/about/about_academy_view.h"
 #include "presentation/views/home/academy_home_view.h"
 #include "presentation/widgets/course_thumbnail_image.h"
-#include "support/await.h"
+#include "support/await_blocked.h"
 #include "support/demo_academy.h"
 
 #include <QApplication>
@@ -73,7 +73,7 @@ int main(int argc, char **argv)
         return 1;
     }
     ApiConstants::setPreferenceStore(std::make_shared<MemoryPreferenceStore>());
-    testsupport::await(ApiConstants::setRuntimeOverride(academy.baseUrl()));
+    testsupport::awaitBlocked(ApiConstants::setRuntimeOverride(academy.baseUrl()));
     NetworkImageLoader::shared().setDiskCacheDirectory(QString());
     const testsupport::DemoAcademy::Session session = academy.signIn(u"student"_s);
     const auto student = std::make_shared<const UserModel>(UserModel::fromJson(session.user).copyWith(session.token));

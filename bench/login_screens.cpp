@@ -16,7 +16,7 @@
 #include "presentation/views/auth/login_view.h"
 #include "presentation/views/auth/server_config_dialog.h"
 #include "presentation/widgets/notice_host.h"
-#include "support/await.h"
+#include "support/await_blocked.h"
 #include "support/fake_academy_server.h"
 #include "support/spin.h"
 
@@ -66,7 +66,7 @@ int main(int argc, char **argv)
     server.on("POST", "/api/login").reply(401, Json{{"message", "Invalid email or password."}});
     server.on("POST", "/api/password/forgot").reply(200, Json{{"success", true}});
     ApiConstants::setPreferenceStore(std::make_shared<MemoryPreferenceStore>());
-    testsupport::await(ApiConstants::setRuntimeOverride(server.baseUrl()));
+    testsupport::awaitBlocked(ApiConstants::setRuntimeOverride(server.baseUrl()));
 
     QStringList written;
     for (const QString &lang : {QStringLiteral("en"), QStringLiteral("ar")}) {

@@ -18,7 +18,7 @@
 #include "presentation/widgets/dynamic_watermark_overlay.h"
 #include "presentation/widgets/timeline_seek_bar.h"
 #include "presentation/widgets/video_surface_widget.h"
-#include "support/await.h"
+#include "support/await_blocked.h"
 #include "support/fake_video_component.h"
 #include "support/sample_media.h"
 #include "support/spin.h"
@@ -179,7 +179,7 @@ int main(int argc, char **argv)
         int frames = 0;
         QObject::connect(real.get(), &VideoComponent::frameChanged, &app, [&frames] { ++frames; });
         try {
-            testsupport::await(real->initialize(20s));
+            testsupport::awaitBlocked(real->initialize(20s));
             real->seekTo(4200ms);
             waitFor([&] { return frames > 1; }, 5000);
             video = std::move(real);
@@ -191,7 +191,7 @@ int main(int argc, char **argv)
     if (!video) {
         auto fake = std::make_unique<testsupport::FakeVideoComponent>(VideoSource::file(u"/stand-in.mp4"_s));
         fake->setReadyValues(12s, QSize(640, 360));
-        testsupport::await(fake->initialize(1s));
+        testsupport::awaitBlocked(fake->initialize(1s));
         fake->pushFrame(standInFrame());
         video = std::move(fake);
     }

@@ -12,7 +12,7 @@
 #include "core/theme/app_theme.h"
 #include "presentation/views/player/player_course_workspace.h"
 #include "presentation/views/player/secure_player_view.h"
-#include "support/await.h"
+#include "support/await_blocked.h"
 #include "support/fake_academy_server.h"
 #include "support/fake_video_component.h"
 #include "support/spin.h"
@@ -126,7 +126,7 @@ int main(int argc, char **argv)
 
     FakeAcademyServer server;
     answerSidePanels(server);
-    testsupport::await(ApiConstants::setRuntimeOverride(server.baseUrl()));
+    testsupport::awaitBlocked(ApiConstants::setRuntimeOverride(server.baseUrl()));
 
     Json user = Json::object();
     user["id"] = 9;

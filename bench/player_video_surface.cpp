@@ -16,7 +16,7 @@
 #include "core/theme/app_fonts.h"
 #include "presentation/widgets/dynamic_watermark_overlay.h"
 #include "presentation/widgets/video_surface_widget.h"
-#include "support/await.h"
+#include "support/await_blocked.h"
 #include "support/sample_media.h"
 #include "support/spin.h"
 
@@ -206,7 +206,7 @@ int main(int argc, char **argv)
         MultimediaVideoComponent::create(VideoSource::file(testsupport::sampleMediaPath(QStringLiteral("lesson.mp4"))));
     VideoComponent &video = *made;
     try {
-        testsupport::await(video.initialize(20s));
+        testsupport::awaitBlocked(video.initialize(20s));
     } catch (const VideoComponentError &error) {
         console << "the sample lesson does not play: " << error.message() << "\n";
         return 1;

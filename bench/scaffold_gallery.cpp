@@ -18,7 +18,7 @@
 #include "presentation/widgets/adaptive_scaffold.h"
 #include "presentation/widgets/command_bar.h"
 #include "presentation/widgets/search_controller.h"
-#include "support/await.h"
+#include "support/await_blocked.h"
 #include "support/fake_academy_server.h"
 #include "support/spin.h"
 
@@ -71,7 +71,7 @@ int main(int argc, char **argv)
 
     testsupport::FakeAcademyServer server;
     ApiConstants::setPreferenceStore(std::make_shared<MemoryPreferenceStore>());
-    testsupport::await(ApiConstants::setRuntimeOverride(server.baseUrl()));
+    testsupport::awaitBlocked(ApiConstants::setRuntimeOverride(server.baseUrl()));
 
     struct Persona {
         const char *name;

@@ -1,17 +1,26 @@
 // Loopback stream proxy: a full read of a 512 MiB file through VideoStreamBufferProxy, straight
-// from the file server, and through nginx (proxy_pass, one worker, default buffering) fronting the
-// same server, side by side in one run; then the first byte of a cached 1 MiB range, and the
-// proxy's peak memory.
+// from the file server, and through nginx (proxy_pass, one worker) fronting the same server, twice:
+// with nginx's default proxy buffers and with 1 MiB buffers ("proxy_buffers 8 1m;
+// proxy_buffer_size 1m"), every source once in every round, in turn. Reported per round as the
+// ratio of the proxy to each other source (min / median / max over the rounds), with the load
+// average; then the first byte of a cached 1 MiB range, and the proxy's peak memory.
 //
 // The file server is this program started again as a child (`--serve <file>`): blocking sockets,
 // a thread per connection, sendfile, HEAD and byte ranges, kept connections. The reader (the
-// "video component") is a thread with blocking sockets, the same for all three sources. nginx is
-// started as a child with a configuration written to a temporary folder (no root needed).
+// "video component") is a thread with blocking sockets, the same for all sources. nginx is started
+// as a child with a configuration written to a temporary folder (no root needed). The event loop
+// that serves the proxy waits blocked between events, as the app's does: a loop that polls would
+// take a core from the sources being measured.
 //
-//   bench_stream_proxy [size in MiB, default 512] [rounds, default 5]
+//   bench_stream_proxy [size in MiB, default 512] [rounds, default 5] ["nginx buffer directives"]
+//
+// The third argument replaces the tuned nginx's buffer directives (default
+// "proxy_buffers 8 1m; proxy_buffer_size 1m;").
 
 #include "data/services/video_stream_buffer_proxy.h"
-#include "support/await.h"
+#include "support/await_blocked.h"
+
+#include "round_ratios.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -271,8 +280,9 @@ auto offThread(Work work)
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [] {}, Qt::QueuedConnection); // wake up
     });
+    // Blocked until the next event: the proxy's sockets, its timers, or the wake-up above.
     while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     thread.join();
     return result;
 }
@@ -338,14 +348,61 @@ bool writePatternFile(const QString &path, qint64 size)
 }
 
 struct Series {
-    std::vector<double> values;
-    double median() const
-    {
-        std::vector<double> v = values;
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0 : v[v.size() / 2];
-    }
+    std::vector<double> values; // MiB/s per round; 0 for a failed read
+    double median() const { return bench::medianOf(values); }
     double best() const { return values.empty() ? 0 : *std::max_element(values.begin(), values.end()); }
+};
+
+// nginx in front of the file server, in a folder of its own, with `buffers` (proxy buffer
+// directives, empty for nginx's defaults) in its location.
+class Nginx {
+public:
+    bool start(const QString &program, quint16 upstreamPort, const QByteArray &buffers)
+    {
+        if (!m_folder.isValid())
+            return false;
+        port = freePort();
+        const QByteArray dir = m_folder.path().toUtf8();
+        QFile config(m_folder.filePath(u"nginx.conf"_s));
+        if (!config.open(QIODevice::WriteOnly))
+            return false;
+        config.write("daemon off;\nmaster_process off;\nworker_processes 1;\npid " + dir + "/nginx.pid;\nerror_log " +
+            dir +
+            "/error.log warn;\nevents { worker_connections 256; }\nhttp {\n"
+            "  access_log off;\n  client_body_temp_path " +
+            dir + "/body;\n  proxy_temp_path " + dir + "/proxy;\n  fastcgi_temp_path " + dir +
+            "/fastcgi;\n  uwsgi_temp_path " + dir + "/uwsgi;\n" + "  scgi_temp_path " + dir +
+            "/scgi;\n  upstream files { server 127.0.0.1:" + QByteArray::number(upstreamPort) +
+            "; keepalive 16; }\n  server {\n    listen 127.0.0.1:" + QByteArray::number(port) +
+            ";\n    location / {\n      proxy_pass http://files;\n" +
+            "      proxy_http_version 1.1;\n      proxy_set_header Connection \"\";\n" +
+            "      proxy_set_header Authorization \"Bearer bench\";\n      " + buffers + "\n    }\n  }\n}\n");
+        config.close();
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(program,
+            {u"-p"_s, m_folder.path(), u"-e"_s, m_folder.filePath(u"error.log"_s), u"-c"_s,
+                m_folder.filePath(u"nginx.conf"_s)});
+        if (!m_process.waitForStarted(5000) || !waitForPort(port, std::chrono::seconds(5))) {
+            std::printf("nginx did not start (see %s/error.log)\n", dir.constData());
+            port = 0;
+            return false;
+        }
+        return true;
+    }
+
+    ~Nginx()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    quint16 port = 0;
+
+private:
+    QTemporaryDir m_folder;
+    QProcess m_process;
 };
 
 double percentile(std::vector<double> values, double p)
@@ -360,6 +417,7 @@ void fullRead(const char *label, quint16 port, const std::string &path, qint64 s
     const Read read = offThread([&] { return httpGet(port, path, 0, -1); });
     if (!read.ok || read.bytes != size) {
         std::printf("  %-26s FAILED: %s (%lld bytes)\n", label, read.error.c_str(), read.bytes);
+        series.values.push_back(0); // keeps the rounds of all sources aligned; left out of ratios
         return;
     }
     series.values.push_back(double(read.bytes) / double(MiB) / read.seconds);
@@ -409,35 +467,14 @@ int main(int argc, char **argv)
     }
     const quint16 serverPort = quint16(server.readLine().trimmed().toUInt());
 
-    // nginx in front of it.
+    // nginx in front of it, with its default proxy buffers and with large ones.
+    const QByteArray tunedBuffers =
+        argc >= 4 ? QByteArray(argv[3]) : QByteArray("proxy_buffers 8 1m; proxy_buffer_size 1m;");
     const QString nginx = QStandardPaths::findExecutable(u"nginx"_s, {u"/usr/sbin"_s, u"/usr/local/sbin"_s});
-    QProcess nginxProcess;
-    quint16 nginxPort = 0;
+    Nginx nginxDefault, nginxTuned;
     if (!nginx.isEmpty()) {
-        nginxPort = freePort();
-        const QByteArray dir = folder.path().toUtf8();
-        QFile config(folder.filePath(u"nginx.conf"_s));
-        config.open(QIODevice::WriteOnly);
-        config.write("daemon off;\nmaster_process off;\nworker_processes 1;\npid " + dir + "/nginx.pid;\nerror_log " +
-            dir +
-            "/error.log warn;\nevents { worker_connections 256; }\nhttp {\n"
-            "  access_log off;\n  client_body_temp_path " +
-            dir + "/body;\n  proxy_temp_path " + dir + "/proxy;\n  fastcgi_temp_path " + dir +
-            "/fastcgi;\n  uwsgi_temp_path " + dir + "/uwsgi;\n" + "  scgi_temp_path " + dir +
-            "/scgi;\n  upstream files { server 127.0.0.1:" + QByteArray::number(serverPort) +
-            "; keepalive 16; }\n  server {\n    listen 127.0.0.1:" + QByteArray::number(nginxPort) +
-            ";\n    location / {\n      proxy_pass http://files;\n" +
-            "      proxy_http_version 1.1;\n      proxy_set_header Connection \"\";\n" +
-            "      proxy_set_header Authorization \"Bearer bench\";\n    }\n  }\n}\n");
-        config.close();
-        nginxProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        nginxProcess.start(nginx,
-            {u"-p"_s, folder.path(), u"-e"_s, folder.filePath(u"error.log"_s), u"-c"_s,
-                folder.filePath(u"nginx.conf"_s)});
-        if (!nginxProcess.waitForStarted(5000) || !waitForPort(nginxPort, std::chrono::seconds(5))) {
-            std::printf("nginx did not start (see %s/error.log)\n", dir.constData());
-            nginxPort = 0;
-        }
+        nginxDefault.start(nginx, serverPort, {});
+        nginxTuned.start(nginx, serverPort, tunedBuffers);
     } else {
         std::printf("nginx not found: run scripts/install-deps\n");
     }
@@ -458,27 +495,31 @@ int main(int argc, char **argv)
     QElapsedTimer startTime;
     startTime.start();
     auto start = proxy->start();
-    const QUrl local = testsupport::await(std::move(start));
+    const QUrl local = testsupport::awaitBlocked(std::move(start));
     const double startMs = double(startTime.nsecsElapsed()) / 1e6;
     const std::string localPath = local.path().toStdString();
     const quint16 localPort = quint16(local.port());
 
     // Rounds of one full read from each source in turn, so that a busy machine weighs on all alike.
-    std::printf("\nFull read of %lld MiB, %d rounds\n", size / MiB, runs);
-    Series direct, viaNginx, viaProxy;
+    const std::string loadBefore = bench::loadAverage();
+    std::printf("\nFull read of %lld MiB, %d rounds (load average %s)\n", size / MiB, runs, loadBefore.c_str());
+    Series direct, viaNginx, viaTunedNginx, viaProxy;
     for (int round = 0; round < runs; ++round) {
         fullRead("straight from the server", serverPort, filePath, size, direct);
-        if (nginxPort)
-            fullRead("nginx proxy_pass", nginxPort, filePath, size, viaNginx);
+        if (nginxDefault.port)
+            fullRead("nginx, default buffers", nginxDefault.port, filePath, size, viaNginx);
+        if (nginxTuned.port)
+            fullRead("nginx, 1 MiB buffers", nginxTuned.port, filePath, size, viaTunedNginx);
         fullRead("VideoStreamBufferProxy", localPort, localPath, size, viaProxy);
     }
+    const std::string loadAfter = bench::loadAverage();
 
     // The first byte of a cached range (chunk 0 stays cached), and the same range elsewhere.
     const int firstByteCount = 300;
     const std::vector<double> cached = firstBytes(localPort, localPath, 0, MiB - 1, firstByteCount);
     const std::vector<double> directFirst = firstBytes(serverPort, filePath, 0, MiB - 1, firstByteCount);
     const std::vector<double> nginxFirst =
-        nginxPort ? firstBytes(nginxPort, filePath, 0, MiB - 1, firstByteCount) : std::vector<double>();
+        nginxTuned.port ? firstBytes(nginxTuned.port, filePath, 0, MiB - 1, firstByteCount) : std::vector<double>();
 
     sampler.stop();
     const long long peakKiB = statusKiB("VmHWM:");
@@ -486,15 +527,24 @@ int main(int argc, char **argv)
     proxy->dispose();
     proxy.reset();
 
-    std::printf("\nThroughput, full read (median of %d; best)\n", runs);
+    std::printf("\nThroughput, full read: median (best) of %d rounds\n", runs);
     std::printf("  straight from the server  %8.0f MiB/s  (%.0f)\n", direct.median(), direct.best());
-    if (nginxPort)
-        std::printf("  nginx proxy_pass          %8.0f MiB/s  (%.0f)\n", viaNginx.median(), viaNginx.best());
+    if (nginxDefault.port)
+        std::printf("  nginx, default buffers    %8.0f MiB/s  (%.0f)\n", viaNginx.median(), viaNginx.best());
+    if (nginxTuned.port)
+        std::printf("  nginx, 1 MiB buffers      %8.0f MiB/s  (%.0f)   [%s]\n", viaTunedNginx.median(),
+            viaTunedNginx.best(), tunedBuffers.constData());
     std::printf("  VideoStreamBufferProxy    %8.0f MiB/s  (%.0f)\n", viaProxy.median(), viaProxy.best());
-    if (nginxPort && viaNginx.median() > 0)
-        std::printf("  proxy / nginx             %8.2f   (target >= 1.00)\n", viaProxy.median() / viaNginx.median());
-    if (direct.median() > 0)
-        std::printf("  proxy / server            %8.2f\n", viaProxy.median() / direct.median());
+    std::printf("Per-round ratio of the proxy's throughput to each source's in the same round\n");
+    if (nginxTuned.port)
+        std::printf("  proxy / nginx 1 MiB buffers   %s   (target >= 1.00)\n",
+            bench::describe(bench::ratioSpread(viaProxy.values, viaTunedNginx.values)).c_str());
+    if (nginxDefault.port)
+        std::printf("  proxy / nginx default         %s\n",
+            bench::describe(bench::ratioSpread(viaProxy.values, viaNginx.values)).c_str());
+    std::printf("  proxy / server                %s   (target >= 0.50)\n",
+        bench::describe(bench::ratioSpread(viaProxy.values, direct.values)).c_str());
+    std::printf("  load average before %s, after %s\n", loadBefore.c_str(), loadAfter.c_str());
     std::printf("\nProxy start (probe, bind, first chunk): %.1f ms\n", startMs);
     std::printf("\nFirst byte of bytes=0-1048575, fresh connection each (%d requests): median / p95 / max ms\n",
         firstByteCount);
@@ -502,18 +552,14 @@ int main(int argc, char **argv)
         percentile(cached, 0.5), percentile(cached, 0.95), percentile(cached, 1.0));
     std::printf("  straight from the server  %6.3f / %6.3f / %6.3f\n", percentile(directFirst, 0.5),
         percentile(directFirst, 0.95), percentile(directFirst, 1.0));
-    if (nginxPort)
-        std::printf("  nginx proxy_pass          %6.3f / %6.3f / %6.3f\n", percentile(nginxFirst, 0.5),
+    if (nginxTuned.port)
+        std::printf("  nginx, 1 MiB buffers      %6.3f / %6.3f / %6.3f\n", percentile(nginxFirst, 0.5),
             percentile(nginxFirst, 0.95), percentile(nginxFirst, 1.0));
     std::printf("\nProxy memory: baseline RSS %.1f MiB, peak RSS %.1f MiB (sampled %.1f), growth %.1f MiB "
                 "(target <= 104 MiB: 96 MiB cache + 8 MiB); cache at the end %.0f MiB\n",
         double(baselineKiB) / 1024, double(peakKiB) / 1024, double(sampledPeakKiB) / 1024,
         double(peakKiB - baselineKiB) / 1024, cacheMiB);
 
-    if (nginxPort) {
-        nginxProcess.terminate();
-        nginxProcess.waitForFinished(5000);
-    }
     server.kill();
     server.waitForFinished(5000);
     return 0;

@@ -68,21 +68,22 @@ int main(int argc, char **argv)
     AcademyScenario academy(server);
     const auto student = academy.signedInAs(QStringLiteral("student"));
 
-    server.on("GET", "/api/courses/4/questions")
-        .reply(200,
-            Json{{"questions",
-                Json::array(
-                    {Json{{"id", 1}, {"title", "Smoke looks blocky at frame 40"},
-                         {"body",
-                             "My smoke is blocky at frame 40. Should I lower the voxel size or raise the substeps?"},
-                         {"user", {{"name", "Layla Nasser"}}}, {"created_at", "9 days ago"}, {"timestamp_seconds", 8},
-                         {"upvotes", 3},
-                         {"answers",
-                             Json::array({Json{{"body", "Yes: halve the division size and raise the substeps to 2."},
-                                 {"user", {{"name", "Dana Youssef"}}}, {"is_instructor_answer", true}}})}},
-                        Json{{"id", 2}, {"title", "Which renderer?"},
-                            {"body", "Is the fire in the demo rendered in Karma or Mantra?"},
-                            {"user", {{"name", "Karim Saleh"}}}, {"created_at", "3 days ago"}, {"upvotes", 1}}})}});
+    const auto serveQuestions = [&server](const Json &answer) {
+        server.on("GET", "/api/courses/4/questions").reply(200, answer);
+    };
+    const Json questions{{"questions",
+        Json::array(
+            {Json{{"id", 1}, {"title", "Smoke looks blocky at frame 40"},
+                 {"body", "My smoke is blocky at frame 40. Should I lower the voxel size or raise the substeps?"},
+                 {"user", {{"name", "Layla Nasser"}}}, {"created_at", "9 days ago"}, {"timestamp_seconds", 8},
+                 {"upvotes", 3},
+                 {"answers",
+                     Json::array({Json{{"body", "Yes: halve the division size and raise the substeps to 2."},
+                         {"user", {{"name", "Dana Youssef"}}}, {"is_instructor_answer", true}}})}},
+                Json{{"id", 2}, {"title", "Which renderer?"},
+                    {"body", "Is the fire in the demo rendered in Karma or Mantra?"},
+                    {"user", {{"name", "Karim Saleh"}}}, {"created_at", "3 days ago"}, {"upvotes", 1}}})}};
+    serveQuestions(questions);
     server.on("GET", "/api/courses/4/creator-chat")
         .reply(200,
             Json{{"instructor", {{"name", "Dana Youssef"}, {"bio", "VFX supervisor"}}},
@@ -148,6 +149,14 @@ int main(int argc, char **argv)
             save(&page, QStringLiteral("mentor_chat_narrow_%1.png").arg(lang));
             key<KeyedTabBar>(&page, QStringLiteral("mentor_tab_bar"))->tab(0)->click();
             save(&page, QStringLiteral("mentor_forum_narrow_%1.png").arg(lang));
+            // A reload that has not answered yet: the header keeps the stored count.
+            page.resize(1180, 860);
+            server.on("GET", "/api/courses/4/questions").stall();
+            key<KeyedTabBar>(&page, QStringLiteral("mentor_tab_bar"))->tab(1)->click();
+            key<QAbstractButton>(&page, QStringLiteral("mentor_chat_refresh_btn"))->click();
+            key<KeyedTabBar>(&page, QStringLiteral("mentor_tab_bar"))->tab(0)->click();
+            save(&page, QStringLiteral("mentor_forum_reloading_%1.png").arg(lang));
+            serveQuestions(questions);
         }
         {
             ProjectAssetsView page(context);

@@ -12,7 +12,7 @@
 
 #include "core/platform/multimedia_video_component.h"
 #include "data/services/video_stream_buffer_proxy.h"
-#include "support/await.h"
+#include "support/await_blocked.h"
 #include "support/fake_academy_server.h"
 #include "support/sample_media.h"
 #include "support/spin.h"
@@ -94,7 +94,7 @@ void measure(const Opener &open, const std::vector<std::chrono::milliseconds> &t
                     loadedAt = double(clock.nsecsElapsed()) / 1e6;
             });
         }
-        testsupport::await(std::move(starting));
+        testsupport::awaitBlocked(std::move(starting));
     } catch (const std::exception &) {
         ++timings.failures;
         return;
@@ -131,7 +131,7 @@ void measureThroughProxy(const QUrl &upstream, const std::vector<std::chrono::mi
             upstream);
         try {
             auto starting = proxy->start();
-            return VideoSource::network(testsupport::await(std::move(starting)));
+            return VideoSource::network(testsupport::awaitBlocked(std::move(starting)));
         } catch (const std::exception &) {
             return std::nullopt;
         }

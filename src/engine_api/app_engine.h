@@ -63,6 +63,11 @@ public:
     // The app's own menu bar: `handler` receives the app's menus (owned by the app) once the root
     // view declares them; a host that has a menu bar of its own may show them beside its menus.
     virtual void setPlatformMenuHandler(std::function<void(const QList<QMenu *> &)> handler) = 0;
+
+    // `handler` is called once, from the event loop, when the app's start-up fails (a step of it
+    // threw), with the reason in UTF-8; no root view comes then. The host tells the user, gives
+    // up its single-instance lock and ends with a failure code. Set it before run().
+    virtual void setStartupFailureHandler(std::function<void(const std::string &reason)> handler) = 0;
 };
 
 } // namespace engine

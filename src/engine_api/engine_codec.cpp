@@ -119,7 +119,10 @@ private:
 
 class Reader {
 public:
-    explicit Reader(const Bytes &bytes) : m_data(bytes.data()), m_left(bytes.size()) { }
+    explicit Reader(const Bytes &bytes)
+        : m_data(bytes.data()), m_left(bytes.size()), m_budget(maxDecodedExpansion * bytes.size() + decodedAllowance)
+    {
+    }
 
     bool atEnd() const { return m_left == 0; }
 
@@ -159,6 +162,9 @@ public:
         const std::optional<std::uint32_t> length = u32();
         if (!length || *length > m_left)
             return std::nullopt;
+        // A text longer than the string's own storage takes a heap block of its own.
+        if (*length >= sizeof(std::string) / 2 && !charge(*length + 1))
+            return std::nullopt;
         std::string value(reinterpret_cast<const char *>(m_data), *length);
         skip(*length);
         if (!isValidUtf8(value))
@@ -195,7 +201,7 @@ public:
         case tagList: {
             const std::optional<std::uint32_t> count = u32();
             // Every element takes at least one byte: a count beyond the bytes left is a lie.
-            if (!count || *count > m_left)
+            if (!count || *count > m_left || !charge(std::size_t(*count) * sizeof(ChannelValue)))
                 return std::nullopt;
             ChannelList list;
             list.reserve(*count);
@@ -210,7 +216,8 @@ public:
         case tagMap: {
             const std::optional<std::uint32_t> count = u32();
             // Every entry takes at least five bytes (key length and value tag).
-            if (!count || *count > m_left / 5)
+            if (!count || *count > m_left / 5
+                || !charge(std::size_t(*count) * (sizeof(ChannelMapEntry) + setNodeBytes)))
                 return std::nullopt;
             ChannelMap map;
             map.reserve(*count);
@@ -232,6 +239,17 @@ public:
     }
 
 private:
+    // A node of the set of keys seen: the key and the tree's links.
+    static constexpr std::size_t setNodeBytes = sizeof(std::string) + 4 * sizeof(void *);
+
+    // Counts memory the decoded form is about to take; false when that is beyond the message's bound.
+    bool charge(std::size_t bytes)
+    {
+        if (bytes > m_budget)
+            return false;
+        m_budget -= bytes;
+        return true;
+    }
     void skip(std::size_t count)
     {
         m_data += count;
@@ -240,6 +258,7 @@ private:
 
     const std::uint8_t *m_data;
     std::size_t m_left;
+    std::size_t m_budget;
 };
 
 std::string numberText(double value)

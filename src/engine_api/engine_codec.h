@@ -11,8 +11,8 @@
 //
 // Every message carries its own copy of its data. Decoding accepts exactly one well-formed
 // message: truncated input, bytes left over, unknown type tags, invalid UTF-8, duplicate map keys,
-// non-finite numbers, nesting deeper than maxNestingDepth and anything larger than
-// maxMessageBytes are refused.
+// non-finite numbers, nesting deeper than maxNestingDepth, anything larger than maxMessageBytes
+// and a message whose decoded form would take more memory than its bound (below) are refused.
 //
 // Byte layout (integers little-endian):
 //   message := text(method) value
@@ -45,16 +45,18 @@ using ChannelMap = std::vector<ChannelMapEntry>; // in the order written; keys a
 struct ChannelValue {
     std::variant<std::monostate, bool, double, std::string, ChannelList, ChannelMap> data;
 
-    ChannelValue() = default;
-    ChannelValue(std::nullptr_t) { }
-    ChannelValue(bool value) : data(value) { }
-    ChannelValue(int value) : data(double(value)) { }
-    ChannelValue(double value) : data(value) { }
-    ChannelValue(std::string value) : data(std::move(value)) { }
-    ChannelValue(std::string_view value) : data(std::string(value)) { }
-    ChannelValue(const char *value) : data(std::string(value)) { }
-    ChannelValue(ChannelList value) : data(std::move(value)) { }
-    ChannelValue(ChannelMap value) : data(std::move(value)) { }
+    // Defined below ChannelMapEntry: a constructor's body destroys a ChannelMap, which needs the
+    // entry type complete.
+    ChannelValue();
+    ChannelValue(std::nullptr_t);
+    ChannelValue(bool value);
+    ChannelValue(int value);
+    ChannelValue(double value);
+    ChannelValue(std::string value);
+    ChannelValue(std::string_view value);
+    ChannelValue(const char *value);
+    ChannelValue(ChannelList value);
+    ChannelValue(ChannelMap value);
 
     bool isNull() const { return std::holds_alternative<std::monostate>(data); }
     const bool *boolValue() const { return std::get_if<bool>(&data); }
@@ -75,6 +77,17 @@ struct ChannelMapEntry {
     bool operator==(const ChannelMapEntry &other) const = default;
 };
 
+inline ChannelValue::ChannelValue() = default;
+inline ChannelValue::ChannelValue(std::nullptr_t) { }
+inline ChannelValue::ChannelValue(bool value) : data(value) { }
+inline ChannelValue::ChannelValue(int value) : data(double(value)) { }
+inline ChannelValue::ChannelValue(double value) : data(value) { }
+inline ChannelValue::ChannelValue(std::string value) : data(std::move(value)) { }
+inline ChannelValue::ChannelValue(std::string_view value) : data(std::string(value)) { }
+inline ChannelValue::ChannelValue(const char *value) : data(std::string(value)) { }
+inline ChannelValue::ChannelValue(ChannelList value) : data(std::move(value)) { }
+inline ChannelValue::ChannelValue(ChannelMap value) : data(std::move(value)) { }
+
 struct MethodCall {
     std::string method;
     ChannelValue argument;
@@ -83,6 +96,12 @@ struct MethodCall {
 
 inline constexpr std::size_t maxMessageBytes = 16u * 1024u * 1024u;
 inline constexpr int maxNestingDepth = 32;
+// What one message may decode to in memory (values, texts, map entries, counted as they are
+// made): maxDecodedExpansion times its bytes, plus decodedAllowance. Real messages (a method name,
+// a language code, a list of paths) stay far below; a message of a million nulls or keys is
+// refused before it is built.
+inline constexpr std::size_t maxDecodedExpansion = 8;
+inline constexpr std::size_t decodedAllowance = 64u * 1024u;
 
 // None when the call is larger than maxMessageBytes, nests deeper than maxNestingDepth, or holds
 // a text that is not valid UTF-8, a non-finite number or a repeated map key.

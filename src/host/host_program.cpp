@@ -28,13 +28,22 @@ int runHost(HostPlatform &platform)
         return exitWindowFailed;
     }
     window->SetQuitOnClose(true);
-    platform.runMessageLoop();
+    const int loopCode = platform.runMessageLoop();
 
     platform.uninitializeCom();
     if (instance == SingleInstanceState::Acquired)
         platform.releaseSingleInstance();
     window.reset();
-    return exitNormal;
+    return loopCode == exitStartupFailed ? exitStartupFailed : exitNormal;
+}
+
+std::u16string startupFailureText(const std::string &reasonUtf8)
+{
+    std::u16string text = u"Orvana could not start.";
+    const std::u16string reason = fromUtf8(reasonUtf8);
+    if (!reason.empty())
+        text += u"\n\n" + reason;
+    return text;
 }
 
 } // namespace host

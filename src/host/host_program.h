@@ -7,8 +7,9 @@
 //   3. the engine project: the app's folder "data" and the arguments in UTF-8
 //   4. the window's geometry from the primary work area and its DPI
 //   5. create the main window titled "Orvana" (hidden until the app's first frame); failure ends (1)
-//   6. run the message loop until the window is closed
-//   7. uninitialise COM, release the lock; end (0)
+//   6. run the message loop until the window is closed, or until the app's start-up failed (the
+//      window told the user why and ended the loop with exitStartupFailed)
+//   7. uninitialise COM, release the lock; end (0, or 2 after a failed start-up)
 
 #include "engine_project.h"
 #include "host_geometry.h"
@@ -16,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host {
@@ -23,7 +25,13 @@ namespace host {
 enum ExitCode : int {
     exitNormal = 0,       // a normal end, or another instance is already running
     exitWindowFailed = 1, // the main window (or the app's view) could not be created
+    exitStartupFailed = 2, // the app's start-up failed (the user was told why)
 };
+
+// The message box of a failed start-up (English, as the host's other fallback message boxes).
+inline constexpr std::u16string_view startupFailureCaption = u"Orvana";
+// "Orvana could not start." and, on the next lines, the reason (UTF-8 in, UTF-16 out).
+std::u16string startupFailureText(const std::string &reasonUtf8);
 
 enum class SingleInstanceState {
     Acquired,       // this is the first instance
@@ -61,7 +69,8 @@ public:
     virtual unsigned primaryMonitorDpi() = 0;
 
     virtual std::unique_ptr<HostMainWindow> createMainWindow(engine::EngineProject project) = 0;
-    virtual void runMessageLoop() = 0;
+    // Runs until the loop is ended; gives the code it was ended with (0 when the window closed).
+    virtual int runMessageLoop() = 0;
 };
 
 int runHost(HostPlatform &platform);

@@ -1,5 +1,7 @@
 #include "host_text.h"
 
+#include "engine_codec.h"
+
 #include <cstdint>
 
 namespace host {
@@ -66,6 +68,34 @@ std::string ToUtf8(std::u16string_view text)
     return convert(text, false).value_or(std::string());
 }
 
+std::u16string fromUtf8(std::string_view text)
+{
+    std::u16string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + length > text.size() || !engine::isValidUtf8(text.substr(i, length))) {
+            out += char16_t(0xFFFD);
+            ++i;
+            continue;
+        }
+        std::uint32_t codePoint = length == 1 ? lead : lead & (0xFF >> (length + 1));
+        for (int k = 1; k < length; ++k)
+            codePoint = (codePoint << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        if (codePoint >= 0x10000) {
+            codePoint -= 0x10000;
+            out += char16_t(0xD800 + (codePoint >> 10));
+            out += char16_t(0xDC00 + (codePoint & 0x3FF));
+        } else {
+            out += char16_t(codePoint);
+        }
+        i += std::size_t(length);
+    }
+    return out;
+}
+
 std::string toUtf8Replacing(std::u16string_view text)
 {
     return *convert(text, true);
@@ -85,11 +115,20 @@ std::vector<std::string> collectDroppedPaths(const std::vector<std::u16string> &
 {
     std::vector<std::string> paths;
     for (const std::u16string &item : items) {
-        if (item.empty())
-            continue;
-        std::string path = toUtf8Replacing(item);
-        if (!path.empty())
-            paths.push_back(std::move(path));
+        // A lone surrogate has no UTF-8 form: any text put in its place names another file.
+        std::optional<std::string> path = item.empty() ? std::nullopt : convert(item, false);
+        if (path && !path->empty())
+            paths.push_back(std::move(*path));
+    }
+    return paths;
+}
+
+std::vector<std::string> collectNativeDroppedPaths(const std::vector<std::string> &items)
+{
+    std::vector<std::string> paths;
+    for (const std::string &item : items) {
+        if (!item.empty() && engine::isValidUtf8(item))
+            paths.push_back(item);
     }
     return paths;
 }

@@ -20,7 +20,7 @@ int main(int argc, char *argv[])
 #ifdef Q_OS_WIN
     host::Win32HostPlatform platform(
         [](engine::EngineProject project) { return std::make_unique<Win32EngineAdapter>(std::move(project)); },
-        [] { QApplication::exec(); }, [](int code) { QCoreApplication::exit(code); });
+        [] { return QApplication::exec(); }, [](int code) { QCoreApplication::exit(code); });
 #else
     QtHostPlatform platform;
 #endif

@@ -168,8 +168,10 @@ void MediaPlayerVideoComponent::_release()
     m_sink->disconnect(this);
     if (m_player) {
         m_player->disconnect(this);
-        m_player->stop();
-        delete m_player; // tears the pipeline down now: no decoder outlives dispose
+        // Deleted without stop(): stopping seeks the pipeline back to the start, which makes a
+        // stream read its first pieces again just before it goes. Deleting it tears the pipeline
+        // down now: no decoder outlives dispose.
+        delete m_player;
         m_player = nullptr;
     }
     delete m_audio;

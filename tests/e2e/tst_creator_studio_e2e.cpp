@@ -130,6 +130,16 @@ public:
         if (!widget)
             return false;
         _bringIntoView(widget);
+        // A card taller than the window: on to its end, where its last rows are (the rows of a
+        // long list exist only while they are on screen).
+        for (QWidget *up = widget->parentWidget(); up; up = up->parentWidget()) {
+            if (auto *scroll = qobject_cast<QScrollArea *>(up); scroll && scroll->widget() &&
+                scroll->widget()->isAncestorOf(widget)) {
+                const QPoint end = widget->mapTo(scroll->widget(), QPoint(0, widget->height()));
+                scroll->ensureVisible(end.x(), end.y(), 0, 20);
+            }
+        }
+        QCoreApplication::processEvents();
         return true;
     }
 

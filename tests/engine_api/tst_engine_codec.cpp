@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 using namespace engine;
@@ -32,6 +33,38 @@ Bytes withMethod(const Bytes &value)
     return out;
 }
 
+void putU32(Bytes &out, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(std::uint8_t(value >> (8 * i)));
+}
+
+// A list of `count` elements, each the bytes of `element`.
+Bytes listOf(std::uint32_t count, const Bytes &element)
+{
+    Bytes out{0x05};
+    putU32(out, count);
+    out.reserve(out.size() + std::size_t(count) * element.size());
+    for (std::uint32_t i = 0; i < count; ++i)
+        out.insert(out.end(), element.begin(), element.end());
+    return out;
+}
+
+// A map of `count` distinct keys of eight characters, each holding null.
+Bytes mapOfNulls(std::uint32_t count)
+{
+    Bytes out{0x06};
+    putU32(out, count);
+    char key[9];
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::snprintf(key, sizeof key, "%08x", unsigned(i));
+        putU32(out, 8);
+        out.insert(out.end(), key, key + 8);
+        out.push_back(0x00);
+    }
+    return out;
+}
+
 ChannelValue nested(int depth)
 {
     ChannelValue value = "leaf";
@@ -52,6 +85,8 @@ private slots:
     void malformedBytesAreRefused_data();
     void malformedBytesAreRefused();
     void limits();
+    void decodedFormStaysWithinItsBound_data();
+    void decodedFormStaysWithinItsBound();
     void encodingRefusesWhatCannotBeDecoded();
     void emptySuccessReply();
     void textForms_data();
@@ -143,6 +178,33 @@ void TestEngineCodec::limits()
     Bytes oversized = *largest;
     oversized.resize(maxMessageBytes + 1, 0);
     QVERIFY(!decodeMethodCall(oversized));
+}
+
+void TestEngineCodec::decodedFormStaysWithinItsBound_data()
+{
+    QTest::addColumn<Bytes>("input");
+    QTest::addColumn<bool>("accepted");
+    const Bytes path = [] {
+        Bytes text{0x04};
+        putU32(text, 1);
+        text.push_back('a');
+        return text;
+    }();
+    // Each null is one byte here and a whole value in memory.
+    QTest::newRow("16 MiB of nulls") << withMethod(listOf(maxMessageBytes - 20, bytes({0x00}))) << false;
+    QTest::newRow("a map of 1.5 M keys") << withMethod(mapOfNulls(1'500'000)) << false;
+    QTest::newRow("a list of lists of one null") << withMethod(listOf(1'000'000, bytes({0x05, 1, 0, 0, 0, 0}))) << false;
+    // Messages as the host sends them stay well inside.
+    QTest::newRow("100,000 dropped paths of one letter") << withMethod(listOf(100'000, path)) << true;
+    QTest::newRow("a few nulls") << withMethod(listOf(1000, bytes({0x00}))) << true;
+    QTest::newRow("a map of 200 keys") << withMethod(mapOfNulls(200)) << true;
+}
+
+void TestEngineCodec::decodedFormStaysWithinItsBound()
+{
+    QFETCH(Bytes, input);
+    QFETCH(bool, accepted);
+    QCOMPARE(decodeMethodCall(input).has_value(), accepted);
 }
 
 void TestEngineCodec::encodingRefusesWhatCannotBeDecoded()

@@ -89,7 +89,12 @@ public:
     {
         return std::make_unique<Window>(*this, std::move(p));
     }
-    void runMessageLoop() override { steps << "loop"; }
+    int loopCode = 0; // what the loop ends with
+    int runMessageLoop() override
+    {
+        steps << "loop";
+        return loopCode;
+    }
 };
 
 } // namespace
@@ -184,18 +189,23 @@ void TestHostLogic::unsplittableCommandLineGivesNoArguments()
 
 void TestHostLogic::droppedPathsConversion()
 {
-    // In the order of the drop; empty items left out; invalid UTF-16 becomes the replacement character.
+    // In the order of the drop, exactly (blanks at either end too); empty items left out, and a
+    // name without a UTF-8 form (a lone surrogate) as well: no other name takes its place.
     const std::vector<std::u16string> items = {
         u"C:\\Courses\\intro.mp4",
         u"",
         u"C:\\Cours\u00E9s\\\u0645\u0644\u0641",
         units({u'C', u':', 0xD800, u'x'}),
-        u"C:\\Folder",
+        u" C:\\Folder ",
     };
     QCOMPARE(show(collectDroppedPaths(items)),
-        QStringList(
-            {"C:\\Courses\\intro.mp4", QStringLiteral("C:\\Coursés\\ملف"), QStringLiteral("C:\uFFFDx"), "C:\\Folder"}));
+        QStringList({"C:\\Courses\\intro.mp4", QStringLiteral("C:\\Coursés\\ملف"), " C:\\Folder "}));
     QVERIFY(collectDroppedPaths({u"", u""}).empty());
+
+    // Linux names are bytes: kept byte for byte; one that is not UTF-8 is left out.
+    const std::vector<std::string> native = collectNativeDroppedPaths(
+        {"/home/u/ a.mp4", "", "/home/u/caf\xC3\xA9\tb", "/home/u/a\xFF\xFE.mp4", "/home/u/b.mp4 "});
+    QCOMPARE(native, (std::vector<std::string>{"/home/u/ a.mp4", "/home/u/caf\xC3\xA9\tb", "/home/u/b.mp4 "}));
 }
 
 void TestHostLogic::menuTable()
@@ -323,32 +333,41 @@ void TestHostLogic::runOrderAndExitCodes_data()
 {
     QTest::addColumn<SingleInstanceState>("instance");
     QTest::addColumn<bool>("windowCreates");
+    QTest::addColumn<int>("loopCode");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QStringList>("steps");
 
-    QTest::newRow("first instance") << SingleInstanceState::Acquired << true << 0
+    QTest::newRow("first instance") << SingleInstanceState::Acquired << true << 0 << 0
                                     << QStringList{"lock", "console", "com", "create Orvana", "quit on close", "loop",
                                            "uncom", "release", "window destroyed"};
     QTest::newRow("another instance runs")
-        << SingleInstanceState::AlreadyRunning << true << 0 << QStringList{"lock", "raise", "release"};
+        << SingleInstanceState::AlreadyRunning << true << 0 << 0 << QStringList{"lock", "raise", "release"};
     QTest::newRow("no lock: runs unguarded, releases nothing")
-        << SingleInstanceState::Unavailable << true << 0
+        << SingleInstanceState::Unavailable << true << 0 << 0
         << QStringList{"lock", "console", "com", "create Orvana", "quit on close", "loop", "uncom", "window destroyed"};
     // COM stays initialised and the lock stays for the system to release.
-    QTest::newRow("window fails") << SingleInstanceState::Acquired << false << 1
+    QTest::newRow("window fails") << SingleInstanceState::Acquired << false << 0 << 1
                                   << QStringList{"lock", "console", "com", "create Orvana", "window destroyed"};
+    // The app's start-up failed: the window told the user and ended the loop; the lock is given
+    // back and the program ends with the failure's code.
+    QTest::newRow("start-up failed")
+        << SingleInstanceState::Acquired << true << int(exitStartupFailed) << int(exitStartupFailed)
+        << QStringList{"lock", "console", "com", "create Orvana", "quit on close", "loop", "uncom", "release",
+               "window destroyed"};
 }
 
 void TestHostLogic::runOrderAndExitCodes()
 {
     QFETCH(SingleInstanceState, instance);
     QFETCH(bool, windowCreates);
+    QFETCH(int, loopCode);
     QFETCH(int, exitCode);
     QFETCH(QStringList, steps);
 
     RecordingPlatform platform;
     platform.instance = instance;
     platform.windowCreates = windowCreates;
+    platform.loopCode = loopCode;
     QCOMPARE(runHost(platform), exitCode);
     QCOMPARE(platform.steps, steps);
 }

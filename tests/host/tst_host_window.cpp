@@ -31,6 +31,7 @@
 #include <QWindow>
 
 #include <memory>
+#include <stdexcept>
 
 Q_DECLARE_METATYPE(engine::ChannelValue)
 
@@ -97,6 +98,7 @@ private slots:
     void droppedFiles();
     void exitReleasesTheEngine();
     void programEndsWithCodeZeroWhenTheWindowCloses();
+    void programEndsWithCodeTwoWhenTheStartUpFails();
     void programEndsWithCodeOneWhenTheViewCannotBeMade();
 
 private:
@@ -288,7 +290,9 @@ void TestHostWindow::droppedFiles()
     files.setUrls({QUrl::fromLocalFile(QStringLiteral("/home/sam/Course/intro lesson.mp4")),
         QUrl(QStringLiteral("https://example.com/not-a-file")),
         QUrl::fromLocalFile(QStringLiteral("/home/sam/Course/ملف")),
-        QUrl::fromLocalFile(QStringLiteral("/home/sam/Folder"))});
+        QUrl::fromLocalFile(QStringLiteral("/home/sam/Folder")),
+        QUrl::fromLocalFile(QStringLiteral("/home/sam/ blank at both ends.mp4 ")),
+        QUrl::fromEncoded("file:///home/sam/latin1-caf%E9.mp4")});
     QVERIFY(dragEntered(native, &files));
     drop(native, &files);
     QTRY_COMPARE(m_received.size(), 1);
@@ -296,7 +300,9 @@ void TestHostWindow::droppedFiles()
     QCOMPARE(QString::fromStdString(m_received.front().call.method), QStringLiteral("onFilesDropped"));
     QVERIFY(m_received.front().call.argument ==
         engine::ChannelValue(engine::ChannelList{"/home/sam/Course/intro lesson.mp4",
-            QStringLiteral("/home/sam/Course/ملف").toStdString(), "/home/sam/Folder"}));
+            QStringLiteral("/home/sam/Course/ملف").toStdString(), "/home/sam/Folder",
+            "/home/sam/ blank at both ends.mp4 "}));
+    // (The name that is not UTF-8 is left out: no text on the channel names that file.)
 
     // Text, or addresses that are not local files, are left to the app's widgets (none takes them
     // here, so the drag is refused and no drop follows).
@@ -340,6 +346,41 @@ void TestHostWindow::programEndsWithCodeZeroWhenTheWindowCloses()
     closer.start();
     QCOMPARE(host::runHost(platform), 0);
     // The lock was given back.
+    QtSingleInstance next(folder.path());
+    QCOMPARE(next.acquire({}), host::SingleInstanceState::Acquired);
+}
+
+void TestHostWindow::programEndsWithCodeTwoWhenTheStartUpFails()
+{
+    QTemporaryDir folder;
+    const auto failingEngines = [](engine::EngineProject project) -> std::unique_ptr<engine::AppEngine> {
+        AppMainSteps steps;
+        steps.initializeFileDrop = [] { throw std::runtime_error("The drop channel is taken."); };
+        AppRoot::Services services{std::make_shared<MemoryPreferenceStore>(), std::make_shared<MemorySecretStore>(),
+            [](RootGateContext, QWidget *parent) { return new QLabel(QStringLiteral("gate"), parent); }};
+        return std::make_unique<AppEngineImpl>(std::move(project), steps, services);
+    };
+    QtHostPlatform platform(failingEngines, folder.path());
+    // The user reads why and closes the message; the window never showed.
+    QString shown;
+    bool windowShown = false;
+    QTimer reader;
+    reader.setInterval(20);
+    connect(&reader, &QTimer::timeout, this, [&] {
+        windowShown = windowShown || (platform.window() && platform.window()->isVisible());
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (box && box->objectName() == QStringLiteral("host_startup_failure_box") && box->isVisible()) {
+                shown = box->text();
+                box->accept();
+            }
+        }
+    });
+    reader.start();
+    QCOMPARE(host::runHost(platform), int(host::exitStartupFailed));
+    QCOMPARE(shown, QStringLiteral("Orvana could not start.\n\nThe drop channel is taken."));
+    QVERIFY(!windowShown);
+    // The lock was given back: the next start runs.
     QtSingleInstance next(folder.path());
     QCOMPARE(next.acquire({}), host::SingleInstanceState::Acquired);
 }

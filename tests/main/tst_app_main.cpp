@@ -31,6 +31,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <stdexcept>
 
 using testsupport::await;
 
@@ -75,6 +76,8 @@ private slots:
     void cleanup();
 
     void startupOrder();
+    void failingStepIsReportedAndNoRootIsMade_data();
+    void failingStepIsReportedAndNoRootIsMade();
     void baseAddressIsSettledBeforeTheFirstRequest();
 
     void engineShowsTheRootAndReportsTheFirstFrame();
@@ -125,6 +128,42 @@ void TestAppMain::startupOrder()
     QCOMPARE(log,
         QStringList(
             {"binding", "base address started", "base address settled", "video", "system menu", "file drop", "root"}));
+}
+
+void TestAppMain::failingStepIsReportedAndNoRootIsMade_data()
+{
+    QTest::addColumn<QString>("failing"); // the step that throws
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("binding") << "binding" << "The fonts are missing.";
+    QTest::newRow("base address, after its wait") << "base address" << "The configuration file is unreadable.";
+    QTest::newRow("file drop") << "file drop" << "The channel is taken.";
+}
+
+void TestAppMain::failingStepIsReportedAndNoRootIsMade()
+{
+    QFETCH(QString, failing);
+    QFETCH(QString, reason);
+    QStringList log;
+    AppMainSteps steps = recordingSteps(&log);
+    const auto fail = [reason] { throw std::runtime_error(reason.toStdString()); };
+    if (failing == "binding")
+        steps.initializeBinding = fail;
+    else if (failing == "file drop")
+        steps.initializeFileDrop = fail;
+    else
+        steps.initializeBaseAddress = [&log, reason]() -> QCoro::Task<void> {
+            auto waiting = slowStep(&log);
+            co_await std::move(waiting);
+            throw std::runtime_error(reason.toStdString());
+        };
+    bool rootMade = false;
+    QStringList reported;
+    auto starting = appMain(
+        steps, services(), [&](std::unique_ptr<AppRoot>) { rootMade = true; }, {},
+        [&](const QString &text) { reported << text; });
+    await(std::move(starting));
+    QCOMPARE(reported, QStringList{reason});
+    QVERIFY(!rootMade);
 }
 
 void TestAppMain::baseAddressIsSettledBeforeTheFirstRequest()

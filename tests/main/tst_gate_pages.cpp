@@ -243,6 +243,8 @@ void TestGatePages::overlappingReloadsKeepTheNewestList()
 
     m.probe(0)->last().reloadCourses(); // answered late
     QTRY_COMPARE(m.courseRequests(), 2);
+    // A new session meanwhile (an identical read under way would share the late answer).
+    ApiService::setSessionToken(QStringLiteral("t2"));
     m.probe(0)->last().reloadCourses(); // answered at once
     QTRY_COMPARE(gate.state().refreshCounter, 2);
     QCOMPARE(gate.state().enrolledCourses->size(), std::size_t(4));
@@ -272,7 +274,8 @@ void TestGatePages::answersAfterTheGateIsGoneAreDropped()
     m.fx.server->on("POST", "/api/logout").stall();
     gate.scaffoldInput().onSwitchRole("student");
     gate.scaffoldInput().onSignOut();
-    QVERIFY(m.fx.server->waitForRequests(5));
+    QTRY_VERIFY(m.fx.server->requestsTo("POST", "/api/logout").size() == 1 &&
+        m.fx.server->requestsTo("POST", "/api/user/switch-role").size() == 1);
     m.gate.reset();
     m.fx.server->close(); // every request ends now, with the gate gone
     QTest::qWait(200);
@@ -329,15 +332,17 @@ void TestGatePages::appPagesFollowTheGate()
     m.signInAndLand(userRecord("admin"), 11);
     auto *console = qobject_cast<AdminCommandCenterView *>(gate.slotPage(11));
     QVERIFY(console);
-    QTRY_VERIFY(console->state().dashboard.isReady());
+    QTRY_VERIFY(console->state().overviewStats.hasLoaded());
     gate.scaffoldInput().onDestinationSelected(25);
-    QCOMPARE(console->state().tab, 6);
+    QCOMPARE(console->state().sectionIndex, 6);
     QTRY_COMPARE(m.fx.server->requestsTo("GET", "/api/admin/mail/mailboxes").size(), 1);
     gate.scaffoldInput().onDestinationSelected(0);
-    QCOMPARE(console->state().tab, 0);
+    QCOMPARE(console->state().sectionIndex, 0);
     // The console's course deletion reloads the gate's list after its own.
+    QTRY_VERIFY(!console->state().isRefreshing());
     const int counter = gate.state().refreshCounter;
-    gate.scaffoldInput().onDestinationSelected(11);
+    gate.scaffoldInput().onDestinationSelected(19);
+    QCOMPARE(console->state().sectionIndex, 4);
     QTest::mouseClick(console->findChild<QAbstractButton *>("stand_in_course_deleted"), Qt::LeftButton);
     QTRY_COMPARE(gate.state().refreshCounter, counter + 1);
     QTRY_COMPARE(m.fx.server->requestsTo("GET", "/api/admin/overview").size(), 3); // start, deletion, refresh

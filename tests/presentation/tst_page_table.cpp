@@ -6,9 +6,10 @@
 // Adding a page is one entry in pageTable() below: its name, how to make it, its first request
 // and that request's answer, a text that follows the language, and, for a page that does not load
 // on its own (a form, a dialog), how to start the request. A request that never fails (the client
-// turns a refusal into an empty answer) names the empty view the page shows instead. A page that
-// makes no request at all (a constant page) names none: it must never show a loading view nor ask
-// the server anything.
+// turns a refusal into an empty answer) names the empty view the page shows instead; a page that
+// shows a failure in a box of its own names that box's text and the control that asks again. A
+// page that makes no request at all (a constant page) names none: it must never show a loading
+// view nor ask the server anything.
 
 #include "core/localization/app_localizations.h"
 #include "core/localization/language.h"
@@ -132,12 +133,16 @@ struct PageRow {
     const char *emptyViewOnRefusal = nullptr;
     // For a form that reports a failure in a transient notice rather than a banner: that notice's key.
     const char *failureNotice = nullptr;
-    // How often one load of the page sends its first request (the home page reads the catalogue
-    // once for each of its lists).
+    // How often one load of the page sends its first request (a page that reads one data set once
+    // per part it shows; none does today).
     int requestsPerLoad = 1;
     // Other requests of the same load, answered for every check (the studio reads its statistics
     // and its analytics together).
     std::vector<std::pair<Route, Json>> alsoAnswered{};
+    // For a page that shows a failure in a box of its own rather than the shared banner: the key of
+    // that box's text, and the control that asks again (the box has no retry of its own).
+    const char *failureView = nullptr;
+    const char *retryKey = nullptr;
 
     bool makesRequests() const { return !first.method.isEmpty(); }
 };
@@ -208,8 +213,7 @@ const std::vector<PageRow> &pageTable()
             {"catalog_type_chip_all", tableText("filter_all_types")}, {}, {}, "catalog_empty_state"},
         {"home", [](const PageContext &c) { return new AcademyHomeView(c); }, get("/api/courses"),
             Json{{"data", Json::array({AcademyScenario::courseJson("1")})}},
-            {"home_launch_catalog_btn", tableText("launch_catalog")}, {}, {}, "home_section_recommended_empty", nullptr,
-            2},
+            {"home_launch_catalog_btn", tableText("launch_catalog")}, {}, {}, "home_section_recommended_empty"},
         {"about", [](const PageContext &c) { return new AboutAcademyView(c); }, {}, {},
             {"about_title", tableText("about_title")}},
         {"wallet", [](const PageContext &c) { return new WalletView(c); }, get("/api/student/wallet"),
@@ -236,9 +240,13 @@ const std::vector<PageRow> &pageTable()
                 return "Unable to sync studio metrics: " + message;
             },
             nullptr, nullptr, 1, {{get("/api/instructor/analytics"), Json{{"analytics", Json::object()}}}}},
-        // Stand-ins until their pages are built (each page replaces its row).
+        // Only the overview's failure shows: the live telemetry notice; the header's button reloads.
         {"admin_console", [](const PageContext &c) { return new AdminCommandCenterView(c); },
-            get("/api/admin/overview"), Json{{"users", 3}}, {"stand_in_title", tableText("section_executive")}},
+            get("/api/admin/overview"), Json{{"stats", {{"total_users", 3}}}},
+            {"admin_console_title", inlinePair("Universal Admin Command Center", "مركز القيادة الإدارية الشامل")}, {},
+            [](const QString &message, const QString &) -> QString { return "Live telemetry notice: " + message; },
+            nullptr, nullptr, 1, {}, "admin_live_telemetry_notice_text", "admin_refresh_live_data_btn"},
+        // Stand-ins until their pages are built (each page replaces its row).
         {"auditor_workspace", [](const PageContext &c) { return new AuditorWorkspaceView(c); },
             get("/api/auditor/courses"), Json{{"courses", Json::array()}},
             {"stand_in_title", tableText("section_auditor_queue")}},
@@ -285,9 +293,16 @@ bool showsLoading(QWidget *page)
     return false;
 }
 
-// The text of the failure banner (or of the row's failure notice) on show, or none.
-std::optional<QString> shownFailure(QWidget *page, const char *failureNotice = nullptr)
+// The text of the failure banner (or of the row's failure notice or failure view) on show, or none.
+std::optional<QString> shownFailure(
+    QWidget *page, const char *failureNotice = nullptr, const char *failureView = nullptr)
 {
+    if (failureView) {
+        auto *label = page->findChild<QLabel *>(QString::fromLatin1(failureView));
+        if (label && label->isVisible())
+            return label->text();
+        return std::nullopt;
+    }
     if (failureNotice) {
         const QFrame *notice = NoticeHost::of(page)->currentNotice();
         if (notice && notice->objectName() == QLatin1String(failureNotice))
@@ -414,7 +429,7 @@ void TestPageTable::showsItsLoadingViewWhileTheRequestIsDelayed()
     QTRY_VERIFY(showsLoading(page));
     QVERIFY(m_fx.server->waitForRequests(1));
     QTRY_VERIFY(!showsLoading(page));
-    QCOMPARE(shownFailure(page, r.failureNotice), std::nullopt);
+    QCOMPARE(shownFailure(page, r.failureNotice, r.failureView), std::nullopt);
     QCOMPARE(m_fx.server->requestsTo(r.first.method, r.first.path).size(), r.requestsPerLoad);
 }
 
@@ -430,15 +445,19 @@ void TestPageTable::showsTheServersMessageOnARefusal()
         auto *empty = page->findChild<QWidget *>(QString::fromLatin1(r.emptyViewOnRefusal));
         QVERIFY2(empty, r.emptyViewOnRefusal);
         QTRY_VERIFY(empty->isVisible());
-        QCOMPARE(shownFailure(page, r.failureNotice), std::nullopt);
+        QCOMPARE(shownFailure(page, r.failureNotice, r.failureView), std::nullopt);
         QVERIFY(!showsLoading(page));
         return;
     }
     const QString expected = r.refusalText ? r.refusalText(message, m_fx.server->baseUrl()) : message;
-    QTRY_COMPARE(shownFailure(page, r.failureNotice), std::optional<QString>(expected));
-    QVERIFY(!showsLoading(page));
+    QTRY_COMPARE(shownFailure(page, r.failureNotice, r.failureView), std::optional<QString>(expected));
+    QTRY_VERIFY(!showsLoading(page)); // a page's other requests of that load may end a little later
     if (r.failureNotice)
         return;
+    if (r.failureView) {
+        QCOMPARE(page->findChild<QLabel *>(QString::fromLatin1(r.failureView))->textFormat(), Qt::PlainText);
+        return;
+    }
     InlineBanner *banner = failureBanner(page);
     QCOMPARE(banner->textLabel()->textFormat(), Qt::PlainText); // server text is never markup
 }
@@ -454,9 +473,14 @@ void TestPageTable::retryAsksAgain()
         .reply(503, Json{{"message", "Down for maintenance."}})
         .reply(200, r.answer);
     QWidget *page = open(r);
-    QTRY_VERIFY(shownFailure(page, r.failureNotice).has_value());
+    QTRY_VERIFY(shownFailure(page, r.failureNotice, r.failureView).has_value());
     if (r.start) {
         r.start(page); // a form or dialog: the user sends again
+    } else if (r.retryKey) {
+        auto *again = page->findChild<QAbstractButton *>(QString::fromLatin1(r.retryKey));
+        QVERIFY2(again, r.retryKey);
+        QTRY_VERIFY(again->isEnabled()); // once the page's other requests of that load have ended
+        QTest::mouseClick(again, Qt::LeftButton);
     } else {
         InlineBanner *banner = failureBanner(page);
         QVERIFY2(banner->retryButton()->isVisible(), "a failed load offers a retry");
@@ -464,7 +488,7 @@ void TestPageTable::retryAsksAgain()
     }
     QTRY_COMPARE(m_fx.server->requestsTo(r.first.method, r.first.path).size(), 2);
     QTRY_VERIFY(!showsLoading(page));
-    QCOMPARE(shownFailure(page, r.failureNotice), std::nullopt);
+    QCOMPARE(shownFailure(page, r.failureNotice, r.failureView), std::nullopt);
 }
 
 void TestPageTable::closingDuringAStalledRequestIsSafe()

@@ -1,6 +1,8 @@
 #include "support/demo_academy.h"
+#include "support/spin.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -75,17 +77,21 @@ bool DemoAcademy::start(const QString &dataDir, const QString &mediaDir)
     }
     m_process.start(QStringLiteral(ORVANA_DEMO_SERVER_PATH),
         {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), m_dataDir, QStringLiteral("--media"),
-            media});
+            media, QStringLiteral("--request-log"), m_logDir.filePath(QStringLiteral("requests.jsonl"))});
     static const QRegularExpression listening(QStringLiteral("Listening on (http://127\\.0\\.0\\.1:\\d+)"));
-    QDeadlineTimer deadline(startLimitMs);
-    while (!deadline.hasExpired() && m_process.state() != QProcess::NotRunning) {
-        const QRegularExpressionMatch match = listening.match(QString::fromUtf8(m_output));
-        if (match.hasMatch()) {
-            m_baseUrl = match.captured(1);
-            return true;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    }
+    // The output and the process state change only in events: wait for them, blocked between.
+    testsupport::waitFor(
+        [this] {
+            if (m_process.state() == QProcess::NotRunning)
+                return true;
+            const QRegularExpressionMatch match = listening.match(QString::fromUtf8(m_output));
+            if (match.hasMatch())
+                m_baseUrl = match.captured(1);
+            return match.hasMatch();
+        },
+        startLimitMs, startLimitMs);
+    if (!m_baseUrl.isEmpty() && m_process.state() != QProcess::NotRunning)
+        return true;
     stop();
     return false;
 }
@@ -105,6 +111,39 @@ void DemoAcademy::stop()
 bool DemoAcademy::isRunning() const
 {
     return m_process.state() == QProcess::Running;
+}
+
+QList<DemoAcademy::LoggedRequest> DemoAcademy::requestLog() const
+{
+    QList<LoggedRequest> log;
+    QFile file(m_logDir.filePath(QStringLiteral("requests.jsonl")));
+    if (!file.open(QIODevice::ReadOnly))
+        return log;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        const std::optional<Json> entry = jsonread::parse(line);
+        if (!entry || !entry->is_object())
+            continue; // a line still being written
+        LoggedRequest request;
+        request.atMs = entry->value("at_ms", qint64(0));
+        request.method = QByteArray::fromStdString(entry->value("method", std::string()));
+        request.path = QString::fromStdString(entry->value("path", std::string()));
+        request.status = entry->value("status", 0);
+        request.token = QString::fromStdString(entry->value("token", std::string()));
+        request.session = QString::fromStdString(entry->value("session", std::string()));
+        request.userId = entry->value("user_id", qint64(0));
+        request.mode = QString::fromStdString(entry->value("mode", std::string()));
+        log.append(std::move(request));
+    }
+    return log;
+}
+
+QString DemoAcademy::tokenFingerprint(const QString &token)
+{
+    if (token.isEmpty())
+        return {};
+    return QString::fromLatin1(
+        QCryptographicHash::hash(token.toLatin1(), QCryptographicHash::Sha256).toHex().left(12));
 }
 
 Json DemoAcademy::seed()

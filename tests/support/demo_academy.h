@@ -10,6 +10,10 @@
 //   const auto answer = academy.get("/api/student/wallet", student.token);
 //   QCOMPARE(answer.status, 200);
 //
+// The academy logs every request it answers (requestLog(): method, path, status, the session it
+// carried as a fingerprint of its token, the workspace-mode header); a test marks where a step
+// begins with requestLog().size() and reads what the step sent.
+//
 // Roles are the seed's demo sign-ins: "student", "second student", "suspended student",
 // "instructor", "second instructor", "administrator", "super-administrator", "auditor",
 // "accountant". The seed (tools/demo_server/seed/academy.json) is readable with seed(), for
@@ -48,6 +52,18 @@ public:
         Json user; // the sign-in answer's user record
     };
 
+    // One answered request of the academy's request log.
+    struct LoggedRequest {
+        qint64 atMs = 0; // since the academy started
+        QByteArray method;
+        QString path;    // without the query
+        int status = 0;
+        QString token;   // tokenFingerprint() of the token it carried; "" without one
+        QString session; // "valid", "unknown" (a revoked or foreign token) or "none"
+        qint64 userId = 0;
+        QString mode;    // the "X-Active-Workspace-Mode" header
+    };
+
     DemoAcademy();
     ~DemoAcademy(); // stops the process
     DemoAcademy(const DemoAcademy &) = delete;
@@ -72,6 +88,11 @@ public:
     // Signs in over HTTP; an empty session when that fails.
     Session signIn(const QString &role);
 
+    // Every request answered so far, in order.
+    QList<LoggedRequest> requestLog() const;
+    // How the log names a token.
+    static QString tokenFingerprint(const QString &token);
+
     // Blocking requests (at most 30 s each). `body` is sent as JSON; `raw` as given.
     Response request(const QByteArray &method, const QString &path, const std::optional<Json> &body = std::nullopt,
         const QString &token = {}, const QList<QPair<QByteArray, QByteArray>> &headers = {},
@@ -90,6 +111,7 @@ private:
     QProcess m_process;
     std::unique_ptr<QTemporaryDir> m_ownData;
     std::unique_ptr<QTemporaryDir> m_ownMedia;
+    QTemporaryDir m_logDir;
     std::unique_ptr<QNetworkAccessManager> m_network;
     QString m_dataDir;
     QString m_baseUrl;

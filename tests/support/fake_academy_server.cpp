@@ -1,9 +1,13 @@
 #include "support/fake_academy_server.h"
+#include "support/spin.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QHostAddress>
 
+#include <algorithm>
+#include <chrono>
+#include <limits>
 #include <stdexcept>
 
 namespace testsupport {
@@ -195,9 +199,9 @@ QList<RecordedRequest> FakeAcademyServer::requestsTo(const QByteArray &method, c
 
 bool FakeAcademyServer::waitForRequests(int count, std::chrono::milliseconds limit)
 {
-    QDeadlineTimer deadline(limit);
-    while (m_requests.size() < count && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    // Requests are recorded in events of this thread: wait for them, blocked between.
+    const int ms = int(std::min<std::chrono::milliseconds::rep>(limit.count(), std::numeric_limits<int>::max()));
+    testsupport::waitFor([this, count] { return m_requests.size() >= count; }, ms, ms);
     return m_requests.size() >= count;
 }
 

@@ -89,6 +89,8 @@ Json mailboxJson(DemoStore &store, const Json &mailbox)
     json["local_part"] = mailbox.value("local_part", Json(""));
     json["email"] = utf8(textOf(mailbox.value("local_part", Json(""))) + u'@' + domain);
     json["created_at"] = utf8(DemoStore::displayDate(textOf(mailbox.value("created_at", Json("")))));
+    json["size_human"] = mailbox.value("size_human", Json("0 B"));
+    json["is_protected"] = mailbox.value("is_protected", false);
     return json;
 }
 
@@ -264,6 +266,9 @@ void addAdminRoutes(DemoApi &api)
         const bool uploads = QFileInfo(store.uploadsDir()).isWritable();
         const bool relay = !textOf(store.state()["mail"]["relay"].value("host", Json(""))).isEmpty();
         Json checks = Json::object();
+        // The demo's card payments run against the gateway's sandbox: never ready for real money.
+        checks["payment_gateway"] =
+            check("MEPS Gateway", false, u"Sandbox mode: card payments are simulated, no live keys."_s);
         checks["state_store"] = check("State store", true, u"state.json in the data folder"_s);
         checks["sample_media"] =
             check("Lesson media", media, media ? u"Sample lessons ready"_s : u"Run scripts/make-sample-media"_s);
@@ -589,6 +594,8 @@ void addAdminRoutes(DemoApi &api)
         Json &mailboxes = call.store.state()["mail"]["mailboxes"];
         for (auto it = mailboxes.begin(); it != mailboxes.end(); ++it) {
             if (!local.isEmpty() && textOf((*it)["local_part"]) == local) {
+                if (it->value("is_protected", false))
+                    refuse(403, u"Protected mailboxes cannot be removed."_s);
                 mailboxes.erase(it);
                 return jsonReply(200, message(u"Mailbox removed."_s));
             }

@@ -1,6 +1,7 @@
 #include "demo_api.h"
 
 #include "academy_rules.h"
+#include "request_log.h"
 
 #include <QTextStream>
 #include <QUrl>
@@ -55,8 +56,10 @@ Json &Call::row(const char *tableName, const char *name, const QString &what)
 
 DemoApi::DemoApi(httpengine::Server &server, DemoStore &store) : m_server(server), m_store(store)
 {
-    m_server.setFallback([](const httpengine::Request &request) {
+    m_server.setFallback([this](const httpengine::Request &request) {
         logRequest(request, 404);
+        if (m_log)
+            m_log->write(request, RequestLog::callerOf(request, m_store), 404);
         Json body = Json::object();
         body["message"] = "The requested resource was not found.";
         return jsonReply(404, body);
@@ -70,8 +73,12 @@ void DemoApi::route(QByteArray method, QString pattern, Access access, CallHandl
     route.pattern = std::move(pattern);
     route.answersHead = options.answersHead;
     route.handler = [this, access, handler = std::move(handler), options](const httpengine::Request &request) {
+        // Who called, as the academy knew it before the handler ran (a sign-out forgets the session).
+        const RequestLog::Caller caller = m_log ? RequestLog::callerOf(request, m_store) : RequestLog::Caller();
         httpengine::Reply reply = handle(request, access, handler, options);
         logRequest(request, reply.status);
+        if (m_log)
+            m_log->write(request, caller, reply.status);
         return reply;
     };
     m_server.addRoute(std::move(route));

@@ -23,6 +23,8 @@
 
 namespace demo {
 
+class RequestLog;
+
 enum class Access {
     Public,     // anyone; a valid token still makes the caller known
     SignedIn,   // any session, suspended accounts included
@@ -71,6 +73,8 @@ public:
     void route(QByteArray method, QString pattern, Access access, CallHandler handler, RouteOptions options = {});
 
     DemoStore &store() { return m_store; }
+    // Writes every answered request into `log` as well (null: only the line on standard output).
+    void setRequestLog(RequestLog *log) { m_log = log; }
     // Whether the user may use routes of that access level.
     static bool allows(Access access, const Json *user);
 
@@ -80,6 +84,7 @@ private:
 
     httpengine::Server &m_server;
     DemoStore &m_store;
+    RequestLog *m_log = nullptr;
 };
 
 // The bearer token of a request ("" when none).

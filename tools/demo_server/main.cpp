@@ -6,6 +6,7 @@
 #include "demo_api.h"
 #include "demo_routes.h"
 #include "demo_store.h"
+#include "request_log.h"
 
 #include "http_engine/server.h"
 
@@ -50,7 +51,10 @@ int main(int argc, char *argv[])
         u"Folder of the sample media from scripts/make-sample-media (default: sample-media beside the program)."_s,
         u"dir"_s, defaultFolder(u"sample-media"_s));
     const QCommandLineOption resetOption(u"reset"_s, u"Start again from the seed data, forgetting earlier changes."_s);
-    parser.addOptions({portOption, hostOption, dataOption, mediaOption, resetOption});
+    const QCommandLineOption requestLogOption(u"request-log"_s,
+        u"Also write every answered request to this file, one JSON object a line (tokens only as fingerprints)."_s,
+        u"file"_s);
+    parser.addOptions({portOption, hostOption, dataOption, mediaOption, resetOption, requestLogOption});
     parser.process(application);
 
     QTextStream out(stdout);
@@ -74,6 +78,14 @@ int main(int argc, char *argv[])
     httpengine::Server server;
     server.setLimits({.maxHeadBytes = 64 * 1024, .maxBodyBytes = maxRequestBodyBytes});
     demo::DemoApi api(server, store);
+    demo::RequestLog requestLog;
+    if (parser.isSet(requestLogOption)) {
+        if (!requestLog.open(parser.value(requestLogOption))) {
+            err << "orvana-demo-server: cannot write the request log " << parser.value(requestLogOption) << Qt::endl;
+            return 1;
+        }
+        api.setRequestLog(&requestLog);
+    }
     demo::addAllRoutes(api);
     if (!server.listen(host, quint16(port))) {
         err << "orvana-demo-server: cannot listen on " << host.toString() << ':' << port << ": " << server.errorString()

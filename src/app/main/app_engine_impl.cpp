@@ -79,8 +79,26 @@ void AppEngineImpl::run()
     std::function<QWidget *()> rootParent = [this, alive]() -> QWidget * {
         return alive ? static_cast<QWidget *>(m_view.data()) : nullptr;
     };
-    auto starting = appMain(m_steps, m_services, std::move(runApp), std::move(rootParent));
+    // A failed start-up shows no root: no frame comes, the host is told from the event loop.
+    StartupFailed failed = [this, alive](const QString &reason) {
+        if (!alive)
+            return;
+        _openFirstFrameGate();
+        QMetaObject::invokeMethod(
+            m_deliveries.get(),
+            [handler = m_startupFailureHandler, reason = reason.toStdString()] {
+                if (handler)
+                    handler(reason);
+            },
+            Qt::QueuedConnection);
+    };
+    auto starting = appMain(m_steps, m_services, std::move(runApp), std::move(rootParent), std::move(failed));
     Q_UNUSED(starting);
+}
+
+void AppEngineImpl::setStartupFailureHandler(std::function<void(const std::string &reason)> handler)
+{
+    m_startupFailureHandler = std::move(handler);
 }
 
 AppRoot *AppEngineImpl::root() const

@@ -26,6 +26,7 @@ public:
     void sendMessage(const std::string &channel, engine::Bytes message,
         std::function<void(const engine::Bytes &)> onReply = {}) override;
     void setPlatformMenuHandler(std::function<void(const QList<QMenu *> &)> handler) override;
+    void setStartupFailureHandler(std::function<void(const std::string &reason)> handler) override;
 
     EngineView *view() const { return m_view; }
     // The root view, once the entry point has handed it over.
@@ -44,6 +45,7 @@ private:
     QPointer<EngineView> m_view;
     std::unique_ptr<AppRoot> m_pendingRoot; // handed over before a view existed
     std::function<void(const QList<QMenu *> &)> m_menuHandler;
+    std::function<void(const std::string &reason)> m_startupFailureHandler;
     // Context of the queued message deliveries: those still queued die with the engine.
     std::unique_ptr<QObject> m_deliveries;
 };

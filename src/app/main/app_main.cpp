@@ -4,7 +4,12 @@
 #include "core/services/native_drop_service.h"
 #include "core/services/system_menu_service.h"
 #include "core/theme/app_fonts.h"
+#include "data/services/api_errors.h"
 #include "main/video_component_registration.h"
+
+#include <exception>
+
+using namespace Qt::StringLiterals;
 
 AppMainSteps AppMainSteps::standard()
 {
@@ -17,9 +22,10 @@ AppMainSteps AppMainSteps::standard()
     return steps;
 }
 
-QCoro::Task<void> appMain(
-    AppMainSteps steps, AppRoot::Services services, RunApp runApp, std::function<QWidget *()> rootParent)
+QCoro::Task<void> appMain(AppMainSteps steps, AppRoot::Services services, RunApp runApp,
+    std::function<QWidget *()> rootParent, StartupFailed failed)
 {
+    std::exception_ptr failure;
     try {
         if (steps.initializeBinding)
             steps.initializeBinding();
@@ -38,6 +44,11 @@ QCoro::Task<void> appMain(
         if (runApp)
             runApp(std::move(root));
     } catch (...) {
-        // Nothing is shown; the host's window stays hidden until a frame is painted.
+        failure = std::current_exception();
+    }
+    // A start-up that failed leaves no window to see: the one who started it says so.
+    if (failure && failed) {
+        const QString reason = apiErrorDisplayText(failure);
+        failed(reason.isEmpty() ? u"An unknown error occurred."_s : reason);
     }
 }

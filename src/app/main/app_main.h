@@ -30,8 +30,10 @@ struct AppMainSteps {
 };
 
 using RunApp = std::function<void(std::unique_ptr<AppRoot> root)>;
+// Told why the start-up failed (the failure's text); the root view is not made then.
+using StartupFailed = std::function<void(const QString &reason)>;
 
-// Completes once the root view has been handed to `runApp`. Never fails: it is started without
-// being awaited.
-QCoro::Task<void> appMain(
-    AppMainSteps steps, AppRoot::Services services, RunApp runApp, std::function<QWidget *()> rootParent = {});
+// Completes once the root view has been handed to `runApp`, or once a failing step has been
+// reported to `failed`. Never fails itself: it is started without being awaited.
+QCoro::Task<void> appMain(AppMainSteps steps, AppRoot::Services services, RunApp runApp,
+    std::function<QWidget *()> rootParent = {}, StartupFailed failed = {});

@@ -672,10 +672,12 @@ void RootNavigationGate::_openAuthModal()
             guard->accept();
         if (!self)
             return;
-        self->_loadInitialCourses();
+        // The new mode is written (by the move to its landing page) before the course list is
+        // read again, so that no request of the signed-in user goes out in the guest's mode.
         const std::shared_ptr<const UserModel> user = self->_currentUser();
         self->m_state.workspaceModeOverride.reset();
         self->_navigateTo(_defaultLandingIndexForMode(self->_resolveWorkspaceMode(user.get())));
+        self->_loadInitialCourses();
     };
     dialog->open();
 }
@@ -689,11 +691,11 @@ void RootNavigationGate::_signOut()
         // A sign-in that completed meanwhile keeps its landing and its pages.
         if (_currentUser())
             return;
-        _loadInitialCourses();
         m_state.workspaceModeOverride.reset();
         m_state.selectedIndex = 0;
         m_state.visitedSlots = {0};
-        _applyState();
+        _applyState(); // writes the guest's mode before the guest's course list is read
+        _loadInitialCourses();
     });
 }
 

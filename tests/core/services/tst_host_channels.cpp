@@ -265,16 +265,20 @@ void TestHostChannels::dropsAreCleaned_data()
     QTest::addColumn<MethodCall>("call");
     QTest::addColumn<QList<QStringList>>("events");
 
-    QTest::newRow("blank around, empty, blanks only")
-        << MethodCall{"onFilesDropped", ChannelList{"  /home/sam/intro.mp4  ", "", "   "}}
-        << QList<QStringList>{{"/home/sam/intro.mp4"}};
-    QTest::newRow("order kept, tabs and new lines trimmed")
+    // A path is taken exactly as the host sends it: only empty entries are dropped.
+    QTest::newRow("blanks around kept, empty dropped")
+        << MethodCall{"onFilesDropped", ChannelList{"  /home/sam/intro.mp4  ", "", " a.mp4"}}
+        << QList<QStringList>{{"  /home/sam/intro.mp4  ", " a.mp4"}};
+    QTest::newRow("order kept, tabs and new lines kept")
         << MethodCall{"onFilesDropped", ChannelList{"/b", "\t/a\n", QStringLiteral("/ملف").toStdString()}}
-        << QList<QStringList>{{"/b", "/a", QStringLiteral("/ملف")}};
-    QTest::newRow("entries in their text form")
-        << MethodCall{"onFilesDropped", ChannelList{5, true}} << QList<QStringList>{{"5", "true"}};
+        << QList<QStringList>{{"/b", "\t/a\n", QStringLiteral("/ملف")}};
+    QTest::newRow("entries that are not texts ignored")
+        << MethodCall{"onFilesDropped", ChannelList{5, true, nullptr, ChannelList{"/x"}, ChannelMap{{"p", "/y"}}, "/z"}}
+        << QList<QStringList>{{"/z"}};
+    QTest::newRow("only entries that are not texts")
+        << MethodCall{"onFilesDropped", ChannelList{5, ChannelList{"/x"}}} << QList<QStringList>{};
     QTest::newRow("empty list") << MethodCall{"onFilesDropped", ChannelList{}} << QList<QStringList>{};
-    QTest::newRow("blanks only") << MethodCall{"onFilesDropped", ChannelList{" ", "\t", ""}} << QList<QStringList>{};
+    QTest::newRow("empty only") << MethodCall{"onFilesDropped", ChannelList{"", ""}} << QList<QStringList>{};
     QTest::newRow("a text instead of a list") << MethodCall{"onFilesDropped", "/a"} << QList<QStringList>{};
     QTest::newRow("a map instead of a list")
         << MethodCall{"onFilesDropped", ChannelMap{{"path", "/a"}}} << QList<QStringList>{};

@@ -26,6 +26,8 @@ void MoneyTextTest::formats_data()
     QTest::newRow("a million") << 1000000.0 << "$1000000.00";
     QTest::newRow("rounded to cents") << 1250.404 << "$1250.40";
     QTest::newRow("negative keeps its sign after $") << -5.0 << "$-5.00";
+    QTest::newRow("half a cent rounds away from zero") << 0.125 << "$0.13";
+    QTest::newRow("negative half a cent") << -0.125 << "$-0.13";
     QTest::newRow("negative zero after rounding") << -0.001 << "$0.00";
     QTest::newRow("huge, without exponent") << 1e20 << "$100000000000000000000.00";
 }

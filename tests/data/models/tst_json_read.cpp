@@ -310,11 +310,26 @@ private slots:
         QTest::newRow("invalid utf-8") << QByteArray("\"\xff\xfe\"");
         QTest::newRow("deep nesting") << QByteArray(100000, '[');
         QTest::newRow("deep but closed") << (QByteArray(1000, '[') + QByteArray(1000, ']'));
+        QTest::newRow("object, then a NUL") << QByteArray("{}\0", 3);
+        QTest::newRow("list, then a NUL") << QByteArray("[1]\0", 4);
+        QTest::newRow("number, then a NUL") << QByteArray("123\0", 4);
+        QTest::newRow("NUL, then junk") << QByteArray("{\"ok\":true}\0{\"balance\":9}", 25);
+        QTest::newRow("NUL inside a list") << QByteArray("[\0]", 3);
+        QTest::newRow("NUL inside a text") << QByteArray("[\"a\0b\"]", 7);
+        QTest::newRow("second document") << QByteArray("{} {}");
     }
     void parseRefusesBadInput()
     {
+        // Both readers: the general one, and the course list's.
         QFETCH(QByteArray, bytes);
         QVERIFY(!jsonread::parse(bytes));
+        QVERIFY(!jsonread::JsonViewDocument::parse(bytes));
+    }
+
+    void parseTakesWhiteSpaceAroundADocument()
+    {
+        QVERIFY(jsonread::parse(QByteArray(" \t\r\n{\"a\":[1]} \n")));
+        QVERIFY(jsonread::JsonViewDocument::parse(QByteArray(" \t\r\n{\"a\":[1]} \n")));
     }
 
     void parseKeepsUnicodeText()

@@ -11,6 +11,7 @@
 #include "support/api_test_fixture.h"
 #include "support/await.h"
 #include "support/fake_academy_server.h"
+#include "support/small_disk.h"
 #include "support/test_main.h"
 
 #include <QDir>
@@ -571,6 +572,35 @@ private slots:
             .fileName = QStringLiteral("new.zip")}));
         QVERIFY(isA<ApiTransportError>(again));
         QCOMPARE(entriesOf(root.path()), QStringList{"pack.zip"});
+    }
+
+    void downloadOntoAFullDisk()
+    {
+        // The disk fills up half-way: the earlier file stays, nothing else is left behind, and the
+        // failure says that the disk is full and where, in both languages.
+        SmallDisk disk(256 * 1024);
+        if (!disk.isReady())
+            QSKIP(qPrintable(disk.whyNot()));
+        const QString earlier = QDir(disk.path()).filePath(QStringLiteral("pack.zip"));
+        writeFile(earlier, "the earlier file");
+        fx.server->on("GET", "/api/courses/{course}/resources/{resource}/download")
+            .reply(200, patterned(2 * 1024 * 1024), "application/zip");
+
+        ApiService api;
+        const auto error = awaitError(api.downloadProjectAsset({.courseId = QStringLiteral("7"),
+            .resourceId = QStringLiteral("1"),
+            .targetFolder = disk.path(),
+            .fileName = QStringLiteral("pack.zip")}));
+        QVERIFY2(isA<ApiFileError>(error), qPrintable(errorText(error)));
+        const QString folder = QDir::toNativeSeparators(disk.path());
+        QCOMPARE(apiErrorDisplayText(error),
+            QStringLiteral("The disk is full: there is no room left in ") + folder +
+                QStringLiteral(" for the download. Free some space and try again."));
+        QCOMPARE(apiErrorDisplayText(error, true),
+            QStringLiteral("القرص ممتلئ: لا توجد مساحة متبقية في ") + QChar(0x2066) + folder + QChar(0x2069) +
+                QStringLiteral(" لحفظ الملف. أفرغ بعض المساحة ثم حاول مرة أخرى."));
+        QCOMPARE(readFile(earlier), QByteArray("the earlier file"));
+        QCOMPARE(entriesOf(disk.path()), QStringList{"pack.zip"});
     }
 
     void downloadRefused_data()

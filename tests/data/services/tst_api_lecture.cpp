@@ -428,14 +428,23 @@ private slots:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QByteArray>("instructor"); // JSON of the instructor, empty for none
         QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("name"); // the instructor's name and bio as read ("<none>")
+        QTest::addColumn<QString>("bio");
 
         QTest::newRow("instructor and messages")
             << QByteArray(R"({"instructor":{"name":"Rami"},"messages":[{"message":"Hi"},3,{"text":"Yes"}]})")
-            << QByteArray(R"({"name":"Rami"})") << QStringList{QStringLiteral("Hi"), QStringLiteral("Yes")};
+            << QByteArray(R"({"name":"Rami"})") << QStringList{QStringLiteral("Hi"), QStringLiteral("Yes")}
+            << QStringLiteral("Rami") << QStringLiteral("<none>");
         QTest::newRow("no messages keeps instructor")
-            << QByteArray(R"({"instructor":"Rami"})") << QByteArray("\"Rami\"") << QStringList{};
+            << QByteArray(R"({"instructor":"Rami"})") << QByteArray("\"Rami\"") << QStringList{}
+            << QStringLiteral("<none>") << QStringLiteral("<none>");
         QTest::newRow("null messages and instructor")
-            << QByteArray(R"({"instructor":null,"messages":null})") << QByteArray() << QStringList{};
+            << QByteArray(R"({"instructor":null,"messages":null})") << QByteArray() << QStringList{}
+            << QStringLiteral("<none>") << QStringLiteral("<none>");
+        QTest::newRow("name as a number, bio, null skipped")
+            << QByteArray(R"({"instructor":{"name":7,"bio":"Editor","title":null}})")
+            << QByteArray(R"({"name":7,"bio":"Editor","title":null})") << QStringList{} << QStringLiteral("7")
+            << QStringLiteral("Editor");
     }
 
     void creatorChat()
@@ -447,6 +456,10 @@ private slots:
         ApiService api;
         const ApiService::CreatorChat chat = testsupport::await(api.getCreatorChat(QStringLiteral("1")));
         QCOMPARE(chat.instructor ? jsonread::dump(*chat.instructor) : QByteArray(), instructor);
+        QFETCH(QString, name);
+        QFETCH(QString, bio);
+        QCOMPARE(chat.instructorName.value_or(QStringLiteral("<none>")), name);
+        QCOMPARE(chat.instructorBio.value_or(QStringLiteral("<none>")), bio);
         QStringList texts;
         for (const ChatMessageModel &m : chat.messages)
             texts.append(m.message());

@@ -1,6 +1,7 @@
 // The request path on the wire, against the fake academy server: requests that must reach the
 // server at most once, answers no well-behaved server sends (hostile sizes, odd framings), the
-// limit on an answer's size, and time limits that must not fire before their time.
+// limit on an answer's size, streamed downloads that must end as HTTP says they end, redirects,
+// and time limits that must not fire before their time.
 
 #include "data/models/json_read.h"
 #include "data/services/api_request.h"
@@ -14,6 +15,7 @@
 #include "support/fake_academy_server.h"
 #include "support/test_main.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -58,6 +60,22 @@ QByteArray head(int status, const HeaderPairs &headers)
 }
 
 const QByteArray okJson = "{\"url\":\"u\"}";
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Saves a course resource into `folder` as "pack.zip".
+std::exception_ptr downloadInto(const QString &folder)
+{
+    ApiService api;
+    return awaitError(api.downloadProjectAsset({.courseId = QStringLiteral("7"),
+        .resourceId = QStringLiteral("1"),
+        .targetFolder = folder,
+        .fileName = QStringLiteral("pack.zip")}));
+}
 
 } // namespace
 
@@ -230,6 +248,88 @@ private slots:
         const std::exception_ptr error = run(api.getWallet());
         QCOMPARE(outcome(error, {}, fx.server->port()),
             QStringLiteral("body: The server's answer is larger than 64 MiB (<host>)."));
+    }
+
+    // ----- Streamed downloads ---------------------------------------------------------------
+
+    void downloadEndsAsHttpSays_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("expected"); // "ok <the saved file>" or the failure
+        const QByteArray block(4096, 'x');
+        const HeaderPairs chunked{{"Transfer-Encoding", "chunked"}};
+        const QString brokeOff =
+            QStringLiteral("transport: The download broke off before the whole file arrived (<host>).");
+
+        QTest::newRow("chunks to the last one, with a trailer")
+            << head(200, chunked) + "5;x=1\r\nhello\r\n6\r\n world\r\n0\r\nX-Trailer: t\r\n\r\n"
+            << QStringLiteral("ok hello world");
+        QTest::newRow("the whole length") << head(200, {{"Content-Length", "5"}}) + "hello" << QStringLiteral("ok hello");
+        QTest::newRow("chunks cut before the last one") << head(200, chunked) + "1000\r\n" + block + "\r\n" << brokeOff;
+        QTest::newRow("chunks cut inside a chunk") << head(200, chunked) + "2000\r\n" + block << brokeOff;
+        QTest::newRow("fewer bytes than announced") << head(200, {{"Content-Length", "8192"}}) + block << brokeOff;
+        QTest::newRow("no length and no chunks")
+            << head(200, {}) + block
+            << QStringLiteral("transport: The server sent the file without its length, so a download that broke off "
+                              "could not be told from a whole one (<host>).");
+        QTest::newRow("a chunk size that is no number")
+            << head(200, chunked) + "zz\r\n" + block
+            << QStringLiteral(
+                   "transport: The server's answer could not be read: a chunk size is not a hexadecimal number (<host>)");
+    }
+
+    void downloadEndsAsHttpSays()
+    {
+        // Only a whole file replaces the earlier one; a broken one leaves it and nothing else.
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, expected);
+        QTemporaryDir folder;
+        const QString target = folder.filePath(QStringLiteral("pack.zip"));
+        QFile earlier(target);
+        QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier") == 7);
+        earlier.close();
+        fx.server->on("GET", "/api/courses/7/resources/1/download").reply(FakeReply::raw(answer));
+
+        const std::exception_ptr error = downloadInto(folder.path());
+        QCOMPARE(outcome(error, fileBytes(target), fx.server->port()), expected);
+        if (error)
+            QCOMPARE(fileBytes(target), QByteArray("earlier"));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"pack.zip"});
+    }
+
+    void redirects_data()
+    {
+        QTest::addColumn<bool>("download"); // a streamed download, else a read of the shared client
+        QTest::addColumn<QString>("to");    // where the server redirects ("<port>" its port)
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("requests"); // that reached the server
+        const QString refused = QStringLiteral(
+            "transport: The server (<host>) redirected the request to another address; the app only follows "
+            "redirects within the same server.");
+        QTest::newRow("download, same server") << true << "/api/moved" << QStringLiteral("ok moved") << 2;
+        QTest::newRow("download, another host") << true << "http://localhost:<port>/api/moved" << refused << 1;
+        QTest::newRow("read, another host") << false << "http://localhost:<port>/api/moved" << refused << 1;
+    }
+
+    void redirects()
+    {
+        QFETCH(bool, download);
+        QFETCH(QString, to);
+        QFETCH(QString, expected);
+        QFETCH(int, requests);
+        const QByteArray location = to.replace(QStringLiteral("<port>"), QString::number(fx.server->port())).toUtf8();
+        const FakeReply redirect =
+            FakeReply::raw(head(302, {{"Location", location}, {"Content-Length", "0"}, {"Connection", "close"}}));
+        fx.server->on("GET", "/api/courses/7/resources/1/download").reply(redirect);
+        fx.server->on("GET", "/api/student/wallet").reply(redirect);
+        fx.server->on("GET", "/api/moved").reply(200, QByteArray("moved"), "application/zip");
+        QTemporaryDir folder;
+
+        RequestPath api;
+        const std::exception_ptr error = download ? downloadInto(folder.path()) : run(api.getWallet());
+        const QByteArray saved = fileBytes(folder.filePath(QStringLiteral("pack.zip")));
+        QCOMPARE(outcome(error, saved, fx.server->port()), expected);
+        QCOMPARE(fx.server->requests().size(), requests);
     }
 
     // ----- Time limits ----------------------------------------------------------------------

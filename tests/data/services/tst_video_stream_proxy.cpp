@@ -11,8 +11,10 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <QtEndian>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -575,6 +577,111 @@ private slots:
         const LocalAnswer next = askRange(local, 20 * MiB, size - 1);
         QCOMPARE(next.status, 206);
         QVERIFY(next.body == file.mid(20 * MiB));
+    }
+
+    // ----- Limits of the local endpoint (any local process can connect) ---------------------
+
+    void pipelinedFloodIsHeldBackAndEnds()
+    {
+        // Requests for another path, written without end by a client that reads nothing: the
+        // proxy reads a request only when its answer can be queued, keeps little, and ends the
+        // connection at the head limit.
+        ApiTimeouts::setScale(0.05); // head limit 500 ms, idle limit 1.5 s
+        fx.server->serveFile(filePath, patternFile(2000), "video/mp4");
+        QUrl local;
+        auto proxy = started(local);
+        QTcpSocket flood;
+        flood.setReadBufferSize(1);
+        qint64 taken = 0;
+        connect(&flood, &QTcpSocket::bytesWritten, &flood, [&](qint64 count) { taken += count; });
+        flood.connectToHost(QStringLiteral("127.0.0.1"), quint16(local.port()));
+        QVERIFY(flood.waitForConnected(10000));
+        const QByteArray request = "GET /nope HTTP/1.1\r\n\r\n";
+        const QByteArray requests = request.repeated(2'000'000); // 44 MB
+        flood.write(requests);
+        QVERIFY(waitUntil([&] { return proxy->localConnectionCount() == 1; }));
+        qint64 most = 0;
+        QVERIFY(waitUntil(
+            [&] {
+                most = std::max(most, proxy->localBufferedBytes());
+                return proxy->localConnectionCount() == 0;
+            },
+            20s));
+        QVERIFY2(most < 512 * 1024, QByteArray::number(most).constData());
+        QVERIFY2(taken < requests.size(), QByteArray::number(taken).constData()); // the rest was held back by TCP
+        QCOMPARE(ask(local).status, 200);
+    }
+
+    void slowHeadsAndIdleConnectionsAreClosed()
+    {
+        ApiTimeouts::setScale(0.05); // head limit 500 ms, idle limit 1.5 s
+        fx.server->serveFile(filePath, patternFile(2000), "video/mp4");
+        QUrl local;
+        auto proxy = started(local);
+        // Twenty clients that drip a header line every 100 ms and never end their head, and five
+        // that say nothing.
+        std::vector<std::unique_ptr<QTcpSocket>> dripping;
+        std::vector<std::unique_ptr<QTcpSocket>> silent;
+        for (int i = 0; i < 25; ++i) {
+            auto socket = std::make_unique<QTcpSocket>();
+            socket->connectToHost(QStringLiteral("127.0.0.1"), quint16(local.port()));
+            QVERIFY(socket->waitForConnected(10000));
+            if (i < 20) {
+                socket->write("GET " + local.path().toLatin1() + " HTTP/1.1\r\n");
+                dripping.push_back(std::move(socket));
+            } else {
+                silent.push_back(std::move(socket));
+            }
+        }
+        QTimer drip;
+        drip.setInterval(100);
+        connect(&drip, &QTimer::timeout, &drip, [&] {
+            for (const auto &socket : dripping) {
+                if (socket->state() == QAbstractSocket::ConnectedState)
+                    socket->write("X-Drip: 1\r\n");
+            }
+        });
+        drip.start();
+        const auto closed = [](const std::vector<std::unique_ptr<QTcpSocket>> &sockets) {
+            return std::all_of(sockets.begin(), sockets.end(),
+                [](const auto &socket) { return socket->state() == QAbstractSocket::UnconnectedState; });
+        };
+        QVERIFY(waitUntil([&] { return closed(dripping); }, 15s));
+        QVERIFY(waitUntil([&] { return closed(silent); }, 15s));
+        QCOMPARE(proxy->localConnectionCount(), 0);
+        QCOMPARE(ask(local).status, 200);
+    }
+
+    void connectionCapKeepsRoomForThePlayer()
+    {
+        const QByteArray file = patternFile(24 * MiB);
+        fx.server->serveFile(filePath, file, "video/mp4");
+        QUrl local;
+        auto proxy = started(local);
+        // A reader that holds its answer (it stops reading) keeps its place; idle ones make room.
+        QTcpSocket reading;
+        reading.setReadBufferSize(1);
+        reading.connectToHost(QStringLiteral("127.0.0.1"), quint16(local.port()));
+        QVERIFY(reading.waitForConnected(10000));
+        reading.write("GET " + local.path().toLatin1() + " HTTP/1.1\r\n\r\n");
+        QVERIFY(waitUntil([&] { return proxy->localConnectionCount() == 1 && proxy->localBufferedBytes() > 0; }));
+        std::vector<std::unique_ptr<QTcpSocket>> idle;
+        for (int i = 0; i < 40; ++i) {
+            idle.push_back(std::make_unique<QTcpSocket>());
+            idle.back()->connectToHost(QStringLiteral("127.0.0.1"), quint16(local.port()));
+            QVERIFY(idle.back()->waitForConnected(10000));
+        }
+        QVERIFY(waitUntil([&] {
+            return std::count_if(idle.begin(), idle.end(), [](const auto &socket) {
+                return socket->state() == QAbstractSocket::UnconnectedState;
+            }) >= 40 - VideoStreamBufferProxy::connectionLimit + 1;
+        }));
+        QVERIFY(proxy->localConnectionCount() <= VideoStreamBufferProxy::connectionLimit);
+        // The player's own request is served at once.
+        const LocalAnswer answer = askRange(local, 0, 99);
+        QCOMPARE(answer.status, 206);
+        QVERIFY(answer.body == file.left(100));
+        QCOMPARE(reading.state(), QAbstractSocket::ConnectedState);
     }
 
     // ----- Upstream servers that misbehave -------------------------------------------------

@@ -2,6 +2,7 @@
 // that the order of answers is exact; the page table test runs the same helpers against the fake
 // academy server.
 
+#include "core/localization/app_localizations.h"
 #include "data/services/api_errors.h"
 #include "presentation/pages/loadable.h"
 #include "presentation/pages/page_context.h"
@@ -11,6 +12,7 @@
 
 #include <QCoroTimer>
 #include <QObject>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <chrono>
@@ -18,6 +20,8 @@
 #include <stdexcept>
 
 using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(std::exception_ptr)
 
 namespace {
 
@@ -67,9 +71,49 @@ private slots:
     void actionThatClosesThePageSkipsApply();
     void actionForAGonePageIsDropped();
     void throwingCallbackStaysInside();
+    void resultOfGivesTheValueOrTheTextToShow_data();
+    void resultOfGivesTheValueOrTheTextToShow();
     void contextChangesAreTheObjectsThatDiffer();
     void contextClientActsForItsUser();
 };
+
+void TestPageTask::resultOfGivesTheValueOrTheTextToShow_data()
+{
+    QTest::addColumn<std::exception_ptr>("error"); // none: the task answers 7
+    QTest::addColumn<bool>("arabic");
+    QTest::addColumn<QString>("expected"); // "ok 7" or the text
+    const auto bilingual = std::make_exception_ptr(ApiFileError(QStringLiteral("Disk full."), QStringLiteral("القرص ممتلئ.")));
+    QTest::newRow("value") << std::exception_ptr() << false << QStringLiteral("ok 7");
+    QTest::newRow("refusal, prefix removed")
+        << std::make_exception_ptr(ApiException(QStringLiteral("Enrol first."))) << false << QStringLiteral("Enrol first.");
+    QTest::newRow("English text in English") << bilingual << false << QStringLiteral("Disk full.");
+    QTest::newRow("Arabic text in Arabic") << bilingual << true << QStringLiteral("القرص ممتلئ.");
+    QTest::newRow("English only in Arabic")
+        << std::make_exception_ptr(ApiException(QStringLiteral("Enrol first."))) << true << QStringLiteral("Enrol first.");
+    QTest::newRow("not an API error")
+        << std::make_exception_ptr(std::runtime_error("broken")) << false << QStringLiteral("broken");
+}
+
+void TestPageTask::resultOfGivesTheValueOrTheTextToShow()
+{
+    QFETCH(std::exception_ptr, error);
+    QFETCH(bool, arabic);
+    QFETCH(QString, expected);
+    AppLocalizations::setCurrentLanguage(arabic ? QStringLiteral("ar") : QStringLiteral("en"));
+    const auto back = qScopeGuard([] { AppLocalizations::setCurrentLanguage(QStringLiteral("en")); });
+    const auto shown = [](const Result<int> &result) {
+        return result.ok() ? QStringLiteral("ok ") + QString::number(result.value()) : result.error();
+    };
+    // A task, and a call, that answer or throw.
+    const Result<int> awaited = testsupport::await(resultOf(error ? failAfter(5ms, error) : answerAfter(5ms, 7)));
+    QCOMPARE(shown(awaited), expected);
+    const Result<int> called = resultOfCall([error]() -> int {
+        if (error)
+            std::rethrow_exception(error);
+        return 7;
+    });
+    QCOMPARE(shown(called), expected);
+}
 
 void TestPageTask::loadGoesThroughLoadingToReady()
 {
@@ -249,10 +293,27 @@ void TestPageTask::contextChangesAreTheObjectsThatDiffer()
     PageContext same = before;
     QVERIFY(!before.changesTo(same).any());
 
-    // An equal record in a new object is another user (a sign-in, a role switch): pages reload.
+    // Another account acting (another id, token or role; signed out) is another user: pages
+    // reload. The same account's record read again (a confirmed restore, a new wallet balance
+    // after a payment) is only a new profile: pages show it and reload nothing.
+    const UserModel ada = UserModel::fromJson(
+        Json{{"id", "7"}, {"name", "Ada"}, {"role", "student"}, {"wallet_balance", 250.0}}).copyWith(QStringLiteral("t1"));
+    before.user = std::make_shared<const UserModel>(ada);
     PageContext next = before;
-    next.user = std::make_shared<const UserModel>(*before.user);
-    QVERIFY(before.changesTo(next).user);
+    next.user = std::make_shared<const UserModel>(ada);
+    QVERIFY(!before.changesTo(next).user);
+    QVERIFY(before.changesTo(next).profile);
+    next.user = std::make_shared<const UserModel>(UserModel::fromJson(
+        Json{{"id", "7"}, {"name", "Ada"}, {"role", "student"}, {"wallet_balance", 180.7}}).copyWith(QStringLiteral("t1")));
+    QVERIFY(!before.changesTo(next).user);
+    QVERIFY(before.changesTo(next).profile);
+    for (const UserModel &other : {ada.copyWith(QStringLiteral("t2")),
+             UserModel::fromJson(Json{{"id", "7"}, {"name", "Ada"}, {"role", "instructor"}}).copyWith(QStringLiteral("t1")),
+             UserModel::fromJson(Json{{"id", "8"}, {"name", "Ada"}, {"role", "student"}}).copyWith(QStringLiteral("t1"))}) {
+        next.user = std::make_shared<const UserModel>(other);
+        QVERIFY(before.changesTo(next).user);
+        QVERIFY(!before.changesTo(next).profile);
+    }
     next = before;
     next.user.reset(); // signed out
     QVERIFY(before.changesTo(next).user);
@@ -263,7 +324,7 @@ void TestPageTask::contextChangesAreTheObjectsThatDiffer()
     next.refreshCounter = 1;
     next.tab = 2;
     const PageContext::Changes changes = before.changesTo(next);
-    QVERIFY(!changes.user);
+    QVERIFY(!changes.user && !changes.profile);
     QVERIFY(changes.courses && changes.search && changes.refresh && changes.tab);
 }
 

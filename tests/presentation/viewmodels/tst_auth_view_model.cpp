@@ -225,6 +225,71 @@ private slots:
         QCOMPARE(secrets->entries().value(AuthViewModel::tokenEntryName), QStringLiteral("tok-2"));
     }
 
+    void signOutSendsTheOldTokenOnlyWithTheSignOut()
+    {
+        // From the moment the sign-out begins, what listeners load for the guest carries no
+        // token; the signed-out user's token goes out with the sign-out request alone.
+        scriptLogin("tok-1", 3);
+        fx.server->on("POST", QStringLiteral("/api/logout")).reply(200, Json::object()).delay(200);
+        fx.server->on("GET", QStringLiteral("/api/courses")).reply(200, Json{{"data", Json::array()}});
+        auto holder = makeHolder();
+        QVERIFY(await(holder->login(QStringLiteral("a@b.c"), QStringLiteral("pw"))));
+        ApiService::setActiveWorkspaceMode(QStringLiteral("student"));
+        int loads = 0;
+        QObject context;
+        QObject::connect(holder.get(), &AuthViewModel::changed, &context, [&holder, &loads] {
+            if (holder->currentUser())
+                return;
+            ++loads;
+            auto loading = ApiService().getCatalogue(); // a page reloading for the guest
+            Q_UNUSED(loading);
+        });
+        await(holder->logout());
+        QTRY_COMPARE(fx.server->requestsTo("GET", QStringLiteral("/api/courses")).size(), loads);
+        QCOMPARE(loads, 1);
+        for (const auto &request : fx.server->requests()) {
+            if (request.path == QStringLiteral("/api/logout"))
+                QCOMPARE(request.header("Authorization"), QByteArray("Bearer tok-1"));
+            else if (request.path != QStringLiteral("/api/login"))
+                QVERIFY2(request.header("Authorization").isEmpty(), qPrintable(request.path));
+        }
+        QVERIFY(fx.server->requestsTo("GET", QStringLiteral("/api/student/enrolled")).isEmpty());
+        QCOMPARE(ApiService::sessionToken(), std::nullopt);
+    }
+
+    void refreshedRecordOfTheSameUserIsTaken()
+    {
+        scriptLogin("tok-1", 3);
+        auto holder = makeHolder();
+        QVERIFY(await(holder->login(QStringLiteral("a@b.c"), QStringLiteral("pw"))));
+        const auto before = holder->currentUser();
+        Recorder recorder(*holder);
+
+        // The same record again: nothing changes, nobody is told.
+        fx.server->on("GET", QStringLiteral("/api/user")).reply(200, Json{{"user", user(3, "instructor")}});
+        await(holder->refreshUser());
+        QCOMPARE(holder->currentUser(), before);
+        QCOMPARE(recorder.count(), 0);
+
+        // A payment lowered the balance: the new record is taken, stored and announced.
+        Json paid = user(3, "instructor");
+        paid["wallet_balance"] = 2.5;
+        fx.server->on("GET", QStringLiteral("/api/user")).reply(200, Json{{"user", paid}});
+        await(holder->refreshUser());
+        QCOMPARE(holder->currentUser()->walletBalance(), 2.5);
+        QCOMPARE(holder->currentUser()->token(), QStringLiteral("tok-1"));
+        QCOMPARE(recorder.count(), 1);
+        QVERIFY(fx.server->last().header("Authorization") == QByteArray("Bearer tok-1"));
+
+        // An answer that a sign-out overtook is dropped.
+        fx.server->on("GET", QStringLiteral("/api/user")).reply(200, Json{{"user", user(3, "instructor")}}).delay(200);
+        auto refreshing = holder->refreshUser();
+        QVERIFY(fx.server->waitForRequests(int(fx.server->requests().size()) + 1));
+        await(holder->logout());
+        await(std::move(refreshing));
+        QVERIFY(!holder->currentUser());
+    }
+
     void failedSignInDoesNotDropRestore()
     {
         // Only a change of the user overtakes a restore; a refused sign-in does not.

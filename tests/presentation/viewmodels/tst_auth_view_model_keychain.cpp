@@ -252,7 +252,8 @@ private slots:
         const bool ok = await(holder->login(QStringLiteral("sam@academy.test"), QStringLiteral("secret")));
 
         QCOMPARE(ok, error.isEmpty());
-        QCOMPARE(recorder.count(), 2);
+        // Loading; then, signed in, the new user at once and the end of loading once it is stored.
+        QCOMPARE(recorder.count(), error.isEmpty() ? 3 : 2);
         QVERIFY(recorder.snapshots.front().loading);
         QVERIFY(!recorder.snapshots.front().error);
         QVERIFY(!holder->isLoading());
@@ -323,7 +324,7 @@ private slots:
         if (sent)
             QCOMPARE(jsonread::textForm(body["referral_code"]), QStringLiteral("FRIEND42"));
         QCOMPARE(jsonread::textForm(body["role"]), QStringLiteral("student"));
-        QCOMPARE(recorder.count(), 2);
+        QCOMPARE(recorder.count(), 3); // loading, the new user, stored
         QVERIFY(recorder.snapshots.front().loading);
         QVERIFY(!holder->isLoading());
         QCOMPARE(holder->currentUser()->id(), QStringLiteral("30"));

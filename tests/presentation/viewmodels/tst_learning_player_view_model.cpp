@@ -14,6 +14,7 @@
 #include "support/log_capture.h"
 #include "support/test_main.h"
 
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
@@ -190,6 +191,7 @@ private slots:
     void closingDuringALoad();
     void closingWhilePlaying();
     void progressCadence();
+    void progressReportsNeverComeEarly();
     void ninetyPercentRule_data();
     void ninetyPercentRule();
     void oneCompletionReportPerLoad();
@@ -626,6 +628,35 @@ void LearningPlayerViewModelTest::closingWhilePlaying()
 }
 
 // ===== Progress reports ==============================================================================
+
+void LearningPlayerViewModelTest::progressReportsNeverComeEarly()
+{
+    // The k-th report goes out no sooner than k intervals after the lesson loaded. A coarse timer
+    // fires up to 5 % early (the first report of the 15 s cadence came after 14.6 s).
+    auto chosen = options();
+    chosen.progressInterval = 400ms;
+    const qint64 intervalNs = 400'000'000;
+    QElapsedTimer sinceLoad;
+    QList<qint64> arrivals; // nanoseconds after the load
+    server().on("POST", "/api/student/progress").handle([&sinceLoad, &arrivals](const RecordedRequest &) {
+        if (sinceLoad.isValid())
+            arrivals << sinceLoad.nsecsElapsed();
+        return FakeReply::json(200, Json{{"success", true}});
+    });
+    const LessonModel first = lesson("41", "index.m3u8");
+    auto model = open(course({first}), first, chosen);
+    // The timer starts in the same call that tells of the finished load, just before it.
+    connect(model.get(), &LearningPlayerViewModel::changed, this, [&sinceLoad, &model] {
+        if (!sinceLoad.isValid() && model->controller() && !model->isLoading())
+            sinceLoad.start();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(arrivals.size() >= 5, waitMs);
+    for (int k = 0; k < 5; ++k)
+        QVERIFY2(arrivals.at(k) >= (k + 1) * intervalNs,
+            qPrintable(QStringLiteral("report %1 after %2 ms").arg(k + 1).arg(double(arrivals.at(k)) / 1e6)));
+    model.reset();
+    server().on("POST", "/api/student/progress").reply(200, Json{{"success", true}});
+}
 
 void LearningPlayerViewModelTest::progressCadence()
 {

@@ -4,7 +4,6 @@
 
 #include "presentation/pages/page_registry.h"
 #include "presentation/views/accountant/accountant_workspace_view.h"
-#include "presentation/views/admin/admin_command_center_view.h"
 #include "presentation/views/auditor/auditor_workspace_view.h"
 #include "presentation/views/catalog/course_catalog_view.h"
 #include "presentation/views/catalog/course_detail_view.h"
@@ -54,7 +53,6 @@ private slots:
     void cleanup();
 
     void certificationCentreFollowsTheUsersId();
-    void adminConsoleClampsItsTabAndLoadsTheMailboxes();
     void auditorWorkspaceLoadsPerTab();
     void accountantWorkspaceLoadsOnceAndMovesBetweenTabs();
     void consolesLoadWhenTheyStart();
@@ -122,46 +120,6 @@ void TestStandInPages::certificationCentreFollowsTheUsersId()
     QCOMPARE(count("GET", "/api/certificates"), 1); // the registry is not reloaded
 }
 
-void TestStandInPages::adminConsoleClampsItsTabAndLoadsTheMailboxes()
-{
-    m_fx.server->on("GET", "/api/admin/overview").reply(200, Json{{"users", 3}});
-    m_fx.server->on("GET", "/api/admin/mail/mailboxes").reply(200, Json{{"data", Json{{"team", "x"}}}});
-    PageContext context;
-    context.tab = 42;
-    auto *page = show(new AdminCommandCenterView(context));
-    QCOMPARE(page->state().tab, 9);
-    delete page;
-    context.tab = -3;
-    page = show(new AdminCommandCenterView(context));
-    QCOMPARE(page->state().tab, 0);
-    delete page;
-
-    // Starting on the team-mail tab loads the mailboxes after the first frame.
-    int reloads = 0;
-    context.tab = 6;
-    context.reloadCourses = [&reloads] { ++reloads; };
-    page = show(new AdminCommandCenterView(context));
-    QVERIFY(page->state().mailboxes.isIdle());
-    QTRY_COMPARE(count("GET", "/api/admin/mail/mailboxes"), 1);
-    QTRY_VERIFY(page->state().mailboxes.isReady());
-    context.tab = 0;
-    page->setContext(context);
-    context.tab = 6;
-    page->setContext(context);
-    settle();
-    QCOMPARE(count("GET", "/api/admin/mail/mailboxes"), 1); // some are loaded already
-
-    const int overviews = count("GET", "/api/admin/overview");
-    context.refreshCounter = 4;
-    page->setContext(context);
-    QTRY_COMPARE(count("GET", "/api/admin/overview"), overviews + 1);
-    QTRY_VERIFY(page->state().dashboard.isReady());
-    click(page, "stand_in_course_deleted");
-    QCOMPARE(reloads, 0);
-    QTRY_COMPARE(reloads, 1);
-    QCOMPARE(count("GET", "/api/admin/overview"), overviews + 2);
-}
-
 void TestStandInPages::auditorWorkspaceLoadsPerTab()
 {
     m_fx.server->on("GET", "/api/auditor/courses").reply(200, Json{{"courses", Json::array()}});
@@ -186,7 +144,8 @@ void TestStandInPages::auditorWorkspaceLoadsPerTab()
     }
     QCOMPARE(page->state().tab, 2); // 5 clamps to 2, where it already is
     settle();
-    QCOMPARE(count("GET", "/api/auditor/activity-logs"), 2); // every move to the log
+    // Every move to the log reloads it; the two moves at once share one read of it.
+    QCOMPARE(count("GET", "/api/auditor/activity-logs"), 1);
     QCOMPARE(count("GET", "/api/auditor/certificates"), 1);  // it has some
     QCOMPARE(count("GET", "/api/auditor/courses"), 1);
     click(page, "stand_in_course_decided");

@@ -11,6 +11,7 @@
 #include "presentation/widgets/accessibility.h"
 #include "presentation/widgets/custom_video_controls.h"
 #include "presentation/widgets/lesson_completed_overlay.h"
+#include "presentation/widgets/plain_tool_tip.h"
 #include "presentation/widgets/playback_time_label.h"
 #include "presentation/widgets/timeline_seek_bar.h"
 #include "support/await.h"
@@ -808,8 +809,9 @@ void CustomVideoControlsTest::theaterToggleAndTooltips()
     p.apply();
     QVERIFY(!p.shown("player_theater_toggle_button"));
 
-    QCOMPARE(p.find("player_prev_lesson_button")->toolTip(), QStringLiteral("Previous Lesson: First lesson"));
-    QCOMPARE(p.find("player_next_lesson_button")->toolTip(), QStringLiteral("Next Lesson: Third lesson"));
+    // Lesson titles come from the server: their tooltips are plain text.
+    QCOMPARE(p.find("player_prev_lesson_button")->toolTip(), plainToolTip(QStringLiteral("Previous Lesson: First lesson")));
+    QCOMPARE(p.find("player_next_lesson_button")->toolTip(), plainToolTip(QStringLiteral("Next Lesson: Third lesson")));
     QCOMPARE(p.find("player_play_pause_button")->toolTip(), QStringLiteral("Pause (Space)"));
     QCOMPARE(p.find("player_hls_profile_pill")->toolTip(),
         QStringLiteral("Encrypted single-rendition HLS stream (managed by studio profile)"));

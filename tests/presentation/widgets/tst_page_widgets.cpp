@@ -18,6 +18,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -159,9 +160,15 @@ void TestPageWidgets::noticeGoesAfterItsTimeItsActionOrItsCloseButton()
     window.show();
     NoticeHost *host = NoticeHost::of(&window);
 
-    NoticeHost::show(&window, Notice(QStringLiteral("brief")).withDuration(std::chrono::milliseconds(50)));
-    QVERIFY(host->currentNotice());
-    QTRY_VERIFY(!host->currentNotice());
+    // It stays its whole time, never less (a coarse timer would cut up to 5 % off it).
+    for (int round = 0; round < 5; ++round) {
+        QElapsedTimer shown;
+        shown.start();
+        NoticeHost::show(&window, Notice(QStringLiteral("brief")).withDuration(std::chrono::milliseconds(200)));
+        QVERIFY(host->currentNotice());
+        QTRY_VERIFY(!host->currentNotice());
+        QVERIFY2(shown.nsecsElapsed() >= 200'000'000, qPrintable(QString::number(shown.nsecsElapsed() / 1e6)));
+    }
 
     int enrolled = 0;
     NoticeHost::show(&window,

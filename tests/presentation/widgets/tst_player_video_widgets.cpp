@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVariantAnimation>
 
 using namespace std::chrono_literals;
 using testsupport::FakeVideoComponent;
@@ -190,15 +191,24 @@ void PlayerVideoWidgetsTest::badgeGlidesToItsNewPlace()
     DynamicWatermarkOverlay overlay(&controller);
     overlay.resize(800, 450);
     overlay.show();
+    // Automation finds the badge's box, which follows the badge, and its gliding alignment.
+    auto *box = overlay.findChild<QWidget *>("dynamic_watermark_badge");
+    auto *align = overlay.findChild<QVariantAnimation *>("dynamic_watermark_align");
+    QVERIFY(box && align);
+    QVERIFY(box->isVisible());
     const QRectF before = overlay.badgeRect();
+    QCOMPARE(box->geometry(), before.toAlignedRect());
     controller.hopManually();
     QVERIFY(overlay.isMoving());
+    QCOMPARE(align->state(), QAbstractAnimation::Running);
     QCOMPARE(overlay.badgeRect(), before); // it starts where it was...
     QTest::qWait(300);
     const QRectF midway = overlay.badgeRect();
     QVERIFY(midway != before); // ...moves...
+    QCOMPARE(box->geometry(), midway.toAlignedRect());
     QTRY_VERIFY_WITH_TIMEOUT(!overlay.isMoving(), 5000);
     QCOMPARE(overlay.badgeRect(), overlay.restingBadgeRect()); // ...and comes to rest at the new place
+    QCOMPARE(box->geometry(), overlay.restingBadgeRect().toAlignedRect());
 
     // A hop to the same place does not glide.
     controller.hopManually();

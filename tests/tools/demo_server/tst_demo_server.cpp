@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -68,6 +69,8 @@ private slots:
     void walletEnrolmentAndExamIssueAVerifiableCertificate();
     void sandboxCardPaymentEnrolsAfterVerification();
     void staffOperationsChangeWhatOthersSee();
+    void consoleReportsTheDataFoldersDriveAndItsHealth();
+    void teamMailKeepsItsProtectedMailboxAndNoPassword();
     void payoutRequestsShowInTheLedgerUntilSettled();
     void studioShowsTheInstructorsCoursesAndResubmits();
     void studioPayoutsAskAtMostTheFreeBalance();
@@ -363,6 +366,51 @@ void TestDemoServer::staffOperationsChangeWhatOthersSee()
     const auto csv = m_academy.get("/api/accountant/export-csv?period=all", accountant.token);
     QCOMPARE(csv.status, 200);
     QVERIFY(csv.body.startsWith("reference,date,course,student"));
+}
+
+void TestDemoServer::consoleReportsTheDataFoldersDriveAndItsHealth()
+{
+    const auto admin = m_academy.signIn("administrator");
+    const Json overview = m_academy.get("/api/admin/overview", admin.token).json();
+    const Json &drive = overview["server_drive"];
+    QCOMPARE(text(drive["mount_label"]), QStorageInfo(m_academy.dataDir()).rootPath());
+    QVERIFY(drive["total_bytes"].get<qint64>() > 0);
+    const double used = drive["used_percent"].get<double>();
+    QVERIFY(used >= 0 && used <= 100);
+    for (const char *key : {"used_formatted", "free_formatted", "total_formatted"})
+        QVERIFY2(drive[key].is_string(), key);
+    QVERIFY(drive["media_breakdown"]["hls_videos_formatted"].is_string());
+    QVERIFY(overview["stats"]["total_users"].get<int>() >= 9);
+
+    const Json health = m_academy.get("/api/admin/system-health", admin.token).json();
+    QCOMPARE(text(health["overall_status"]), QString("warning"));
+    QCOMPARE(text(health["checks"]["payment_gateway"]["status"]), QString("warning")); // the sandbox
+    QCOMPARE(text(health["checks"]["state_store"]["status"]), QString("ready"));
+    QCOMPARE(text(health["server_drive"]["mount_label"]), text(drive["mount_label"]));
+}
+
+void TestDemoServer::teamMailKeepsItsProtectedMailboxAndNoPassword()
+{
+    const auto admin = m_academy.signIn("administrator");
+    const Json mail = m_academy.get("/api/admin/mail/mailboxes", admin.token).json()["data"];
+    const Json &postmaster = mail["mailboxes"][0];
+    QCOMPARE(text(postmaster["local_part"]), QString("postmaster"));
+    QVERIFY(postmaster["is_protected"] == Json(true));
+    QCOMPARE(text(mail["services"]["postfix"]), QString("active"));
+    QVERIFY(mail["relay"]["configured"] == Json(false));
+    const auto refused = m_academy.request("DELETE", "/api/admin/mail/mailboxes/postmaster", std::nullopt, admin.token);
+    QCOMPARE(refused.status, 403);
+    QCOMPARE(text(refused.json()["message"]), QString("Protected mailboxes cannot be removed."));
+
+    // A generated password is shown once, in the answer; neither the state nor the log keeps it.
+    const auto created = m_academy.post("/api/admin/mail/mailboxes", Json{{"local_part", "Studio"}}, admin.token);
+    QCOMPARE(created.status, 201);
+    const QString password = text(created.json()["data"]["password"]);
+    QVERIFY(password.size() >= 8);
+    QFile state(m_academy.dataDir() + "/state.json");
+    QVERIFY(state.open(QIODevice::ReadOnly));
+    QVERIFY(!state.readAll().contains(password.toUtf8()));
+    QVERIFY(!m_academy.output().contains(password));
 }
 
 void TestDemoServer::payoutRequestsShowInTheLedgerUntilSettled()

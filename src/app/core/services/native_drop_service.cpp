@@ -3,6 +3,7 @@
 #include "core/services/channel_messenger.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QMetaObject>
 
 #include <vector>
@@ -53,9 +54,11 @@ QStringList NativeDropService::cleanPaths(const engine::ChannelList &entries)
 {
     QStringList paths;
     for (const engine::ChannelValue &entry : entries) {
-        const QString path = QString::fromStdString(engine::textForm(entry)).trimmed();
-        if (!path.isEmpty())
-            paths.append(path);
+        // A path is taken as it is, blanks and all; an entry that is not a text is no path.
+        const std::string *text = entry.textValue();
+        if (!text || text->empty())
+            continue;
+        paths.append(QFile::decodeName(QByteArray::fromStdString(*text)));
     }
     return paths;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // NativeDropService: the app's end of the host's file-drop channel "com.vqgroup.player/file_drop".
-// The one instance republishes every drop as a cleaned list of paths (trimmed, blank entries
-// removed; a drop left empty publishes nothing) to whoever listens at that moment:
+// The one instance republishes every drop as a list of paths, each exactly as the host sent it
+// (blanks kept; empty entries and entries that are not texts left out; a drop left empty
+// publishes nothing), to whoever listens at that moment:
 //
 //     DropSubscription subscription = NativeDropService::instance().onFilesDropped(
 //         [this](const QStringList &paths) { _importPaths(paths); });   // until it is destroyed
@@ -35,7 +36,8 @@ public:
     // The receiver: "onFilesDropped" with a list publishes the cleaned list; anything else is ignored.
     void handleMethodCall(const engine::MethodCall &call);
 
-    // The entries in text form, trimmed, without the blank ones, in order.
+    // The entries that are texts, exactly as sent (blanks included), without the empty ones, in
+    // order, each turned back into a path with QFile::decodeName.
     static QStringList cleanPaths(const engine::ChannelList &entries);
 
 private:

@@ -1,6 +1,7 @@
 #include "core/theme/app_theme.h"
 
 #include "core/theme/app_fonts.h"
+#include "core/theme/button_label_direction.h"
 #include "core/theme/elevation_underlay.h"
 
 #include <QApplication>
@@ -118,6 +119,10 @@ QComboBox::down-arrow { image: url(:/theme/chevron_down.svg); width: 20px; heigh
 QComboBox QAbstractItemView { background: @surface@; color: @textPrimary@; border: 1px solid @hairline@; selection-background-color: @hoverSurface@; outline: none; }
 
 QCheckBox, QRadioButton { spacing: 8px; }
+QRadioButton::indicator { width: 16px; height: 16px; border-radius: 10px; border: 2px solid @textMuted@; background: transparent; }
+QRadioButton::indicator:hover { border-color: @textSecondary@; }
+QRadioButton::indicator:checked { border-color: @highlight@; background: qradialgradient(cx: 0.5, cy: 0.5, radius: 0.5, fx: 0.5, fy: 0.5, stop: 0 @highlight@, stop: 0.5 @highlight@, stop: 0.56 transparent, stop: 1 transparent); }
+QRadioButton::indicator:disabled { border-color: @outlineDisabled@; }
 
 QSlider { min-height: 24px; }
 QSlider::groove:horizontal { height: 4px; background: @outline@; border-radius: 2px; }
@@ -207,6 +212,7 @@ void AppTheme::applyTo(QApplication &app) const
     app.setPalette(palette());
     app.setFont(baseFont());
     app.setStyleSheet(styleSheet());
+    ButtonLabelDirection::installOn(&app);
 }
 
 const AppTheme &AppTheme::current()

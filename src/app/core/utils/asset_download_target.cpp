@@ -6,10 +6,18 @@
 
 namespace {
 
+// The marks and embeddings that reorder the text around them: U+202E makes "report\u202Efdp.exe"
+// read "reportexe.pdf".
+bool isBidiControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
 bool isForbidden(QChar c)
 {
     static const QString reserved = QStringLiteral("<>:\"/\\|?*");
-    return reserved.contains(c) || c.category() == QChar::Other_Control;
+    return reserved.contains(c) || c.category() == QChar::Other_Control || isBidiControl(c);
 }
 
 bool isTrailingJunk(QChar c)
@@ -94,6 +102,16 @@ QString AssetDownloadTarget::safeFileName(const QString &fileName, const QString
     if (isDeviceName(name))
         name.prepend(QLatin1Char('_'));
     return name;
+}
+
+QString AssetDownloadTarget::shownFileName(const QString &fileName)
+{
+    QString shown = fileName;
+    for (QChar &c : shown) {
+        if (isBidiControl(c))
+            c = QLatin1Char('_');
+    }
+    return shown;
 }
 
 QString AssetDownloadTarget::path(const QString &fileName, const QString &resourceId)

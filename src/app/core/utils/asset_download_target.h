@@ -6,7 +6,8 @@
 //   const QString name = AssetDownloadTarget::safeFileName(asset.fileName(), asset.id());
 //
 // The server's name is outside input. The safe form replaces the characters no platform takes in
-// a name (< > : " / \ | ? *) and control characters with "_", removes trailing dots and blanks
+// a name (< > : " / \ | ? *), control characters and the bidi controls that reorder what is shown
+// (U+200E, U+200F, U+202A-U+202E, U+2066-U+2069) with "_", removes trailing dots and blanks
 // (Windows drops them), puts "_" before a Windows device name (CON, PRN, AUX, NUL, COM1-9,
 // LPT1-9, with any extension), caps the length (keeping a short extension), and turns a name that
 // is left empty, "." or ".." into "resource_<id>". The result always names a file directly
@@ -25,6 +26,9 @@ public:
     // <profile>\Downloads\VQ_Platform_Assets (the platform's separators); it may not exist yet.
     static QString folder();
     static QString safeFileName(const QString &fileName, const QString &resourceId);
+    // The server's name as a page shows it: its bidi controls replaced with "_", so that it reads
+    // in the order of its characters ("report\u202Efdp.exe" shows as "report_fdp.exe").
+    static QString shownFileName(const QString &fileName);
     // The full path of the saved file: folder() joined with the safe name.
     static QString path(const QString &fileName, const QString &resourceId);
 };

@@ -16,7 +16,7 @@ namespace {
 // The name held by "instructor" or "category": an object's "name", or a text that is not blank
 // (trimmed).
 template <class Object>
-std::optional<QString> nameOf(const Object &json, const char *key)
+std::optional<QString> nameOf(const Object &json, const JsonKey &key)
 {
     const auto value = pick(json, key);
     if (!value)
@@ -35,7 +35,8 @@ std::optional<QString> nameOf(const Object &json, const char *key)
 
 // A non-empty text under key, else a non-empty name, else the default.
 template <class Object>
-QString bilingualName(const Object &json, const char *key, const std::optional<QString> &name, const QString &fallback)
+QString bilingualName(
+    const Object &json, const JsonKey &key, const std::optional<QString> &name, const QString &fallback)
 {
     const auto value = pick(json, key);
     if (isNonEmptyText(value))

@@ -1,8 +1,9 @@
 #pragma once
 // A key of a key chain as the readers of parsed views look it up: its text with its length and
-// its first eight bytes as one number, worked out once -- for a literal at compile time -- so
-// that a lookup compares two numbers per member before it compares any text, and most often
-// learns from one bit that the object has no such key.
+// its first eight bytes as one number, worked out at compile time (keys are literals: the
+// constructor is consteval, so no lookup ever pays for measuring its key), so that a lookup
+// compares two numbers per member before it compares any text, and most often learns from one
+// bit that the object has no such key. A helper that passes a key on takes a `const JsonKey &`.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +12,7 @@
 namespace jsonread {
 
 struct JsonKey {
-    constexpr JsonKey(const char *key)
+    consteval JsonKey(const char *key)
         : text(key), length(std::char_traits<char>::length(key)), head(headOf(key, length)), mark(markOf(head, length))
     {
     }

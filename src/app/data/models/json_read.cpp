@@ -146,6 +146,10 @@ using namespace detail;
 
 std::optional<Json> parse(const QByteArray &bytes, int maxDepth)
 {
+    // The JSON library's reader takes a NUL byte for the end of its input, so "{}\0junk" would
+    // pass. A NUL is never valid JSON (not white space, and escaped inside texts): refused.
+    if (bytes.contains('\0'))
+        return std::nullopt;
     if (!nestingWithin(bytes, maxDepth))
         return std::nullopt;
     Json doc = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, /*allow_exceptions=*/false);
@@ -359,6 +363,36 @@ std::optional<qint64> strictTruncatedInt(const Json &object, const char *key)
     if (!i)
         typeError(key, "is out of range");
     return i;
+}
+
+std::optional<double> numberValue(const Json *value)
+{
+    if (!value || !value->is_number())
+        return std::nullopt;
+    const double number = value->get<double>();
+    return std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
+}
+
+std::optional<qint64> wholeNumberValue(const Json *value)
+{
+    if (!value || !value->is_number())
+        return std::nullopt;
+    return intFromJsonNumber(*value);
+}
+
+std::optional<QString> scalarText(const Json *value)
+{
+    if (!value || !(value->is_string() || value->is_number() || value->is_boolean()))
+        return std::nullopt;
+    return textFormOf(*value);
+}
+
+const Json *objectValue(const Json &object, const char *key)
+{
+    if (!object.is_object())
+        return nullptr;
+    const auto found = object.find(key);
+    return found != object.end() && found->is_object() ? &*found : nullptr;
 }
 
 // The readers of views, for the code that does not include json_read_generic.h.

@@ -36,7 +36,8 @@ public:
 };
 
 // Parses bytes as JSON. Returns nullopt for anything that is not valid JSON, including
-// invalid UTF-8 and nesting deeper than maxDepth. Never throws.
+// invalid UTF-8, nesting deeper than maxDepth and anything but white space after the document
+// (a NUL byte too). Never throws.
 std::optional<Json> parse(const QByteArray &bytes, int maxDepth = 256);
 
 // Serialises a document; invalid UTF-8 in texts is replaced rather than thrown on.
@@ -48,6 +49,11 @@ const Json *pick(const Json &object, std::initializer_list<const char *> keys);
 inline const Json *pick(const Json &object, const char *key)
 {
     return pick(object, {key});
+}
+// The same for a key that a helper passes on (written once for both kinds of parsed value).
+inline const Json *pick(const Json &object, const JsonKey &key)
+{
+    return pick(object, {key.text});
 }
 template <JsonViewObject Object>
 JsonView pick(const Object &object, std::initializer_list<JsonKey> keys);
@@ -129,6 +135,17 @@ std::optional<double> strictNumber(const Json &object, std::initializer_list<con
 // A number of any kind truncated toward zero; JsonTypeError when it is not a number or does not
 // fit in qint64.
 std::optional<qint64> strictTruncatedInt(const Json &object, const char *key);
+
+// Kind-checked readers (the staff records): a value of the kind named, else none. A present
+// value of another kind reads as absent, so that the record's default applies; nothing throws.
+//   numberValue: a finite JSON number (text, a list, 1e400 read as infinity: none);
+//   wholeNumberValue: a finite JSON number truncated toward zero that fits in qint64;
+//   scalarText: the text form of a text, a number or a boolean (a list or an object: none).
+std::optional<double> numberValue(const Json *value);
+std::optional<qint64> wholeNumberValue(const Json *value);
+std::optional<QString> scalarText(const Json *value);
+// The object under the key, or null when it is absent or not an object.
+const Json *objectValue(const Json &object, const char *key);
 
 // Amounts and marks the user acts on (prices, discounts, scores): a JSON number that is finite
 // (an overflowing literal such as 1e400 reads as infinity) and, for the integer form, fits in

@@ -6,11 +6,17 @@
 // It refuses everything the general parser refuses, and a few forms the general parser takes (an
 // integer beyond 64 bits, a leading byte-order mark, a NUL byte after the value): a caller falls
 // back to jsonread::parse when it refuses, and so ends up with exactly the general parser's answer.
+//
+// Parsers are reused: a document takes the idle parser of its thread (or a new one) and hands it
+// back when it goes, so a thread that parses one answer after another keeps the parser's buffers
+// instead of allocating and touching fresh ones every time. A thread keeps at most one idle
+// parser, and none whose buffers were sized for more than `keptCapacity` bytes.
 
 #include "data/models/json_view.h"
 
 #include <QByteArray>
 
+#include <cstddef>
 #include <memory>
 
 namespace jsonread {
@@ -22,13 +28,18 @@ public:
     // capacity are copied first (reserve them to spare the copy).
     static std::unique_ptr<JsonViewDocument> parse(const QByteArray &bytes, int maxDepth = 256);
     static constexpr qsizetype padding = simdjson::SIMDJSON_PADDING;
+    static constexpr std::size_t keptCapacity = std::size_t(16) << 20;
+
+    ~JsonViewDocument(); // hands the parser back to this thread
+    JsonViewDocument(const JsonViewDocument &) = delete;
+    JsonViewDocument &operator=(const JsonViewDocument &) = delete;
 
     JsonView root() const { return JsonView(m_root); }
 
 private:
-    JsonViewDocument() = default;
+    explicit JsonViewDocument(std::unique_ptr<simdjson::dom::parser> parser);
 
-    simdjson::dom::parser m_parser;
+    std::unique_ptr<simdjson::dom::parser> m_parser;
     simdjson::dom::element m_root;
 };
 

@@ -2,7 +2,8 @@
 
 #include <QUrl>
 
-ApiError::ApiError(QString message) : m_message(std::move(message))
+ApiError::ApiError(QString message, QString arabicMessage)
+    : m_message(std::move(message)), m_arabicMessage(std::move(arabicMessage))
 {
 }
 
@@ -32,8 +33,17 @@ QString apiErrorText(const std::exception_ptr &error)
     }
 }
 
-QString apiErrorDisplayText(const std::exception_ptr &error)
+QString apiErrorDisplayText(const std::exception_ptr &error, bool arabic)
 {
+    if (arabic && error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const ApiError &failure) {
+            if (!failure.arabicMessage().isEmpty())
+                return failure.arabicMessage();
+        } catch (...) {
+        }
+    }
     static const QLatin1String prefix("Exception: ");
     QString text = apiErrorText(error);
     if (text.startsWith(prefix))

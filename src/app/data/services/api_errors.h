@@ -11,7 +11,9 @@
 //  ApiJsonShapeError       JSON of an unexpected kind (an object was expected, ...).
 //  ApiFileError            a local file could not be created, written or put in place.
 //
-// Texts never carry tokens, passwords or request addresses with their query.
+// Texts never carry tokens, passwords or request addresses with their query. The failure texts are
+// English; a failure that the user can act on (a full disk, a refused redirect) also carries its
+// Arabic text, which pages show in Arabic (apiErrorDisplayText with `arabic`).
 
 #include <QString>
 
@@ -23,14 +25,17 @@ class QUrl;
 
 class ApiError : public std::exception {
 public:
-    explicit ApiError(QString message);
+    explicit ApiError(QString message, QString arabicMessage = {});
     const QString &message() const { return m_message; }
+    // The message in Arabic; empty when the failure has an English text only.
+    const QString &arabicMessage() const { return m_arabicMessage; }
     // The error's text form, as it reaches pages.
     virtual QString text() const { return m_message; }
     const char *what() const noexcept override;
 
 private:
     QString m_message;
+    QString m_arabicMessage;
     mutable std::string m_what;
 };
 
@@ -48,7 +53,10 @@ public:
 class ApiTransportError : public ApiError {
 public:
     enum class Kind { ConnectionRefused, ConnectionReset, HostUnreachable, HostNotFound, Tls, ClientFailure };
-    ApiTransportError(Kind kind, QString message) : ApiError(std::move(message)), m_kind(kind) { }
+    ApiTransportError(Kind kind, QString message, QString arabicMessage = {})
+        : ApiError(std::move(message), std::move(arabicMessage)), m_kind(kind)
+    {
+    }
     Kind kind() const { return m_kind; }
 
 private:
@@ -113,5 +121,6 @@ QString apiErrorText(const std::exception &error);
 QString apiErrorText(const std::exception_ptr &error);
 
 // The text a page shows: the text form without the leading "Exception: " of a generic error.
-// Only a leading prefix goes, so a text such as "FormatException: ..." stays whole.
-QString apiErrorDisplayText(const std::exception_ptr &error);
+// Only a leading prefix goes, so a text such as "FormatException: ..." stays whole. With `arabic`,
+// a failure's Arabic text when it has one.
+QString apiErrorDisplayText(const std::exception_ptr &error, bool arabic = false);

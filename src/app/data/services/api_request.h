@@ -182,15 +182,6 @@ struct ApiRequest {
     }
 };
 
-// For streamed downloads: the reply once its response headers have arrived. The caller reads
-// the body from `reply` (readyRead/finished) and keeps `network` alive while doing so. The
-// reply is deleted with the handle.
-struct ApiService::OpenReply {
-    std::shared_ptr<QNetworkAccessManager> network;
-    std::shared_ptr<QNetworkReply> reply;
-    int status = 0;
-};
-
 // What a client is made of, shared with the operations in flight so that dropping the client
 // never deletes its HTTP client or cache under a running operation. Operations send through a
 // copy of the pointer (`Client`), never through `this`.
@@ -223,7 +214,12 @@ struct ApiService::Instance {
     QCoro::Task<ApiResponse> request(ApiRequest request);
     // request() for the many operations whose result is the answer as a JSON object.
     QCoro::Task<Json> requestObject(ApiRequest request);
-    // Issues the request and waits, under the time-out, only until the response headers
-    // have arrived.
-    QCoro::Task<OpenReply> open(StartRequest start, std::chrono::milliseconds timeout);
+    // A streamed download of a GET request into the file `target` (file_download.cpp). The body
+    // goes to a temporary file beside the target, which replaces the target only once the whole
+    // body has arrived, as its framing says (the terminating chunk, or Content-Length bytes): a
+    // failure of any kind leaves an earlier file as it was and nothing new behind. The request's
+    // time-out covers the wait for the answer's head. A status other than 200 throws
+    // ApiException(request.refusal), a body without framing ApiTransportError, a full disk or
+    // another local failure ApiFileError; `cancel` stops it ("Download cancelled.").
+    QCoro::Task<void> download(ApiRequest request, QString target, std::shared_ptr<DownloadCancel> cancel);
 };

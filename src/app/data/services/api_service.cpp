@@ -13,6 +13,7 @@
 #include "data/services/http_connection.h"
 #include "data/services/network_reply.h"
 
+#include <QCoreApplication>
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -23,6 +24,9 @@
 #include <cmath>
 #include <coroutine>
 #include <limits>
+#include <map>
+#include <utility>
+#include <vector>
 
 std::optional<QString> ApiService::s_sessionToken;
 std::optional<QString> ApiService::s_activeWorkspaceMode;
@@ -527,11 +531,91 @@ int apiRequestsUnderWay()
     return g_requestsUnderWay;
 }
 
+namespace {
+
+// ----- Reads in flight ------------------------------------------------------------------------
+//
+// One GET goes out per address, headers (the token and the workspace mode among them) and time
+// limit at a time: a read that starts while an identical one is under way waits for that one's
+// answer (or failure) instead of asking again. Pages, the gate and the client's own operations
+// read the same data sets at the same moments (a sign-in reloads them all); the server answers
+// each once. Only reads started in the same pass of the event loop share one (pages built or
+// reloaded together): a read that starts later goes out anew, as a refresh must see what the
+// server holds now, and so does one that starts after a write has ended (a payment, a sign-in).
+struct SharedRead {
+    bool done = false;
+    std::optional<ApiResponse> response;
+    std::exception_ptr error;
+    std::vector<std::coroutine_handle<>> waiting;
+};
+
+std::map<QByteArray, std::shared_ptr<SharedRead>> &readsInFlight()
+{
+    static std::map<QByteArray, std::shared_ptr<SharedRead>> reads;
+    return reads;
+}
+
+// Grows whenever a request other than GET or HEAD has ended, however it ended.
+quint64 g_writesEnded = 0;
+
+struct WriteUnderWay {
+    ~WriteUnderWay() { ++g_writesEnded; }
+};
+
+QByteArray readKey(const QNetworkRequest &request, std::chrono::milliseconds timeout)
+{
+    QByteArray key = QByteArray::number(g_writesEnded) + ' ' + request.url().toEncoded();
+    key += '\n' + QByteArray::number(qint64(timeout.count()));
+    for (const QByteArray &name : request.rawHeaderList())
+        key += '\n' + name.toLower() + ": " + request.rawHeader(name);
+    return key;
+}
+
+struct SharedReadAwaiter {
+    std::shared_ptr<SharedRead> read;
+
+    bool await_ready() const noexcept { return read->done; }
+    void await_suspend(std::coroutine_handle<> awaiting) { read->waiting.push_back(awaiting); }
+    ApiResponse await_resume() const
+    {
+        if (read->error)
+            std::rethrow_exception(read->error);
+        return *read->response;
+    }
+};
+
+// Runs the one exchange of a shared read and then wakes everybody who waits for it (the first
+// asker among them). Started without being awaited; catches everything.
+QCoro::Task<void> runSharedRead(QByteArray key, std::shared_ptr<SharedRead> read, QCoro::Task<ApiResponse> exchange)
+{
+    try {
+        read->response = co_await std::move(exchange);
+    } catch (...) {
+        read->error = std::current_exception();
+    }
+    auto &reads = readsInFlight();
+    const auto it = reads.find(key);
+    if (it != reads.end() && it->second == read)
+        reads.erase(it);
+    read->done = true;
+    const std::vector<std::coroutine_handle<>> waiting = std::exchange(read->waiting, {});
+    for (const std::coroutine_handle<> awaiting : waiting)
+        awaiting.resume();
+}
+
+} // namespace
+
+int apiReadsInFlight()
+{
+    return int(readsInFlight().size());
+}
+
 QCoro::Task<ApiResponse> ApiService::Instance::send(ApiRequest request)
 {
     const RequestUnderWay underWay;
     const QByteArray method = request.method;
     if (http1::needsAtMostOnce(method)) {
+        const WriteUnderWay write; // reads after it ends are not answered from before it
         // Qt's HTTP layer would write it again after a connection dropped before the answer.
         const QUrl url = _url(request);
         const HttpHeaderList headers = headersOf(request);
@@ -556,8 +640,35 @@ QCoro::Task<ApiResponse> ApiService::Instance::send(ApiRequest request)
             return nam.head(networkRequest);
         return nam.sendCustomRequest(networkRequest, method);
     };
-    auto exchange = _exchange(std::move(manager), std::move(start), request.timeout);
-    co_return co_await std::move(exchange);
+    if (method != "GET") { // HEAD
+        auto exchange = _exchange(std::move(manager), std::move(start), request.timeout);
+        co_return co_await std::move(exchange);
+    }
+    // An identical read under way answers this one too (see readsInFlight).
+    const QByteArray key = readKey(networkRequest, request.timeout);
+    std::shared_ptr<SharedRead> read;
+    auto &reads = readsInFlight();
+    if (const auto it = reads.find(key); it != reads.end()) {
+        read = it->second;
+    } else {
+        read = std::make_shared<SharedRead>();
+        reads.emplace(key, read);
+        // Reads of a later pass of the event loop ask anew.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [key, weak = std::weak_ptr<SharedRead>(read)] {
+                auto &all = readsInFlight();
+                const auto it = all.find(key);
+                if (it != all.end() && it->second == weak.lock())
+                    all.erase(it);
+            },
+            Qt::QueuedConnection);
+        auto exchange = _exchange(std::move(manager), std::move(start), request.timeout);
+        auto running = runSharedRead(key, read, std::move(exchange));
+        Q_UNUSED(running); // runs on by itself; it catches everything
+    }
+    SharedReadAwaiter answer{read};
+    co_return co_await answer;
 }
 
 ApiResponse ApiService::_accept(ApiResponse response, const ApiRequest &rules)
@@ -590,19 +701,4 @@ QCoro::Task<Json> ApiService::Instance::requestObject(ApiRequest request)
 {
     const ApiResponse response = co_await this->request(std::move(request));
     co_return response.jsonObject();
-}
-
-QCoro::Task<ApiService::OpenReply> ApiService::Instance::open(StartRequest start, std::chrono::milliseconds timeout)
-{
-    OpenReply open;
-    open.network = network;
-    open.reply = holdReply(start(*open.network));
-    QNetworkReply *reply = open.reply.get();
-    const QUrl url = reply->url();
-    netreply::Deadline deadline(reply, timeout);
-    while (reply->isRunning() && !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
-        co_await HeadersOrEnd{reply, {}, {}};
-    deadline.stop();
-    open.status = statusOrThrow(*reply, url, deadline.expired(), timeout);
-    co_return open;
 }

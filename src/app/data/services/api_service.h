@@ -198,6 +198,10 @@ public:
     // The catalogue's trending / recommended courses in catalogue order. Never fail.
     QCoro::Task<std::vector<CourseModel>> getTrendingCourses();
     QCoro::Task<std::vector<CourseModel>> getRecommendedCourses();
+    // The home page's lists from one read of the catalogue: the recommended and trending courses,
+    // and the interest ranking when asked for. Never fails.
+    struct FeaturedLists;
+    QCoro::Task<FeaturedLists> getFeaturedLists(bool withInterests);
     // A course's downloadable resources. Never fails: an empty list.
     QCoro::Task<std::vector<ProjectAssetModel>> getProjectAssets(QString courseId);
     // Streams a resource into targetFolder/fileName and returns the written file's path. The file
@@ -451,14 +455,12 @@ public:
     QCoro::Task<QString> exportAccountantCsv(QString period);
 
 protected:
-    // `start` issues a GET or HEAD request (a streamed download) on the client's HTTP client and
-    // returns the reply. Requests that must reach the server at most once never go through the
-    // shared client (see http_connection.h).
+    // `start` issues a GET or HEAD request on the client's HTTP client and returns the reply.
+    // Requests that must reach the server at most once never go through the shared client (see
+    // http_connection.h).
     using StartRequest = std::function<QNetworkReply *(QNetworkAccessManager &)>;
 
-    // A streamed download's reply once its headers have arrived, and what a client is made of
-    // (shared with the operations in flight): defined in api_request.h.
-    struct OpenReply;
+    // What a client is made of (shared with the operations in flight): defined in api_request.h.
     struct Instance;
     using Client = std::shared_ptr<Instance>;
     Client m_instance;

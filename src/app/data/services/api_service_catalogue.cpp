@@ -70,6 +70,10 @@ QCoro::Task<std::shared_ptr<const CourseList>> ApiService::getCatalogue()
 
 QCoro::Task<std::shared_ptr<const CourseList>> ApiService::_loadCatalogue(Client client)
 {
+    // The session this load is for. Should another begin while the catalogue is read (a sign-in,
+    // a sign-out), the enrolments of neither are asked for: the old one is gone, and the new one
+    // reads its own list.
+    const std::optional<QString> session = sessionToken();
     CourseList catalogue;
     try {
         auto sent = client->send(
@@ -89,7 +93,7 @@ QCoro::Task<std::shared_ptr<const CourseList>> ApiService::_loadCatalogue(Client
         co_return cached ? std::move(cached) : shareCourseList({});
     }
 
-    if (!sessionToken().value_or(QString()).isEmpty()) {
+    if (!session.value_or(QString()).isEmpty() && sessionToken() == session) {
         std::optional<std::map<QString, double>> overlay;
         try {
             auto sent = client->send(ApiRequest::get(QStringLiteral("/api/student/enrolled"))

@@ -42,6 +42,13 @@ struct ApiService::SupportTicket {
     QString message;
 };
 
+// The home page's lists, read from one catalogue.
+struct ApiService::FeaturedLists {
+    std::vector<CourseModel> recommended;
+    std::vector<CourseModel> trending;
+    std::vector<CourseModel> interests; // the best 4 by interest; empty unless asked for
+};
+
 // The interest ranking of a catalogue: every course scored and sorted, best first (equal
 // scores keep catalogue order); each course a copy with its matchReason.
 struct ApiService::InterestMatch {

@@ -64,8 +64,13 @@ ApiService::CreatorChat creatorChatOf(const Json &body)
                 chat.messages.push_back(ChatMessageModel::fromJson(entry));
         }
     }
-    if (const Json *instructor = jsonread::pick(body, "instructor"))
+    if (const Json *instructor = jsonread::pick(body, "instructor")) {
         chat.instructor = *instructor;
+        if (const Json *name = jsonread::pick(*instructor, "name"))
+            chat.instructorName = jsonread::textForm(*name);
+        if (const Json *bio = jsonread::pick(*instructor, "bio"))
+            chat.instructorBio = jsonread::textForm(*bio);
+    }
     return chat;
 }
 

@@ -19,6 +19,10 @@
 // the messages in the server's order.
 struct ApiService::CreatorChat {
     std::optional<Json> instructor;
+    // The text forms of the instructor's "name" and "bio" when it is an object that has them
+    // (not null).
+    std::optional<QString> instructorName;
+    std::optional<QString> instructorBio;
     std::vector<ChatMessageModel> messages;
 };
 

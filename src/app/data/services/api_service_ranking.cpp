@@ -111,35 +111,58 @@ std::vector<ApiService::InterestMatch> ApiService::rankCoursesForInterests(const
     return matches;
 }
 
+namespace {
+
+std::vector<CourseModel> bestByInterest(const CourseList &catalogue)
+{
+    std::vector<CourseModel> best;
+    for (RankedCourse &ranked : rankByInterest(catalogue)) {
+        if (best.size() == kInterestResultSize)
+            break;
+        best.push_back(catalogue[ranked.index].copyWith({.matchReason = std::move(ranked.reason)}));
+    }
+    return best;
+}
+
+std::vector<CourseModel> flagged(const CourseList &catalogue, bool (CourseModel::*flag)() const)
+{
+    std::vector<CourseModel> courses;
+    std::copy_if(catalogue.begin(), catalogue.end(), std::back_inserter(courses),
+        [flag](const CourseModel &course) { return (course.*flag)(); });
+    return courses;
+}
+
+} // namespace
+
 QCoro::Task<std::vector<CourseModel>> ApiService::getCoursesForUserInterests()
 {
     auto loading = _loadCatalogue(m_instance);
     const std::shared_ptr<const CourseList> catalogue = co_await std::move(loading);
-    std::vector<CourseModel> best;
-    for (RankedCourse &ranked : rankByInterest(*catalogue)) {
-        if (best.size() == kInterestResultSize)
-            break;
-        best.push_back((*catalogue)[ranked.index].copyWith({.matchReason = std::move(ranked.reason)}));
-    }
-    co_return best;
+    co_return bestByInterest(*catalogue);
 }
 
 QCoro::Task<std::vector<CourseModel>> ApiService::getTrendingCourses()
 {
     auto loading = _loadCatalogue(m_instance);
     const std::shared_ptr<const CourseList> catalogue = co_await std::move(loading);
-    std::vector<CourseModel> courses;
-    std::copy_if(catalogue->begin(), catalogue->end(), std::back_inserter(courses),
-        [](const CourseModel &course) { return course.isTrending(); });
-    co_return courses;
+    co_return flagged(*catalogue, &CourseModel::isTrending);
+}
+
+QCoro::Task<ApiService::FeaturedLists> ApiService::getFeaturedLists(bool withInterests)
+{
+    auto loading = _loadCatalogue(m_instance);
+    const std::shared_ptr<const CourseList> catalogue = co_await std::move(loading);
+    FeaturedLists lists;
+    lists.recommended = flagged(*catalogue, &CourseModel::isRecommended);
+    lists.trending = flagged(*catalogue, &CourseModel::isTrending);
+    if (withInterests)
+        lists.interests = bestByInterest(*catalogue);
+    co_return lists;
 }
 
 QCoro::Task<std::vector<CourseModel>> ApiService::getRecommendedCourses()
 {
     auto loading = _loadCatalogue(m_instance);
     const std::shared_ptr<const CourseList> catalogue = co_await std::move(loading);
-    std::vector<CourseModel> courses;
-    std::copy_if(catalogue->begin(), catalogue->end(), std::back_inserter(courses),
-        [](const CourseModel &course) { return course.isRecommended(); });
-    co_return courses;
+    co_return flagged(*catalogue, &CourseModel::isRecommended);
 }

@@ -1,47 +1,18 @@
 // Learner operations of the catalogue area: a course's downloadable resources and their download
-// into a folder of the user's choice.
+// into a folder of the user's choice (through the request path's streamed download).
 
 #include "data/services/api_request.h"
 #include "data/services/api_service_catalogue.h"
 
 #include "data/models/project_asset_model.h"
-#include "data/services/network_reply.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QPointer>
-#include <QSaveFile>
 
 #include <functional>
 #include <utility>
 
 namespace {
-
-// Bytes the HTTP client may hold before it stops reading from the network; the body goes to
-// disk as it arrives, so a large file never sits in memory.
-constexpr qint64 kDownloadBufferSize = 1024 * 1024;
-
-// Hands every byte of the reply's body to `sink` as it arrives, until the reply ends.
-QCoro::Task<qint64> streamBody(QNetworkReply *reply, std::function<void(const QByteArray &)> sink)
-{
-    qint64 total = 0;
-    for (;;) {
-        while (reply->bytesAvailable() > 0) {
-            const QByteArray chunk = reply->read(kDownloadBufferSize);
-            if (chunk.isEmpty())
-                break;
-            total += chunk.size();
-            sink(chunk);
-        }
-        if (!reply->isRunning())
-            break;
-        netreply::DataOrEnd more{reply, {}, {}};
-        co_await more;
-    }
-    co_return total;
-}
 
 QString cancelledText()
 {
@@ -155,87 +126,15 @@ QCoro::Task<QString> ApiService::downloadProjectAsset(AssetDownload download)
     if (cancel && cancel->isCancelled())
         throw ApiException(cancelledText());
 
-    const QNetworkRequest networkRequest =
-        client->networkRequest(ApiRequest::get(QStringLiteral("/api/courses/") + pathSegment(download.courseId) +
-            QStringLiteral("/resources/") + pathSegment(download.resourceId) + QStringLiteral("/download"))
-                                   .withCommonHeaders());
-    StartRequest start = [networkRequest, cancel](QNetworkAccessManager &network) -> QNetworkReply * {
-        QNetworkReply *reply = network.get(networkRequest);
-        reply->setReadBufferSize(kDownloadBufferSize);
-        if (cancel) {
-            cancel->m_abort = [reply = QPointer<QNetworkReply>(reply)] {
-                if (reply)
-                    reply->abort();
-            };
-        }
-        return reply;
-    };
-
-    try {
-        auto opening = client->open(std::move(start), ApiTimeouts::assetDownload);
-        OpenReply open = co_await std::move(opening);
-        QNetworkReply *reply = open.reply.get();
-
-        if (open.status != 200) {
-            ApiResponse refusal;
-            refusal.status = open.status;
-            refusal.headers = reply->rawHeaderPairs();
-            std::function<void(const QByteArray &)> keep = [&refusal](
-                                                               const QByteArray &chunk) { refusal.body += chunk; };
-            auto reading = streamBody(reply, std::move(keep));
-            co_await std::move(reading);
-            throw ApiException(_extractErrorMessage(refusal.text(),
-                QStringLiteral("Download unauthorized or file missing (HTTP ") + QString::number(open.status) +
-                    QStringLiteral(").")));
-        }
-
-        if (!QDir().mkpath(folder))
-            throw ApiFileError(
-                QStringLiteral("Cannot create the folder ") + QDir::toNativeSeparators(folder) + QLatin1Char('.'));
-        // The body goes to a temporary file beside the target, which replaces the target only
-        // once the whole body has arrived; dropping the QSaveFile on any failure removes it.
-        QSaveFile file(target);
-        if (!file.open(QIODevice::WriteOnly))
-            throw ApiFileError(QStringLiteral("Cannot write ") + QDir::toNativeSeparators(target) +
-                QStringLiteral(": ") + file.errorString());
-        std::function<void(const QByteArray &)> write = [&file, &target](const QByteArray &chunk) {
-            if (file.write(chunk) != chunk.size())
-                throw ApiFileError(QStringLiteral("Cannot write ") + QDir::toNativeSeparators(target) +
-                    QStringLiteral(": ") + file.errorString());
-        };
-        auto writing = streamBody(reply, std::move(write));
-        const qint64 received = co_await std::move(writing);
-
-        if (cancel && cancel->isCancelled())
-            throw ApiException(cancelledText());
-        if (reply->error() != QNetworkReply::NoError) {
-            const auto kind = reply->error() == QNetworkReply::RemoteHostClosedError
-                ? ApiTransportError::Kind::ConnectionReset
-                : ApiTransportError::Kind::ClientFailure;
-            throw ApiTransportError(kind,
-                QStringLiteral("The download broke off before the whole file arrived (") + apiHostLabel(reply->url()) +
-                    QStringLiteral(")."));
-        }
-        // Without a content coding the announced length must have arrived in full.
-        const QByteArray coding = reply->rawHeader("Content-Encoding").trimmed().toLower();
-        bool hasLength = false;
-        const qint64 announced = reply->rawHeader("Content-Length").trimmed().toLongLong(&hasLength);
-        if ((coding.isEmpty() || coding == "identity") && hasLength && announced != received)
-            throw ApiTransportError(ApiTransportError::Kind::ConnectionReset,
-                QStringLiteral("The download broke off before the whole file arrived (") + apiHostLabel(reply->url()) +
-                    QStringLiteral(")."));
-        if (!file.commit())
-            throw ApiFileError(QStringLiteral("Cannot put the downloaded file in place at ") +
-                QDir::toNativeSeparators(target) + QStringLiteral(": ") + file.errorString());
-    } catch (...) {
-        if (cancel) {
-            cancel->m_abort = nullptr;
-            if (cancel->isCancelled())
-                throw ApiException(cancelledText());
-        }
-        throw;
-    }
-    if (cancel)
-        cancel->m_abort = nullptr;
+    ApiRequest request = ApiRequest::get(QStringLiteral("/api/courses/") + pathSegment(download.courseId) +
+        QStringLiteral("/resources/") + pathSegment(download.resourceId) + QStringLiteral("/download"))
+                             .withCommonHeaders()
+                             .withTimeout(ApiTimeouts::assetDownload)
+                             .refusedAs(messageOr([](int status) -> QString {
+                                 return QStringLiteral("Download unauthorized or file missing (HTTP ") +
+                                     QString::number(status) + QStringLiteral(").");
+                             }));
+    auto saving = client->download(std::move(request), target, cancel);
+    co_await std::move(saving);
     co_return target;
 }

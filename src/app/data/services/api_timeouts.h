@@ -107,6 +107,8 @@ inline constexpr ms accountantCsvExport{15000};
 inline constexpr ms streamProbe{12000};       // each of the two probe requests, answer included
 inline constexpr ms streamChunk{20000};       // one 1 MiB chunk, its whole body included
 inline constexpr ms streamPrefetchRetry{500}; // wait after a failed prefetch of a chunk
+inline constexpr ms streamRequestHead{10000}; // a local request's head, from its first byte to its end
+inline constexpr ms streamIdleConnection{30000}; // a kept local connection with no request under way
 // --- Lesson player ---------------------------------------------------------------------------
 inline constexpr ms videoInitialisation{20000}; // a lesson's video, from opening to its first picture
 

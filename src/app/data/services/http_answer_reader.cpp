@@ -267,6 +267,7 @@ void HttpAnswerReader::endOfHead()
     }
     if (!length) {
         m_reusable = false;
+        m_endsWithConnection = true;
         m_stage = Stage::UntilClose;
         return;
     }

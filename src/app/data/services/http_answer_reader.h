@@ -64,6 +64,9 @@ public:
     // True when the connection may carry another request: the answer is done, was framed by its
     // length, nothing followed it, and neither side asked to close.
     bool reusable() const;
+    // True when the body has no framing of its own (neither chunked nor a Content-Length): it ends
+    // with the connection, so a connection that broke off early cannot be told from the end.
+    bool endsWithConnection() const { return m_endsWithConnection; }
 
     const Limits &limits() const { return m_limits; }
 
@@ -104,4 +107,5 @@ private:
     QByteArray m_body;
     qint64 m_remaining = 0;  // of the fixed body or of the current chunk
     bool m_reusable = false; // the head allows another request on the connection
+    bool m_endsWithConnection = false;
 };

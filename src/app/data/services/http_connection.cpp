@@ -17,7 +17,9 @@ namespace {
 constexpr qint64 pieceSize = 1 << 20;   // read from the file per write
 constexpr qint64 queuedLimit = 4 << 20; // most bytes waiting in the socket at once
 
-std::exception_ptr transportFailure(QAbstractSocket::SocketError error, const QUrl &url)
+} // namespace
+
+std::exception_ptr socketFailure(QAbstractSocket::SocketError error, const QUrl &url)
 {
     using Kind = ApiTransportError::Kind;
     const QString where = QStringLiteral(" (") + apiHostLabel(url) + QLatin1Char(')');
@@ -46,6 +48,8 @@ std::exception_ptr transportFailure(QAbstractSocket::SocketError error, const QU
             QStringLiteral("HTTP client failure (code ") + QString::number(int(error)) + QLatin1Char(')') + where));
     }
 }
+
+namespace {
 
 // The exchange of one request on its own connection; `finish` hands the outcome to the awaiting
 // coroutine outside the socket's signals.
@@ -111,7 +115,7 @@ public:
         m_connection->origin = origin;
         if (tls) {
             if (!QSslSocket::supportsSsl()) {
-                finish(transportFailure(QAbstractSocket::SslInternalError, m_url));
+                finish(socketFailure(QAbstractSocket::SslInternalError, m_url));
                 return;
             }
             auto *socket = new QSslSocket();
@@ -174,7 +178,7 @@ private:
                     return;
                 }
             }
-            finish(transportFailure(e, m_url));
+            finish(socketFailure(e, m_url));
         });
     }
 

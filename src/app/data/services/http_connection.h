@@ -22,6 +22,7 @@
 
 #include "data/services/api_request.h"
 
+#include <QAbstractSocket>
 #include <QByteArray>
 #include <QList>
 #include <QUrl>
@@ -80,6 +81,9 @@ QCoro::Task<ApiResponse> sendOnce(
 
 // True for the methods that sendOnce must carry (every method but GET, HEAD and OPTIONS).
 bool needsAtMostOnce(const QByteArray &method);
+
+// The failure of a connection as the shared request path words it (ApiTransportError).
+std::exception_ptr socketFailure(QAbstractSocket::SocketError error, const QUrl &url);
 
 // The failure of an answer whose body is over `limit` bytes (ApiBodyError).
 ApiBodyError answerTooLarge(const QUrl &url, qint64 limit);

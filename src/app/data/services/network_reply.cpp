@@ -41,6 +41,8 @@ ApiTransportError transportError(QNetworkReply::NetworkError error, const QUrl &
         return ApiTransportError(Kind::Tls, QStringLiteral("Secure connection failed") + where);
     case QNetworkReply::TimeoutError:
         return ApiTransportError(Kind::ConnectionReset, QStringLiteral("Network connection timed out") + where);
+    case QNetworkReply::InsecureRedirectError:
+        return redirectRefused(url);
     default:
         return ApiTransportError(Kind::ClientFailure,
             QStringLiteral("HTTP client failure (code ") + QString::number(int(error)) + QLatin1Char(')') + where);
@@ -48,6 +50,17 @@ ApiTransportError transportError(QNetworkReply::NetworkError error, const QUrl &
 }
 
 } // namespace
+
+ApiTransportError redirectRefused(const QUrl &url)
+{
+    const QString host = apiHostLabel(url);
+    return ApiTransportError(ApiTransportError::Kind::ClientFailure,
+        QStringLiteral("The server (") + host +
+            QStringLiteral(") redirected the request to another address; the app only follows redirects within the "
+                           "same server."),
+        QStringLiteral("أعاد الخادم (") + host +
+            QStringLiteral(") توجيه الطلب إلى عنوان آخر؛ لا يتابع التطبيق إعادة التوجيه إلا داخل الخادم نفسه."));
+}
 
 std::shared_ptr<QNetworkAccessManager> makeNetwork()
 {

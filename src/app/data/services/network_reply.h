@@ -28,6 +28,9 @@ namespace netreply {
 // origin) and is deleted later, never inside one of its replies' signals.
 std::shared_ptr<QNetworkAccessManager> makeNetwork();
 
+// The failure of a redirect to another origin (scheme, host and port), which is never followed.
+ApiTransportError redirectRefused(const QUrl &url);
+
 // Owns a reply: on release it is disconnected, aborted when still running and deleted later.
 std::shared_ptr<QNetworkReply> holdReply(QNetworkReply *reply);
 

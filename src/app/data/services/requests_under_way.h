@@ -4,3 +4,5 @@
 // ApiService's one send path (api_service.cpp).
 
 int apiRequestsUnderWay();
+// Reads (GET) that are shared while under way: identical reads started meanwhile wait for them.
+int apiReadsInFlight();

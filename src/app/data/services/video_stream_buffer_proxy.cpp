@@ -33,6 +33,11 @@ constexpr qsizetype spareLimit = 2;
 constexpr qint64 indexChunkLimit = 8;
 // Longest request head (request line and headers) the local endpoint reads.
 constexpr qsizetype requestHeadLimit = 64 << 10;
+// Most bytes of answers without a body (errors, HEAD) waiting in a local socket before the next
+// request on that connection is read.
+constexpr qint64 answerQueueLimit = 64 << 10;
+// Wait before listening again after the system refused to accept a connection (out of descriptors).
+constexpr int acceptPauseMs = 200;
 
 QString disposedText()
 {
@@ -102,8 +107,15 @@ struct VideoStreamBufferProxy::ProbeControl {
 };
 
 struct VideoStreamBufferProxy::LocalConnection {
+    enum class Phase {
+        Idle,      // no byte of the next request yet (idle limit)
+        Head,      // a request head is arriving (head limit, from its first byte)
+        Answering, // a body is being written (no limit: a paused player stops reading)
+    };
     quint64 id = 0;
     QPointer<QTcpSocket> socket;
+    QPointer<QTimer> deadline; // the limit of the phase
+    Phase phase = Phase::Idle;
     QByteArray input;        // received bytes not yet read as requests
     bool open = true;        // false once closed (the socket is no longer ours)
     bool serving = false;    // inside the loop that reads requests
@@ -272,6 +284,11 @@ bool VideoStreamBufferProxy::_listen()
     QRandomGenerator::system()->fillRange(secret);
     m_streamPath = '/' + QByteArray(reinterpret_cast<const char *>(secret), sizeof secret).toHex() + "/stream.mp4";
     connect(m_server, &QTcpServer::newConnection, this, &VideoStreamBufferProxy::_onNewConnection);
+    // Out of descriptors, the server stops accepting: it listens again after a pause, with room made.
+    connect(m_server, &QTcpServer::acceptError, this, [this] {
+        _makeRoom();
+        QTimer::singleShot(acceptPauseMs, Qt::PreciseTimer, m_server, [server = m_server] { server->resumeAccepting(); });
+    });
     return true;
 }
 
@@ -335,19 +352,41 @@ void VideoStreamBufferProxy::dispose()
 void VideoStreamBufferProxy::_onNewConnection()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+        if (qsizetype(m_connections.size()) >= connectionLimit && !_makeRoom()) {
+            // Every connection is answering: the newcomer waits for none.
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         auto connection = std::make_shared<LocalConnection>();
         connection->id = m_nextConnectionId++;
         connection->socket = socket;
         m_connections.emplace(connection->id, connection);
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        // Qt reads no more than this from the system while the requests wait: the rest stays in
+        // the socket and TCP holds the sender back.
+        socket->setReadBufferSize(requestHeadLimit);
         const std::weak_ptr<LocalConnection> weak = connection;
+        auto *deadline = new QTimer(socket);
+        deadline->setSingleShot(true);
+        deadline->setTimerType(Qt::PreciseTimer);
+        connection->deadline = deadline;
+        connect(deadline, &QTimer::timeout, this, [this, weak] {
+            if (const ConnectionHandle c = weak.lock())
+                _closeConnection(c, false);
+        });
         connect(socket, &QTcpSocket::readyRead, this, [this, weak] {
             if (const ConnectionHandle c = weak.lock())
                 _onReadable(c);
         });
         connect(socket, &QTcpSocket::bytesWritten, this, [this, weak] {
-            if (const ConnectionHandle c = weak.lock())
+            const ConnectionHandle c = weak.lock();
+            if (!c)
+                return;
+            if (c->responding)
                 _pump(c);
+            else if (!c->serving)
+                _serveInput(c); // the queued answers went out: the next request may be read
         });
         // The component closed its connection (or it failed): nothing more is written to it.
         connect(socket, &QTcpSocket::disconnected, this, [this, weak] {
@@ -358,29 +397,66 @@ void VideoStreamBufferProxy::_onNewConnection()
             if (const ConnectionHandle c = weak.lock())
                 _closeConnection(c, false);
         });
+        _awaitRequest(connection);
         if (socket->bytesAvailable() > 0)
             _onReadable(connection);
     }
+}
+
+// Closes the oldest connection that is not answering, to take a new one; false when there is none.
+bool VideoStreamBufferProxy::_makeRoom()
+{
+    for (const auto &[id, connection] : m_connections) {
+        if (connection->phase != LocalConnection::Phase::Answering) {
+            const ConnectionHandle oldest = connection; // the map entry goes with the close
+            _closeConnection(oldest, false);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Between requests: the idle limit, or the head limit when the next request has begun.
+void VideoStreamBufferProxy::_awaitRequest(const ConnectionHandle &connection)
+{
+    const bool begun = !connection->input.isEmpty() || (connection->socket && connection->socket->bytesAvailable() > 0);
+    connection->phase = begun ? LocalConnection::Phase::Head : LocalConnection::Phase::Idle;
+    if (connection->deadline)
+        connection->deadline->start(
+            ApiTimeouts::scaled(begun ? ApiTimeouts::streamRequestHead : ApiTimeouts::streamIdleConnection));
 }
 
 void VideoStreamBufferProxy::_onReadable(const ConnectionHandle &connection)
 {
     if (!connection->open || !connection->socket)
         return;
-    connection->input += connection->socket->readAll();
-    if (connection->responding || connection->serving) {
-        // A request sent before the answer to the previous one ended is read afterwards.
-        if (connection->input.size() > requestHeadLimit)
-            _closeConnection(connection, false);
+    // A request sent before the answer to the previous one ended is read afterwards; until then
+    // it waits in the socket.
+    if (connection->responding || connection->serving)
         return;
-    }
     _serveInput(connection);
 }
 
 void VideoStreamBufferProxy::_serveInput(const ConnectionHandle &connection)
 {
+    if (!connection->open || !connection->socket)
+        return;
     connection->serving = true;
     while (connection->open && !connection->responding) {
+        // The next request is read only when its answer can be queued.
+        if (connection->socket->bytesToWrite() >= answerQueueLimit)
+            break;
+        const qsizetype room = requestHeadLimit + 4 - connection->input.size();
+        if (room > 0 && connection->socket->bytesAvailable() > 0) {
+            const QByteArray more = connection->socket->read(room);
+            if (!more.isEmpty() && connection->phase == LocalConnection::Phase::Idle) {
+                // The first byte of a head: from now on the head limit.
+                connection->phase = LocalConnection::Phase::Head;
+                if (connection->deadline)
+                    connection->deadline->start(ApiTimeouts::scaled(ApiTimeouts::streamRequestHead));
+            }
+            connection->input += more;
+        }
         const qsizetype headEnd = connection->input.indexOf("\r\n\r\n");
         if (headEnd < 0) {
             if (connection->input.size() > requestHeadLimit) {
@@ -451,6 +527,9 @@ void VideoStreamBufferProxy::_handleLocalRequest(const ConnectionHandle &connect
     _runBackgroundPrefetch();
     connection->socket->write(head);
     connection->responding = true;
+    connection->phase = LocalConnection::Phase::Answering;
+    if (connection->deadline)
+        connection->deadline->stop();
     connection->pos = start;
     connection->end = end;
     _pump(connection);
@@ -529,7 +608,8 @@ void VideoStreamBufferProxy::_finishResponse(const ConnectionHandle &connection)
         _closeConnection(connection, true);
         return;
     }
-    if (!connection->serving && !connection->input.isEmpty())
+    _awaitRequest(connection);
+    if (!connection->serving)
         _serveInput(connection);
 }
 
@@ -545,13 +625,40 @@ void VideoStreamBufferProxy::_closeConnection(const ConnectionHandle &connection
     if (!socket)
         return;
     socket->disconnect(this);
+    if (connection->deadline)
+        connection->deadline->stop();
     if (graceful && socket->state() == QAbstractSocket::ConnectedState) {
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         socket->disconnectFromHost();
+        // A reader that never takes the rest does not keep the socket: dropped after the idle limit.
+        if (socket->state() != QAbstractSocket::UnconnectedState) {
+            QTimer::singleShot(ApiTimeouts::scaled(ApiTimeouts::streamIdleConnection), Qt::PreciseTimer, socket,
+                [socket] {
+                    socket->abort();
+                    socket->deleteLater();
+                });
+        }
     } else {
         socket->abort();
         socket->deleteLater();
     }
+}
+
+int VideoStreamBufferProxy::localConnectionCount() const
+{
+    return int(m_connections.size());
+}
+
+qint64 VideoStreamBufferProxy::localBufferedBytes() const
+{
+    qint64 total = 0;
+    for (const auto &entry : m_connections) {
+        const LocalConnection &connection = *entry.second;
+        total += connection.input.size();
+        if (connection.socket)
+            total += connection.socket->bytesToWrite() + connection.socket->bytesAvailable();
+    }
+    return total;
 }
 
 // ----- Chunks ---------------------------------------------------------------------------------

@@ -19,6 +19,14 @@
 // program can read the viewer's authorised stream: any other path is answered 404. Only GET and
 // HEAD are served (405 otherwise). Everything runs on the thread that created the proxy.
 //
+// Any local process can connect, so the endpoint keeps the usual limits of a server: at most
+// connectionLimit connections (a new one takes the place of the oldest that is not answering),
+// a time limit for a request head (ApiTimeouts::streamRequestHead, from its first byte) and for a
+// kept connection without a request (streamIdleConnection), back-pressure on every answer, and a
+// request is read only while its answer can be queued: unread requests stay in the socket, where
+// TCP holds the sender back. A connection the proxy closes after an answer that is never read is
+// dropped after the idle limit.
+//
 // A proxy serves one file: `start` is called once. A proxy whose start failed is disposed by its
 // owner. After `dispose` the local requests are answered 503 until the proxy is deleted.
 
@@ -62,6 +70,8 @@ public:
 
     static constexpr qint64 chunkSize = 1 << 20;
     static constexpr int cacheLimit = 96;
+    // Open local connections at most (the video component uses a handful).
+    static constexpr int connectionLimit = 16;
 
     // No network activity until `start`.
     VideoStreamBufferProxy(RequestHeaders requestHeaders, QUrl upstreamUri, BufferProgress onBufferProgress = {},
@@ -80,6 +90,11 @@ public:
     qint64 bufferedBytes() const;
     // bufferedBytes / length, 0..1 (0 while the length is unknown).
     double bufferedFraction() const;
+
+    // The local connections open now, and the bytes they hold (answers queued in their sockets,
+    // requests read but not yet answered): for tests and diagnostics.
+    int localConnectionCount() const;
+    qint64 localBufferedBytes() const;
 
     // Final and immediate; never fails: later local requests get 503, open local connections are
     // dropped, fetches under way are aborted, the cache is emptied and the progress callback is
@@ -110,6 +125,8 @@ private:
 
     // The local endpoint.
     void _onNewConnection();
+    bool _makeRoom();
+    void _awaitRequest(const ConnectionHandle &connection);
     void _onReadable(const ConnectionHandle &connection);
     void _serveInput(const ConnectionHandle &connection);
     void _handleLocalRequest(const ConnectionHandle &connection, const LocalHttpRequest &request);

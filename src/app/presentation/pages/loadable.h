@@ -125,6 +125,12 @@ public:
         Q_ASSERT(ok());
         return *m_value;
     }
+    // Takes the value out (for a value that cannot be copied).
+    T takeValue()
+    {
+        Q_ASSERT(ok());
+        return std::move(*m_value);
+    }
     // The text to show when the action failed.
     const QString &error() const { return m_error; }
 

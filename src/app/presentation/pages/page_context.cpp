@@ -7,13 +7,24 @@
 PageContext::Changes PageContext::changesTo(const PageContext &next) const
 {
     Changes changes;
-    changes.user = user != next.user;
+    changes.user = !sameAccount(user, next.user);
+    changes.profile = !changes.user && user != next.user;
     changes.courses = courses != next.courses;
     changes.tab = tab != next.tab;
     changes.search = search != next.search;
     changes.refresh = refreshCounter != next.refreshCounter;
     changes.mode = workspaceMode != next.workspaceMode;
     return changes;
+}
+
+bool sameAccount(const std::shared_ptr<const UserModel> &a, const std::shared_ptr<const UserModel> &b)
+{
+    if (a == b)
+        return true;
+    if (!a || !b)
+        return false;
+    return a->id() == b->id() && a->token() == b->token() && a->role() == b->role() &&
+        a->isSuperadmin() == b->isSuperadmin() && a->isSuspended() == b->isSuspended();
 }
 
 std::shared_ptr<ApiService> PageContext::makeClient() const

@@ -16,9 +16,9 @@
 //           _applyState();                       // re-filter only
 //   }
 //
-// The user and the course list are shared immutable objects: a different user (a sign-in, a
-// sign-out, a role switch) or a reloaded list is a different pointer, so "changed" is a pointer
-// comparison. Callbacks may be empty (a page shown outside the gate, a test): test before calling.
+// The user and the course list are shared immutable objects. A reloaded list is a different
+// pointer. A different user (a sign-in, a sign-out, a role switch) is another account
+// (sameAccount); the same account's record read again (after a payment) is only a new profile. Callbacks may be empty (a page shown outside the gate, a test): test before calling.
 //
 // Pages that other pages open (the course page, the lesson player, the exam) get a copy of their
 // opener's context with `course` (and `lesson`) set, and are made through the page registry so
@@ -91,13 +91,16 @@ struct PageContext {
 
     // Which values differ between two contexts.
     struct Changes {
-        bool user = false;    // another user object (or a guest now / no longer)
+        // Another account acts (another id, token, role or standing; a guest now or no longer):
+        // pages reload. The same account's record read again (a new wallet balance) is `profile`.
+        bool user = false;
+        bool profile = false; // another record of the same account: pages show it, nothing reloads
         bool courses = false; // another course list object
         bool tab = false;
         bool search = false;
         bool refresh = false; // the refresh counter moved
         bool mode = false;    // another workspace mode
-        bool any() const { return user || courses || tab || search || refresh || mode; }
+        bool any() const { return user || profile || courses || tab || search || refresh || mode; }
     };
     Changes changesTo(const PageContext &next) const;
 
@@ -105,6 +108,10 @@ struct PageContext {
     // The client a page uses for its requests, made for the context's user.
     std::shared_ptr<ApiService> makeClient() const;
 };
+
+// True when both are guests, or both are the same account acting the same way: id, token, role,
+// super-administrator flag and suspension equal (other fields, such as the wallet balance, may differ).
+bool sameAccount(const std::shared_ptr<const UserModel> &a, const std::shared_ptr<const UserModel> &b);
 
 // The user's id and token (empty texts for a guest), for pages that follow "another id or token".
 std::pair<QString, QString> userIdAndToken(const PageContext &context);

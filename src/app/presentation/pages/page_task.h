@@ -14,14 +14,23 @@
 //
 // track() marks the value loading and applies, then, when the task ends: drops the answer if the
 // owner is gone or a newer load of the same value started, else stores the value or the error's
-// text as pages show it (the client's display rule: its first "Exception: " removed) and applies
-// again. trackAction() does the same for an action whose result goes to `done` (then `apply`).
+// text as pages show it (the client's display rule: its first "Exception: " removed; a failure's
+// Arabic text in Arabic) and applies again. trackAction() does the same for an action whose result goes to `done` (then `apply`).
 // Neither lets anything escape: an unawaited coroutine's exception would otherwise vanish. Pages
 // write no try/catch, no QPointer check of their own and no busy flag.
 //
 // Call them with the task made in the call (`m_api->getWallet()`): the task starts at once, the
 // helper owns it; nothing of it sits inside a co_await expression (the GCC 12 temporaries fault).
+//
+// A flow that goes on after a part of it failed (a load made of parts, a controller that reports
+// its own failure) awaits resultOf(task) instead of catching: a Result with the value or the text
+// to show. A call that may throw goes through resultOfCall(call).
+//
+//   auto chatting = resultOf(api->getCreatorChat(id));
+//   const Result<ApiService::CreatorChat> chat = co_await std::move(chatting);
+//   if (chat.ok()) use(chat.value());
 
+#include "core/localization/language.h"
 #include "data/services/api_errors.h"
 #include "presentation/pages/loadable.h"
 #include "presentation/pages/refreshable.h"
@@ -34,15 +43,17 @@
 #include <functional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
-// A callback handed to someone outside the page (a page it opened, the gate) that does nothing once
-// the page is gone: `next.onChanged = whileAlive(this, [](CatalogView *page) { page->_reload(); });`
+// A callback handed to someone outside the page (a page it opened, the gate, a loader) that does
+// nothing once the page is gone: `next.onChanged = whileAlive(this, [](CatalogView *page) {
+// page->_reload(); });`. What the caller passes follows the page: `[](Page *page, const QImage &)`.
 template <typename Page, typename F>
-std::function<void()> whileAlive(Page *page, F act)
+auto whileAlive(Page *page, F act)
 {
-    return [guard = QPointer<Page>(page), act = std::move(act)] {
+    return [guard = QPointer<Page>(page), act = std::move(act)](auto &&...args) {
         if (guard)
-            act(guard.data());
+            act(guard.data(), std::forward<decltype(args)>(args)...);
     };
 }
 
@@ -70,7 +81,7 @@ QCoro::Task<bool> runLoad(
     try {
         value.emplace(co_await std::move(task));
     } catch (...) {
-        error = apiErrorDisplayText(std::current_exception());
+        error = apiErrorDisplayText(std::current_exception(), lang::isArabic());
     }
     if (!owner || !target->isCurrent(ticket))
         co_return false; // the page is gone, or a newer load has started (or the value was reset)
@@ -96,7 +107,7 @@ QCoro::Task<void> runAction(QPointer<QObject> owner, ActionState *action, quint6
             result = Result<T>::success(std::move(value));
         }
     } catch (...) {
-        result = Result<T>::failure(apiErrorDisplayText(std::current_exception()));
+        result = Result<T>::failure(apiErrorDisplayText(std::current_exception(), lang::isArabic()));
     }
     if (!owner || !action->isCurrent(ticket))
         co_return;
@@ -107,6 +118,41 @@ QCoro::Task<void> runAction(QPointer<QObject> owner, ActionState *action, quint6
 }
 
 } // namespace page_detail
+
+// The outcome of a task: its value, or the text a page shows for its failure (in Arabic when the
+// failure has an Arabic text and the interface is Arabic). Never throws.
+template <typename T>
+QCoro::Task<Result<T>> resultOf(QCoro::Task<T> task)
+{
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(task);
+            co_return Result<T>::success();
+        } else {
+            T value = co_await std::move(task);
+            co_return Result<T>::success(std::move(value));
+        }
+    } catch (...) {
+        co_return Result<T>::failure(apiErrorDisplayText(std::current_exception(), lang::isArabic()));
+    }
+}
+
+// The outcome of a call that may throw, as resultOf gives a task's.
+template <typename F>
+auto resultOfCall(F &&call) -> Result<std::invoke_result_t<F>>
+{
+    using T = std::invoke_result_t<F>;
+    try {
+        if constexpr (std::is_void_v<T>) {
+            std::forward<F>(call)();
+            return Result<T>::success();
+        } else {
+            return Result<T>::success(std::forward<F>(call)());
+        }
+    } catch (...) {
+        return Result<T>::failure(apiErrorDisplayText(std::current_exception(), lang::isArabic()));
+    }
+}
 
 // Loads `target` with the task's value for `owner` (usually the page; `target` lives in it).
 template <typename T>
@@ -133,6 +179,44 @@ QCoro::Task<bool> trackAwaited(QObject *owner, Loadable<T> &target, QCoro::Task<
     page_detail::callSafely(apply);
     QPointer<QObject> guard(owner);
     return page_detail::runLoad<T>(std::move(guard), &target, ticket, std::move(task), std::move(apply));
+}
+
+// Loads that run together and end together (a page's full reload): each is a trackAwaited()
+// started by the caller, so each applies its own answer when it arrives; the task ends once every
+// one has ended (taken, dropped or failed). With trackAction() it marks the whole reload:
+//
+//   std::vector<QCoro::Task<bool>> loads;
+//   loads.push_back(trackAwaited(this, m_state.overview, readOverview(m_api), apply));
+//   loads.push_back(trackAwaited(this, m_state.health, readHealth(m_api), apply));
+//   trackAction(this, m_state.refreshing, allEnded(std::move(loads)), {}, apply);   // isRunning() until all ended
+inline QCoro::Task<void> allEnded(std::vector<QCoro::Task<bool>> loads)
+{
+    for (QCoro::Task<bool> &load : loads) {
+        const bool taken = co_await std::move(load);
+        Q_UNUSED(taken);
+    }
+}
+
+// An action that goes on with the page once its request has answered: `next` gets the page and
+// the answer, only while the page lives. When `next` returns a task (a reload through
+// trackAwaited), the action runs on until that task has ended, so that one ActionState covers the
+// request and what follows it. A failure of the request fails the action and `next` is not called.
+//
+//   trackAction(this, m_state.busy, thenWhileAlive(this, m_api->createMailbox(draft),
+//       [](MailPage *page, const Json &answer) { page->_took(answer); return page->_reload(); }), done, apply);
+template <typename Page, typename T, typename Next>
+QCoro::Task<void> thenWhileAlive(Page *page, QCoro::Task<T> request, Next next)
+{
+    QPointer<Page> guard(page);
+    const T answer = co_await std::move(request);
+    if (!guard)
+        co_return;
+    if constexpr (std::is_void_v<std::invoke_result_t<Next &, Page *, const T &>>) {
+        next(guard.data(), answer);
+    } else {
+        auto following = next(guard.data(), answer);
+        co_await std::move(following);
+    }
 }
 
 // Runs an action for `owner`: `action` is running until the task ends; then `done` gets the result

@@ -223,6 +223,12 @@ QCoro::Task<bool> AuthViewModel::_signIn(SignInOperation operation)
 
         ++m_generation;
         _setUser(*user);
+        // The client holds the new session token from here on: listeners hear of the new user at
+        // once (the gate writes the user's workspace mode), not only once the session is stored,
+        // so that no request goes out with the new token in the guest's mode meanwhile.
+        _notify();
+        if (!self)
+            co_return true;
         auto persisting = _persistSession(*user);
         co_await std::move(persisting);
         if (!self)
@@ -246,8 +252,14 @@ QCoro::Task<void> AuthViewModel::logout()
     const auto preferences = m_preferenceStore;
     try {
         // The server is told with the token of the user who signs out (else the session token).
-        const auto client = std::make_shared<ApiService>(m_currentUser);
+        // From here on that token goes out with the sign-out alone: the session token is cleared
+        // before anybody hears of the sign-out, so the pages that reload for a guest carry none.
+        const QString userToken = m_currentUser ? m_currentUser->token() : QString();
+        const QString token = !userToken.isEmpty() ? userToken : ApiService::sessionToken().value_or(QString());
+        const auto client = std::make_shared<ApiService>(UserModel().copyWith(token));
         const quint64 generation = ++m_generation;
+        ApiService::setSessionToken(std::nullopt);
+        ApiService::clearCachedCatalog();
         _setUser(std::nullopt);
         m_errorMessage.reset();
         _notify();
@@ -264,6 +276,32 @@ QCoro::Task<void> AuthViewModel::logout()
             ApiService::setSessionToken(m_currentUser->token());
     } catch (...) {
         // A sign-out never fails.
+    }
+}
+
+QCoro::Task<void> AuthViewModel::refreshUser()
+{
+    QPointer<AuthViewModel> self(this);
+    try {
+        if (!m_currentUser)
+            co_return;
+        const quint64 generation = m_generation;
+        const std::shared_ptr<const UserModel> before = m_currentUser;
+        const auto client = std::make_shared<ApiService>(before);
+        auto reading = client->getCurrentUser();
+        const UserModel fresh = co_await std::move(reading);
+        // Dropped when the holder is gone, the user changed meanwhile or the server names another.
+        if (!self || m_generation != generation || !m_currentUser || fresh.id() != before->id())
+            co_return;
+        if (fresh == *m_currentUser)
+            co_return; // nothing changed: no new record, nobody told
+        _setUser(fresh);
+        auto persisting = _persistSession(fresh);
+        co_await std::move(persisting);
+        if (self && m_generation == generation)
+            _notify();
+    } catch (...) {
+        // The record stays as it is.
     }
 }
 

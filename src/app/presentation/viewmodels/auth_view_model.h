@@ -59,6 +59,9 @@ public:
     QCoro::Task<void> logout();
     // Asks the server to switch the signed-in user's role (a workspace mode text); true on success.
     QCoro::Task<bool> switchRole(QString role);
+    // Reads the signed-in user's record again (a payment changed the wallet balance) and takes it
+    // while the same user is still signed in; a failure keeps the record as it is. Never fails.
+    QCoro::Task<void> refreshUser();
 
 signals:
     void changed();

@@ -1,6 +1,7 @@
 #include "presentation/viewmodels/learning_player_view_model.h"
 
 #include "core/constants/api_constants.h"
+#include "core/platform/local_drive_path.h"
 #include "core/platform/multimedia_video_component.h"
 #include "core/security/watermark_controller.h"
 #include "core/utils/format_duration.h"
@@ -104,9 +105,12 @@ LearningPlayerViewModel::LearningPlayerViewModel(CourseModel course, std::option
         WatermarkData(m_user->name(), m_user->studentNumber(), m_user->email(), WatermarkData::placeholderAddress),
         this);
 
+    // Periods and delays of the player run on precise timers: a coarse one fires up to 5 % early.
+    _progressTimer.setTimerType(Qt::PreciseTimer);
     connect(&_progressTimer, &QTimer::timeout, this, [this] { _syncPlaybackProgress(); });
 
     m_workspaceTimer.setSingleShot(true);
+    m_workspaceTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_workspaceTimer, &QTimer::timeout, this, [this] {
         if (_isDisposed)
             return;
@@ -243,7 +247,8 @@ LearningPlayerViewModel::LessonMedia LearningPlayerViewModel::mediaForLesson(
     if (!token.isEmpty())
         bearer.insert(u"Authorization"_s, u"Bearer "_s + token);
 
-    if (!videoUrl.isEmpty() && QFileInfo(videoUrl).isFile())
+    // A path on another machine is never looked at (the existence check alone would contact it).
+    if (localdrive::isLocalDrivePath(videoUrl) && QFileInfo(videoUrl).isFile())
         return {Kind::LocalFile, videoUrl, {}};
     if (videoUrl.startsWith(u"file://"_s))
         return {Kind::LocalFile, videoUrl, {}};

@@ -4,6 +4,7 @@
 #include "core/navigation/bottom_navigation.h"
 #include "core/services/first_frame_gate.h"
 #include "core/services/system_menu_service.h"
+#include "presentation/pages/page_task.h"
 #include "presentation/widgets/bottom_nav_bar.h"
 #include "presentation/widgets/command_bar.h"
 #include "presentation/widgets/decorations.h"
@@ -485,13 +486,14 @@ void AdaptiveScaffold::_openPreferences()
 
 void AdaptiveScaffold::_searchEdited(const QString &text)
 {
-    QPointer<AdaptiveScaffold> self(this);
+    // The search callback may take the scaffold away: what follows runs only while it is there.
+    const auto goOn = whileAlive(this, [text](AdaptiveScaffold *scaffold) {
+        if (!text.trimmed().isEmpty() && scaffold->m_input.selectedIndex != 1)
+            invoke(scaffold->m_input.onDestinationSelected, 1);
+    });
     _searchController()->setText(text);
     invoke(m_input.onSearchChanged, text);
-    if (!self)
-        return;
-    if (!text.trimmed().isEmpty() && m_input.selectedIndex != 1)
-        invoke(m_input.onDestinationSelected, 1);
+    goOn();
 }
 
 void AdaptiveScaffold::_searchSubmitted()
@@ -502,24 +504,25 @@ void AdaptiveScaffold::_searchSubmitted()
 
 void AdaptiveScaffold::_searchCleared()
 {
-    QPointer<AdaptiveScaffold> self(this);
+    const auto goOn = whileAlive(this, [](AdaptiveScaffold *scaffold) {
+        scaffold->m_commandBar->searchField()->focusField(); // the clear button is gone; typing goes on in the field
+    });
     _searchController()->clear();
     invoke(m_input.onSearchChanged, QString());
-    if (self)
-        m_commandBar->searchField()->focusField(); // the clear button is gone; typing goes on in the field
+    goOn();
 }
 
 void AdaptiveScaffold::_narrowSearchClosed()
 {
-    QPointer<AdaptiveScaffold> self(this);
+    const auto goOn = whileAlive(this, [](AdaptiveScaffold *scaffold) {
+        scaffold->m_mobileSearchOpen = false;
+        scaffold->_applyInput();
+        if (scaffold->m_frame == Frame::Narrow)
+            scaffold->m_appBar->drawerButton()->setFocus(Qt::OtherFocusReason);
+    });
     _searchController()->clear();
     invoke(m_input.onSearchChanged, QString());
-    if (!self)
-        return;
-    m_mobileSearchOpen = false;
-    _applyInput();
-    if (m_frame == Frame::Narrow)
-        m_appBar->drawerButton()->setFocus(Qt::OtherFocusReason);
+    goOn();
 }
 
 void AdaptiveScaffold::_openNarrowSearch()

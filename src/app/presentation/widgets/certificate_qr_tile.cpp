@@ -4,25 +4,8 @@
 #include "core/theme/material_icons.h"
 #include "data/services/network_image_loader.h"
 
-#include <QCoroTask>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
-
-struct CertificateQrTileLoad {
-    // Loads the picture and hands it to the tile unless the tile is gone or shows another address.
-    static QCoro::Task<void> run(QPointer<CertificateQrTile> tile, QString address, quint64 generation)
-    {
-        QImage image;
-        try {
-            auto loading = NetworkImageLoader::load(address);
-            image = co_await std::move(loading);
-        } catch (...) {
-        }
-        if (tile)
-            tile->_finish(generation, image);
-    }
-};
 
 CertificateQrTile::CertificateQrTile(QWidget *parent) : QWidget(parent)
 {
@@ -43,8 +26,9 @@ void CertificateQrTile::setAddress(const QString &address)
         emit loadFinished();
         return;
     }
-    auto running = CertificateQrTileLoad::run(QPointer<CertificateQrTile>(this), address, generation);
-    Q_UNUSED(running);
+    // Delivered later, unless the tile is gone by then (a null picture on any failure).
+    NetworkImageLoader::shared().request(
+        address, this, [this, generation](const QImage &image) { _finish(generation, image); });
 }
 
 void CertificateQrTile::_finish(quint64 generation, const QImage &image)

@@ -31,7 +31,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    friend struct CertificateQrTileLoad;
     void _finish(quint64 generation, const QImage &image);
 
     QString m_address;

@@ -2,11 +2,11 @@
 
 #include "core/constants/api_constants.h"
 #include "data/services/network_image_loader.h"
+#include "presentation/pages/page_task.h"
 #include "presentation/widgets/accessibility.h"
 #include "presentation/widgets/branded_thumbnail_fallback.h"
 
 #include <QPainter>
-#include <QPointer>
 #include <QResizeEvent>
 
 #include <cmath>
@@ -85,11 +85,9 @@ void CourseThumbnailImage::_start()
         return;
     }
     _show(Status::Loading);
-    QPointer<CourseThumbnailImage> self(this);
-    images.request(m_resolved, this, [self](const QImage &picture) {
-        if (self)
-            self->_pictureArrived(picture);
-    });
+    images.request(m_resolved, this, whileAlive(this, [](CourseThumbnailImage *image, const QImage &picture) {
+        image->_pictureArrived(picture);
+    }));
 }
 
 void CourseThumbnailImage::_pictureArrived(const QImage &picture)

@@ -10,6 +10,7 @@
 #include "presentation/widgets/accessibility.h"
 #include "presentation/widgets/eliding_label.h"
 #include "presentation/widgets/lesson_completed_overlay.h"
+#include "presentation/widgets/plain_tool_tip.h"
 #include "presentation/widgets/playback_time_label.h"
 #include "presentation/widgets/progress_ring.h"
 #include "presentation/widgets/timeline_seek_bar.h"
@@ -607,15 +608,20 @@ void CustomVideoControls::_applyChrome()
         button->setToolTip(text);
         button->setAccessibleName(text);
     };
+    // Lesson titles come from the server: shown as plain text.
+    const auto titleTip = [](QToolButton *button, const QString &text) {
+        setPlainToolTip(button, text);
+        button->setAccessibleName(text);
+    };
     m_previous->setVisible(s.hasPreviousLesson());
-    tip(m_previous, lang::pick(ar, u"Previous Lesson: "_s, u"الدرس السابق: "_s) + title(s.previousLesson));
+    titleTip(m_previous, lang::pick(ar, u"Previous Lesson: "_s, u"الدرس السابق: "_s) + title(s.previousLesson));
     setGlyph(m_playPause, s.isPlaying ? u"pause"_s : u"play_arrow"_s);
     tip(m_playPause,
         s.isPlaying ? lang::pick(ar, u"Pause (Space)"_s, u"إيقاف مؤقت (Space)"_s)
             : ended ? lang::pick(ar, u"Replay (Space)"_s, u"إعادة التشغيل (Space)"_s)
                     : lang::pick(ar, u"Play (Space)"_s, u"تشغيل (Space)"_s));
     m_next->setVisible(s.hasNextLesson());
-    tip(m_next, lang::pick(ar, u"Next Lesson: "_s, u"الدرس التالي: "_s) + title(s.nextLesson));
+    titleTip(m_next, lang::pick(ar, u"Next Lesson: "_s, u"الدرس التالي: "_s) + title(s.nextLesson));
     m_stop->setVisible(!m_compact);
     tip(m_stop, lang::pick(ar, u"Stop & Reset (S)"_s, u"إيقاف وإعادة للبداية (S)"_s));
     m_rewind->setVisible(!m_veryNarrow);

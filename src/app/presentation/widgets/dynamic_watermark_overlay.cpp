@@ -5,6 +5,7 @@
 #include "presentation/widgets/accessibility.h"
 
 #include <QEasingCurve>
+#include <QEvent>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -47,15 +48,45 @@ DynamicWatermarkOverlay::DynamicWatermarkOverlay(WatermarkController *controller
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
     accessibility::hideFromScreenReaders(this);
+    // Keys for automation: the glide of the badge's alignment, and the badge's box (drawn by the
+    // overlay; the keyed box is an empty child that follows it).
+    m_glide->setObjectName(QStringLiteral("dynamic_watermark_align"));
+    m_badge = new QWidget(this);
+    m_badge->setObjectName(QStringLiteral("dynamic_watermark_badge"));
+    m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_badge->setAttribute(Qt::WA_NoSystemBackground);
+    m_badge->setFocusPolicy(Qt::NoFocus);
     m_glide->setDuration(moveDurationMs);
     m_glide->setEasingCurve(QEasingCurve::InOutCubic);
     connect(m_glide, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         m_shown = value.toPointF();
+        _placeBadge();
         update();
     });
     m_shown = _targetFractions();
     if (controller)
         connect(controller, &WatermarkController::changed, this, &DynamicWatermarkOverlay::_onControllerChanged);
+    _placeBadge();
+}
+
+void DynamicWatermarkOverlay::_placeBadge()
+{
+    const QRect box = badgeRect().toAlignedRect();
+    m_badge->setGeometry(box);
+    m_badge->setVisible(m_controller && !box.isEmpty());
+}
+
+void DynamicWatermarkOverlay::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    _placeBadge();
+}
+
+void DynamicWatermarkOverlay::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        _placeBadge();
 }
 
 QPointF DynamicWatermarkOverlay::_targetFractions() const
@@ -76,7 +107,8 @@ void DynamicWatermarkOverlay::_onControllerChanged()
         m_glide->setEndValue(target);
         m_glide->start();
     }
-    update(); // texts and opacity change at once
+    _placeBadge(); // the text's width may change
+    update();      // texts and opacity change at once
 }
 
 bool DynamicWatermarkOverlay::isMoving() const

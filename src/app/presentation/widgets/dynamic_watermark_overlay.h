@@ -2,7 +2,8 @@
 // DynamicWatermarkOverlay: draws the moving watermark of a WatermarkController over the video it
 // covers: a small badge naming the viewer, which glides to each new place the controller picks,
 // and a faint fixed tag in the bottom corner on the end side. It takes no pointer input and no
-// focus (clicks and drags reach the widgets beneath), and screen readers skip it.
+// focus (clicks and drags reach the widgets beneath), and screen readers skip it. Automation finds
+// the badge's box as "dynamic_watermark_badge" and its gliding alignment as "dynamic_watermark_align".
 
 #include <QPointer>
 #include <QRectF>
@@ -40,13 +41,17 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void _onControllerChanged();
     QRectF _badgeRectAt(QPointF fractions) const;
     QPointF _targetFractions() const;
+    void _placeBadge();
 
     QPointer<WatermarkController> m_controller;
-    QVariantAnimation *m_glide = nullptr;
+    QVariantAnimation *m_glide = nullptr; // key "dynamic_watermark_align"
+    QWidget *m_badge = nullptr;           // key "dynamic_watermark_badge": the badge's box
     QPointF m_shown; // the fractions drawn now
 };

@@ -5,6 +5,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "presentation/widgets/button_text.h"
+#include "presentation/widgets/eliding_button.h"
 #include "presentation/widgets/tag_label.h"
 
 #include <QHBoxLayout>
@@ -35,15 +36,23 @@ GuestCard::GuestCard(QWidget *parent) : QFrame(parent)
     m_description->setWordWrap(true);
     column->addWidget(m_description);
 
-    m_signIn = new QPushButton(this);
+    m_signIn = new ElidingButton(this);
     m_signIn->setObjectName(u"sidebar_sign_in_btn"_s);
     m_signIn->setAutoDefault(false);
     m_signIn->setIcon(MaterialIcons::icon(u"login", AppColors::white));
     m_signIn->setIconSize(QSize(18, 18));
     AppTheme::setVariant(m_signIn, u"primary"_s);
+    // Narrower sides than a primary button's: the longer translation fits the sidebar's card whole.
+    m_signIn->setStyleSheet(u"QPushButton { padding-left: 10px; padding-right: 10px; }"
+                            "QPushButton:focus { padding-left: 8px; padding-right: 8px; }"_s);
     column->addWidget(m_signIn);
     connect(m_signIn, &QPushButton::clicked, this, &GuestCard::signIn);
     applyTexts();
+}
+
+QPushButton *GuestCard::signInButton() const
+{
+    return m_signIn;
 }
 
 void GuestCard::applyTexts()
@@ -56,5 +65,5 @@ void GuestCard::applyTexts()
     m_description->setText(texts.translate(u"guest_explorer_desc"));
     m_description->setFont(theme.bodyFont(12));
     m_description->setStyleSheet(u"color: %1;"_s.arg(AppColors::css(AppColors::textMuted)));
-    m_signIn->setText(buttonText(texts.translate(u"sign_in_register")));
+    m_signIn->setFullText(buttonText(texts.translate(u"sign_in_register")));
 }

@@ -3,6 +3,7 @@
 #include <QFrame>
 
 class QLabel;
+class ElidingButton;
 class QPushButton;
 class TagLabel;
 
@@ -15,7 +16,7 @@ public:
 
     // Looks the texts up again (after a language change).
     void applyTexts();
-    QPushButton *signInButton() const { return m_signIn; }
+    QPushButton *signInButton() const;
 
 signals:
     void signIn();
@@ -24,5 +25,5 @@ private:
     QLabel *m_title = nullptr;
     TagLabel *m_tag = nullptr;
     QLabel *m_description = nullptr;
-    QPushButton *m_signIn = nullptr;
+    ElidingButton *m_signIn = nullptr;
 };

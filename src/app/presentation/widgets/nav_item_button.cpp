@@ -11,6 +11,7 @@ namespace {
 constexpr int glyphSize = 20;
 constexpr int sidePadding = 12;
 constexpr int glyphGap = 12;
+constexpr qreal smallestLabelSize = 12;
 
 QColor idleGlyphColor()
 {
@@ -28,8 +29,15 @@ NavItemButton::NavItemButton(Look look, const NavigationItem &item, QWidget *par
 
 QFont NavItemButton::_labelFont() const
 {
+    // A long label (a mailbox address, a long Arabic name) first gives up a little of its size,
+    // down to 12, before it is cut with an ellipsis.
     const int weight = isSelected() ? (m_look == Look::Sidebar ? 600 : 700) : 400;
-    return AppTheme::current().bodyFont(14, weight);
+    const int room = width() - sidePadding * 2 - glyphSize - glyphGap;
+    QFont font = AppTheme::current().bodyFont(14, weight);
+    for (qreal size = 13.5; size >= smallestLabelSize && QFontMetrics(font).horizontalAdvance(label()) > room;
+        size -= 0.5)
+        font = AppTheme::current().bodyFont(size, weight);
+    return font;
 }
 
 QSize NavItemButton::sizeHint() const
@@ -73,6 +81,11 @@ void NavItemButton::paintEvent(QPaintEvent *)
     QColor glyphColor = idleGlyphColor();
     if (selected)
         glyphColor = m_item.badgeColor.value_or(m_look == Look::Sidebar ? hexColor::hexFF4D6D : hexColor::hexFF2A4B);
+    const QFont font = _labelFont();
     paintGlyphRow(painter, rect().adjusted(sidePadding, 0, -sidePadding, 0), glyph, glyphSize, glyphColor, glyphGap,
-        _labelFont(), selected ? AppColors::white : AppColors::textSecondary);
+        font, selected ? AppColors::white : AppColors::textSecondary);
+    // A label still cut shows whole in the tooltip.
+    const bool cut = QFontMetrics(font).horizontalAdvance(label()) > width() - sidePadding * 2 - glyphSize - glyphGap;
+    if (const QString tip = cut ? label().toHtmlEscaped() : QString(); tip != toolTip())
+        setToolTip(tip);
 }

@@ -19,6 +19,7 @@ NoticeHost::NoticeHost(QWidget *window) : QObject(window), m_window(window), m_t
 {
     setObjectName(QStringLiteral("notice_host"));
     m_timer->setSingleShot(true);
+    m_timer->setTimerType(Qt::PreciseTimer); // a notice's duration is never cut short
     connect(m_timer, &QTimer::timeout, this, &NoticeHost::dismiss);
     window->installEventFilter(this);
 }

@@ -10,6 +10,7 @@
 #include "presentation/widgets/decorations.h"
 #include "presentation/widgets/eliding_label.h"
 #include "presentation/widgets/flow_layout.h"
+#include "presentation/widgets/plain_tool_tip.h"
 #include "presentation/widgets/tag_label.h"
 #include "presentation/widgets/text_label.h"
 
@@ -293,10 +294,10 @@ void OfficialCertificateCard::_applyState()
         value->setAlignment(Qt::AlignVCenter | (ar ? Qt::AlignRight | Qt::AlignAbsolute : Qt::AlignLeft));
     }
     m_code->setText(c.certificateId());
-    m_code->setToolTip(c.certificateId());
+    setPlainToolTip(m_code, c.certificateId());
     paint(m_code, theme.labelFont(compact ? 11 : 12, 700), AppColors::highlight);
     m_hash->setText(c.verificationHash());
-    m_hash->setToolTip(c.verificationHash());
+    setPlainToolTip(m_hash, c.verificationHash());
     paint(m_hash, theme.labelFont(compact ? 10 : 11, 500), AppColors::textSecondary);
 
     setAccessibleName(AppLocalizations::text(u"certs_diploma_heading") + QStringLiteral(": ") + c.studentName() +

@@ -62,9 +62,10 @@ std::unique_ptr<host::HostMainWindow> QtHostPlatform::createMainWindow(engine::E
     return window;
 }
 
-void QtHostPlatform::runMessageLoop()
+int QtHostPlatform::runMessageLoop()
 {
-    // The main window ends the loop itself when it is closed (quit on close).
+    // The main window ends the loop itself when it is closed (quit on close), or after a failed
+    // start-up (with its code).
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::exec();
+    return QApplication::exec();
 }

@@ -26,7 +26,7 @@ public:
     unsigned primaryMonitorDpi() override;
 
     std::unique_ptr<host::HostMainWindow> createMainWindow(engine::EngineProject project) override;
-    void runMessageLoop() override;
+    int runMessageLoop() override;
 
     QtMainWindow *window() const { return m_window; }
 

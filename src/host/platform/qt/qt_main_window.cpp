@@ -1,5 +1,7 @@
 #include "qt_main_window.h"
 
+#include "host_program.h"
+
 #include "host_menu.h"
 #include "host_text.h"
 #include "host_trace.h"
@@ -98,6 +100,18 @@ bool QtMainWindow::OnCreate()
         self->showMaximized();
         host::trace("shown");
         emit self->shownAfterFirstFrame();
+    });
+    // A failed start-up leaves the window hidden: the user is told why, and the program ends
+    // (giving up its single-instance lock) instead of running on unseen.
+    m_engine->setStartupFailureHandler([](const std::string &reason) {
+        host::trace("startup failed");
+        auto *box = new QMessageBox(QMessageBox::Critical, qtText(host::startupFailureCaption),
+            qtText(host::startupFailureText(reason)), QMessageBox::Ok);
+        box->setObjectName(QStringLiteral("host_startup_failure_box"));
+        box->setTextFormat(Qt::PlainText);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(box, &QMessageBox::finished, box, [] { QCoreApplication::exit(host::exitStartupFailed); });
+        box->open();
     });
     m_engine->run();
     m_engine->scheduleFrame();
@@ -212,12 +226,15 @@ void QtMainWindow::handleMenuCommand(int commandId)
 
 void QtMainWindow::handleDroppedUrls(const QList<QUrl> &urls)
 {
-    std::vector<std::u16string> items;
+    // The file system's own bytes, from the address's percent-encoded path: decoding it to a text
+    // first would put replacement characters in a name that is not UTF-8.
+    std::vector<std::string> items;
     for (const QUrl &url : urls) {
-        const QString path = url.isLocalFile() ? url.toLocalFile() : QString();
-        items.emplace_back(reinterpret_cast<const char16_t *>(path.utf16()), std::size_t(path.size()));
+        const QByteArray path =
+            url.isLocalFile() ? QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()) : QByteArray();
+        items.emplace_back(path.constData(), std::size_t(path.size()));
     }
-    const std::vector<std::string> paths = host::collectDroppedPaths(items);
+    const std::vector<std::string> paths = host::collectNativeDroppedPaths(items);
     if (m_fileDropChannel && !paths.empty())
         m_fileDropChannel->sendDroppedPaths(paths);
 }

@@ -21,6 +21,8 @@ public:
     virtual void runAfterNextFrame(std::function<void()> callback) = 0;
     virtual void scheduleFrame() = 0;
     virtual void sendMessage(const std::string &channel, engine::Bytes message) = 0;
+    // Called once when the app's start-up failed, with the reason in UTF-8 (see app_engine.h).
+    virtual void setStartupFailureHandler(std::function<void(const std::string &reason)> handler) = 0;
 };
 
 } // namespace host

@@ -46,3 +46,8 @@ void Win32EngineAdapter::sendMessage(const std::string &channel, engine::Bytes m
 {
     m_engine->sendMessage(channel, std::move(message));
 }
+
+void Win32EngineAdapter::setStartupFailureHandler(std::function<void(const std::string &reason)> handler)
+{
+    m_engine->setStartupFailureHandler(std::move(handler));
+}

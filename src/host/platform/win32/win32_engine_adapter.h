@@ -17,6 +17,7 @@ public:
     void runAfterNextFrame(std::function<void()> callback) override;
     void scheduleFrame() override;
     void sendMessage(const std::string &channel, engine::Bytes message) override;
+    void setStartupFailureHandler(std::function<void(const std::string &reason)> handler) override;
 
 private:
     std::unique_ptr<engine::AppEngine> m_engine;

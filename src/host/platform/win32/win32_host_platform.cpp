@@ -50,7 +50,7 @@ void OpenDebugConsole()
 }
 
 Win32HostPlatform::Win32HostPlatform(
-    MainWindow::EngineFactory engineFactory, std::function<void()> runLoop, std::function<void(int)> quit)
+    MainWindow::EngineFactory engineFactory, std::function<int()> runLoop, std::function<void(int)> quit)
     : engineFactory_(std::move(engineFactory)), runLoop_(std::move(runLoop)), quit_(std::move(quit))
 {
 }
@@ -146,17 +146,16 @@ std::unique_ptr<HostMainWindow> Win32HostPlatform::createMainWindow(engine::Engi
     return std::make_unique<HostWindow>(std::move(project), engineFactory_, quit_);
 }
 
-void Win32HostPlatform::runMessageLoop()
+int Win32HostPlatform::runMessageLoop()
 {
-    if (runLoop_) {
-        runLoop_();
-        return;
-    }
+    if (runLoop_)
+        return runLoop_();
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0)) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+    return int(message.wParam); // the code of the quit
 }
 
 } // namespace host

@@ -16,7 +16,7 @@ class Win32HostPlatform : public HostPlatform {
 public:
     // `runLoop` turns the message loop until the quit; `quit` ends it with a code.
     Win32HostPlatform(
-        MainWindow::EngineFactory engineFactory, std::function<void()> runLoop, std::function<void(int)> quit);
+        MainWindow::EngineFactory engineFactory, std::function<int()> runLoop, std::function<void(int)> quit);
     ~Win32HostPlatform() override;
 
     SingleInstanceState acquireSingleInstance() override;
@@ -32,11 +32,11 @@ public:
     unsigned primaryMonitorDpi() override;
 
     std::unique_ptr<HostMainWindow> createMainWindow(engine::EngineProject project) override;
-    void runMessageLoop() override;
+    int runMessageLoop() override;
 
 private:
     MainWindow::EngineFactory engineFactory_;
-    std::function<void()> runLoop_;
+    std::function<int()> runLoop_;
     std::function<void(int)> quit_;
     HANDLE mutex_ = nullptr;
     bool ownsMutex_ = false;

@@ -1,5 +1,7 @@
 #include "win32_main_window.h"
 
+#include "host_program.h"
+
 #include "host_menu.h"
 #include "host_text.h"
 
@@ -99,6 +101,13 @@ bool MainWindow::OnCreate()
     DragAcceptFiles(GetHandle(), TRUE);
 
     controller->runAfterNextFrame([this] { Show(SW_SHOWMAXIMIZED); });
+    // A failed start-up leaves the window hidden: the user is told why, and the program ends
+    // (giving up its single-instance lock) instead of running on unseen.
+    controller->setStartupFailureHandler([this](const std::string &reason) {
+        MessageBoxW(nullptr, wide(startupFailureText(reason)).c_str(), wide(startupFailureCaption).c_str(),
+            MB_OK | MB_ICONERROR);
+        Quit(exitStartupFailed);
+    });
     controller->run();
     controller->scheduleFrame();
     return true;

@@ -184,18 +184,22 @@ LRESULT CALLBACK Win32Window::WindowProcedure(HWND window, UINT message, WPARAM 
     return DefWindowProcW(window, message, wparam, lparam);
 }
 
+void Win32Window::Quit(int code)
+{
+    if (quit_)
+        quit_(code);
+    else
+        PostQuitMessage(code);
+}
+
 LRESULT Win32Window::HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept
 {
     switch (message) {
     case WM_DESTROY:
         handle_ = nullptr;
         Destroy();
-        if (quitOnClose_) {
-            if (quit_)
-                quit_(0);
-            else
-                PostQuitMessage(0);
-        }
+        if (quitOnClose_)
+            Quit(0);
         return 0;
     case WM_DPICHANGED: {
         const auto *suggested = reinterpret_cast<const RECT *>(lparam);

@@ -41,6 +41,8 @@ public:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
 
 protected:
+    // Ends the message loop with `code` (through the quit handler, else PostQuitMessage).
+    void Quit(int code);
     virtual LRESULT HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
     virtual bool OnCreate();
     virtual void OnDestroy();

@@ -86,6 +86,7 @@ private slots:
     void answerOfAnEarlierCourseIsDropped();
     void downloadsRunSideBySideThenOpenTheFolder();
     void failedDownloadLeavesTheEarlierFile();
+    void reorderingNameIsShownAndSavedInItsOrder();
     void savedStateSurvivesACourseSwitch();
     void lockedResourceNeverDownloads();
 
@@ -187,6 +188,11 @@ void TestProjectAssetsView::safeFileNames_data()
     QTest::newRow("arabic kept") << "ملف المشروع.zip"
                                  << "4"
                                  << "ملف المشروع.zip";
+    QTest::newRow("right-to-left override") << QStringLiteral("report\u202Efdp.exe") << "4"
+                                            << "report_fdp.exe";
+    QTest::newRow("every bidi control")
+        << QStringLiteral("a\u200Eb\u200Fc\u202Ad\u202Be\u202Cf\u202Dg\u2066h\u2067i\u2068j\u2069.txt") << "4"
+        << "a_b_c_d_e_f_g_h_i_j_.txt";
 }
 
 void TestProjectAssetsView::safeFileNames()
@@ -310,6 +316,28 @@ void TestProjectAssetsView::downloadsRunSideBySideThenOpenTheFolder()
     QTest::mouseClick(key<QPushButton>(page, "assets_open_folder_btn_10"), Qt::LeftButton);
     QCOMPARE(m_revealed.size(), 1);
     QCOMPARE(m_revealed.front(), FileRevealer::commandFor(first, FileRevealer::currentPlatform()));
+}
+
+void TestProjectAssetsView::reorderingNameIsShownAndSavedInItsOrder()
+{
+    // A right-to-left override would show "report\u202Efdp.exe" as "reportexe.pdf".
+    m_fx.server->on("GET", "/api/courses/1/resources")
+        .reply(200, resources({resource("5", QStringLiteral("report\u202Efdp.exe"))}));
+    m_fx.server->on("GET", "/api/courses/1/resources/5/download").reply(200, QByteArray("exe"), "text/plain");
+    ProjectAssetsView *page = open(courses({"1"}));
+    QTRY_VERIFY(page->state().assets.isReady());
+    QStringList shown;
+    for (const QLabel *label : page->findChildren<QLabel *>()) {
+        QVERIFY2(!label->text().contains(QChar(0x202E)), qPrintable(label->text()));
+        if (label->text().contains(QStringLiteral("report")))
+            shown << label->text();
+    }
+    QVERIFY2(!shown.isEmpty() && shown.front().contains(QStringLiteral("report_fdp.exe")), qPrintable(shown.join('|')));
+
+    QTest::mouseClick(key<QPushButton>(page, "assets_download_btn_5"), Qt::LeftButton);
+    QTRY_VERIFY(page->state().savedPaths.count("5"));
+    QCOMPARE(page->state().savedPaths.at("5"),
+        QDir::toNativeSeparators(AssetDownloadTarget::folder() + "/report_fdp.exe"));
 }
 
 void TestProjectAssetsView::failedDownloadLeavesTheEarlierFile()

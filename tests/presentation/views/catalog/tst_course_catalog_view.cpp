@@ -118,6 +118,7 @@ private slots:
     void paging_data();
     void paging();
     void pageButtons();
+    void manyPagesGetEveryButtonAndKeepThem();
     void everyFilterAndReloadGoesBackToPageOne();
     void reloadRules();
     void laterLoadsKeepTheCards();
@@ -513,6 +514,46 @@ void TestCourseCatalogView::pageButtons()
     QCOMPARE(loads(), 1);
 }
 
+// A row of hundreds of page buttons is made in slices (the bar shows once it is complete); the
+// buttons stay when only the shown page changes, and those of the remaining pages when the page
+// count changes.
+void TestCourseCatalogView::manyPagesGetEveryButtonAndKeepThem()
+{
+    serve(numbered(1200)); // 200 pages
+    PageContext context;
+    CourseCatalogView *page = show(context);
+    QTRY_VERIFY(!page->state().isLoading);
+    auto *bar = page->findChild<CatalogPaginationBar *>();
+    QTRY_VERIFY(bar->isVisible());
+    for (int number = 1; number <= 200; ++number)
+        QVERIFY2(find("catalog_page_btn_" + QString::number(number)), qPrintable(QString::number(number)));
+    QVERIFY(!find("catalog_page_btn_201"));
+    auto *first = static_cast<PaintedButton *>(find("catalog_page_btn_1"));
+    QPointer<QWidget> button150 = find("catalog_page_btn_150");
+    QVERIFY(first->isSelected());
+
+    click("catalog_page_btn_150");
+    QCOMPARE(page->state().currentPage, 150);
+    QCOMPARE(find("catalog_page_btn_150"), button150.data());
+    QVERIFY(static_cast<PaintedButton *>(button150.data())->isSelected());
+    QVERIFY(!first->isSelected());
+    QCOMPARE(bar->summaryText(), QString("Showing 895–900 of 1200 programs"));
+
+    // A reload to three pages keeps the buttons of pages 1 to 3 and drops the others.
+    QPointer<QWidget> button2 = find("catalog_page_btn_2");
+    serve(numbered(13));
+    context.refreshCounter = 1;
+    page->setContext(context);
+    QTRY_COMPARE(page->state().filteredCourses.size(), std::size_t(13));
+    QTRY_VERIFY(bar->isVisible());
+    QVERIFY(!button150);
+    QCOMPARE(find("catalog_page_btn_2"), button2.data());
+    QVERIFY(find("catalog_page_btn_3"));
+    QVERIFY(!find("catalog_page_btn_4"));
+    QVERIFY(static_cast<PaintedButton *>(find("catalog_page_btn_1"))->isSelected());
+    QVERIFY(!static_cast<PaintedButton *>(button2.data())->isSelected());
+}
+
 void TestCourseCatalogView::everyFilterAndReloadGoesBackToPageOne()
 {
     serve(numbered(13));
@@ -555,15 +596,17 @@ void TestCourseCatalogView::reloadRules()
     QTest::qWait(50);
     QCOMPARE(loads(), 1);
 
-    context.user = std::make_shared<const UserModel>(*context.user); // the same user, another object
+    // The same account's record read again (a new wallet balance): nothing to reload.
+    context.user = std::make_shared<const UserModel>(*context.user);
     page->setContext(context);
-    QTRY_COMPARE(loads(), 2);
+    QTest::qWait(50);
+    QCOMPARE(loads(), 1);
     context.refreshCounter = 4;
     page->setContext(context);
-    QTRY_COMPARE(loads(), 3);
+    QTRY_COMPARE(loads(), 2);
     context.user = testsupport::userWithToken("t2"); // another user: the client acts for them
     page->setContext(context);
-    QTRY_COMPARE(loads(), 4);
+    QTRY_COMPARE(loads(), 3);
     QTRY_VERIFY(!page->state().courses.isLoading());
 }
 

@@ -7,6 +7,7 @@
 #include "core/constants/guest_profile.h"
 #include "core/localization/app_localizations.h"
 #include "core/platform/memory_secret_store.h"
+#include "data/services/api_errors.h"
 #include "core/platform/preference_store.h"
 #include "presentation/pages/page_registry.h"
 #include "presentation/viewmodels/auth_view_model.h"
@@ -14,10 +15,12 @@
 #include "presentation/views/catalog/course_curriculum.h"
 #include "presentation/views/catalog/course_detail_view.h"
 #include "presentation/views/catalog/course_teaser_source.h"
+#include "presentation/views/catalog/enrollment_dialog.h"
 #include "presentation/widgets/modal_dialog.h"
 #include "presentation/widgets/notice_host.h"
 #include "support/academy_scenario.h"
 #include "support/api_test_fixture.h"
+#include "support/await.h"
 #include "support/fake_video_component.h"
 #include "support/test_main.h"
 #include "support/top_level_widgets.h"
@@ -26,7 +29,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <QUrl>
 #include <QTest>
 
 #include <memory>
@@ -96,7 +101,11 @@ private slots:
     void lessonTapsPlayPromptOrExplain();
     void signInPromptPlaysThePendingLesson();
     void signInWithoutAccessOpensTheEnrolment();
+    void signInTellsTheOpenerWhenThePageGoesMeanwhile_data();
+    void signInTellsTheOpenerWhenThePageGoesMeanwhile();
     void enrolmentUnlocksRefreshesAndTellsTheOpener();
+    void enrolmentDialogOutcomeReachesThePageAndTheApp_data();
+    void enrolmentDialogOutcomeReachesThePageAndTheApp();
     void newCourseFromTheOpenerDropsTheOldAnswers();
 
     void sectionsGroupByTrimmedModuleTitle();
@@ -109,6 +118,7 @@ private slots:
 
     void teaserAddresses_data();
     void teaserAddresses();
+    void teaserPlaysOnlyFilesOnALocalDrive();
     void teaserTimeLimitShowsTheNotice();
     void teaserKeepsMuteAcrossRestarts();
     void closingDuringATeaserLoadLeavesNothing();
@@ -345,6 +355,52 @@ void TestCourseDetailView::signInWithoutAccessOpensTheEnrolment()
     QVERIFY(m_opened.empty()); // the pending lesson is not played after the enrolment
 }
 
+void TestCourseDetailView::signInTellsTheOpenerWhenThePageGoesMeanwhile_data()
+{
+    QTest::addColumn<bool>("closed"); // else the opener hands another course
+    QTest::newRow("page closed during the refresh") << true;
+    QTest::newRow("another course during the refresh") << false;
+}
+
+void TestCourseDetailView::signInTellsTheOpenerWhenThePageGoesMeanwhile()
+{
+    QFETCH(bool, closed);
+    const CourseModel course = courseWith([](Json &) {});
+    serve(course);
+    CourseDetailView *page = open(course);
+    QTRY_COMPARE(m_fx.server->requestsTo("GET", "/api/courses/7").size(), 1);
+    click(page, "course_detail_lesson_7-2");
+    auto *login = qobject_cast<LoginView *>(page->signInPrompt()->content());
+    m_fx.server->on("POST", "/api/login").reply(200, AcademyScenario::sessionAnswer("student"));
+    // The refresh after the sign-in answers late, with the course enrolled.
+    m_fx.server->on("GET", "/api/courses/7")
+        .reply(200, Json{{"data", course.copyWith({.isEnrolled = true}).toJson()}})
+        .delay(300);
+    login->setCurrentTab(LoginView::SignInTab);
+    key<QLineEdit>(login, "login_email_field")->setText("ada@academy.test");
+    key<QLineEdit>(login, "login_password_field")->setText("long-enough");
+    click(login, "login_submit_btn");
+    QTRY_COMPARE(m_fx.server->requestsTo("GET", "/api/courses/7").size(), 2);
+
+    if (closed) {
+        delete m_page;
+    } else {
+        const CourseModel second = CourseModel::fromJson(AcademyScenario::courseJson("8", 2));
+        serve(second);
+        PageContext context;
+        context.user = m_session->currentUser();
+        context.course = std::make_shared<const CourseModel>(second);
+        context.onChanged = [this] { ++m_changed; };
+        page->setContext(context);
+    }
+    QTRY_COMPARE(m_changed, 1);
+    // The later steps need the page that asked: no lesson plays, no enrolment opens.
+    QTest::qWait(50);
+    QCOMPARE(m_changed, 1);
+    QVERIFY(m_opened.empty());
+    QVERIFY(m_enrolments.empty());
+}
+
 void TestCourseDetailView::enrolmentUnlocksRefreshesAndTellsTheOpener()
 {
     const auto student = m_academy->signedInAs("student");
@@ -377,6 +433,75 @@ void TestCourseDetailView::enrolmentUnlocksRefreshesAndTellsTheOpener()
     QTest::qWait(20);
     QVERIFY(!page->state().hasAccess);
     QCOMPARE(m_changed, 1);
+}
+
+void TestCourseDetailView::enrolmentDialogOutcomeReachesThePageAndTheApp_data()
+{
+    QTest::addColumn<double>("price");
+    QTest::addColumn<QString>("payButton");
+    QTest::addColumn<double>("balanceAfter");
+    QTest::newRow("free course") << 0.0 << "Confirm Enrollment & Unlock" << 120.5;
+    QTest::newRow("paid from the wallet") << 40.0 << "Pay with Wallet" << 80.5;
+}
+
+void TestCourseDetailView::enrolmentDialogOutcomeReachesThePageAndTheApp()
+{
+    // The app's own enrolment dialog, run as the page's action: its outcome is awaited until the
+    // dialog is gone, then the page unlocks, refreshes, tells the student and its opener, and the
+    // app reloads the course list and the student's record (the wallet balance).
+    QFETCH(double, price);
+    QFETCH(QString, payButton);
+    QFETCH(double, balanceAfter);
+    m_academy->signedInAs("student");
+    QVERIFY(await(m_session->login("ada@academy.test", "secret")));
+    const auto student = m_session->currentUser();
+    QCOMPARE(student->walletBalance(), 120.5);
+    m_pages.setEnrolmentDialog(&EnrollmentDialog::run);
+    const CourseModel course = courseWith([price](Json &c) {
+        c["price"] = price;
+        c["discounted_price"] = nullptr;
+        c["is_enrolled"] = false;
+    });
+    serve(course);
+    Json after = AcademyScenario::userJson("student");
+    after["wallet_balance"] = balanceAfter;
+    m_fx.server->on("POST", "/api/checkout").reply(200, Json{{"success", true}});
+
+    PageContext context;
+    context.user = student;
+    context.session = m_session.get();
+    context.pages = &m_pages;
+    context.course = std::make_shared<const CourseModel>(course);
+    context.openPage = [](QWidget *page) { delete page; };
+    context.onChanged = [this] { ++m_changed; };
+    int reloads = 0;
+    context.reloadCourses = [&reloads] { ++reloads; };
+    m_page = new CourseDetailView(context);
+    m_page->resize(1000, 900);
+    m_page->show();
+    QTRY_COMPARE(m_fx.server->requestsTo("GET", "/api/courses/7").size(), 1);
+
+    click(m_page, "course_detail_primary_btn");
+    EnrollmentDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = m_page->window()->findChild<EnrollmentDialog *>()) != nullptr);
+    auto *pay = dialog->findChild<QPushButton *>("enroll_wallet_btn");
+    QCOMPARE(pay->text().replace("&&", "&"), payButton);
+    m_fx.server->on("GET", "/api/user").reply(200, Json{{"user", after}});
+    serve(course.copyWith({.isEnrolled = true}));
+    QTest::mouseClick(pay, Qt::LeftButton);
+
+    QTRY_COMPARE(m_changed, 1);
+    QVERIFY(!m_page->window()->findChild<EnrollmentDialog *>());
+    QVERIFY(m_page->state().hasAccess);
+    QVERIFY(!m_page->state().enrolment.isRunning());
+    QCOMPARE(m_fx.server->requestsTo("POST", "/api/checkout").size(), 1);
+    QCOMPARE(m_fx.server->requestsTo("GET", "/api/courses/7").size(), 2);
+    QCOMPARE(noticeText(m_page), QString("Successfully enrolled via Wallet! Masterclass unlocked."));
+    QCOMPARE(key<QPushButton>(m_page, "course_detail_primary_btn")->text(), QString("Start Masterclass (Lesson 01)"));
+    QCOMPARE(reloads, 1);
+    QTRY_COMPARE(m_session->currentUser()->walletBalance(), balanceAfter);
+    QCOMPARE(m_session->currentUser()->id(), student->id());
+    QCOMPARE(m_fx.server->requestsTo("GET", "/api/user").size(), 1);
 }
 
 void TestCourseDetailView::newCourseFromTheOpenerDropsTheOldAnswers()
@@ -626,6 +751,31 @@ void TestCourseDetailView::teaserAddresses()
     QCOMPARE(int(media.kind), kind);
     QCOMPARE(media.location, QString(address).replace("{base}", base));
     QCOMPARE(media.headers.value("Authorization"), authorization);
+}
+
+void TestCourseDetailView::teaserPlaysOnlyFilesOnALocalDrive()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath("promo.mp4");
+    QFile created(file);
+    QVERIFY(created.open(QIODevice::WriteOnly));
+    created.close();
+    const auto mediaFor = [](const QString &promo) {
+        const CourseModel course = courseWith([&](Json &c) { c["promo_video_url"] = promo.toStdString(); });
+        return CourseTeaserSource::mediaFor(course, course.lessons().front(), {});
+    };
+    QCOMPARE(int(mediaFor(file).kind), int(Kind::LocalFile));
+    QCOMPARE(int(mediaFor(QUrl::fromLocalFile(file).toString()).kind), int(Kind::LocalFile));
+    // A file on another machine is never opened as a local file.
+    for (const QString &remote : {QString("file://host/share/promo.mp4"), QString("file:////host/share/promo.mp4")})
+        QVERIFY_THROWS_EXCEPTION(ApiException, mediaFor(remote));
+#ifndef Q_OS_WIN
+    // Nor is a link to nothing: the promotional video then comes from the server.
+    QVERIFY(QFile::link(dir.filePath("gone.mp4"), dir.filePath("link.mp4")));
+    QCOMPARE(int(mediaFor(dir.filePath("link.mp4")).kind), int(Kind::Progressive));
+    QVERIFY_THROWS_EXCEPTION(ApiException, mediaFor(QUrl::fromLocalFile(dir.filePath("link.mp4")).toString()));
+#endif
 }
 
 void TestCourseDetailView::teaserTimeLimitShowsTheNotice()

@@ -63,7 +63,7 @@ private slots:
     void init();
     void cleanup();
 
-    void sectionsLoadOneAfterAnotherInTheirOrder();
+    void sectionsComeFromOneReadOfTheCatalogue();
     void showsAtMostSixCardsASection();
     void guestGetsNoInterestSectionAndNoRanking();
     void emptyRankingLeavesTheInterestSectionOut();
@@ -100,33 +100,27 @@ AcademyHomeView *TestAcademyHomeView::show(PageContext context, int width)
     return m_page;
 }
 
-void TestAcademyHomeView::sectionsLoadOneAfterAnotherInTheirOrder()
+void TestAcademyHomeView::sectionsComeFromOneReadOfTheCatalogue()
 {
-    // Each read of the catalogue gets its own answer, so each list shows which read it came from.
-    m_fx.server->on("GET", "/api/courses")
-        .reply(200, catalogue({1, 2, 3}, {1, 2}, {3}))
-        .delay(300)
-        .reply(200, catalogue({4, 5, 6}, {4}, {5, 6}))
-        .delay(300)
-        .reply(200, catalogue({7, 8}));
+    // One read of the catalogue gives all three lists (the server would answer a second read
+    // with other courses).
+    Json answer = catalogue({1, 2, 3, 4, 5, 6, 7}, {1, 2}, {5, 6});
+    m_fx.server->on("GET", "/api/courses").reply(200, answer).delay(300).reply(200, catalogue({8, 9}, {8}, {9}));
     PageContext context;
     context.user = testsupport::userWithToken("t1");
     AcademyHomeView *page = show(context);
-    QVERIFY(m_fx.server->waitForRequests(1));
-    QTest::qWait(150);
-    QCOMPARE(catalogueReads(), 1); // the next read waits for this answer
     QTRY_VERIFY_WITH_TIMEOUT(!page->state().isLoading, 10000);
-    QCOMPARE(catalogueReads(), 3);
+    QCOMPARE(catalogueReads(), 1);
 
     QCOMPARE(idsOf(page->state().recommendedCourses), (QStringList{"1", "2"}));
     QCOMPARE(idsOf(page->state().trendingCourses), (QStringList{"5", "6"}));
-    QCOMPARE(idsOf(page->state().interestCourses).size(), 2);
-    QVERIFY(idsOf(page->state().interestCourses).contains("7"));
+    QCOMPARE(idsOf(page->state().interestCourses).size(), 4);
     QCOMPARE(page->shownSections(), (QStringList{"interest", "recommended", "trending"}));
     QCOMPARE(cardKeys(page->section("trending")),
         (QStringList{"home_course_inkwell_trending_5", "home_course_inkwell_trending_6"}));
     // The interest ranking's reason is not shown; the interest cards are plain cards.
-    QVERIFY(page->findChild<CourseCard *>("home_course_inkwell_interest_7"));
+    const QString interest = idsOf(page->state().interestCourses).front();
+    QVERIFY(page->findChild<CourseCard *>("home_course_inkwell_interest_" + interest));
     // Sections stand in that order on the page.
     QVERIFY(page->section("interest")->y() < page->section("recommended")->y());
     QVERIFY(page->section("recommended")->y() < page->section("trending")->y());
@@ -171,7 +165,7 @@ void TestAcademyHomeView::guestGetsNoInterestSectionAndNoRanking()
     AcademyHomeView *page = show({});
     QTRY_VERIFY(!page->state().isLoading);
     QTest::qWait(100);
-    QCOMPARE(catalogueReads(), 2); // recommended and trending; no ranking for a guest
+    QCOMPARE(catalogueReads(), 1); // one read for every list; no ranking for a guest
     QCOMPARE(page->shownSections(), (QStringList{"recommended", "trending"}));
     QVERIFY(page->findChild<QAbstractButton *>("home_sign_in_btn")->isVisible());
     QVERIFY(!page->findChild<QAbstractButton *>("home_start_watching_btn")->isVisible());
@@ -179,18 +173,14 @@ void TestAcademyHomeView::guestGetsNoInterestSectionAndNoRanking()
 
 void TestAcademyHomeView::emptyRankingLeavesTheInterestSectionOut()
 {
-    // The ranking's read finds an empty catalogue: no interest section, and no empty text for it.
-    m_fx.server->on("GET", "/api/courses")
-        .reply(200, catalogue({1, 2}, {1}, {2}))
-        .reply(200, catalogue({1, 2}, {1}, {2}))
-        .reply(200, catalogue({}));
+    // An empty catalogue ranks nothing: no interest section, and no empty text for it.
+    m_fx.server->on("GET", "/api/courses").reply(200, catalogue({}));
     PageContext context;
     context.user = testsupport::userWithToken("t1");
     AcademyHomeView *page = show(context);
     QTRY_VERIFY(!page->state().isLoading);
-    QCOMPARE(catalogueReads(), 3);
+    QCOMPARE(catalogueReads(), 1);
     QVERIFY(page->state().interestCourses.empty());
-    QCOMPARE(page->shownSections(), (QStringList{"recommended", "trending"}));
     QVERIFY(!page->findChild<QWidget *>("home_section_interest")->isVisible());
     QVERIFY(page->findChild<QAbstractButton *>("home_start_watching_btn")->isVisible());
     QVERIFY(!page->findChild<QAbstractButton *>("home_sign_in_btn")->isVisible());
@@ -226,18 +216,19 @@ void TestAcademyHomeView::reloadsForAnotherUserObjectOrCounterOnly()
 {
     m_fx.server->on("GET", "/api/courses").reply(200, catalogue({1, 2}, {1}, {2}));
     PageContext context;
+    // Each list reads the catalogue; read at the same moment, they share one answer.
     AcademyHomeView *page = show(context);
-    QTRY_COMPARE(catalogueReads(), 2);
     QTRY_VERIFY(page->state().featured.isReady());
+    QCOMPARE(catalogueReads(), 1);
 
     context.refreshCounter = 1;
     page->setContext(context);
-    QTRY_COMPARE(catalogueReads(), 4);
+    QTRY_COMPARE(catalogueReads(), 2);
     QTRY_VERIFY(page->state().featured.isReady());
 
     context.user = testsupport::userWithToken("t1"); // a sign-in
     page->setContext(context);
-    QTRY_COMPARE(catalogueReads(), 7); // and the ranking now
+    QTRY_COMPARE(catalogueReads(), 3); // and the ranking now
     QTRY_VERIFY(page->state().featured.isReady());
     QCOMPARE(page->shownSections(), (QStringList{"interest", "recommended", "trending"}));
 
@@ -246,27 +237,35 @@ void TestAcademyHomeView::reloadsForAnotherUserObjectOrCounterOnly()
     page->setContext(context);
     page->setContext(context);
     QTest::qWait(150);
-    QCOMPARE(catalogueReads(), 7);
+    QCOMPARE(catalogueReads(), 3);
 
-    // The same user in a new record counts as another user.
+    // The same account's record read again (a new wallet balance) loads nothing either; another
+    // account does.
     context.user = std::make_shared<const UserModel>(*context.user);
     page->setContext(context);
-    QTRY_COMPARE(catalogueReads(), 10);
+    QTest::qWait(150);
+    QCOMPARE(catalogueReads(), 3);
+    context.user = testsupport::userWithToken("t2");
+    page->setContext(context);
+    QTRY_COMPARE(catalogueReads(), 4);
 }
 
 void TestAcademyHomeView::newestLoadWinsOverAnOlderOneAnsweringLate()
 {
-    // The first load's first read answers late; the reload's reads answer at once.
+    // The guest's load answers late; the load after a sign-in (a new session: not the same read)
+    // answers at once.
     m_fx.server->on("GET", "/api/courses").reply(200, catalogue({1}, {1})).delay(500).reply(200, catalogue({2}, {2}));
+    m_fx.server->on("GET", "/api/student/enrolled").reply(200, Json{{"data", Json::array()}});
     PageContext context;
     AcademyHomeView *page = show(context);
     QVERIFY(m_fx.server->waitForRequests(1));
-    context.refreshCounter = 1;
+    ApiService::setSessionToken(QStringLiteral("t1"));
+    context.user = testsupport::userWithToken("t1");
     page->setContext(context);
     QTRY_VERIFY(!page->state().isLoading);
     QCOMPARE(idsOf(page->state().recommendedCourses), QStringList{"2"});
-    QTRY_COMPARE_WITH_TIMEOUT(catalogueReads(), 4, 10000); // the older load has read on
-    QTest::qWait(200);                                     // and its answer is dropped
+    QTRY_COMPARE_WITH_TIMEOUT(catalogueReads(), 2, 10000); // the older load has read on
+    QTest::qWait(700);                                     // and its answer is dropped
     QCOMPARE(idsOf(page->state().recommendedCourses), QStringList{"2"});
     QVERIFY(page->findChild<QWidget *>("home_course_inkwell_recommended_2"));
 }

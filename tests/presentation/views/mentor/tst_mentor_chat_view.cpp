@@ -11,6 +11,7 @@
 #include "support/api_test_fixture.h"
 #include "support/test_main.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -102,6 +103,7 @@ private slots:
     void choosingAChipReloadsAndKeepsTheBio();
     void answersOfAnEarlierCourseAreDropped();
     void failedChatIsSwallowed();
+    void reloadKeepsTheQuestionsAndTheirCountUntilItsAnswer();
     void upvoteShowsTheServersCount();
     void askingAQuestionPutsTheServersRecordFirst();
     void failedQuestionKeepsTheDialogOpen();
@@ -267,6 +269,27 @@ void TestMentorChatView::failedChatIsSwallowed()
     QVERIFY(texts(*page).isEmpty());
     QCOMPARE(page->state().instructorName, QString("Instructor 1"));
     QCOMPARE(noticeText(page), QString());
+}
+
+void TestMentorChatView::reloadKeepsTheQuestionsAndTheirCountUntilItsAnswer()
+{
+    m_fx.server->on("GET", "/api/courses/1/questions")
+        .reply(200, questions({question("1", "First"), question("2", "Second")}));
+    MentorChatView *page = open(courses({"1"}));
+    QTRY_VERIFY(!page->state().isLoading());
+    auto *count = key<QLabel>(page, "mentor_question_count");
+    QCOMPARE(count->text(), QString("Questions in this Course (2)"));
+
+    m_fx.server->on("GET", "/api/courses/1/questions")
+        .reply(200, questions({question("1", "First"), question("2", "Second"), question("3", "Third")}))
+        .delay(300);
+    key<KeyedTabBar>(page, "mentor_tab_bar")->tab(1)->click();
+    QTest::mouseClick(key<QAbstractButton>(page, "mentor_chat_refresh_btn"), Qt::LeftButton);
+    QVERIFY(page->state().isLoading());
+    QCOMPARE(count->text(), QString("Questions in this Course (2)"));
+    QCOMPARE(titles(*page), (QStringList{"First", "Second"}));
+    QTRY_VERIFY(!page->state().isLoading());
+    QCOMPARE(count->text(), QString("Questions in this Course (3)"));
 }
 
 void TestMentorChatView::upvoteShowsTheServersCount()

@@ -454,13 +454,26 @@ void TestWalletView::reloadRules()
     QTest::qWait(50);
     QCOMPARE(walletReads(), 1);
 
+    // The same person's record with another balance (a payment elsewhere in the app): read again.
+    m_fx.server->on("GET", "/api/student/wallet").reply(200, walletAnswer(530.7, "SRV", Json::array()));
+    context.user = user("instructor", "5", "t5", 530.7, "A");
+    page->setContext(context);
+    QTRY_COMPARE(walletReads(), 2);
+    QTRY_COMPARE(page->state().balance, 530.7);
+    m_fx.server->on("GET", "/api/student/wallet")
+        .reply(200, walletAnswer(600, "SRV", Json::array({transaction("credit", 5, "Old person's row")})));
+    context.user = user("instructor", "5", "t5", 10, "A");
+    page->setContext(context);
+    QTRY_COMPARE(walletReads(), 3);
+    QTRY_COMPARE(page->state().balance, 600.0);
+
     // A new token: read again for it; what is shown stays until the answer.
     m_fx.server->on("GET", "/api/student/wallet").reply(200, walletAnswer(650, "SRV", Json::array())).delay(200);
     context.user = user("instructor", "5", "t5b", 10, "A");
     page->setContext(context);
     QCOMPARE(page->state().balance, 600.0);
     QCOMPARE(page->state().transactions->size(), std::size_t(1));
-    QTRY_COMPARE(walletReads(), 2);
+    QTRY_COMPARE(walletReads(), 4);
     QCOMPARE(
         m_fx.server->requestsTo("GET", "/api/student/wallet").last().header("Authorization"), QByteArray("Bearer t5b"));
     QTRY_COMPARE(page->state().balance, 650.0);
@@ -475,7 +488,7 @@ void TestWalletView::reloadRules()
     QCOMPARE(page->state().referralCode, QString("KARIM"));
     QVERIFY(page->state().transactions->empty());
     QTRY_VERIFY(!dialog);
-    QTRY_COMPARE(walletReads(), 3);
+    QTRY_COMPARE(walletReads(), 5);
     QTRY_COMPARE(page->state().errorMessage(), std::optional<QString>("Down."));
     QCOMPARE(page->state().balance, 40.0);
     QVERIFY(!page->findChild<QWidget *>("wallet_request_payout_btn")->isVisible());

@@ -1,41 +1,177 @@
 #pragma once
-// AdminCommandCenterView (stand-in): the administration console with ten tabs. When it starts it
-// takes the context's tab clamped to 0..9 and loads its dashboard (and, on tab 6, the team
-// mailboxes after the first frame). A new refresh counter reloads the dashboard; a clamped tab
-// that differs from the current one moves there, and tab 6 loads the mailboxes when none are
-// loaded or loading. After deleting a course it reloads and then calls reloadCourses.
+// AdminCommandCenterView: the administration console. One scrolling page that shows one of ten
+// sections, chosen by the shell's side navigation (the context's tab, clamped to 0..9): the
+// overview (0), users and roles (1), policies (2), the system (3), front-page curation (4),
+// certificates and inquiries (5), team mail (6) and the site settings, division content and economy
+// panels (7 to 9, made when shown and dropped when another section is shown).
+//
+// Creating it starts the full reload: the seven loaders (overview, system health, video profile,
+// users, certificates and inquiries, settings, courses) start together and each applies its own
+// answer when it arrives; the header's button reads "Refreshing..." until all have ended. A new
+// refresh counter reloads all seven whatever the section; a new tab only switches the section,
+// except that team mail with no mailboxes and no mailbox load running loads them (also after the
+// first frame when the console opens on it). Only the overview's failure is shown: the live
+// telemetry notice, in every section, until the next full reload starts. The storage drive card
+// shows the drive of whichever answer (overview or health) was applied last.
+//
+// Sections whose panels are not built yet show a plain listing of what the console loaded.
+//
+// A page of the page pattern (presentation/pages/page_task.h).
 
+#include "data/models/admin_overview.h"
+#include "data/models/course_model.h"
 #include "data/models/json_read.h"
+#include "data/models/mail_directory.h"
+#include "data/models/storage_drive.h"
+#include "data/models/system_health.h"
+#include "data/services/api_service_admin.h"
+#include "presentation/pages/loadable.h"
+#include "presentation/pages/refreshable.h"
 #include "presentation/pages/page_context.h"
-#include "presentation/pages/stand_in_page.h"
 
+#include <QWidget>
+#include <qcoro/qcorofwd.h>
+
+#include <array>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
-struct AdminCommandCenterViewState {
-    int tab = 0;
-    Loadable<Json> dashboard;
-    Loadable<Json> mailboxes;
+class AdminDivisionsSection;
+class AdminStandInSection;
+class BusyButton;
+class KpiCard;
+class QBoxLayout;
+class QFrame;
+class QVBoxLayout;
+class StorageDriveCard;
+class SystemHealthPanel;
+class TeamMailSection;
+class TextLabel;
+
+// The certificates and the inquiries, read together by one loader.
+struct AdminCertsAndInquiries {
+    std::vector<Json> certificates;
+    std::vector<Json> inquiries;
 };
 
-class AdminCommandCenterView : public StandInPage {
+struct AdminCommandCenterViewState {
+    int sectionIndex = 0;
+    // The full reload: running from its start until its seven loaders have ended.
+    ActionState refreshing;
+
+    // Each loader's data stays on screen while it loads again and after a failure; only the newest
+    // request's answer is taken.
+    // The overview figures of the last answer (zeros before the first).
+    Refreshable<AdminOverview> overviewStats;
+    Refreshable<SystemHealth> systemHealth;
+    // The drive of whichever answer holding one was applied last (overview or health).
+    std::optional<StorageDrive> storageDrive;
+
+    // The data of the sections whose panels come later.
+    Refreshable<ApiService::VideoSettings> videoSettings;
+    Refreshable<Json> users;
+    Refreshable<AdminCertsAndInquiries> certsAndInquiries;
+    Refreshable<Json> settings;
+    Refreshable<std::vector<CourseModel>> adminCourses;
+    // Team mail: the last answer stays on screen while it loads again and after a failure.
+    Refreshable<MailDirectory> mail;
+    // A mail action (create, reset, remove, relay save) with the reload that follows it.
+    ActionState mailAction;
+    // The address and password of the last create or reset: shown only here, gone with the console.
+    std::optional<QString> credentialsLine;
+
+    bool isRefreshing() const { return refreshing.isRunning(); }
+    bool isLoadingCourses() const { return adminCourses.isLoading(); }
+    // The text of the last failed overview load; none once the next full reload starts.
+    const std::optional<QString> &overviewError() const { return overviewStats.error(); }
+    // The drive the card shows: the kept one, else the health answer's, else an empty one.
+    StorageDrive shownDrive() const;
+    // True while the mailbox list is empty (nothing loaded, or a list without entries).
+    bool hasNoMailboxes() const;
+};
+
+class AdminCommandCenterView : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int tabCount = 10;
-    static constexpr int mailTab = 6;
-
     explicit AdminCommandCenterView(PageContext context, QWidget *parent = nullptr);
+    ~AdminCommandCenterView() override;
+
     void setContext(PageContext context);
     const AdminCommandCenterViewState &state() const { return m_state; }
+    // The panel of section 7, 8 or 9 while it is shown, else null.
+    QWidget *currentPanel() const { return m_panel; }
+
+    // The page's outer margins shrink below this width.
+    static constexpr int narrowBelow = 650;
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void _loadAdminDashboard();
-    void _loadMailboxes();
-    bool _hasNoMailboxes() const;
+    void _build();
+    QWidget *_buildHeader();
+    QFrame *_buildTelemetryNotice();
+    QWidget *_buildKpiGrid();
+    void _buildSections();
+    void _applyState();
+    void _applyKpis();
+    void _applySections();
+    void _applyStandIns();
+    void _applyHeaderWidth();
+    void _applyWidth();
+    void _showSection(int section);
+    void _switchPanel();
+
+    // `afterwards` runs once this reload has ended, unless a newer one has started.
+    void _loadAdminDashboard(std::function<void()> afterwards = {});
+    QCoro::Task<bool> _loadOverview();
+    QCoro::Task<bool> _loadSystemHealth();
+    QCoro::Task<bool> _loadVideoSettings();
+    QCoro::Task<bool> _loadAdminUsers();
+    QCoro::Task<bool> _loadCertsAndInquiries();
+    QCoro::Task<bool> _loadSettings();
+    QCoro::Task<bool> _loadAdminCourses();
+    QCoro::Task<bool> _loadMailboxes();
+    void _startMailboxLoad();
+    void _showMailNotice(const QString &message, bool isError = false);
+    void _runMailAction(QCoro::Task<void> action);
+    void _createTeamMailbox();
+    QCoro::Task<bool> _mailboxCreated(const QString &name, const Json &answer);
+    void _resetMailboxPassword(const QString &localPart);
+    void _mailboxPasswordReset(const QString &localPart, const Json &answer);
+    void _deleteTeamMailbox(const QString &localPart);
+    void _saveMailRelay();
+    void _copyCredentials();
     void _courseDeleted();
-    void _applyState() override;
 
     PageContext m_context;
     std::shared_ptr<ApiService> m_api;
     AdminCommandCenterViewState m_state;
-    bool m_reportAfterLoad = false;
+
+    QVBoxLayout *m_column = nullptr;
+    QWidget *m_header = nullptr;
+    QBoxLayout *m_headerRow = nullptr;
+    TextLabel *m_badge = nullptr;
+    TextLabel *m_title = nullptr;
+    TextLabel *m_subtitle = nullptr;
+    BusyButton *m_refresh = nullptr;
+    QFrame *m_telemetry = nullptr;
+    TextLabel *m_telemetryText = nullptr;
+    QWidget *m_kpiGrid = nullptr;
+    std::array<KpiCard *, 3> m_kpis{};
+    StorageDriveCard *m_driveCard = nullptr;
+    AdminDivisionsSection *m_divisions = nullptr;
+    SystemHealthPanel *m_healthPanel = nullptr;
+    AdminStandInSection *m_videoStandIn = nullptr;
+    TeamMailSection *m_mail = nullptr;
+    std::array<AdminStandInSection *, 7> m_standIns{}; // sections 0..6 (none for 0, 3 and 6)
+    QWidget *m_panel = nullptr;                        // sections 7..9 while shown
+    int m_panelSection = -1;
+    std::optional<bool> m_shownNarrow;
+    std::optional<bool> m_shownWideHeader;
+    std::optional<bool> m_shownSmallTitle;
 };

@@ -5,6 +5,7 @@
 #include "core/localization/language.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
+#include "core/utils/asset_download_target.h"
 #include "presentation/widgets/button_text.h"
 #include "presentation/widgets/css_font.h"
 #include "presentation/widgets/decorations.h"
@@ -184,7 +185,7 @@ QWidget *ProjectAssetCard::_buildContent(const Look &look, bool isAr)
             card));
         auto *fileName = new ElidingLabel(card);
         fileName->setText(lang::pick(isAr, QStringLiteral("Filename: "), QStringLiteral("اسم الملف: ")) +
-            lang::isolatedLtr(asset.fileName()));
+            lang::isolatedLtr(AssetDownloadTarget::shownFileName(asset.fileName())));
         AppTheme::setTextRole(fileName, TextRole::LabelSmall);
         facts->addWidget(fileName, 1);
         column->addLayout(facts);
@@ -213,7 +214,7 @@ QWidget *ProjectAssetCard::_buildContent(const Look &look, bool isAr)
     column->addWidget(description);
     auto *fileName = new ElidingLabel(card);
     fileName->setText(
-        lang::pick(isAr, QStringLiteral("File: "), QStringLiteral("الملف: ")) + lang::isolatedLtr(asset.fileName()));
+        lang::pick(isAr, QStringLiteral("File: "), QStringLiteral("الملف: ")) + lang::isolatedLtr(AssetDownloadTarget::shownFileName(asset.fileName())));
     AppTheme::setTextRole(fileName, TextRole::LabelSmall);
     column->addWidget(fileName);
     column->addWidget(_buildAction(look, isAr, card));

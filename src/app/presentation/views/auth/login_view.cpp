@@ -18,6 +18,7 @@
 #include "presentation/widgets/inline_banner.h"
 #include "presentation/widgets/notice_host.h"
 #include "presentation/widgets/password_visibility_toggle.h"
+#include "presentation/widgets/plain_tool_tip.h"
 #include "presentation/widgets/text_field.h"
 #include "presentation/widgets/text_label.h"
 
@@ -51,7 +52,7 @@ public:
     {
         m_full = text;
         setText(text);
-        setToolTip(text);
+        setPlainToolTip(this, text); // an address of the user's or a configuration file's
         updateGeometry();
         update();
     }

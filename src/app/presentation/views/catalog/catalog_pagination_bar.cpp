@@ -7,8 +7,11 @@
 #include "presentation/widgets/flow_layout.h"
 #include "presentation/widgets/line_clamp_label.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLayoutItem>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -53,19 +56,35 @@ CatalogPaginationBar::CatalogPaginationBar(QWidget *parent) : QWidget(parent)
 
 void CatalogPaginationBar::setPage(const catalog::Page &page, int courseCount)
 {
-    const bool countChanged = page.count != m_page.count || m_pages.size() != page.count;
     m_page = page;
     m_courseCount = courseCount;
-    setVisible(page.count > 1);
-    if (page.count <= 1)
-        return;
-    if (countChanged)
-        _rebuildPageButtons();
-    for (int i = 0; i < m_pages.size(); ++i)
-        m_pages[i]->setSelected(i + 1 == page.shown);
     m_previous->setEnabled(page.shown > 1);
     m_next->setEnabled(page.shown < page.count);
     _applyTexts();
+    if (page.count <= 1) {
+        setVisible(false);
+        return;
+    }
+    if (m_pages.size() != page.count) {
+        // A button shown into the shown bar lays the whole row (and the page around it) out again,
+        // so buttons made one by one there cost the square of their number. The bar is hidden
+        // while its row is made and shown once, laid out once, when every button is there.
+        setVisible(false);
+        if (!_buildPageButtons())
+            return; // goes on from the event loop, and shows the bar then
+    }
+    _showPage();
+}
+
+void CatalogPaginationBar::_showPage()
+{
+    if (m_highlighted != m_page.shown) {
+        if (m_highlighted >= 1 && m_highlighted <= m_pages.size())
+            m_pages[m_highlighted - 1]->setSelected(false);
+        m_highlighted = m_page.shown;
+        m_pages[m_highlighted - 1]->setSelected(true);
+    }
+    setVisible(true);
 }
 
 QString CatalogPaginationBar::summaryText() const
@@ -100,17 +119,38 @@ void CatalogPaginationBar::_applyTexts()
     m_next->setAccessibleName(table.translate(u"pagination_next"));
 }
 
-void CatalogPaginationBar::_rebuildPageButtons()
+bool CatalogPaginationBar::_buildPageButtons()
 {
-    for (CatalogPagerButton *button : std::as_const(m_pages)) {
-        m_flow->removeWidget(button);
-        delete button;
+    // The buttons of pages 1 to n are the same whatever n is: those that stay are kept, only the
+    // surplus goes (last first) or the missing ones are made, with the next arrow after them.
+    const int wanted = m_page.count;
+    if (m_pages.size() > wanted) {
+        // From the end of the row, where the surplus sits right before the next arrow: each is
+        // taken off in constant time (a search by widget would walk the whole row every time).
+        m_flow->removeWidget(m_next);
+        while (m_pages.size() > wanted) {
+            CatalogPagerButton *button = m_pages.takeLast();
+            QLayoutItem *item = m_flow->takeAt(m_flow->count() - 1); // that button's place
+            Q_ASSERT(item && item->widget() == button);
+            delete item;
+            delete button;
+        }
+        m_flow->addWidget(m_next);
     }
-    m_pages.clear();
-    // The next arrow goes after the page buttons.
+    if (m_highlighted > m_pages.size())
+        m_highlighted = 0;
+    if (m_pages.size() == wanted)
+        return true;
+
+    // Thousands of buttons take longer than a frame to make and style: they are made in slices
+    // of a few milliseconds (a first batch at once, so that a short row is complete at once),
+    // and the event loop runs between slices.
+    QElapsedTimer slice;
+    slice.start();
     m_flow->removeWidget(m_next);
-    m_pages.reserve(m_page.count);
-    for (int number = 1; number <= m_page.count; ++number) {
+    m_pages.reserve(wanted);
+    for (int made = 0; m_pages.size() < wanted && (made < firstBatch || slice.elapsed() < sliceMs); ++made) {
+        const int number = int(m_pages.size()) + 1;
         auto *button = new CatalogPagerButton(this);
         button->setObjectName(u"catalog_page_btn_"_s + QString::number(number));
         button->setLabel(QString::number(number));
@@ -119,8 +159,20 @@ void CatalogPaginationBar::_rebuildPageButtons()
                 emit pageRequested(number);
         });
         m_flow->addWidget(button);
-        button->show();
+        button->ensurePolished(); // styled now, in this slice, rather than all at once when shown
         m_pages << button;
     }
     m_flow->addWidget(m_next);
+    if (m_pages.size() == wanted)
+        return true;
+    if (!m_buildScheduled) {
+        m_buildScheduled = true;
+        QTimer::singleShot(0, this, [this] {
+            m_buildScheduled = false;
+            // The page may have changed meanwhile: the row is made for the page shown now.
+            if (m_page.count > 1 && m_pages.size() != m_page.count && _buildPageButtons())
+                _showPage();
+        });
+    }
+    return false;
 }

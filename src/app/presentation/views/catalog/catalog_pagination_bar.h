@@ -4,7 +4,10 @@
 // button per page, every page and no ellipsis ("catalog_page_btn_<n>"), and the next-page arrow
 // ("catalog_page_btn_next"). The shown page's button is highlighted and does nothing; a disabled
 // arrow is dimmed. In Arabic the arrows point the other way, each in its reading direction.
-// Hidden while there is only one page.
+// Hidden while there is only one page. The page buttons are made while the bar is hidden (in slices
+// of a few milliseconds when there are many) and shown with it in one pass; they are kept when
+// only the shown page changes, and the buttons of the pages that remain are kept when the page
+// count changes.
 
 #include "presentation/views/catalog/catalog_rules.h"
 
@@ -37,7 +40,14 @@ protected:
 
 private:
     void _applyTexts();
-    void _rebuildPageButtons();
+    // Makes the missing page buttons (or drops the surplus); false when the row is not complete
+    // yet and goes on from the event loop.
+    bool _buildPageButtons();
+    // Highlights the shown page's button and shows the bar.
+    void _showPage();
+
+    static constexpr int firstBatch = 64; // buttons made at once, whatever the time
+    static constexpr int sliceMs = 6;     // then at most this long per event
 
     catalog::Page m_page;
     int m_courseCount = 0;
@@ -46,4 +56,6 @@ private:
     CatalogPagerButton *m_previous = nullptr;
     CatalogPagerButton *m_next = nullptr;
     QList<CatalogPagerButton *> m_pages;
+    int m_highlighted = 0; // page number of the highlighted button, 0 for none
+    bool m_buildScheduled = false;
 };

@@ -10,6 +10,7 @@
 #include "presentation/views/catalog/catalog_pagination_bar.h"
 #include "presentation/widgets/accessibility.h"
 #include "presentation/widgets/button_text.h"
+#include "presentation/widgets/chip_strip.h"
 #include "presentation/widgets/course_card.h"
 #include "presentation/widgets/course_card_skeleton_grid.h"
 #include "presentation/widgets/decorations.h"
@@ -54,27 +55,8 @@ const std::vector<TypeChip> &typeChips()
 // A row of chips that scrolls sideways when it is wider than the page.
 QScrollArea *chipStrip(QWidget *parent, const QString &key, QHBoxLayout **row)
 {
-    auto *strip = new QScrollArea(parent);
-    strip->setObjectName(key);
-    strip->setFrameShape(QFrame::NoFrame);
-    strip->setWidgetResizable(true);
-    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // A thin bar in the theme's colours, only when the chips overflow.
-    strip->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
-                         "QScrollBar:horizontal { height: 4px; background: transparent; border: none; }"
-                         "QScrollBar::handle:horizontal { background: %1; border-radius: 2px; min-width: 24px; }"
-                         "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }"
-                         "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: none; }"_s.arg(
-                             AppColors::css(AppColors::textSubtle)));
-    auto *content = new QWidget(strip);
-    *row = new QHBoxLayout(content);
-    (*row)->setContentsMargins(0, 0, 0, 0);
-    (*row)->setSpacing(10);
-    (*row)->addStretch(1);
-    strip->setWidget(content);
-    // The chips and room for a sideways scroll bar under them.
-    strip->setFixedHeight(CatalogFilterChip::chipHeight + 14);
+    auto *strip = new ChipStrip(key, CatalogFilterChip::chipHeight, parent);
+    *row = strip->row();
     return strip;
 }
 
@@ -246,8 +228,8 @@ void CourseCatalogView::_applyState()
         const auto first = m_state.filteredCourses.begin();
         m_grid->setCourses(std::vector<CourseModel>(first + page.start, first + page.end));
     }
+    // The bar shows itself when there is more than one page (while loading there are no courses).
     m_pagination->setPage(page, n);
-    m_pagination->setVisible(!loading && page.count > 1);
 }
 
 void CourseCatalogView::_applyCategoryChips()

@@ -232,7 +232,7 @@ void CourseDetailView::setContext(PageContext context)
         (before && after &&
             (before->id() != after->id() || before->hasCertificate() != after->hasCertificate() ||
                 before->isEnrolled() != after->isEnrolled()));
-    const bool otherUser = m_context.user != context.user;
+    const bool otherUser = !sameAccount(m_context.user, context.user);
     m_context = std::move(context);
     if (!otherCourse && !otherUser)
         return;
@@ -426,10 +426,9 @@ QCoro::Task<void> CourseDetailView::_continueAfterSignIn(
         m_state.hasAccess = user->canAccessAdmin() && ApiService::isOperatingInAdminMode();
     _applyState();
 
-    auto refreshing = _fetchLiveCourseDetails();
-    const bool current = co_await std::move(refreshing);
-    if (!current)
-        co_return;
+    // The opener is told of the sign-in even when the page closes or shows another course
+    // meanwhile: its callback is taken now, as the page may be gone after the wait.
+    const std::function<void()> onChanged = m_context.onChanged;
     // The opener's callback may close the page: what follows runs only while it is there.
     const std::function<void()> goOn = whileAlive(this, [pending](CourseDetailView *page) {
         if (page->m_closed)
@@ -442,8 +441,13 @@ QCoro::Task<void> CourseDetailView::_continueAfterSignIn(
         // Signed in without access: on to the enrolment; the pending lesson is not played after it.
         page->_runEnroll();
     });
-    _changed();
-    goOn();
+    auto refreshing = _fetchLiveCourseDetails();
+    const bool current = co_await std::move(refreshing);
+    // Only the locals are touched from here on.
+    if (onChanged)
+        onChanged();
+    if (current)
+        goOn();
 }
 
 void CourseDetailView::_openCourseExam()
@@ -486,6 +490,14 @@ QCoro::Task<void> CourseDetailView::_afterEnrolment(EnrolmentOutcome outcome)
 {
     m_state.hasAccess = true;
     _applyState();
+    // The rest of the app follows the enrolment: the course list (catalogue cards, My Courses,
+    // the home page) and the signed-in user's record (the wallet balance the payment changed).
+    if (m_context.reloadCourses)
+        m_context.reloadCourses();
+    if (m_context.session) {
+        auto refreshing = m_context.session->refreshUser();
+        Q_UNUSED(refreshing); // runs on by itself; it catches everything
+    }
     auto refreshing = _fetchLiveCourseDetails();
     const bool current = co_await std::move(refreshing);
     if (!current)
@@ -1071,7 +1083,6 @@ QWidget *CourseDetailView::_buildCertificationExamCard(bool ar)
                       "SHA-256."_s)
                 : tableText("course_exam_locked_hint"),
         theme.bodyFont(13), AppColors::textSecondary, u"course_detail_exam_text"_s, true);
-    text->setMaximumWidth(520);
     column->addWidget(heading);
     column->addWidget(text);
     if (mayTake) {

@@ -5,6 +5,7 @@
 #include "data/services/api_errors.h"
 #include "data/services/api_timeouts.h"
 #include "data/services/video_stream_buffer_proxy.h"
+#include "presentation/pages/page_task.h"
 #include "presentation/views/catalog/course_teaser_source.h"
 
 #include <QUrl>
@@ -62,77 +63,86 @@ QCoro::Task<void> CourseTeaserController::start(
     m_proxy.reset();
     emit changed();
 
+    // What this start prepares goes with this frame unless it is handed over at the end.
     ProxyHandle proxy{nullptr, &MediaHandles::releaseProxy};
     ComponentHandle video{nullptr, &MediaHandles::releaseComponent};
-    std::exception_ptr failure;
-    try {
-        const CourseTeaserSource::Media media = CourseTeaserSource::mediaFor(course, previewLesson, token);
-        std::optional<VideoSource> source;
-        switch (media.kind) {
-        case CourseTeaserSource::Media::Kind::LocalFile:
-            source = VideoSource::file(media.location);
-            break;
-        case CourseTeaserSource::Media::Kind::Asset:
-            source = VideoSource::asset(media.location);
-            break;
-        case CourseTeaserSource::Media::Kind::Playlist:
-            source = VideoSource::network(QUrl(media.location));
-            break;
-        case CourseTeaserSource::Media::Kind::Progressive: {
-            proxy = ProxyHandle(
-                new VideoStreamBufferProxy(media.headers, QUrl(media.location)), &MediaHandles::releaseProxy);
-            m_pendingProxies.append(proxy.get());
-            auto starting = proxy->start();
-            const QUrl local = co_await std::move(starting);
-            if (!self)
-                co_return; // the page closed: the proxy goes with this frame
-            m_pendingProxies.removeAll(proxy.get());
-            if (startId != m_startId)
-                co_return;
-            source = VideoSource::network(local);
-            break;
-        }
-        }
-
-        video = ComponentHandle(m_options.videoFactory(*source).release(), &MediaHandles::releaseComponent);
-        if (!video)
-            throw ApiException(u"The video player is not available."_s);
-        m_pendingComponents.append(video.get());
-        const std::chrono::milliseconds limit =
-            m_options.initialisationLimit.value_or(ApiTimeouts::scaled(ApiTimeouts::videoInitialisation));
-        auto initialising = video->initialize(limit);
-        co_await std::move(initialising);
+    const Result<CourseTeaserSource::Media> media =
+        resultOfCall([&] { return CourseTeaserSource::mediaFor(course, previewLesson, token); });
+    if (!media.ok()) {
+        _fail(media.error());
+        co_return;
+    }
+    std::optional<VideoSource> source;
+    switch (media.value().kind) {
+    case CourseTeaserSource::Media::Kind::LocalFile:
+        source = VideoSource::file(media.value().location);
+        break;
+    case CourseTeaserSource::Media::Kind::Asset:
+        source = VideoSource::asset(media.value().location);
+        break;
+    case CourseTeaserSource::Media::Kind::Playlist:
+        source = VideoSource::network(QUrl(media.value().location));
+        break;
+    case CourseTeaserSource::Media::Kind::Progressive: {
+        proxy = ProxyHandle(new VideoStreamBufferProxy(media.value().headers, QUrl(media.value().location)),
+            &MediaHandles::releaseProxy);
+        m_pendingProxies.append(proxy.get());
+        auto starting = resultOf(proxy->start());
+        const Result<QUrl> local = co_await std::move(starting);
         if (!self)
-            co_return;
-        m_pendingComponents.removeAll(video.get());
+            co_return; // the page closed: the proxy goes with this frame
+        m_pendingProxies.removeAll(proxy.get());
         if (startId != m_startId)
             co_return;
-        video->setLooping(true);
-        video->setVolume(m_muted ? 0.0 : 1.0);
-        video->play();
-    } catch (...) {
-        failure = std::current_exception();
+        if (!local.ok()) {
+            proxy.reset();
+            _fail(local.error());
+            co_return;
+        }
+        source = VideoSource::network(local.value());
+        break;
     }
+    }
+
+    video = ComponentHandle(m_options.videoFactory(*source).release(), &MediaHandles::releaseComponent);
+    if (!video) {
+        proxy.reset();
+        _fail(u"The video player is not available."_s);
+        co_return;
+    }
+    m_pendingComponents.append(video.get());
+    const std::chrono::milliseconds limit =
+        m_options.initialisationLimit.value_or(ApiTimeouts::scaled(ApiTimeouts::videoInitialisation));
+    auto initialising = resultOf(video->initialize(limit));
+    const Result<void> ready = co_await std::move(initialising);
     if (!self)
         co_return;
-    m_pendingProxies.removeAll(proxy.get());
     m_pendingComponents.removeAll(video.get());
     if (startId != m_startId)
         co_return; // stopped or restarted meanwhile: what this start made goes with it
-    m_loading = false;
-    if (failure) {
+    if (!ready.ok()) {
         proxy.reset();
         video.reset();
-        m_active = false;
-        emit changed();
-        emit failed(PlayerLog::redact(apiErrorDisplayText(failure)));
+        _fail(ready.error());
         co_return;
     }
+    video->setLooping(true);
+    video->setVolume(m_muted ? 0.0 : 1.0);
+    video->play();
+    m_loading = false;
     connect(video.get(), &VideoComponent::changed, this, &CourseTeaserController::changed);
     m_proxy = std::move(proxy);
     m_component = std::move(video);
     m_active = true;
     emit changed();
+}
+
+void CourseTeaserController::_fail(const QString &text)
+{
+    m_loading = false;
+    m_active = false;
+    emit changed();
+    emit failed(PlayerLog::redact(text));
 }
 
 void CourseTeaserController::stop()

@@ -72,6 +72,8 @@ private:
     using ComponentHandle = MediaHandles::Component;
     using ProxyHandle = MediaHandles::Proxy;
     void _releasePending();
+    // A start failed: not loading, not active, then failed(text) (its address queries removed).
+    void _fail(const QString &text);
 
     Options m_options;
     ComponentHandle m_component{nullptr, &MediaHandles::releaseComponent};

@@ -3,8 +3,9 @@
 // video when it has one, else its preview lesson:
 //
 //   promotional address (trimmed)                 source
-//   an existing regular local file                LocalFile
-//   "file://..." naming a regular file            LocalFile (any other "file://" address fails)
+//   an existing regular file on a local drive     LocalFile (localdrive::isLocalDrivePath: no UNC,
+//                                                 device or network path, never looked at on disk)
+//   "file://..." naming such a file               LocalFile (any other "file://" address fails)
 //   "assets/..."                                  Asset
 //   "http://" or "https://"                       resolveMediaUrl(address)          \ a playlist (ends
 //   "/path"                                       base + path                        > in ".m3u8") is

@@ -326,7 +326,7 @@ void CourseTeaserViewport::_applyTexts()
         chip);
     m_durationChip->setVisible(m_previewLesson.has_value());
     if (m_previewLesson)
-        m_durationChip->setTag(u"⏱ "_s + m_previewLesson->duration(), chip);
+        m_durationChip->setTag(m_previewLesson->duration(), chip, u"timer"_s);
     m_startButton->setEnabled(!loading);
     m_startRing->setVisible(loading);
     m_startDisc->setVisible(!loading);

@@ -11,6 +11,7 @@
 #include "data/models/coupon_quote.h"
 #include "data/models/json_read.h"
 #include "data/services/api_service_purchase.h"
+#include "presentation/pages/dialog_outcome.h"
 #include "presentation/pages/page_task.h"
 #include "presentation/widgets/busy_button.h"
 #include "presentation/widgets/css_font.h"
@@ -21,7 +22,6 @@
 #include "presentation/widgets/text_label.h"
 
 #include <QCloseEvent>
-#include <QCoroSignal>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -45,19 +45,16 @@ struct AfterSuccess {
     bool announce = true;
 };
 
-// Runs on its own after the dialog has closed; catches everything (nothing awaits it).
+// Runs on its own after the dialog has closed; nothing escapes it (nothing awaits it).
 QCoro::Task<void> finishEnrollment(AfterSuccess after, bool byCard)
 {
     if (!after.page)
         co_return;
     page_detail::callSafely(after.unlock);
     if (after.refresh) {
-        try {
-            QCoro::Task<void> refreshing = after.refresh();
-            co_await std::move(refreshing);
-        } catch (...) {
-            // A failed refresh after a success is not shown.
-        }
+        // A failed refresh after a success is not shown.
+        auto refreshing = resultOf(after.refresh());
+        co_await std::move(refreshing);
     }
     if (!after.page)
         co_return;
@@ -131,21 +128,20 @@ EnrollmentDialog *EnrollmentDialog::open(QWidget *page, Request request)
 
 QCoro::Task<EnrolmentOutcome> EnrollmentDialog::run(EnrolmentRequest request)
 {
-    auto outcome = std::make_shared<EnrolmentOutcome>(EnrolmentOutcome::closed);
+    const DialogOutcome<EnrolmentOutcome> outcome(EnrolmentOutcome::closed);
     Request dialogRequest;
     dialogRequest.course = std::move(request.course);
     dialogRequest.student = std::move(request.student);
     dialogRequest.announce = false;
-    dialogRequest.succeeded = [outcome](bool byCard) {
-        *outcome = byCard ? EnrolmentOutcome::enrolledByCard : EnrolmentOutcome::enrolledByWallet;
+    dialogRequest.succeeded = [record = outcome.recorder()](bool byCard) {
+        record(byCard ? EnrolmentOutcome::enrolledByCard : EnrolmentOutcome::enrolledByWallet);
     };
     EnrollmentDialog *dialog = open(request.page, std::move(dialogRequest));
     if (!dialog)
         co_return EnrolmentOutcome::closed;
-    // Deleted when it closes, or with the page's window: either way the answer is known.
-    auto gone = qCoro(dialog, &QObject::destroyed);
-    co_await std::move(gone);
-    co_return *outcome;
+    // Deleted when it closes, or with the page's window: either way the outcome is known then.
+    auto closed = outcome.once(dialog);
+    co_return co_await std::move(closed);
 }
 
 EnrollmentDialog::EnrollmentDialog(QWidget *page, Request request, QWidget *parent)
@@ -469,13 +465,13 @@ void EnrollmentDialog::_applyCoupon()
                 _fail(answer.error());
                 return;
             }
-            CouponQuote quote;
-            try {
-                quote = CouponQuote::fromJson(answer.value(), code);
-            } catch (const std::exception &error) {
-                _fail(QString::fromUtf8(error.what()));
+            const Result<CouponQuote> read =
+                resultOfCall([&] { return CouponQuote::fromJson(answer.value(), code); });
+            if (!read.ok()) {
+                _fail(read.error());
                 return;
             }
+            const CouponQuote &quote = read.value();
             m_state.appliedCouponCode = quote.code();
             m_state.discountAmount = quote.discountAmount();
             m_state.finalPrice = quote.finalPrice().value_or(effectivePrice(m_request.course));

@@ -18,18 +18,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The three lists, one request after the other (none starts before the previous one answered).
+// The three lists from one read of the catalogue (each list reading it anew read the same data
+// set three times over, one after the other).
 QCoro::Task<AcademyHomeViewState::Featured> loadFeatured(std::shared_ptr<ApiService> api, bool signedIn)
 {
+    auto loading = api->getFeaturedLists(signedIn);
+    ApiService::FeaturedLists lists = co_await std::move(loading);
     AcademyHomeViewState::Featured featured;
-    auto recommended = api->getRecommendedCourses();
-    featured.recommended = co_await std::move(recommended);
-    auto trending = api->getTrendingCourses();
-    featured.trending = co_await std::move(trending);
-    if (signedIn) {
-        auto interests = api->getCoursesForUserInterests();
-        featured.interests = co_await std::move(interests);
-    }
+    featured.recommended = std::move(lists.recommended);
+    featured.trending = std::move(lists.trending);
+    featured.interests = std::move(lists.interests);
     co_return featured;
 }
 

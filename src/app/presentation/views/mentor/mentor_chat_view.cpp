@@ -5,7 +5,6 @@
 #include "core/localization/language.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
-#include "data/models/json_read.h"
 #include "data/services/api_service_lecture.h"
 #include "presentation/pages/page_task.h"
 #include "presentation/views/mentor/ask_question_dialog.h"
@@ -57,33 +56,18 @@ QCoro::Task<Conversation> loadConversation(
     conversation.instructorBio = std::move(instructorBio);
     auto questions = api->getLectureDiscussions(courseId);
     conversation.questions = co_await std::move(questions);
-    try {
-        auto reading = api->getCreatorChat(courseId);
-        ApiService::CreatorChat chat = co_await std::move(reading);
-        conversation.messages = std::move(chat.messages);
-        if (chat.instructor && chat.instructor->is_object()) {
-            const Json &instructor = *chat.instructor;
-            if (instructor.contains("name") && !instructor["name"].is_null())
-                conversation.instructorName = jsonread::textForm(instructor["name"]);
-            if (instructor.contains("bio") && !instructor["bio"].is_null())
-                conversation.instructorBio = jsonread::textForm(instructor["bio"]);
-        }
-    } catch (...) {
-        // The conversation stays empty; loads show no message.
+    // A conversation that fails to load stays empty; loads show no message.
+    auto reading = resultOf(api->getCreatorChat(courseId));
+    Result<ApiService::CreatorChat> chat = co_await std::move(reading);
+    if (chat.ok()) {
+        ApiService::CreatorChat read = chat.takeValue();
+        conversation.messages = std::move(read.messages);
+        if (read.instructorName)
+            conversation.instructorName = *read.instructorName;
+        if (read.instructorBio)
+            conversation.instructorBio = *read.instructorBio;
     }
     co_return conversation;
-}
-
-const std::vector<QaDiscussionModel> &noQuestions()
-{
-    static const std::vector<QaDiscussionModel> none;
-    return none;
-}
-
-const std::vector<ChatMessageModel> &noMessages()
-{
-    static const std::vector<ChatMessageModel> none;
-    return none;
 }
 
 // A centred muted text for an empty list.
@@ -121,14 +105,17 @@ constexpr QColor studentColor = AppColors::argb(0xFFFF4D6D);
 
 const std::vector<QaDiscussionModel> &MentorChatViewState::questions() const
 {
-    const Conversation *ready = conversation.valueIfReady();
-    return ready ? ready->questions : noQuestions();
+    return conversation.value().questions;
 }
 
 const std::vector<ChatMessageModel> &MentorChatViewState::chatMessages() const
 {
-    const Conversation *ready = conversation.valueIfReady();
-    return ready ? ready->messages : noMessages();
+    return conversation.value().messages;
+}
+
+const MentorChatViewState::Conversation *MentorChatViewState::settledConversation() const
+{
+    return conversation.isLoading() ? nullptr : &conversation.value();
 }
 
 // ----- Life ------------------------------------------------------------------------------------
@@ -708,7 +695,7 @@ void MentorChatView::_loadData()
     // dropped.
     track(this, m_state.conversation,
         loadConversation(m_api, m_state.selectedCourseId, m_state.instructorName, m_state.instructorBio), [this] {
-            if (const Conversation *ready = m_state.conversation.valueIfReady()) {
+            if (const Conversation *ready = m_state.settledConversation()) {
                 m_state.instructorName = ready->instructorName;
                 m_state.instructorBio = ready->instructorBio;
             }
@@ -728,7 +715,7 @@ void MentorChatView::_upvoteQuestion(const QaDiscussionModel &question)
                     this, Notice(count.error(), AppColors::accent).withIcon(QStringLiteral("error_outline")));
                 return;
             }
-            const Conversation *ready = m_state.conversation.valueIfReady();
+            const Conversation *ready = m_state.settledConversation();
             if (selection != m_state.selection || !ready)
                 return; // another course, or a reload that brings the server's count anyway
             Conversation next = *ready;
@@ -739,7 +726,7 @@ void MentorChatView::_upvoteQuestion(const QaDiscussionModel &question)
                     entry = QaDiscussionModel(std::move(fields));
                 }
             }
-            m_state.conversation = Loadable<Conversation>::ready(std::move(next));
+            m_state.conversation = Refreshable<Conversation>(std::move(next));
         },
         [this] { _applyState(); });
 }
@@ -772,11 +759,11 @@ void MentorChatView::_postNewQuestion()
             m_askDialog->setPosting(false);
             m_askDialog->clearTexts();
             m_askDialog->accept();
-            const Conversation *ready = m_state.conversation.valueIfReady();
+            const Conversation *ready = m_state.settledConversation();
             if (selection == m_state.selection && ready) {
                 Conversation next = *ready;
                 next.questions.insert(next.questions.begin(), posted.value());
-                m_state.conversation = Loadable<Conversation>::ready(std::move(next));
+                m_state.conversation = Refreshable<Conversation>(std::move(next));
             }
             NoticeHost::show(this,
                 Notice(lang::pick(ar, QStringLiteral("Your question has been posted to the course Q&A forum."),
@@ -817,12 +804,12 @@ void MentorChatView::_send(QString text, std::optional<int> unsentSerial)
             if (unsentSerial) {
                 std::erase_if(unsent, [serial = *unsentSerial](const auto &entry) { return entry.serial == serial; });
             }
-            const Conversation *ready = m_state.conversation.valueIfReady();
+            const Conversation *ready = m_state.settledConversation();
             if (selection != m_state.selection || !ready)
                 return; // the conversation of another course is shown, or a reload brings it
             Conversation next = *ready;
             next.messages.insert(next.messages.end(), added.value().begin(), added.value().end());
-            m_state.conversation = Loadable<Conversation>::ready(std::move(next));
+            m_state.conversation = Refreshable<Conversation>(std::move(next));
         },
         [this] { _applyState(); });
 }

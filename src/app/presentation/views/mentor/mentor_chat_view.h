@@ -22,6 +22,7 @@
 #include "data/models/chat_message_model.h"
 #include "data/models/qa_model.h"
 #include "presentation/pages/loadable.h"
+#include "presentation/pages/refreshable.h"
 #include "presentation/pages/page_context.h"
 
 #include <QString>
@@ -72,7 +73,8 @@ struct MentorChatViewState {
     quint64 selection = 0;    // grows with every selection; answers of an earlier one are dropped
     QString instructorName;   // the selected course's instructor, then the conversation's
     QString instructorBio;
-    Loadable<Conversation> conversation;
+    // Kept on screen (with the question count) while a load runs, until its answer is stored.
+    Refreshable<Conversation> conversation;
     std::vector<UnsentMessage> unsent;
     ActionState sending;                   // a chat message is on its way
     ActionState posting;                   // a question is on its way
@@ -82,6 +84,9 @@ struct MentorChatViewState {
     bool isSending() const { return sending.isRunning(); }
     const std::vector<QaDiscussionModel> &questions() const;
     const std::vector<ChatMessageModel> &chatMessages() const;
+    // The conversation when no load runs (an action's answer is not stored while a load runs: the
+    // load brings it).
+    const Conversation *settledConversation() const;
 };
 
 class MentorChatView : public QWidget {

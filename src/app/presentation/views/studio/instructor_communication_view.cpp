@@ -11,22 +11,20 @@ namespace {
 QCoro::Task<InstructorCommunicationViewState::Inbox> loadInbox(std::shared_ptr<ApiService> api)
 {
     InstructorCommunicationViewState::Inbox inbox;
-    try {
-        auto statsTask = api->getInstructorStats();
-        const InstructorStats stats = co_await std::move(statsTask);
-        if (const auto *courses = stats.fields().courses.value()) {
+    auto statsTask = resultOf(api->getInstructorStats());
+    const Result<InstructorStats> stats = co_await std::move(statsTask);
+    if (stats.ok()) {
+        if (const auto *courses = stats.value().fields().courses.value()) {
             for (const StudioCourseRow &course : *courses)
                 inbox.courses.push_back(
                     Json{{"id", course.id().toStdString()}, {"title", course.title().toStdString()},
                         {"title_ar", course.titleAr().toStdString()}});
         }
-    } catch (...) {
     }
-    try {
-        auto conversationsTask = api->getChatConversations();
-        inbox.conversations = co_await std::move(conversationsTask);
-    } catch (...) {
-    }
+    auto conversationsTask = resultOf(api->getChatConversations());
+    Result<std::vector<Json>> conversations = co_await std::move(conversationsTask);
+    if (conversations.ok())
+        inbox.conversations = conversations.takeValue();
     co_return inbox;
 }
 

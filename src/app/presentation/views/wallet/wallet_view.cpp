@@ -113,6 +113,9 @@ void WalletView::setContext(PageContext context)
     const auto before = userIdAndToken(m_context);
     const auto after = userIdAndToken(context);
     const bool newUserObject = m_context.user != context.user;
+    // The same person's record read again with another balance (a payment elsewhere in the app).
+    const bool balanceMoved = newUserObject && m_context.user && context.user &&
+        m_context.user->walletBalance() != context.user->walletBalance();
     m_context = std::move(context);
     if (newUserObject)
         m_api = m_context.makeClient(); // a client acts for the user it was made for
@@ -123,7 +126,7 @@ void WalletView::setContext(PageContext context)
         m_state.pendingNotice.reset();
         _resetToUserRecord();
     }
-    if (before != after)
+    if (before != after || balanceMoved)
         _loadWallet();
     else
         _applyState();

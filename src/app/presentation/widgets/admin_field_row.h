@@ -1,0 +1,41 @@
+#pragma once
+// A row of form fields of the administration's platform panels. While the window is narrow (less
+// than 700 wide) the fields stand in a column, each at full width, 10 apart; otherwise they share
+// the row's width in equal parts, 12 apart, aligned at their tops. The window's width is read
+// again on every resize of the window, so the row follows it both ways. No fields: an empty row.
+//
+//   auto *row = new AdminFieldRow({nameInput, emailInput}, this);
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class QBoxLayout;
+
+class AdminFieldRow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int narrowBelow = 700;
+
+    explicit AdminFieldRow(const QList<QWidget *> &fields = {}, QWidget *parent = nullptr);
+
+    void addField(QWidget *field);
+    const QList<QWidget *> &fields() const { return m_fields; }
+    bool isNarrow() const { return m_narrow; }
+
+    // The narrow rule: a window less than 700 wide.
+    static bool isNarrowWidth(int windowWidth) { return windowWidth < narrowBelow; }
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void _watchWindow();
+    void _applyWidth();
+
+    QBoxLayout *m_layout = nullptr;
+    QList<QWidget *> m_fields;
+    QPointer<QWidget> m_window;
+    bool m_narrow = false;
+};
