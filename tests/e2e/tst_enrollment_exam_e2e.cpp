@@ -15,6 +15,7 @@
 #include "support/test_main.h"
 #include "support/top_level_widgets.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,20 +31,29 @@ using testsupport::DemoAcademy;
 namespace {
 
 // The option of that key, scrolled to with the page's scroll bar as a reader would: the exam's
-// cards are made as they come into view.
+// cards are made as they come into view, and the page grows as they are measured, so each step
+// lets the app take the scroll in before looking again.
 QRadioButton *scrolledToOption(QWidget *page, const QString &name)
 {
     auto *scroll = page->findChild<QScrollArea *>("course_exam_scroll");
     QScrollBar *bar = scroll->verticalScrollBar();
+    const auto shown = [&]() -> QRadioButton * {
+        auto *option = page->findChild<QRadioButton *>(name);
+        return option && option->isVisible() ? option : nullptr;
+    };
     bar->setValue(0);
+    QCoreApplication::processEvents();
     for (;;) {
-        if (auto *option = page->findChild<QRadioButton *>(name); option && option->isVisible()) {
+        if (QRadioButton *option = shown()) {
             scroll->ensureWidgetVisible(option);
             return option;
         }
-        if (bar->value() >= bar->maximum())
+        const int before = bar->value();
+        bar->setValue(before + scroll->viewport()->height() / 2);
+        QCoreApplication::processEvents();
+        // At the end of the page as laid out so far: the cards just made may make it longer.
+        if (bar->value() == before && !QTest::qWaitFor([&] { return shown() || bar->maximum() > before; }, 5000))
             return nullptr;
-        bar->setValue(bar->value() + scroll->viewport()->height() / 2);
     }
 }
 

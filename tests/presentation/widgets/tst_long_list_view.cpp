@@ -110,6 +110,7 @@ class TestLongListView : public QObject {
 
 private slots:
     void buildsOnlyTheRowsInViewAndReusesThem();
+    void aListMadeApartFollowsThePageItJoins();
     void keysNameRowsOnScreenOnly();
     void measuredHeightsAddUpOnceIdle();
     void rowsAboveKeepTheViewWhenMeasured();
@@ -148,6 +149,44 @@ void TestLongListView::buildsOnlyTheRowsInViewAndReusesThem()
     QVERIFY(bindCount <= 9); // the rows of the new place only
     // The pool: no more row widgets than ever were in view at once.
     QVERIFY(page.list->findChildren<ItemRow *>().size() <= 16);
+}
+
+void TestLongListView::aListMadeApartFollowsThePageItJoins()
+{
+    // A table made on its own (the list inside it), then put into the page's column: scrolling the
+    // page brings the rows below into view as for any list.
+    QScrollArea area;
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    auto *header = new QLabel(u"Header"_s, content);
+    header->setFixedHeight(600);
+    column->addWidget(header);
+    auto *table = new QWidget;
+    auto *tableColumn = new QVBoxLayout(table);
+    RecordListModel<Item> model;
+    model.setRecords(items(200));
+    auto *list = new LongListView(table);
+    list->setRowFactory([](QWidget *parent) { return new ItemRow(parent); });
+    list->setUniformRowHeights(true);
+    list->setOverscan(0);
+    list->setModel(&model);
+    tableColumn->addWidget(list);
+    table->show(); // laid out while it is a window of its own
+    column->addWidget(table);
+    column->addStretch(1);
+    area.setWidgetResizable(true);
+    area.setWidget(content);
+    area.resize(400, 300);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    QTRY_COMPARE(list->height(), 200 * 40);
+    QVERIFY(!content->findChild<QWidget *>(u"item_row_0"_s));
+
+    area.verticalScrollBar()->setValue(600);
+    QTRY_VERIFY(content->findChild<QWidget *>(u"item_row_0"_s));
+    area.verticalScrollBar()->setValue(600 + 150 * 40);
+    QTRY_VERIFY(content->findChild<QWidget *>(u"item_row_150"_s));
+    QVERIFY(!content->findChild<QWidget *>(u"item_row_0"_s));
 }
 
 void TestLongListView::keysNameRowsOnScreenOnly()

@@ -842,6 +842,14 @@ bool LongListView::event(QEvent *event)
 bool LongListView::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::ParentChange:
+        // An enclosing widget went elsewhere (a table made on its own, then put in a scroll area):
+        // the list follows the widgets around it now, and what they show of it.
+        if (watched != this && !qobject_cast<LongListRow *>(watched)) {
+            _watchAncestors();
+            _scheduleRelayout();
+        }
+        break;
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Show:
@@ -906,7 +914,8 @@ void LongListView::changeEvent(QEvent *event)
 void LongListView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_watched.empty())
+    // The widgets around the list, up to its window as it stands now.
+    if (m_watched.empty() || m_watched.back() != window())
         _watchAncestors();
     _relayout();
 }
