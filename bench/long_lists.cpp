@@ -11,7 +11,8 @@
 //     50 ms), and how many took over 50 ms;
 //   - memory: resident size growth from before the page to after the scroll, against the answer's
 //     size (target ≤ 20 times).
-// Usage: bench_long_lists [item count] [text bytes]   (run with QT_QPA_PLATFORM=offscreen)
+// Usage: bench_long_lists [item count] [text bytes] [page name]   (run with QT_QPA_PLATFORM=offscreen;
+// a page name such as "resources" measures that page only)
 
 #include "core/constants/api_constants.h"
 #include "core/localization/app_localizations.h"
@@ -368,6 +369,7 @@ int main(int argc, char **argv)
     app.clock.start();
     const int count = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 10000;
     const qsizetype textBytes = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 1024 * 1024;
+    const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     out() << "fonts complete: " << (AppFonts::ensureLoaded() ? "yes" : "no") << "\n";
     AppTheme::forLanguage(u"en"_s).applyTo(app);
     AppLocalizations::setCurrentLanguage(u"en"_s);
@@ -392,6 +394,8 @@ int main(int argc, char **argv)
     const std::string shortText = "A short line of text for the row.";
     const std::string longText = repeated(textBytes, "lighting and colour grading notes ");
     for (const PageCase &page : cases()) {
+        if (!only.isEmpty() && page.name != only)
+            continue;
         print(page.name, u"10"_s, run(app, server, page, context, 10, shortText));
         print(page.name, QString::number(count), run(app, server, page, context, count, shortText));
         print(page.name, u"10 x %1 KB"_s.arg(textBytes / 1024), run(app, server, page, context, 10, longText));

@@ -79,28 +79,63 @@ void ProjectAssetCard::bind(const QModelIndex &index)
 {
     m_asset = recordAt<ProjectAssetModel>(index);
     const Look look = m_host.look ? m_host.look(m_asset) : Look();
-    const bool saved = look.savedPath.has_value();
-    if (m_savedLook != saved) {
-        m_savedLook = saved;
+    m_savedPath = look.savedPath;
+    const MakeUp makeUp{.narrow = look.narrow,
+        .saved = look.savedPath.has_value(),
+        .downloading = look.downloading,
+        .canDownload = m_asset.canDownload(),
+        .freeSample = m_asset.isFreeSample(),
+        .arabic = lang::isArabic()};
+    if (m_savedLook != makeUp.saved) {
+        m_savedLook = makeUp.saved;
         setStyleSheet(QStringLiteral("ProjectAssetCard { background: %1; border: 1px solid %2; border-radius: 14px; }")
                           .arg(AppColors::css(AppColors::surface),
-                              AppColors::css(saved ? AppColors::withOpacity(AppColors::success, 0.55) : AppColors::hairline)));
+                              AppColors::css(makeUp.saved ? AppColors::withOpacity(AppColors::success, 0.55)
+                                                          : AppColors::hairline)));
     }
-    setKey(this, QStringLiteral("asset_card_") + m_asset.id());
-    // The card's parts differ with the width and the resource's state: they are made anew for the
-    // record shown (a few cards at a time, as they scroll into view). The old ones may be handling
-    // the click that led here.
-    discardWidget(m_content);
-    m_content = _buildContent(look, lang::isArabic());
-    layout()->addWidget(m_content);
+    if (m_makeUp != makeUp) {
+        // Other parts for this record (the width, the resource's state or the language changed).
+        // The old ones may be handling the click that led here.
+        discardWidget(m_content);
+        m_content = _buildContent(makeUp);
+        layout()->addWidget(m_content);
+        m_makeUp = makeUp;
+    }
+    _fill(makeUp);
 }
 
-QWidget *ProjectAssetCard::_buildAction(const Look &look, bool isAr, QWidget *parent)
+void ProjectAssetCard::_fill(const MakeUp &makeUp)
 {
-    const QString &id = m_asset.id();
-    if (look.downloading) {
+    const ProjectAssetModel &asset = m_asset;
+    const QString &id = asset.id();
+    const bool isAr = makeUp.arabic;
+    setKey(this, QStringLiteral("asset_card_") + id);
+    setKey(m_title, QStringLiteral("asset_title_") + id);
+    m_title->setText(asset.title());
+    m_description->setText(asset.description());
+    const QString shownName = lang::isolatedLtr(AssetDownloadTarget::shownFileName(asset.fileName()));
+    if (makeUp.narrow) {
+        m_kind->setTag(asset.fileType() + QStringLiteral(" • ") + lang::isolatedLtr(asset.fileSize()), m_kind->look());
+        m_fileName->setText(lang::pick(isAr, QStringLiteral("File: "), QStringLiteral("الملف: ")) + shownName);
+    } else {
+        m_kind->setTag(asset.fileType(), m_kind->look());
+        m_size->setText(lang::pick(isAr, QStringLiteral("Size: "), QStringLiteral("الحجم: ")) +
+                        lang::isolatedLtr(asset.fileSize()));
+        m_fileName->setText(lang::pick(isAr, QStringLiteral("Filename: "), QStringLiteral("اسم الملف: ")) + shownName);
+    }
+    if (makeUp.downloading)
+        setKey(m_action, QStringLiteral("assets_downloading_") + id);
+    else if (makeUp.saved)
+        setKey(m_action, QStringLiteral("assets_open_folder_btn_") + id);
+    else
+        setKey(m_action, QStringLiteral("assets_download_btn_") + id);
+}
+
+QWidget *ProjectAssetCard::_buildAction(const MakeUp &makeUp, QWidget *parent)
+{
+    const bool isAr = makeUp.arabic;
+    if (makeUp.downloading) {
         auto *holder = new QWidget(parent);
-        setKey(holder, QStringLiteral("assets_downloading_") + id);
         auto *row = new QHBoxLayout(holder);
         row->setContentsMargins(0, 0, 0, 0);
         row->addStretch(1);
@@ -113,9 +148,8 @@ QWidget *ProjectAssetCard::_buildAction(const Look &look, bool isAr, QWidget *pa
     auto *button = new QPushButton(parent);
     button->setAutoDefault(false);
     button->setCursor(Qt::PointingHandCursor);
-    button->setSizePolicy(look.narrow ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Fixed);
-    if (look.savedPath) {
-        setKey(button, QStringLiteral("assets_open_folder_btn_") + id);
+    button->setSizePolicy(makeUp.narrow ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Fixed);
+    if (makeUp.saved) {
         button->setText(buttonText(lang::pick(isAr, QStringLiteral("Open Folder"), QStringLiteral("فتح المجلد"))));
         button->setIcon(MaterialIcons::icon(u"folder_open", AppColors::success));
         button->setStyleSheet(
@@ -124,22 +158,22 @@ QWidget *ProjectAssetCard::_buildAction(const Look &look, bool isAr, QWidget *pa
                            "QPushButton:hover { background: %3; }")
                 .arg(cssFont(AppTheme::current().bodyFont(13, 700)), AppColors::css(AppColors::success),
                     AppColors::css(AppColors::withOpacity(AppColors::success, 0.12))));
-        const QString path = *look.savedPath;
-        connect(button, &QPushButton::clicked, this, [this, path] {
-            if (m_host.openFolder)
-                m_host.openFolder(path);
+        // The folder of the record shown when it is pressed.
+        connect(button, &QPushButton::clicked, this, [this] {
+            if (m_host.openFolder && m_savedPath)
+                m_host.openFolder(*m_savedPath);
         });
         return button;
     }
-    setKey(button, QStringLiteral("assets_download_btn_") + id);
-    if (m_asset.canDownload()) {
+    if (makeUp.canDownload) {
         button->setText(buttonText(AppLocalizations::text(u"assets_download")));
         button->setIcon(MaterialIcons::icon(u"download", AppColors::white));
         AppTheme::setVariant(button, QStringLiteral("primary"));
-        const ProjectAssetModel asset = m_asset;
-        connect(button, &QPushButton::clicked, this, [this, asset] {
-            if (m_host.download)
+        connect(button, &QPushButton::clicked, this, [this] {
+            if (m_host.download && boundRow() >= 0) {
+                const ProjectAssetModel asset = m_asset; // the call may bind the row anew
                 m_host.download(asset);
+            }
         });
     } else {
         button->setText(lang::pick(isAr, QStringLiteral("Enrolled Only"), QStringLiteral("مقفل")));
@@ -150,49 +184,45 @@ QWidget *ProjectAssetCard::_buildAction(const Look &look, bool isAr, QWidget *pa
     return button;
 }
 
-QWidget *ProjectAssetCard::_buildContent(const Look &look, bool isAr)
+QWidget *ProjectAssetCard::_buildContent(const MakeUp &makeUp)
 {
-    const ProjectAssetModel &asset = m_asset;
-    const bool saved = look.savedPath.has_value();
+    const bool isAr = makeUp.arabic;
     auto *card = new QWidget(this);
-    auto *title = new LineClampLabel(look.narrow ? 2 : 3, card);
-    setKey(title, QStringLiteral("asset_title_") + asset.id());
-    title->setText(asset.title());
-    title->setStyleSheet(cssFont(AppTheme::current().headingFont(15, 700)));
-    auto *description = assetText(TextRole::BodyMedium, asset.description(), card);
+    m_title = new LineClampLabel(makeUp.narrow ? 2 : 3, card);
+    m_title->setStyleSheet(cssFont(AppTheme::current().headingFont(15, 700)));
+    m_description = assetText(TextRole::BodyMedium, QString(), card);
+    m_kind = assetTag(QString(), assetCyan, card);
+    m_fileName = new ElidingLabel(card);
+    AppTheme::setTextRole(m_fileName, TextRole::LabelSmall);
+    m_size = nullptr;
 
-    if (!look.narrow) {
+    if (!makeUp.narrow) {
         auto *row = new QHBoxLayout(card);
         row->setContentsMargins(16, 16, 16, 16);
         row->setSpacing(16);
-        row->addWidget(assetIconBox(saved, asset.canDownload(), 52, card), 0, Qt::AlignTop);
+        row->addWidget(assetIconBox(makeUp.saved, makeUp.canDownload, 52, card), 0, Qt::AlignTop);
         auto *column = new QVBoxLayout;
         column->setSpacing(6);
-        column->addWidget(title);
+        column->addWidget(m_title);
         auto *tags = new QHBoxLayout;
         tags->setSpacing(6);
-        if (asset.isFreeSample())
+        if (makeUp.freeSample)
             tags->addWidget(assetTag(lang::pick(isAr, QStringLiteral("FREE SAMPLE"), QStringLiteral("عينة مجانية")),
                 AppColors::success, card));
-        tags->addWidget(assetTag(asset.fileType(), assetCyan, card));
+        tags->addWidget(m_kind);
         tags->addStretch(1);
         column->addLayout(tags);
-        column->addWidget(description);
+        column->addWidget(m_description);
         auto *facts = new QHBoxLayout;
         facts->setSpacing(18);
-        facts->addWidget(assetText(TextRole::LabelSmall,
-            lang::pick(isAr, QStringLiteral("Size: "), QStringLiteral("الحجم: ")) + lang::isolatedLtr(asset.fileSize()),
-            card));
-        auto *fileName = new ElidingLabel(card);
-        fileName->setText(lang::pick(isAr, QStringLiteral("Filename: "), QStringLiteral("اسم الملف: ")) +
-            lang::isolatedLtr(AssetDownloadTarget::shownFileName(asset.fileName())));
-        AppTheme::setTextRole(fileName, TextRole::LabelSmall);
-        facts->addWidget(fileName, 1);
+        m_size = assetText(TextRole::LabelSmall, QString(), card);
+        facts->addWidget(m_size);
+        facts->addWidget(m_fileName, 1);
         column->addLayout(facts);
         row->addLayout(column, 1);
-        QWidget *action = _buildAction(look, isAr, card);
-        action->setFixedWidth(150);
-        row->addWidget(action, 0, Qt::AlignVCenter);
+        m_action = _buildAction(makeUp, card);
+        m_action->setFixedWidth(150);
+        row->addWidget(m_action, 0, Qt::AlignVCenter);
         return card;
     }
 
@@ -201,22 +231,19 @@ QWidget *ProjectAssetCard::_buildContent(const Look &look, bool isAr)
     column->setSpacing(8);
     auto *top = new QHBoxLayout;
     top->setSpacing(12);
-    top->addWidget(assetIconBox(saved, asset.canDownload(), 42, card), 0, Qt::AlignTop);
+    top->addWidget(assetIconBox(makeUp.saved, makeUp.canDownload, 42, card), 0, Qt::AlignTop);
     auto *heading = new QVBoxLayout;
     heading->setSpacing(4);
-    heading->addWidget(title);
+    heading->addWidget(m_title);
     auto *kind = new QHBoxLayout;
-    kind->addWidget(assetTag(asset.fileType() + QStringLiteral(" • ") + lang::isolatedLtr(asset.fileSize()), assetCyan, card));
+    kind->addWidget(m_kind);
     kind->addStretch(1);
     heading->addLayout(kind);
     top->addLayout(heading, 1);
     column->addLayout(top);
-    column->addWidget(description);
-    auto *fileName = new ElidingLabel(card);
-    fileName->setText(
-        lang::pick(isAr, QStringLiteral("File: "), QStringLiteral("الملف: ")) + lang::isolatedLtr(AssetDownloadTarget::shownFileName(asset.fileName())));
-    AppTheme::setTextRole(fileName, TextRole::LabelSmall);
-    column->addWidget(fileName);
-    column->addWidget(_buildAction(look, isAr, card));
+    column->addWidget(m_description);
+    column->addWidget(m_fileName);
+    m_action = _buildAction(makeUp, card);
+    column->addWidget(m_action);
     return card;
 }

@@ -16,6 +16,11 @@
 #include <functional>
 #include <optional>
 
+class ElidingLabel;
+class LineClampLabel;
+class TagLabel;
+class TextLabel;
+
 class ProjectAssetCard : public LongListRow {
     Q_OBJECT
 public:
@@ -37,11 +42,32 @@ public:
     const ProjectAssetModel &asset() const { return m_asset; }
 
 private:
-    QWidget *_buildContent(const Look &look, bool isAr);
-    QWidget *_buildAction(const Look &look, bool isAr, QWidget *parent);
+    // What decides which parts the card has; records of the same make-up reuse them.
+    struct MakeUp {
+        bool narrow = false;
+        bool saved = false;
+        bool downloading = false;
+        bool canDownload = false;
+        bool freeSample = false;
+        bool arabic = false;
+        bool operator==(const MakeUp &) const = default;
+    };
+
+    QWidget *_buildContent(const MakeUp &makeUp);
+    QWidget *_buildAction(const MakeUp &makeUp, QWidget *parent);
+    // The record's texts and keys into the parts.
+    void _fill(const MakeUp &makeUp);
 
     Host m_host;
     ProjectAssetModel m_asset;
+    std::optional<QString> m_savedPath;
     QWidget *m_content = nullptr;
+    std::optional<MakeUp> m_makeUp; // of the parts held
     std::optional<bool> m_savedLook; // the border the row's style sheet draws now
+    LineClampLabel *m_title = nullptr;
+    TextLabel *m_description = nullptr;
+    TagLabel *m_kind = nullptr;
+    TextLabel *m_size = nullptr; // wide only
+    ElidingLabel *m_fileName = nullptr;
+    QWidget *m_action = nullptr;
 };
