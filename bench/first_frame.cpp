@@ -1,9 +1,11 @@
 // Start-up: the time from starting the program to its first frame, and its resident memory then,
-// for the Orvana program against a bare window with one label (the reference), each in a process
-// of its own, alternating in the same run. The first frame is found by a probe, the same for both:
-// a line written once the first paint of the shown window is done ("orvana-host: painted" from
-// Orvana's host trace, "bare: shown" from the bare window). Orvana's "shown" trace (the window
-// made visible after the app's first frame, before it has painted on screen) is reported beside it.
+// for the Orvana program against a bare window with one label (the reference) and against a styled
+// window (bench_first_frame_styled: the app's fonts and style sheet on as many plain widgets as
+// Orvana's first screen has), each in a process of its own, alternating in the same run. The first
+// frame is found by a probe, the same for all: a line written once the first paint of the shown
+// window is done ("orvana-host: painted" from Orvana's host trace, "bare: shown" and "styled: shown"
+// from the references). Orvana's "shown" trace (the window made visible after the app's first
+// frame, before it has painted on screen) is reported beside it.
 //
 //   bench_first_frame [rounds=9] [other Orvana program ...]    (runs with QT_QPA_PLATFORM=offscreen)
 //
@@ -21,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "first_paint_probe.h"
 #include "round_ratios.h"
 
 #include <algorithm>
@@ -31,30 +34,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The reference: a bare window with one label. Writes "shown" once its first paint is done.
-class PaintProbe : public QObject {
-public:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && !m_seen) {
-            m_seen = true;
-            QTimer::singleShot(0, [] {
-                std::fprintf(stderr, "bare: shown\n");
-                std::fflush(stderr);
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    bool m_seen = false;
-};
-
+// The reference: a bare window with one label.
 int runBare(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QLabel label(u"Orvana"_s);
-    PaintProbe probe;
+    bench::FirstPaintProbe probe("bare: shown");
     label.installEventFilter(&probe);
     label.resize(800, 600);
     label.show();
@@ -75,6 +60,7 @@ qint64 residentKiB(qint64 pid)
 }
 
 struct Sample {
+    QByteArray output; // what the program wrote on its error stream until then
     double ms = -1;
     qint64 rssKiB = 0;
     double earlyMs = -1; // when the earlier probe line came, if one was asked for
@@ -109,6 +95,7 @@ Sample measure(const QString &program, const QStringList &arguments, const QProc
     loop.exec();
     process.kill();
     process.waitForFinished(5000);
+    sample.output = seen;
     return sample;
 }
 
@@ -163,20 +150,31 @@ int main(int argc, char **argv)
         programs.push_back({QFileInfo(QString::fromLocal8Bit(argv[i])).absoluteFilePath(),
             QString::fromLocal8Bit(argv[i]), {}, {}, {}});
 
-    // One start of each first, unmeasured: all find their libraries in the page cache.
+    // One start of each first, unmeasured: all find their libraries in the page cache. Orvana's
+    // tells how many widgets its first screen has, for the styled reference.
     measure(self, {u"--bare"_s}, env, "bare: shown");
-    for (const Program &program : programs)
-        measure(program.path, {}, env, "orvana-host: painted");
+    int widgets = 0;
+    for (const Program &program : programs) {
+        const QByteArray output = measure(program.path, {}, env, "orvana-host: painted").output;
+        const qsizetype at = output.indexOf("orvana-host: painted (");
+        if (widgets == 0 && at >= 0)
+            widgets = output.mid(at + 22).split(' ').value(0).toInt();
+    }
+    const QString styled = QDir(QCoreApplication::applicationDirPath()).filePath(u"bench_first_frame_styled"_s);
+    const QStringList styledArguments{QString::number(std::max(widgets, 2))};
+    measure(styled, styledArguments, env, "styled: shown");
 
-    std::vector<double> bareMs, bareRss;
+    std::vector<double> bareMs, bareRss, styledMs;
     for (int i = 0; i < rounds; ++i) {
         const Sample bare = measure(self, {u"--bare"_s}, env, "bare: shown");
-        if (bare.ms < 0) {
-            std::printf("no first frame seen from the bare window\n");
+        const Sample plain = measure(styled, styledArguments, env, "styled: shown");
+        if (bare.ms < 0 || plain.ms < 0) {
+            std::printf("no first frame seen from a reference window\n");
             return 1;
         }
         bareMs.push_back(bare.ms);
         bareRss.push_back(double(bare.rssKiB) / 1024.0);
+        styledMs.push_back(plain.ms);
         for (Program &program : programs) {
             const Sample full = measure(program.path, {}, env, "orvana-host: painted", "orvana-host: shown");
             if (full.ms < 0) {
@@ -192,6 +190,8 @@ int main(int argc, char **argv)
     std::printf("first frame, %d alternating rounds (start to first frame; resident memory then)\n", rounds);
     std::printf("bare window with one label: best %6.1f ms  median %6.1f ms  RSS %6.1f MiB\n", bareBest, median(bareMs),
         median(bareRss));
+    std::printf("styled window of %d widgets: best %6.1f ms  median %6.1f ms\n", widgets,
+        *std::min_element(styledMs.begin(), styledMs.end()), median(styledMs));
     for (const Program &program : programs) {
         const double best = *std::min_element(program.ms.begin(), program.ms.end());
         std::printf("%s\n  best %6.1f ms  median %6.1f ms  RSS %6.1f MiB; window shown (before its first paint on "
@@ -201,6 +201,8 @@ int main(int argc, char **argv)
             median(program.ms) / median(bareMs), median(program.rss) / median(bareRss));
         std::printf("  per-round time ratio to the bare window: %s\n",
             bench::describe(bench::ratioSpread(program.ms, bareMs)).c_str());
+        std::printf("  per-round time ratio to the styled window: %s\n",
+            bench::describe(bench::ratioSpread(program.ms, styledMs)).c_str());
     }
     QFile loadavg(u"/proc/loadavg"_s);
     if (loadavg.open(QIODevice::ReadOnly))

@@ -1,7 +1,8 @@
 // Renders the whole app, started as the program starts it, against the demo academy process (with
 // the sample media), at 1440 x 900, in English and in Arabic, to PNG files for a look by eye: the
 // guest's home page and sidebar, the free course's page (teaser, curriculum, exam card), the
-// catalogue with its chip rows, and an administrator's sidebar. Everything is reached with clicks.
+// catalogue with its chip rows, an administrator's sidebar, and a student's sidebar with the lecture
+// forum and instructor chat page. Everything is reached with clicks.
 // Usage: bench_journey_screens [output folder]   (run with QT_QPA_PLATFORM=offscreen)
 
 #include "core/localization/app_localizations.h"
@@ -99,6 +100,19 @@ int main(int argc, char **argv)
             step(journey.waitFor(u"admin_command_center_view"_s) != nullptr, u"console"_s);
             journey.waitUntilGone(u"auth_dialog"_s);
             shoot(journey, u"admin_console_"_s + lang);
+        }
+        {
+            // A student's sidebar, and the lecture forum and instructor chat page it leads to.
+            AppJourney journey(academy.baseUrl(), QSize(1440, 900));
+            if (!step(journey.start(), u"start"_s))
+                break;
+            if (lang == u"ar"_s)
+                step(journey.click(u"desktop_lang_toggle_btn"_s), u"language"_s);
+            step(journey.signIn(u"student"_s), u"student sign-in"_s);
+            if (step(journey.click(u"sidebar_nav_7"_s), u"mentor page"_s)) {
+                step(journey.waitFor(u"mentor_question_3"_s) != nullptr, u"mentor questions"_s);
+                shoot(journey, u"mentor_chat_student_"_s + lang);
+            }
         }
     }
     AppLocalizations::setCurrentLanguage(u"en"_s);

@@ -1,48 +1,60 @@
-// End to end: the catalogue page against the real demo academy process with its sample media. A
-// student's catalogue marks the courses they are enrolled in, My Courses lists only those, and
-// every card's thumbnail is fetched from the academy and shown.
+// End to end: the whole app (as the program starts it) against the real demo academy process with
+// its sample media, driven with clicks and keys only. The demo student signs in and opens the
+// catalogue: it marks the courses they are enrolled in, My Courses lists only those, and every
+// card's thumbnail is fetched from the academy once and shown.
 
-#include "core/constants/api_constants.h"
-#include "core/platform/preference_store.h"
-#include "data/models/user_model.h"
+#include "core/localization/app_localizations.h"
 #include "data/services/network_image_loader.h"
-#include "presentation/views/catalog/catalog_course_grid.h"
-#include "presentation/views/catalog/course_catalog_view.h"
 #include "presentation/widgets/badge_chip.h"
-#include "presentation/widgets/course_card.h"
 #include "presentation/widgets/course_thumbnail_image.h"
-#include "support/api_test_fixture.h"
-#include "support/await.h"
+#include "support/app_journey.h"
 #include "support/demo_academy.h"
+#include "support/requests_under_way.h"
 #include "support/sample_media.h"
 #include "support/test_main.h"
 
 #include <QFileInfo>
+#include <QMap>
 #include <QTest>
 
 #include <memory>
 
-using testsupport::await;
+using testsupport::AppJourney;
 using testsupport::DemoAcademy;
+
+namespace {
+
+const QString cardPrefix = QStringLiteral("course_card_inkwell_");
+
+// How often the app fetched each thumbnail from the academy's storage.
+QMap<QString, int> thumbnailFetches(const QList<DemoAcademy::LoggedRequest> &log)
+{
+    QMap<QString, int> fetches;
+    for (const DemoAcademy::LoggedRequest &request : log) {
+        if (request.method == "GET" && request.path.startsWith(QStringLiteral("/storage/thumbs/")))
+            ++fetches[request.path];
+    }
+    return fetches;
+}
+
+} // namespace
 
 class TestCatalogEndToEnd : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void cleanup();
     void cleanupTestCase();
 
     void studentsCatalogueShowsEnrolmentsAndThumbnails();
     void thumbnailsMayBeKept();
 
 private:
-    // Shows the page and waits until its cards are there; the cards by course id.
-    QMap<QString, CourseCard *> showPage(bool enrolledOnly);
+    // Opens a destination from the side navigation and waits for its cards; the cards by course id.
+    QMap<QString, QWidget *> openCatalogue(const QString &destination, int expected);
 
     DemoAcademy m_academy;
-    std::shared_ptr<const UserModel> m_student;
-    std::unique_ptr<CourseCatalogView> m_page;
+    std::unique_ptr<AppJourney> m_app;
 };
 
 void TestCatalogEndToEnd::initTestCase()
@@ -50,68 +62,50 @@ void TestCatalogEndToEnd::initTestCase()
     QVERIFY2(QFileInfo::exists(testsupport::sampleMediaPath(QStringLiteral("thumbs/ai-agents.png"))),
         "the sample media is missing");
     QVERIFY2(m_academy.start({}, testsupport::sampleMediaDir()), qPrintable(m_academy.output()));
-    ApiConstants::resetForTesting();
-    ApiConstants::setPreferenceStore(std::make_shared<MemoryPreferenceStore>());
-    await(ApiConstants::setRuntimeOverride(m_academy.baseUrl()));
-    testsupport::resetClientState();
-    NetworkImageLoader::shared().setDiskCacheDirectory(QString());
-
-    // Signed in as the session holder would: the session token and the user record with it.
-    const DemoAcademy::Session session = m_academy.signIn("student");
-    QVERIFY(!session.token.isEmpty());
-    ApiService::setSessionToken(session.token);
-    m_student = std::make_shared<const UserModel>(UserModel::fromJson(session.user).copyWith(session.token));
-}
-
-void TestCatalogEndToEnd::cleanup()
-{
-    m_page.reset();
+    AppLocalizations::setCurrentLanguage(QStringLiteral("en"));
+    NetworkImageLoader::shared().setDiskCacheDirectory(QString()); // every picture from the academy
+    m_app = std::make_unique<AppJourney>(m_academy.baseUrl());
+    QVERIFY(m_app->start());
+    QVERIFY(m_app->signIn(QStringLiteral("student")));
 }
 
 void TestCatalogEndToEnd::cleanupTestCase()
 {
-    testsupport::resetClientState();
+    m_app.reset();
+    QVERIFY(testsupport::waitForRequestsToEnd());
     m_academy.stop();
 }
 
-QMap<QString, CourseCard *> TestCatalogEndToEnd::showPage(bool enrolledOnly)
+QMap<QString, QWidget *> TestCatalogEndToEnd::openCatalogue(const QString &destination, int expected)
 {
-    PageContext context;
-    context.user = m_student;
-    m_page = std::make_unique<CourseCatalogView>(context, enrolledOnly);
-    m_page->resize(1300, 1000);
-    m_page->show();
-    QMap<QString, CourseCard *> cards;
-    if (!QTest::qWaitFor([this] { return !m_page->state().isLoading; }, 30000))
+    QMap<QString, QWidget *> cards;
+    if (!m_app->click(destination) || !m_app->waitFor(QStringLiteral("course_catalog_view")))
         return cards;
-    auto *grid = m_page->findChild<CatalogCourseGrid *>();
-    QTest::qWaitFor([grid] { return !grid->cards().isEmpty(); }, 5000);
-    for (QWidget *widget : grid->cards()) {
-        auto *card = static_cast<CourseCard *>(widget);
-        cards.insert(card->course().id(), card);
-    }
+    if (!QTest::qWaitFor([&] { return m_app->findAll(cardPrefix).size() == expected; }, 30000))
+        qWarning("%s", qPrintable(AppJourney::describe(m_app->window())));
+    for (QWidget *card : m_app->findAll(cardPrefix))
+        cards.insert(card->objectName().mid(cardPrefix.size()), card);
     return cards;
 }
 
 void TestCatalogEndToEnd::studentsCatalogueShowsEnrolmentsAndThumbnails()
 {
     // The demo student is enrolled in courses 4 and 5 of the five published ones.
-    const QMap<QString, CourseCard *> cards = showPage(false);
+    const QMap<QString, QWidget *> cards = openCatalogue(QStringLiteral("sidebar_nav_1"), 5);
     QCOMPARE(cards.keys(), QStringList({"1", "2", "3", "4", "5"}));
     for (auto it = cards.cbegin(); it != cards.cend(); ++it) {
         const bool enrolled = it.key() == "4" || it.key() == "5";
-        CourseCard *card = it.value();
-        QCOMPARE(card->objectName(), "course_card_inkwell_" + it.key());
-        QCOMPARE(card->findChild<BadgeChip *>("course_card_enrolled_badge") != nullptr, enrolled);
-        QCOMPARE(card->findChild<BadgeChip *>("course_card_rating_badge") != nullptr, !enrolled);
+        QWidget *card = it.value();
+        QCOMPARE(card->findChild<QWidget *>("course_card_enrolled_badge") != nullptr, enrolled);
+        QCOMPARE(card->findChild<QWidget *>("course_card_rating_badge") != nullptr, !enrolled);
         QCOMPARE(card->findChild<QWidget *>("course_card_progress") != nullptr, enrolled);
     }
     // Course 1 is a discounted bootcamp.
     QCOMPARE(cards["1"]->findChild<BadgeChip *>("course_card_tier_badge")->text(), QString("BOOTCAMP"));
     QVERIFY(cards["1"]->findChild<QWidget *>("course_card_struck_price"));
 
-    // Every thumbnail is fetched from the academy's storage and shown.
-    for (CourseCard *card : cards) {
+    // Every thumbnail is fetched from the academy's storage, once, and shown.
+    for (QWidget *card : cards) {
         auto *thumb = card->findChild<CourseThumbnailImage *>();
         QVERIFY(thumb);
         QVERIFY2(thumb->resolvedUrl().startsWith(m_academy.baseUrl() + "/storage/thumbs/"),
@@ -119,15 +113,18 @@ void TestCatalogEndToEnd::studentsCatalogueShowsEnrolmentsAndThumbnails()
         QTRY_COMPARE_WITH_TIMEOUT(thumb->status(), CourseThumbnailImage::Status::Picture, 30000);
         QCOMPARE(thumb->picture().size(), QSize(640, 360));
     }
-    const int fetched = NetworkImageLoader::shared().fetchCount();
-    QCOMPARE(fetched, 5);
+    const QMap<QString, int> fetched = thumbnailFetches(AppJourney::requestsSince(m_academy, 0));
+    QCOMPARE(fetched.size(), 5);
+    for (auto it = fetched.cbegin(); it != fetched.cend(); ++it)
+        QVERIFY2(it.value() == 1, qPrintable(it.key() + QStringLiteral(" fetched %1 times").arg(it.value())));
 
     // My Courses: only the two, their pictures from memory.
-    const QMap<QString, CourseCard *> mine = showPage(true);
+    const qsizetype mark = m_academy.requestLog().size();
+    const QMap<QString, QWidget *> mine = openCatalogue(QStringLiteral("sidebar_nav_5"), 2);
     QCOMPARE(mine.keys(), QStringList({"4", "5"}));
-    for (CourseCard *card : mine)
+    for (QWidget *card : mine)
         QCOMPARE(card->findChild<CourseThumbnailImage *>()->status(), CourseThumbnailImage::Status::Picture);
-    QCOMPARE(NetworkImageLoader::shared().fetchCount(), fetched);
+    QVERIFY(thumbnailFetches(AppJourney::requestsSince(m_academy, mark)).isEmpty());
 }
 
 void TestCatalogEndToEnd::thumbnailsMayBeKept()

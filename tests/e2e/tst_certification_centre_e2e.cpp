@@ -1,45 +1,34 @@
-// End to end: the certification centre and the certificate dialog against the real demo academy
-// process: the public registry and its search, verification by id (valid, revoked, unknown), a
-// student's own certificates and the dialog's live check.
+// End to end: the whole app (as the program starts it) against the real demo academy process,
+// driven with clicks and keys only. A guest opens the certification centre from the side
+// navigation: the public registry and its search, verification by id (valid, revoked, unknown).
+// Then the demo student signs in, finds their own certificates and opens one with its live check.
 
-#include "core/constants/api_constants.h"
 #include "core/constants/app_colors.h"
 #include "core/localization/app_localizations.h"
-#include "core/platform/preference_store.h"
-#include "presentation/views/exams/exam_and_certification_view.h"
-#include "presentation/widgets/keyed_tab_bar.h"
 #include "presentation/widgets/official_certificate_card.h"
-#include "presentation/widgets/official_certificate_dialog.h"
-#include "support/api_test_fixture.h"
-#include "support/await.h"
-#include "support/certificate_samples.h"
+#include "support/app_journey.h"
 #include "support/demo_academy.h"
+#include "support/requests_under_way.h"
 #include "support/test_main.h"
-#include "support/top_level_widgets.h"
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
-using testsupport::await;
+using testsupport::AppJourney;
 using testsupport::DemoAcademy;
 
 namespace {
 
-QStringList codes(const CertificateList &list)
+// The certificate ids of the shown widgets whose keys are `prefix` and the id, in order.
+QStringList shownIds(const AppJourney &app, const QString &prefix)
 {
-    QStringList out;
-    for (const VerifiedCertificateModel &certificate : *list)
-        out << certificate.certificateId();
-    return out;
-}
-
-QString bannerText(QWidget *dialog)
-{
-    return dialog->findChild<QLabel *>("certificate_live_status_text")->text();
+    QStringList ids;
+    for (QWidget *widget : app.findAll(prefix + QStringLiteral("VQ-")))
+        ids << widget->objectName().mid(prefix.size());
+    std::sort(ids.begin(), ids.end());
+    return ids;
 }
 
 } // namespace
@@ -49,104 +38,92 @@ class TestCertificationCentreEndToEnd : public QObject {
 
 private slots:
     void initTestCase();
-    void init();
-    void cleanup();
     void cleanupTestCase();
 
     void guestSearchesTheRegistryAndVerifiesIds();
     void studentOpensTheirCertificateWithALiveCheck();
 
 private:
-    ExamAndCertificationView *open(std::shared_ptr<const UserModel> user);
-    void verify(const QString &id);
+    // Types the id into the verification field and asks; true once the answer shows (the
+    // certificate dialog or the error).
+    bool verify(const QString &id);
 
     DemoAcademy m_academy;
-    std::unique_ptr<ExamAndCertificationView> m_page;
+    std::unique_ptr<AppJourney> m_app;
 };
 
 void TestCertificationCentreEndToEnd::initTestCase()
 {
+    AppLocalizations::setCurrentLanguage(QStringLiteral("en"));
     QVERIFY2(m_academy.start(), qPrintable(m_academy.output()));
-}
-
-void TestCertificationCentreEndToEnd::init()
-{
-    ApiConstants::resetForTesting();
-    ApiConstants::setPreferenceStore(std::make_shared<MemoryPreferenceStore>());
-    await(ApiConstants::setRuntimeOverride(m_academy.baseUrl()));
-    testsupport::resetClientState();
-}
-
-void TestCertificationCentreEndToEnd::cleanup()
-{
-    testsupport::deleteTopLevelWidgets<OfficialCertificateDialog>();
-    m_page.reset();
-    testsupport::resetClientState();
+    m_app = std::make_unique<AppJourney>(m_academy.baseUrl());
+    QVERIFY(m_app->start());
 }
 
 void TestCertificationCentreEndToEnd::cleanupTestCase()
 {
+    m_app.reset();
+    QVERIFY(testsupport::waitForRequestsToEnd());
     m_academy.stop();
 }
 
-ExamAndCertificationView *TestCertificationCentreEndToEnd::open(std::shared_ptr<const UserModel> user)
+bool TestCertificationCentreEndToEnd::verify(const QString &id)
 {
-    m_page = testsupport::showCertificationCentre(std::move(user));
-    return m_page.get();
-}
-
-void TestCertificationCentreEndToEnd::verify(const QString &id)
-{
-    m_page->findChild<QLineEdit *>("registry_verify_code_input")->setText(id);
-    QTest::mouseClick(m_page->findChild<QPushButton *>("registry_verify_code_btn"), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_page->state().verifyingCode.isRunning(), 30000);
+    return m_app->type(QStringLiteral("registry_verify_code_input"), id) &&
+        m_app->click(QStringLiteral("registry_verify_code_btn")) && QTest::qWaitFor([this] {
+            return m_app->find(QStringLiteral("official_certificate_dialog")) ||
+                m_app->find(QStringLiteral("registry_verify_error_banner"));
+        }, 30000);
 }
 
 void TestCertificationCentreEndToEnd::guestSearchesTheRegistryAndVerifiesIds()
 {
-    ExamAndCertificationView *page = open(nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(page->state().registry.isReady(), 30000);
+    AppJourney &app = *m_app;
+    QVERIFY(app.click(QStringLiteral("sidebar_nav_2")));
+    QVERIFY(app.waitFor(QStringLiteral("registry_section")));
     // The registry lists the valid certificates only.
-    QCOMPARE(codes(page->state().registry.value()), QStringList{"VQ-CERT-2025-0001"});
-    page->findChild<QLineEdit *>("registry_search_input")->setText("layla");
-    QTRY_VERIFY_WITH_TIMEOUT(page->state().registry.isReady(), 30000);
-    QCOMPARE(codes(page->state().registry.value()), QStringList{"VQ-CERT-2025-0001"});
-    page->findChild<QLineEdit *>("registry_search_input")->setText("no such alumnus");
-    QTRY_VERIFY_WITH_TIMEOUT(page->state().registry.isReady(), 30000);
-    QVERIFY(page->state().registry.value()->empty());
-    QVERIFY(page->findChild<QWidget *>("registry_empty")->isVisible());
+    const QString rows = QStringLiteral("registry_row_");
+    QTRY_COMPARE_WITH_TIMEOUT(shownIds(app, rows), QStringList{"VQ-CERT-2025-0001"}, 30000);
+    QVERIFY(app.type(QStringLiteral("registry_search_input"), QStringLiteral("layla")));
+    QTRY_COMPARE_WITH_TIMEOUT(shownIds(app, rows), QStringList{"VQ-CERT-2025-0001"}, 30000);
+    QVERIFY(app.type(QStringLiteral("registry_search_input"), QStringLiteral("no such alumnus")));
+    QVERIFY(app.waitFor(QStringLiteral("registry_empty")));
+    QVERIFY(shownIds(app, rows).isEmpty());
 
     // An unknown id: the academy's message.
-    verify("VQ-CERT-2099-9999");
-    QCOMPARE(page->state().verifyError, std::optional<QString>("No certificate matches this ID."));
+    QVERIFY(verify(QStringLiteral("VQ-CERT-2099-9999")));
+    QVERIFY(app.waitForText(QStringLiteral("registry_verify_error_banner"), QStringLiteral("No certificate matches this ID.")));
 
     // A revoked certificate (the academy matches ids in any case): the dialog, red.
-    verify("  vq-cert-2025-0002 ");
-    QCOMPARE(page->state().verifyError, std::nullopt);
-    auto *dialog = page->findChild<OfficialCertificateDialog *>();
-    QVERIFY(dialog);
-    QCOMPARE(dialog->state().displayCert.certificateId(), QStringLiteral("VQ-CERT-2025-0002"));
-    QCOMPARE(bannerText(dialog), AppLocalizations::text(u"certs_revoked_banner"));
-    QCOMPARE(dialog->card()->accentColor(), AppColors::accent);
+    QVERIFY(verify(QStringLiteral("  vq-cert-2025-0002 ")));
+    QVERIFY(app.waitFor(QStringLiteral("official_certificate_dialog")));
+    QVERIFY(!app.find(QStringLiteral("registry_verify_error_banner")));
+    QCOMPARE(app.text("certificate_code_value"), QStringLiteral("VQ-CERT-2025-0002"));
+    QVERIFY(app.waitForText(
+        QStringLiteral("certificate_live_status_text"), AppLocalizations::text(u"certs_revoked_banner")));
+    auto *dialog = app.find(QStringLiteral("official_certificate_dialog"));
+    QCOMPARE(dialog->findChild<OfficialCertificateCard *>()->accentColor(), AppColors::accent);
+    QVERIFY(app.click(QStringLiteral("certificate_dialog_close_btn")));
+    QVERIFY(app.waitUntilGone(QStringLiteral("official_certificate_dialog")));
 }
 
 void TestCertificationCentreEndToEnd::studentOpensTheirCertificateWithALiveCheck()
 {
-    const DemoAcademy::Session session = m_academy.signIn("student");
-    QVERIFY(!session.token.isEmpty());
-    const auto student = std::make_shared<const UserModel>(UserModel::fromJson(session.user).copyWith(session.token));
-    ExamAndCertificationView *page = open(student);
-    QTRY_VERIFY_WITH_TIMEOUT(page->state().myCertificates.isReady(), 30000);
-    QCOMPARE(codes(page->state().myCertificates.value()), QStringList{"VQ-CERT-2025-0001"});
+    AppJourney &app = *m_app;
+    QVERIFY(app.signIn(QStringLiteral("student")));
+    QVERIFY(app.click(QStringLiteral("sidebar_nav_2")));
+    QVERIFY(app.click(QStringLiteral("certs_tab_mine")));
+    QVERIFY(app.waitFor(QStringLiteral("my_certificates_section")));
+    QTRY_COMPARE_WITH_TIMEOUT(shownIds(app, QStringLiteral("my_cert_view_btn_")), QStringList{"VQ-CERT-2025-0001"}, 30000);
 
-    page->findChild<KeyedTabBar *>("certifications_tab_bar")->tab(1)->click();
-    QTest::mouseClick(page->findChild<QPushButton *>("my_cert_view_btn_VQ-CERT-2025-0001"), Qt::LeftButton);
-    auto *dialog = page->findChild<OfficialCertificateDialog *>();
-    QVERIFY(dialog);
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isVerifying(), 30000);
-    QCOMPARE(dialog->state().verificationStatus, QStringLiteral("valid"));
-    QCOMPARE(bannerText(dialog), AppLocalizations::text(u"certs_verified_authentic"));
-    QCOMPARE(dialog->card()->certificate().studentName(), QStringLiteral("Layla Nasser"));
+    QVERIFY(app.click(QStringLiteral("my_cert_view_btn_VQ-CERT-2025-0001")));
+    QVERIFY(app.waitFor(QStringLiteral("official_certificate_dialog")));
+    // The live check: the academy says it is valid.
+    QVERIFY(app.waitForText(
+        QStringLiteral("certificate_live_status_text"), AppLocalizations::text(u"certs_verified_authentic")));
+    QCOMPARE(app.text("certificate_student_name"), QStringLiteral("Layla Nasser"));
+    QVERIFY(app.click(QStringLiteral("certificate_dialog_close_btn")));
+    QVERIFY(app.waitUntilGone(QStringLiteral("official_certificate_dialog")));
 }
 
 ORVANA_TEST(TestCertificationCentreEndToEnd)

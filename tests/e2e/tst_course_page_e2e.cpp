@@ -1,34 +1,34 @@
-// End to end: the course page against the real demo academy process. A visitor opens a course,
-// plays its preview lesson as the built-in guest, is asked to sign in on a locked lesson, signs in
-// as the demo student (enrolled in the course), and the locked lesson opens in the player.
+// End to end: the whole app (as the program starts it) against the real demo academy process,
+// driven with clicks and keys only. A visitor opens a course from the catalogue, plays its preview
+// lesson as the built-in guest, is asked to sign in on a locked lesson, signs in from that prompt
+// as the demo student (enrolled in the course), and the locked lesson opens in the player; back on
+// the course page, the course shows as the student's.
 
-#include "core/constants/api_constants.h"
 #include "core/constants/guest_profile.h"
-#include "core/platform/memory_secret_store.h"
-#include "core/platform/preference_store.h"
-#include "data/services/api_service_catalogue.h"
-#include "presentation/pages/page_registry.h"
-#include "presentation/viewmodels/auth_view_model.h"
-#include "presentation/views/auth/login_view.h"
-#include "presentation/views/catalog/course_detail_view.h"
-#include "presentation/views/player/secure_player_view.h"
-#include "presentation/widgets/modal_dialog.h"
-#include "support/api_test_fixture.h"
-#include "support/await.h"
+#include "core/localization/app_localizations.h"
+#include "support/app_journey.h"
 #include "support/demo_academy.h"
 #include "support/requests_under_way.h"
 #include "support/test_main.h"
-#include "support/top_level_widgets.h"
 
-#include <QAbstractButton>
-#include <QLineEdit>
-#include <QPointer>
+#include <QTabBar>
 #include <QTest>
 
 #include <memory>
 
-using testsupport::await;
+using testsupport::AppJourney;
 using testsupport::DemoAcademy;
+
+namespace {
+
+// The player's lesson list marks the lesson it plays.
+bool playing(const AppJourney &app, const QString &lessonId)
+{
+    QWidget *row = app.find(QStringLiteral("player_lesson_row_") + lessonId);
+    return row && row->accessibleDescription().startsWith(QStringLiteral("Currently playing"));
+}
+
+} // namespace
 
 class TestCoursePageEndToEnd : public QObject {
     Q_OBJECT
@@ -40,20 +40,21 @@ private slots:
 
 private:
     DemoAcademy m_academy;
+    std::unique_ptr<AppJourney> m_app;
 };
 
 void TestCoursePageEndToEnd::initTestCase()
 {
+    AppLocalizations::setCurrentLanguage(QStringLiteral("en"));
     QVERIFY2(m_academy.start(), qPrintable(m_academy.output()));
-    ApiConstants::resetForTesting();
-    ApiConstants::setPreferenceStore(std::make_shared<MemoryPreferenceStore>());
-    await(ApiConstants::setRuntimeOverride(m_academy.baseUrl()));
-    testsupport::resetClientState();
+    m_app = std::make_unique<AppJourney>(m_academy.baseUrl());
+    QVERIFY(m_app->start());
 }
 
 void TestCoursePageEndToEnd::cleanupTestCase()
 {
-    testsupport::resetClientState();
+    m_app.reset();
+    QVERIFY(testsupport::waitForRequestsToEnd());
     m_academy.stop();
 }
 
@@ -64,57 +65,51 @@ void TestCoursePageEndToEnd::visitorPreviewsSignsInAndPlaysTheLockedLesson()
     QCOMPARE(m_academy.get("/api/video/stream/4001?token=" + GuestProfile::token()).status, 404);
     QCOMPARE(m_academy.get("/api/video/stream/4002?token=" + GuestProfile::token()).status, 401);
 
-    AuthViewModel session(std::make_shared<MemorySecretStore>(), std::make_shared<MemoryPreferenceStore>());
-    PageRegistry pages;
-    pages.add<SecurePlayerView>(PageKind::lessonPlayer);
-    std::vector<std::unique_ptr<SecurePlayerView>> players;
-    int changed = 0;
-
-    ApiService catalogue;
-    const CourseModel course = await(catalogue.getCourseDetails("4"));
-    QVERIFY(!course.isEnrolled());
-    PageContext context;
-    context.session = &session;
-    context.pages = &pages;
-    context.course = std::make_shared<const CourseModel>(course);
-    context.openPage = [&players](QWidget *page) {
-        players.emplace_back(qobject_cast<SecurePlayerView *>(page));
-        QVERIFY(players.back());
-    };
-    context.onChanged = [&changed] { ++changed; };
-    auto page = std::make_unique<CourseDetailView>(context);
-    page->resize(1100, 900);
-    page->show();
-    QTRY_VERIFY_WITH_TIMEOUT(page->state().previewLesson.has_value(), 30000);
+    AppJourney &app = *m_app;
+    QVERIFY(app.click(QStringLiteral("sidebar_nav_1")));
+    QVERIFY(app.click(QStringLiteral("course_card_inkwell_4")));
+    QVERIFY(app.waitFor(QStringLiteral("course_detail_view")));
+    QVERIFY(app.waitForText(QStringLiteral("course_detail_primary_btn"), QStringLiteral("Enroll Now")));
 
     // The visitor plays the preview lesson as the guest.
-    QTest::mouseClick(page->findChild<QAbstractButton *>("course_detail_free_preview_btn"), Qt::LeftButton);
-    QCOMPARE(players.size(), std::size_t(1));
-    QCOMPARE(players.back()->currentLesson()->id(), QString("4001"));
+    QVERIFY(app.click(QStringLiteral("course_detail_free_preview_btn")));
+    QVERIFY(app.waitFor(QStringLiteral("secure_player_view")));
+    QTRY_VERIFY_WITH_TIMEOUT(playing(app, QStringLiteral("4001")), 30000);
+    QVERIFY(app.click(QStringLiteral("player_sidebar_close_btn"))); // (the stream failed: no controls)
+    QVERIFY(app.waitUntilGone(QStringLiteral("secure_player_view")));
 
-    // A locked lesson asks for a sign-in; the demo student signs in.
-    QTest::mouseClick(page->findChild<QAbstractButton *>("course_detail_lesson_4002"), Qt::LeftButton);
-    QCOMPARE(players.size(), std::size_t(1));
-    QPointer<ModalDialog> prompt = page->signInPrompt();
-    QVERIFY(prompt);
-    auto *login = qobject_cast<LoginView *>(prompt->content());
-    login->setCurrentTab(LoginView::SignInTab);
-    login->findChild<QLineEdit *>("login_email_field")->setText(DemoAcademy::email("student"));
-    login->findChild<QLineEdit *>("login_password_field")->setText(DemoAcademy::password("student"));
-    QTest::mouseClick(login->findChild<QAbstractButton *>("login_submit_btn"), Qt::LeftButton);
+    // A locked lesson asks for a sign-in, and opens no player.
+    QVERIFY(app.find(QStringLiteral("course_detail_lesson_4002_locked")));
+    QVERIFY(app.click(QStringLiteral("course_detail_lesson_4002")));
+    QVERIFY(app.waitFor(QStringLiteral("guest_auth_redirect_dialog")));
+    QVERIFY(!app.find(QStringLiteral("secure_player_view")));
+
+    // The demo student signs in from the prompt (it opens on the registration tab).
+    auto *tabs = app.find<QTabBar>(QStringLiteral("login_tab_bar"));
+    QVERIFY(tabs);
+    QVERIFY(app.click(tabs, tabs->tabRect(0).center()));
+    QVERIFY(app.type(QStringLiteral("login_email_field"), DemoAcademy::email(QStringLiteral("student"))));
+    QVERIFY(app.type(QStringLiteral("login_password_field"), DemoAcademy::password(QStringLiteral("student"))));
+    QVERIFY(app.click(QStringLiteral("login_submit_btn")));
 
     // The academy now reports the course enrolled: the locked lesson plays for the student.
-    QTRY_COMPARE_WITH_TIMEOUT(players.size(), std::size_t(2), 30000);
-    QCOMPARE(players.back()->currentLesson()->id(), QString("4002"));
-    QVERIFY(page->state().hasAccess);
-    QVERIFY(page->state().course.isEnrolled());
-    QCOMPARE(page->state().signedInUser->email(), DemoAcademy::email("student"));
-    QCOMPARE(changed, 1);
-    QTRY_VERIFY(!prompt);
+    QVERIFY(app.waitFor(QStringLiteral("secure_player_view")));
+    QTRY_VERIFY_WITH_TIMEOUT(playing(app, QStringLiteral("4002")), 30000);
+    QVERIFY(app.waitUntilGone(QStringLiteral("guest_auth_redirect_dialog")));
 
-    players.clear();
-    page.reset();
-    QVERIFY(testsupport::waitForRequestsToEnd()); // the pages' last answers, while the academy runs
+    // Back on the course page: the course is the student's, every lesson playable.
+    QVERIFY(app.click(QStringLiteral("player_sidebar_close_btn"))); // (the stream failed: no controls)
+    QVERIFY(app.waitUntilGone(QStringLiteral("secure_player_view")));
+    QVERIFY(app.waitFor(QStringLiteral("course_detail_view")));
+    QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("course_detail_lesson_4002_play")), 30000);
+    QVERIFY(!app.find(QStringLiteral("course_detail_lesson_4001_locked")));
+    QVERIFY(app.text("course_detail_primary_btn") != QStringLiteral("Enroll Now"));
+
+    // Back in the shell, the sidebar shows the student.
+    QVERIFY(app.click(QStringLiteral("course_detail_back_btn")));
+    QVERIFY(app.waitFor(QStringLiteral("sidebar_persona_card")));
+    QVERIFY2(AppJourney::describe(app.find(QStringLiteral("sidebar_persona_card"))).contains(QStringLiteral("Layla Nasser")),
+        qPrintable(AppJourney::describe(app.find(QStringLiteral("sidebar_persona_card")))));
 }
 
 ORVANA_TEST(TestCoursePageEndToEnd)

@@ -1,6 +1,8 @@
-// End to end: the app library against the real demo academy process. Users sign in through the
-// sign-in view (driven by its keys), the session holder and the server client read the real
-// answers, and the learner's, instructor's and administrator's roads change the academy's state.
+// End to end: the app library against the real demo academy process. A student and an
+// administrator sign in through the whole app (as the program starts it, with clicks and keys),
+// and the server client reads the real answers with the session they opened; then the session
+// holder and the server client walk the learner's and instructor's roads, which change the
+// academy's state.
 
 #include "core/constants/api_constants.h"
 #include "core/platform/memory_secret_store.h"
@@ -14,22 +16,21 @@
 #include "data/services/api_service_purchase.h"
 #include "data/services/api_service_session.h"
 #include "presentation/viewmodels/auth_view_model.h"
-#include "presentation/views/auth/forgot_password_reset_dialog.h"
-#include "presentation/views/auth/login_view.h"
-#include "presentation/views/auth/server_config_dialog.h"
 #include "support/api_test_fixture.h"
+#include "support/app_journey.h"
 #include "support/await.h"
 #include "support/demo_academy.h"
+#include "support/requests_under_way.h"
 #include "support/test_main.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
+using testsupport::AppJourney;
 using testsupport::await;
 using testsupport::DemoAcademy;
 
@@ -77,21 +78,15 @@ private slots:
     void cleanup();
     void cleanupTestCase();
 
-    void studentSignsInThroughTheViewAndSeesTheirCatalogue();
-    void administratorSignsInThroughTheView();
+    void studentAndAdministratorSignInThroughTheApp();
     void studentEnrolsPassesTheExamAndVerifiesTheCertificate();
     void studentUsesTheLectureSidePanels();
     void instructorUploadsDirectlyAndInChunks();
 
 private:
-    // Signs in through the sign-in view as one of the demo roles.
-    void signInThroughTheView(const QString &role);
-
     DemoAcademy m_academy;
     std::shared_ptr<MemoryPreferenceStore> m_preferences;
     std::unique_ptr<AuthViewModel> m_holder;
-    std::unique_ptr<LoginView> m_view;
-    int m_successes = 0;
 };
 
 void TestDemoAcademyEndToEnd::initTestCase()
@@ -108,12 +103,11 @@ void TestDemoAcademyEndToEnd::init()
     testsupport::resetClientState();
     m_holder = std::make_unique<AuthViewModel>(
         std::make_shared<MemorySecretStore>(), std::make_shared<MemoryPreferenceStore>());
-    m_successes = 0;
 }
 
 void TestDemoAcademyEndToEnd::cleanup()
 {
-    m_view.reset();
+    QVERIFY(testsupport::waitForRequestsToEnd());
     m_holder.reset();
     testsupport::resetClientState();
 }
@@ -123,35 +117,26 @@ void TestDemoAcademyEndToEnd::cleanupTestCase()
     m_academy.stop();
 }
 
-void TestDemoAcademyEndToEnd::signInThroughTheView(const QString &role)
+void TestDemoAcademyEndToEnd::studentAndAdministratorSignInThroughTheApp()
 {
-    m_view = std::make_unique<LoginView>(m_holder.get());
-    m_view->onLoginSuccess = [this] { ++m_successes; };
-    m_view->resize(640, 900);
-    m_view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
-    auto *email = m_view->findChild<QLineEdit *>("login_email_field");
-    auto *password = m_view->findChild<QLineEdit *>("login_password_field");
-    QVERIFY(email && password);
-    QTest::keyClicks(email, DemoAcademy::email(role));
-    QTest::keyClicks(password, DemoAcademy::password(role));
-    QTest::mouseClick(m_view->findChild<QWidget *>("login_submit_btn"), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(m_successes, 1, 30000);
-    QVERIFY(m_holder->currentUser());
-}
+    AppJourney app(m_academy.baseUrl());
+    QVERIFY(app.start());
 
-void TestDemoAcademyEndToEnd::studentSignsInThroughTheViewAndSeesTheirCatalogue()
-{
-    signInThroughTheView("student");
-    const auto user = m_holder->currentUser();
-    QCOMPARE(user->email(), DemoAcademy::email("student"));
-    QCOMPARE(user->role(), "student");
-    QCOMPARE(user->name(), "Layla Nasser");
-    QVERIFY(!user->token().isEmpty());
-    QCOMPARE(ApiService::sessionToken().value_or(QString()), user->token());
+    // The student signs in from the sidebar; the session is the academy's student.
+    QVERIFY(app.signIn(QStringLiteral("student")));
+    QVERIFY(app.waitFor(QStringLiteral("academy_home_view")));
+    QVERIFY2(AppJourney::describe(app.find(QStringLiteral("sidebar_persona_card"))).contains("Layla Nasser"),
+        qPrintable(AppJourney::describe(app.find(QStringLiteral("sidebar_persona_card")))));
+    const QString token = ApiService::sessionToken().value_or(QString());
+    QVERIFY(!token.isEmpty());
+    const Json me = m_academy.get("/api/user", token).json();
+    const Json &user = me.contains("user") ? me["user"] : me;
+    QCOMPARE(QString::fromStdString(user.value("email", std::string())), DemoAcademy::email("student"));
+    QCOMPARE(QString::fromStdString(user.value("role", std::string())), QStringLiteral("student"));
+    QCOMPARE(QString::fromStdString(user.value("name", std::string())), QStringLiteral("Layla Nasser"));
 
     // The catalogue with the student's enrolments laid over it.
-    ApiService api{user};
+    ApiService api;
     const std::vector<CourseModel> courses = await(api.getEnrolledCourses());
     QCOMPARE(courses.size(), size_t(5));
     const CourseModel *houdini = find(courses, "4");
@@ -171,24 +156,21 @@ void TestDemoAcademyEndToEnd::studentSignsInThroughTheViewAndSeesTheirCatalogue(
     const CourseModel details = await(api.getCourseDetails("4"));
     QCOMPARE(details.categoryEn(), "Visual Effects & Dynamic Simulation");
     const Json wallet = await(api.getWallet());
-    QCOMPARE(wallet["balance"].get<double>(), user->walletBalance());
+    QCOMPARE(wallet["balance"].get<double>(), user.value("wallet_balance", 0.0));
 
     // Signing out ends the session on the server too.
-    const QString token = user->token();
-    await(m_holder->logout());
-    QVERIFY(!m_holder->currentUser());
+    QVERIFY(app.signOut());
+    QVERIFY(!ApiService::sessionToken());
     QTRY_COMPARE_WITH_TIMEOUT(m_academy.get("/api/user", token).status, 401, 30000);
-}
 
-void TestDemoAcademyEndToEnd::administratorSignsInThroughTheView()
-{
-    signInThroughTheView("administrator");
-    const auto admin = m_holder->currentUser();
-    QCOMPARE(admin->role(), "admin");
-    QVERIFY(admin->canAccessAdmin());
-    QVERIFY(!admin->isSuperAdminUser());
+    // The administrator signs in and lands on the console, without the super-administrator's.
+    QVERIFY(app.signIn(QStringLiteral("administrator")));
+    QVERIFY(app.waitFor(QStringLiteral("admin_command_center_view")));
+    QVERIFY(!app.find(QStringLiteral("sidebar_nav_24")));
+    const Json adminRecord = m_academy.get("/api/user", ApiService::sessionToken().value_or(QString())).json();
+    QCOMPARE(QString::fromStdString((adminRecord.contains("user") ? adminRecord["user"] : adminRecord).value("role", std::string())),
+        QStringLiteral("admin"));
 
-    ApiService api{admin};
     const Json overview = await(api.getAdminOverview());
     QVERIFY(overview["stats"]["total_users"].get<int>() >= 9);
     const Json users = await(api.getAdminUsers({.role = "auditor", .search = ""}));

@@ -1,69 +1,63 @@
-// End to end: the enrolment dialog and the course exam against the real demo academy process. The
-// demo student buys the discounted course from the wallet with a coupon (an expired one refused
-// first); then passes a course exam and opens the certificate it issues.
+// End to end: the whole app (as the program starts it) against the real demo academy process,
+// driven with clicks and keys only. The demo student opens the discounted course from the
+// catalogue and enrols from its page through the enrolment dialog, paying from the wallet with a
+// coupon (an expired one refused first): the page follows at once ("Enroll Now" gone, the lessons
+// unlocked) and so does the balance. Then the student opens the course from My Courses, takes its
+// exam from the player's lesson list, passes it and opens the certificate it issues.
 
-#include "core/constants/api_constants.h"
-#include "core/platform/preference_store.h"
+#include "core/localization/app_localizations.h"
 #include "core/platform/url_opener.h"
-#include "presentation/views/catalog/enrollment_dialog.h"
-#include "presentation/views/exams/course_exam_view.h"
-#include "presentation/widgets/official_certificate_card.h"
-#include "presentation/widgets/official_certificate_dialog.h"
-#include "support/api_test_fixture.h"
-#include "support/await.h"
+#include "data/models/json_read.h"
+#include "support/app_journey.h"
 #include "support/demo_academy.h"
+#include "support/requests_under_way.h"
 #include "support/test_main.h"
-#include "support/top_level_widgets.h"
 
-#include <QCoreApplication>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
 
-using testsupport::await;
+using testsupport::AppJourney;
 using testsupport::DemoAcademy;
 
 namespace {
 
-// The option of that key, scrolled to with the page's scroll bar as a reader would: the exam's
-// cards are made as they come into view, and the page grows as they are measured, so each step
-// lets the app take the scroll in before looking again.
-QRadioButton *scrolledToOption(QWidget *page, const QString &name)
+constexpr int kWait = 30000;
+constexpr int discountedCourse = 1; // "Building Autonomous AI Agents": $99.00, the coupon AGENTS30 takes 30 %
+
+// How many of the course page's lessons show a lock, and how many can be played.
+QPair<int, int> lockedAndPlayable(const AppJourney &app)
 {
-    auto *scroll = page->findChild<QScrollArea *>("course_exam_scroll");
-    QScrollBar *bar = scroll->verticalScrollBar();
-    const auto shown = [&]() -> QRadioButton * {
-        auto *option = page->findChild<QRadioButton *>(name);
-        return option && option->isVisible() ? option : nullptr;
-    };
-    bar->setValue(0);
-    QCoreApplication::processEvents();
-    for (;;) {
-        if (QRadioButton *option = shown()) {
-            scroll->ensureWidgetVisible(option);
-            return option;
-        }
-        const int before = bar->value();
-        bar->setValue(before + scroll->viewport()->height() / 2);
-        QCoreApplication::processEvents();
-        // At the end of the page as laid out so far: the cards just made may make it longer.
-        if (bar->value() == before && !QTest::qWaitFor([&] { return shown() || bar->maximum() > before; }, 5000))
-            return nullptr;
+    int locked = 0;
+    int playable = 0;
+    for (QWidget *widget : app.findAll(QStringLiteral("course_detail_lesson_"))) {
+        locked += widget->objectName().endsWith(QStringLiteral("_locked")) ? 1 : 0;
+        playable += widget->objectName().endsWith(QStringLiteral("_play")) ? 1 : 0;
     }
+    return {locked, playable};
 }
 
-Json courseOf(const Json &seed, qint64 id)
+// What the command bar's wallet pill says.
+QString walletPill(const AppJourney &app)
 {
+    QWidget *pill = app.find(QStringLiteral("desktop_command_bar_wallet_pill"));
+    return pill ? pill->accessibleName() : QStringLiteral("<no wallet pill>");
+}
+
+// The seed's right answers of a course's exam: option keys of the exam page.
+QStringList rightOptionKeys(int courseId)
+{
+    QStringList keys;
+    const Json seed = DemoAcademy::seed(); // kept: the loop reads into it
     for (const Json &course : seed["courses"]) {
-        if (course.value("id", 0) == id)
-            return course;
+        if (course.value("id", 0) != courseId)
+            continue;
+        for (const Json &question : course["exam"]["questions"])
+            keys << QStringLiteral("course_exam_option_%1_%2")
+                        .arg(jsonread::textForm(question["id"]))
+                        .arg(question["correct_option_index"].get<int>());
     }
-    return Json::object();
+    return keys;
 }
 
 } // namespace
@@ -73,155 +67,128 @@ class TestEnrollmentExamEndToEnd : public QObject {
 
 private slots:
     void initTestCase();
-    void init();
-    void cleanup();
     void cleanupTestCase();
 
-    void studentBuysTheDiscountedCourseWithTheWalletAndACoupon();
-    void studentPassesACourseExamAndSeesTheCertificate();
+    void studentEnrolsFromTheCoursePageWithTheWalletAndACoupon();
+    void studentPassesTheCourseExamAndSeesTheCertificate();
 
 private:
-    std::shared_ptr<const UserModel> signIn();
-
     DemoAcademy m_academy;
-    DemoAcademy::Session m_session;
+    std::unique_ptr<AppJourney> m_app;
+    DemoAcademy::Session m_session; // the student's own session with the academy, for its records
 };
 
 void TestEnrollmentExamEndToEnd::initTestCase()
 {
+    AppLocalizations::setCurrentLanguage(QStringLiteral("en"));
     QVERIFY2(m_academy.start(), qPrintable(m_academy.output()));
-}
-
-void TestEnrollmentExamEndToEnd::init()
-{
-    ApiConstants::resetForTesting();
-    ApiConstants::setPreferenceStore(std::make_shared<MemoryPreferenceStore>());
-    await(ApiConstants::setRuntimeOverride(m_academy.baseUrl()));
-    testsupport::resetClientState();
-}
-
-void TestEnrollmentExamEndToEnd::cleanup()
-{
-    testsupport::deleteTopLevelWidgets<OfficialCertificateDialog>();
-    testsupport::deleteTopLevelWidgets<EnrollmentDialog>();
-    testsupport::resetClientState();
+    m_session = m_academy.signIn(QStringLiteral("student"));
+    QVERIFY(!m_session.token.isEmpty());
+    m_app = std::make_unique<AppJourney>(m_academy.baseUrl());
+    QVERIFY(m_app->start());
+    QVERIFY(m_app->signIn(QStringLiteral("student")));
 }
 
 void TestEnrollmentExamEndToEnd::cleanupTestCase()
 {
+    m_app.reset();
+    QVERIFY(testsupport::waitForRequestsToEnd());
     m_academy.stop();
 }
 
-std::shared_ptr<const UserModel> TestEnrollmentExamEndToEnd::signIn()
+void TestEnrollmentExamEndToEnd::studentEnrolsFromTheCoursePageWithTheWalletAndACoupon()
 {
-    m_session = m_academy.signIn("student");
-    if (m_session.token.isEmpty())
-        return nullptr;
-    ApiService::setSessionToken(m_session.token);
-    return std::make_shared<const UserModel>(UserModel::fromJson(m_session.user).copyWith(m_session.token));
-}
-
-void TestEnrollmentExamEndToEnd::studentBuysTheDiscountedCourseWithTheWalletAndACoupon()
-{
-    const auto student = signIn();
-    QVERIFY(student);
-    ApiService api(student);
-    const CourseModel course = await(api.getCourseDetails("1"));
-    QCOMPARE(EnrollmentDialog::effectivePrice(course), 99.0);
+    AppJourney &app = *m_app;
     UrlOpener::ScopedHandler noBrowser([](const QUrl &) { return false; });
+    QTRY_VERIFY2_WITH_TIMEOUT(walletPill(app).contains(QStringLiteral("$250.00")), qPrintable(walletPill(app)), kWait);
 
-    QWidget page;
-    page.resize(1000, 800);
-    page.show();
-    bool changed = false;
-    EnrollmentDialog::Request request;
-    request.course = course;
-    request.student = student;
-    request.enrollmentChanged = [&changed] { changed = true; };
-    QPointer<EnrollmentDialog> dialog = EnrollmentDialog::open(&page, request);
-    QVERIFY(dialog);
+    // The course page, before: "Enroll Now" and locked lessons.
+    QVERIFY(app.click(QStringLiteral("sidebar_nav_1")));
+    QVERIFY(app.click(QStringLiteral("course_card_inkwell_%1").arg(discountedCourse)));
+    QVERIFY(app.waitFor(QStringLiteral("course_detail_view")));
+    QVERIFY(app.waitForText(QStringLiteral("course_detail_primary_btn"), QStringLiteral("Enroll Now")));
+    const QPair<int, int> before = lockedAndPlayable(app);
+    QVERIFY2(before.first > 0, qPrintable(AppJourney::describe(app.find(QStringLiteral("course_detail_view")))));
 
-    auto *coupon = dialog->findChild<QLineEdit *>("enroll_coupon_input");
-    auto *apply = dialog->findChild<QPushButton *>("enroll_coupon_apply_btn");
-    coupon->setText("SUMMER15");
-    QTest::mouseClick(apply, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(dialog->state().statusMessage.has_value(), 30000);
-    QCOMPARE(*dialog->state().statusMessage, QString("This coupon has expired."));
-    QCOMPARE(dialog->state().appliedCouponCode, std::nullopt);
+    // The enrolment dialog: an expired coupon is refused, AGENTS30 takes 30 % of $99.00.
+    QVERIFY(app.click(QStringLiteral("course_detail_primary_btn")));
+    QVERIFY(app.waitFor(QStringLiteral("enroll_dialog")));
+    QVERIFY2(app.text("enroll_price_text").contains(QStringLiteral("$99.00 USD")), qPrintable(app.text("enroll_price_text")));
+    QVERIFY(app.type(QStringLiteral("enroll_coupon_input"), QStringLiteral("SUMMER15")));
+    QVERIFY(app.click(QStringLiteral("enroll_coupon_apply_btn")));
+    QVERIFY(app.waitForText(QStringLiteral("enroll_status_banner"), QStringLiteral("This coupon has expired.")));
+    QVERIFY(!app.find(QStringLiteral("enroll_discount_row")));
+    QVERIFY(app.type(QStringLiteral("enroll_coupon_input"), QStringLiteral("agents30")));
+    QVERIFY(app.click(QStringLiteral("enroll_coupon_apply_btn")));
+    QVERIFY(app.waitFor(QStringLiteral("enroll_discount_row")));
+    QVERIFY(app.waitForText(QStringLiteral("enroll_status_banner"), QStringLiteral("Coupon AGENTS30 applied.")));
+    // (Amounts sit in a left-to-right isolate.)
+    QVERIFY2(app.text("enroll_price_text").contains(QStringLiteral("$69.30 USD")), qPrintable(app.text("enroll_price_text")));
+    QVERIFY2(app.text("enroll_discount_text").contains(QStringLiteral("29.70")), qPrintable(app.text("enroll_discount_text")));
 
-    coupon->setText("agents30");
-    QTest::mouseClick(apply, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(dialog->state().appliedCouponCode.has_value(), 30000);
-    QCOMPARE(*dialog->state().appliedCouponCode, QString("AGENTS30"));
-    QCOMPARE(dialog->state().finalPrice, 69.3);
-    QCOMPARE(dialog->state().discountAmount, 29.7);
+    // Paid from the wallet: the dialog goes, the page follows.
+    QVERIFY(app.click(QStringLiteral("enroll_wallet_btn")));
+    QVERIFY(app.waitUntilGone(QStringLiteral("enroll_dialog")));
+    QVERIFY(app.waitFor(QStringLiteral("course_detail_enrolled_notice")));
+    QTRY_VERIFY_WITH_TIMEOUT(app.text("course_detail_primary_btn") != QStringLiteral("Enroll Now") &&
+            app.find(QStringLiteral("course_detail_primary_btn")),
+        kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(lockedAndPlayable(app), qMakePair(0, before.first + before.second), kWait);
 
-    QTest::mouseClick(dialog->findChild<QPushButton *>("enroll_wallet_btn"), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog, 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(changed, 30000);
+    // Back from the course page, the balance shows the payment: 250.00 - 69.30.
+    QVERIFY(app.click(QStringLiteral("course_detail_back_btn")));
+    QVERIFY(app.waitUntilGone(QStringLiteral("course_detail_view")));
+    QTRY_VERIFY2_WITH_TIMEOUT(walletPill(app).contains(QStringLiteral("$180.70")), qPrintable(walletPill(app)), kWait);
 
-    // The academy has the enrolment, the order with its coupon, and the wallet paid for it.
+    // The academy has the enrolment, and the wallet paid for it.
     const Json enrolled = m_academy.get("/api/student/enrolled", m_session.token).json();
     bool found = false;
     for (const Json &entry : enrolled["data"])
-        found = found || jsonread::textForm(entry.value("id", Json())) == "1";
+        found = found || jsonread::textForm(entry.value("id", Json())) == QString::number(discountedCourse);
     QVERIFY2(found, enrolled.dump().c_str());
     const Json wallet = m_academy.get("/api/student/wallet", m_session.token).json();
     QCOMPARE(wallet.value("balance", wallet.value("wallet_balance", Json(0.0))).get<double>(), 180.7);
 }
 
-void TestEnrollmentExamEndToEnd::studentPassesACourseExamAndSeesTheCertificate()
+void TestEnrollmentExamEndToEnd::studentPassesTheCourseExamAndSeesTheCertificate()
 {
-    const auto student = signIn();
-    QVERIFY(student);
-    ApiService api(student);
-    PageContext context;
-    context.user = student;
-    context.course = std::make_shared<const CourseModel>(await(api.getCourseDetails("4")));
-    auto page = std::make_unique<CourseExamView>(context);
-    page->resize(1100, 900);
-    page->show();
-    QTRY_VERIFY_WITH_TIMEOUT(page->state().exam.isReady(), 30000);
-    QVERIFY(!page->state().exam.value().questions().empty());
+    AppJourney &app = *m_app;
+    // My Courses: the new course opens in the player, whose lesson list offers the exam.
+    QVERIFY(app.click(QStringLiteral("sidebar_nav_5")));
+    QVERIFY(app.click(QStringLiteral("course_card_inkwell_%1").arg(discountedCourse)));
+    QVERIFY(app.waitFor(QStringLiteral("secure_player_view")));
+    QVERIFY(app.click(QStringLiteral("player_curriculum_take_exam_btn")));
+    QVERIFY(app.waitFor(QStringLiteral("course_exam_view")));
 
-    // The right answers, from the seed.
-    const Json course = courseOf(DemoAcademy::seed(), 4);
-    QVERIFY(!course["exam"]["questions"].empty());
-    for (const Json &question : course["exam"]["questions"]) {
-        const QString name = QString("course_exam_option_%1_%2")
-                                 .arg(jsonread::textForm(question["id"]))
-                                 .arg(question["correct_option_index"].get<int>());
-        QRadioButton *option = scrolledToOption(page.get(), name);
-        QVERIFY2(option, qPrintable(name));
-        QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(4, option->height() / 2));
+    const QStringList answers = rightOptionKeys(discountedCourse);
+    QVERIFY(!answers.isEmpty());
+    for (const QString &option : answers) {
+        QWidget *radio = app.waitFor(option);
+        QVERIFY2(radio, qPrintable(option));
+        QVERIFY(app.click(radio, QPoint(4, radio->height() / 2)));
     }
-    page->findChild<QLineEdit *>("course_exam_university_input")->setText("Amman Creative Institute");
-    QTest::mouseClick(page->findChild<QPushButton *>("course_exam_submit_btn"), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(page->state().showResult, 30000);
-    QVERIFY2(page->state().result.passed(),
-        qPrintable(QString::number(page->state().answers.size()) + " answers; " + page->state().result.message()));
-    QCOMPARE(page->state().result.scorePercentage(), 100);
-    QVERIFY(page->state().result.certificate().has_value());
-    auto *view = page->findChild<QPushButton *>("exam_result_open_diploma_btn");
-    QVERIFY(view->isVisible());
-    QVERIFY(!page->findChild<QPushButton *>("course_exam_retake_btn")->isVisible());
-    QTest::mouseClick(view, Qt::LeftButton);
-    OfficialCertificateDialog *dialog = nullptr;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *found = qobject_cast<OfficialCertificateDialog *>(widget))
-            dialog = found;
-    }
-    QVERIFY(dialog);
-    QCOMPARE(dialog->card()->certificate().studentName(), QString("Layla Nasser"));
-    QCOMPARE(dialog->card()->certificate().universityOrOrg(), QString("Amman Creative Institute"));
+    QVERIFY(app.type(QStringLiteral("course_exam_university_input"), QStringLiteral("Amman Creative Institute")));
+    QVERIFY(app.click(QStringLiteral("course_exam_submit_btn")));
+    QVERIFY(app.waitFor(QStringLiteral("course_exam_result")));
+    QVERIFY2(app.text("course_exam_score_text").contains(QStringLiteral("100")), qPrintable(app.text("course_exam_score_text")));
+    QVERIFY(app.find(QStringLiteral("exam_result_open_diploma_btn")));
+    QVERIFY(!app.find(QStringLiteral("course_exam_retake_btn")));
+
+    // The certificate: the student's name and the institute typed.
+    QVERIFY(app.click(QStringLiteral("exam_result_open_diploma_btn")));
+    QVERIFY(app.waitFor(QStringLiteral("official_certificate_dialog")));
+    QCOMPARE(app.text("certificate_student_name"), QStringLiteral("Layla Nasser"));
+    QCOMPARE(app.text("certificate_university"), QStringLiteral("Amman Creative Institute"));
+    const QString code = app.text("certificate_code_value");
 
     // The academy lists it among the student's certificates.
     const Json mine = m_academy.get("/api/user/certificates", m_session.token).json();
     bool listed = false;
     for (const Json &certificate : mine["certificates"])
-        listed = listed ||
-            jsonread::textForm(certificate["certificate_code"]) == page->state().result.certificate()->certificateId();
-    QVERIFY(listed);
+        listed = listed || jsonread::textForm(certificate["certificate_code"]) == code;
+    QVERIFY2(listed, qPrintable(code));
+    QVERIFY(app.click(QStringLiteral("certificate_dialog_close_btn")));
+    QVERIFY(app.waitUntilGone(QStringLiteral("official_certificate_dialog")));
 }
 
 ORVANA_TEST(TestEnrollmentExamEndToEnd)

@@ -1,18 +1,12 @@
-// End to end: the home dashboard against the real demo academy process: a guest's recommended
-// and trending sections as the academy flags its courses, a student's interest section, a card
-// opening the course page, and a reload after an administrator flags another course trending.
+// End to end: the whole app (as the program starts it) against the real demo academy process,
+// driven with clicks and keys only. A guest's home page shows the recommended and trending
+// sections as the academy flags its courses; an administrator flags another course trending, and
+// the reload when the demo student signs in brings it in, with the student's interest section, the
+// enrolments on the cards, and a card that opens the course page.
 
-#include "core/constants/api_constants.h"
-#include "core/platform/preference_store.h"
-#include "data/models/json_read.h"
-#include "data/services/api_service.h"
-#include "presentation/pages/page_registry.h"
-#include "presentation/views/catalog/course_detail_view.h"
-#include "presentation/views/home/academy_home_view.h"
-#include "presentation/views/home/home_course_section.h"
-#include "presentation/widgets/course_card.h"
-#include "support/api_test_fixture.h"
-#include "support/await.h"
+#include "core/localization/app_localizations.h"
+#include "presentation/widgets/line_clamp_label.h"
+#include "support/app_journey.h"
 #include "support/demo_academy.h"
 #include "support/requests_under_way.h"
 #include "support/test_main.h"
@@ -21,17 +15,32 @@
 
 #include <memory>
 
-using testsupport::await;
+using testsupport::AppJourney;
 using testsupport::DemoAcademy;
 
 namespace {
 
-QStringList idsOf(const std::vector<CourseModel> &courses)
+constexpr int kWait = 30000;
+
+// The course ids of a home section's cards, in the order shown.
+QStringList cardIds(const AppJourney &app, const QString &section)
 {
+    const QString prefix = QStringLiteral("home_course_inkwell_") + section + QLatin1Char('_');
     QStringList ids;
-    for (const CourseModel &course : courses)
-        ids << course.id();
+    for (QWidget *card : app.findAll(prefix))
+        ids << card->objectName().mid(prefix.size());
     return ids;
+}
+
+// The keys of the home sections on screen, in the page's order.
+QStringList shownSections(const AppJourney &app)
+{
+    QStringList keys;
+    for (const char *key : {"interest", "recommended", "trending"}) {
+        if (app.find(QStringLiteral("home_section_") + QLatin1String(key)))
+            keys << QLatin1String(key);
+    }
+    return keys;
 }
 
 } // namespace
@@ -41,44 +50,32 @@ class TestHomeEndToEnd : public QObject {
 
 private slots:
     void initTestCase();
-    void init();
-    void cleanup();
     void cleanupTestCase();
 
     void guestSeesTheAcademysFlaggedCourses();
-    void studentGetsInterestsAndOpensACourse();
+    void studentGetsInterestsANewTrendingCourseAndOpensACourse();
 
 private:
     // The ids of the academy's catalogue whose flag is set, in catalogue order.
     QStringList flagged(const char *flag);
-    AcademyHomeView *open(PageContext context);
 
     DemoAcademy m_academy;
-    std::unique_ptr<AcademyHomeView> m_page;
+    std::unique_ptr<AppJourney> m_app;
+    QString m_newcomer; // the course the administrator flags trending
 };
 
 void TestHomeEndToEnd::initTestCase()
 {
+    AppLocalizations::setCurrentLanguage(QStringLiteral("en"));
     QVERIFY2(m_academy.start(), qPrintable(m_academy.output()));
-}
-
-void TestHomeEndToEnd::init()
-{
-    ApiConstants::resetForTesting();
-    ApiConstants::setPreferenceStore(std::make_shared<MemoryPreferenceStore>());
-    await(ApiConstants::setRuntimeOverride(m_academy.baseUrl()));
-    testsupport::resetClientState();
-}
-
-void TestHomeEndToEnd::cleanup()
-{
-    m_page.reset();
-    QVERIFY(testsupport::waitForRequestsToEnd()); // the pages' last answers, while the academy runs
-    testsupport::resetClientState();
+    m_app = std::make_unique<AppJourney>(m_academy.baseUrl());
+    QVERIFY(m_app->start());
 }
 
 void TestHomeEndToEnd::cleanupTestCase()
 {
+    m_app.reset();
+    QVERIFY(testsupport::waitForRequestsToEnd());
     m_academy.stop();
 }
 
@@ -93,87 +90,62 @@ QStringList TestHomeEndToEnd::flagged(const char *flag)
     return ids;
 }
 
-AcademyHomeView *TestHomeEndToEnd::open(PageContext context)
-{
-    m_page = std::make_unique<AcademyHomeView>(std::move(context));
-    m_page->resize(1300, 900);
-    m_page->show();
-    return m_page.get();
-}
-
 void TestHomeEndToEnd::guestSeesTheAcademysFlaggedCourses()
 {
     const QStringList recommended = flagged("is_recommended");
     const QStringList trending = flagged("is_trending");
     QVERIFY(!recommended.isEmpty());
     QVERIFY(!trending.isEmpty());
-    PageContext context;
-    AcademyHomeView *page = open(context);
-    QTRY_VERIFY_WITH_TIMEOUT(!page->state().isLoading, 30000);
-    QCOMPARE(idsOf(page->state().recommendedCourses), recommended);
-    QCOMPARE(idsOf(page->state().trendingCourses), trending);
-    QCOMPARE(page->shownSections(), (QStringList{"recommended", "trending"}));
-    QVERIFY(page->findChild<CourseCard *>("home_course_inkwell_trending_" + trending.first()));
+    AppJourney &app = *m_app;
+    QVERIFY(app.waitFor(QStringLiteral("academy_home_view")));
+    QTRY_COMPARE_WITH_TIMEOUT(cardIds(app, QStringLiteral("recommended")), recommended, kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(cardIds(app, QStringLiteral("trending")), trending, kWait);
+    QCOMPARE(shownSections(app), (QStringList{"recommended", "trending"}));
+    QVERIFY(app.find(QStringLiteral("home_sign_in_btn")));
 
-    // An administrator flags another course trending; the gate's next reload brings it in.
+    // An administrator flags another course trending (from elsewhere, while the guest looks on).
     const DemoAcademy::Session admin = m_academy.signIn("administrator");
-    QString newcomer;
     const Json catalogue = m_academy.get("/api/courses").json();
     for (const Json &course : catalogue["data"]) {
         const QString id = QString::number(course["id"].get<qint64>());
         if (!trending.contains(id)) {
-            newcomer = id;
+            m_newcomer = id;
             break;
         }
     }
-    QVERIFY(!newcomer.isEmpty());
+    QVERIFY(!m_newcomer.isEmpty());
     QCOMPARE(
-        m_academy.request("PUT", "/api/admin/courses/" + newcomer + "/toggle-trending", Json::object(), admin.token)
+        m_academy.request("PUT", "/api/admin/courses/" + m_newcomer + "/toggle-trending", Json::object(), admin.token)
             .status,
         200);
-    context.refreshCounter = 1;
-    page->setContext(context);
-    QTRY_VERIFY_WITH_TIMEOUT(page->state().featured.isReady(), 30000);
-    QVERIFY(idsOf(page->state().trendingCourses).contains(newcomer));
-    QVERIFY(page->findChild<CourseCard *>("home_course_inkwell_trending_" + newcomer));
 }
 
-void TestHomeEndToEnd::studentGetsInterestsAndOpensACourse()
+void TestHomeEndToEnd::studentGetsInterestsANewTrendingCourseAndOpensACourse()
 {
-    const DemoAcademy::Session session = m_academy.signIn("student");
-    QVERIFY(!session.token.isEmpty());
-    ApiService::setSessionToken(session.token);
-    PageRegistry pages;
-    pages.add<CourseDetailView>(PageKind::courseDetail);
-    std::vector<std::unique_ptr<QWidget>> opened;
-    QList<int> asked;
-    PageContext context;
-    context.user = std::make_shared<const UserModel>(UserModel::fromJson(session.user).copyWith(session.token));
-    context.pages = &pages;
-    context.openPage = [&opened](QWidget *page) { opened.emplace_back(page); };
-    context.navigate = [&asked](int index) { asked << index; };
-    AcademyHomeView *page = open(context);
-    QTRY_VERIFY_WITH_TIMEOUT(!page->state().isLoading, 30000);
-    const std::vector<CourseModel> &interests = page->state().interestCourses;
-    QVERIFY(!interests.empty());
+    QVERIFY(!m_newcomer.isEmpty());
+    AppJourney &app = *m_app;
+    // The sign-in reloads the course list: the newcomer is trending now.
+    QVERIFY(app.signIn(QStringLiteral("student")));
+    QVERIFY(app.waitFor(QStringLiteral("academy_home_view")));
+    QTRY_VERIFY_WITH_TIMEOUT(cardIds(app, QStringLiteral("trending")).contains(m_newcomer), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!cardIds(app, QStringLiteral("interest")).isEmpty(), kWait);
+    const QStringList interests = cardIds(app, QStringLiteral("interest"));
     QVERIFY(interests.size() <= 4);
-    QCOMPARE(page->shownSections(), (QStringList{"interest", "recommended", "trending"}));
-    QVERIFY(page->findChild<QWidget *>("home_start_watching_btn")->isVisible());
+    QCOMPARE(shownSections(app), (QStringList{"interest", "recommended", "trending"}));
+    QVERIFY(app.find(QStringLiteral("home_start_watching_btn")));
     // The student's enrolments reach the cards.
     bool anyEnrolled = false;
-    for (const CourseModel &course : page->state().recommendedCourses)
-        anyEnrolled = anyEnrolled || course.isEnrolled();
-    for (const CourseModel &course : page->state().trendingCourses)
-        anyEnrolled = anyEnrolled || course.isEnrolled();
+    for (QWidget *card : app.findAll(QStringLiteral("home_course_inkwell_")))
+        anyEnrolled = anyEnrolled || card->findChild<QWidget *>(QStringLiteral("course_card_enrolled_badge"));
     QVERIFY(anyEnrolled);
 
-    const QString first = interests.front().id();
-    auto *card = page->findChild<CourseCard *>("home_course_inkwell_interest_" + first);
+    // The first interest card opens its course page.
+    QWidget *card = app.find(QStringLiteral("home_course_inkwell_interest_") + interests.first());
     QVERIFY(card);
-    QTest::mouseClick(card, Qt::LeftButton);
-    QCOMPARE(opened.size(), std::size_t(1));
-    auto *detail = qobject_cast<CourseDetailView *>(opened.front().get());
-    QVERIFY(detail);
+    const QString title = card->findChild<LineClampLabel *>(QStringLiteral("course_card_title"))->text();
+    QVERIFY(app.click(card));
+    QVERIFY(app.waitFor(QStringLiteral("course_detail_view")));
+    QVERIFY(app.waitForText(QStringLiteral("course_detail_title"), title));
 }
 
 ORVANA_TEST(TestHomeEndToEnd)

@@ -1,36 +1,27 @@
-// End to end: the lesson player page against the real demo academy process. The demo student
-// opens an enrolled lesson; the video plays offscreen through the real video component (the
-// playback check is skipped where GStreamer lacks its plugins); a note is saved, a question posted
-// and a message sent from the side panels; closing the page sends the last progress report, which
-// the academy keeps.
+// End to end: the whole app (as the program starts it) against the real demo academy process with
+// its sample media, driven with clicks and keys only. The demo student opens an enrolled course
+// from My Courses and picks a lesson in the player; the video plays offscreen through the real
+// video component (the playback check is skipped where GStreamer lacks its plugins); a note is
+// saved, a question posted and a message sent from the side panels; closing the player sends the
+// last progress report, which the academy keeps.
 
-#include "core/constants/api_constants.h"
-#include "data/models/json_read.h"
-#include "data/services/api_service_catalogue.h"
-#include "data/services/api_service_lecture.h"
-#include "presentation/views/player/player_chat_panel.h"
-#include "presentation/views/player/player_course_workspace.h"
-#include "presentation/views/player/player_notes_panel.h"
-#include "presentation/views/player/player_qa_panel.h"
-#include "presentation/views/player/secure_player_view.h"
-#include "presentation/widgets/busy_button.h"
-#include "presentation/widgets/text_field.h"
+#include "core/localization/app_localizations.h"
+#include "core/platform/video_component.h"
 #include "presentation/widgets/video_surface_widget.h"
-#include "support/api_test_fixture.h"
-#include "support/await.h"
+#include "support/app_journey.h"
 #include "support/demo_academy.h"
-#include "support/fake_video_component.h"
 #include "support/gstreamer_probe.h"
+#include "support/requests_under_way.h"
 #include "support/sample_media.h"
 #include "support/test_main.h"
 
 #include <QFile>
-#include <QPlainTextEdit>
+#include <QLabel>
 #include <QTest>
-#include <QToolButton>
+
+#include <memory>
 
 using namespace testsupport;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -53,6 +44,16 @@ Json progressRows(const DemoAcademy &academy, qint64 lessonId)
     return rows;
 }
 
+// The text of the first visible label with that key under the widget.
+QString labelText(QWidget *widget, const QString &key)
+{
+    for (QLabel *label : widget->findChildren<QLabel *>(key)) {
+        if (label->isVisible())
+            return label->text();
+    }
+    return QStringLiteral("<no %1>").arg(key);
+}
+
 } // namespace
 
 class PlayerPageEndToEnd : public QObject {
@@ -60,87 +61,93 @@ class PlayerPageEndToEnd : public QObject {
 
 private:
     DemoAcademy m_academy;
+    std::unique_ptr<AppJourney> m_app;
     bool m_canPlay = false;
 
 private slots:
     void initTestCase()
     {
+        AppLocalizations::setCurrentLanguage(QStringLiteral("en"));
         m_canPlay =
             missingGStreamerElements(playbackElements()).isEmpty() && QFile::exists(sampleMediaPath("lesson.mp4"));
         QVERIFY2(m_academy.start({}, sampleMediaPath({})), qPrintable(m_academy.output()));
-        await(ApiConstants::setRuntimeOverride(m_academy.baseUrl()));
+        m_app = std::make_unique<AppJourney>(m_academy.baseUrl());
+        QVERIFY(m_app->start());
+        QVERIFY(m_app->signIn(QStringLiteral("student")));
     }
-    void cleanupTestCase() { m_academy.stop(); }
+    void cleanupTestCase()
+    {
+        m_app.reset();
+        QVERIFY(waitForRequestsToEnd());
+        m_academy.stop();
+    }
 
     void studentWatchesAndUsesThePanels()
     {
-        const DemoAcademy::Session session = m_academy.signIn("student");
-        QVERIFY(!session.token.isEmpty());
-        const auto student =
-            std::make_shared<const UserModel>(UserModel::fromJson(session.user).copyWith(session.token));
-        ApiService api(student);
-        const CourseModel enrolled = await(api.getCourseDetails("4"));
-        std::optional<LessonModel> lesson;
-        for (const LessonModel &entry : enrolled.lessons()) {
-            if (entry.id() == "4003")
-                lesson = entry;
-        }
-        QVERIFY(lesson);
-
-        PageContext context;
-        context.user = student;
-        context.course = std::make_shared<const CourseModel>(enrolled);
-        context.lesson = std::make_shared<const LessonModel>(*lesson);
-        LearningPlayerViewModel::Options options;
-        if (!m_canPlay)
-            options.videoFactory = FakeVideoComponent::factory();
-        auto page = std::make_unique<SecurePlayerView>(context, options);
-        page->resize(1200, 720);
-        page->show();
-        LearningPlayerViewModel *model = page->viewModel();
-        QTRY_VERIFY_WITH_TIMEOUT(model->errorMessage() || (model->controller() && !model->isLoading()), waitMs);
-        QVERIFY2(!model->errorMessage(), qPrintable(model->errorMessage().value_or(QString())));
+        AppJourney &app = *m_app;
+        // My Courses: the enrolled course opens in the player; the lesson is picked from its list.
+        QVERIFY(app.click(QStringLiteral("sidebar_nav_5")));
+        QVERIFY(app.click(QStringLiteral("course_card_inkwell_4")));
+        QVERIFY(app.waitFor(QStringLiteral("secure_player_view")));
+        QVERIFY(app.click(QStringLiteral("player_tab_lectures")));
+        QVERIFY(app.click(QStringLiteral("player_lesson_row_4003")));
+        QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("player_lesson_row_4003"))
+                                     ->accessibleDescription()
+                                     .startsWith(QStringLiteral("Currently playing")),
+            waitMs);
         if (m_canPlay) {
-            QTRY_VERIFY_WITH_TIMEOUT(model->controller()->state().position > 0ms, waitMs);
-            QTRY_VERIFY_WITH_TIMEOUT(page->videoSurface()->framesReceived() > 0, waitMs);
+            auto *surface = app.waitFor<VideoSurfaceWidget>(QStringLiteral("player_video_surface"));
+            QVERIFY(surface);
+            QTRY_VERIFY_WITH_TIMEOUT(surface->framesReceived() > 0, waitMs);
+            QVERIFY2(!app.find(QStringLiteral("player_stream_error_overlay")),
+                qPrintable(app.text("player_stream_error_message")));
         } else {
             qInfo("GStreamer cannot play here: the playback part is left out");
         }
-        // The side panels' data arrives once.
-        QTRY_VERIFY_WITH_TIMEOUT(!model->discussions().empty() && !model->isWorkspaceLoading(), waitMs);
 
         // A note, saved by the academy (the local copy is replaced by the academy's).
-        PlayerNotesPanel *notes = page->workspace()->notesPanel();
-        page->workspace()->setCurrentTab(PlayerCourseWorkspace::NotesTab);
-        notes->input()->setPlainText("Fracture starts here.");
-        QTest::mouseClick(notes->saveButton(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!model->notes().empty() && !model->notes().front().id().startsWith("note_"), waitMs);
-        QCOMPARE(model->notes().front().noteText(), QString("Fracture starts here."));
+        QVERIFY(app.click(QStringLiteral("player_tab_notes")));
+        QVERIFY(app.type(QStringLiteral("player_note_input"), QStringLiteral("Fracture starts here.")));
+        QVERIFY(app.click(QStringLiteral("player_note_save_btn")));
+        const auto savedNote = [&app] {
+            for (QWidget *card : app.findAll(QStringLiteral("player_note_card_"))) {
+                if (!card->objectName().startsWith(QStringLiteral("player_note_card_note_")) &&
+                    labelText(card, QStringLiteral("player_note_text")) == QStringLiteral("Fracture starts here."))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(savedNote(), waitMs);
 
-        // A question.
-        const size_t questionsBefore = model->discussions().size();
-        PlayerQaPanel *qa = page->workspace()->qaPanel();
-        page->workspace()->setCurrentTab(PlayerCourseWorkspace::QaTab);
-        qa->titleInput()->setText("Why so many pieces?");
-        qa->detailsInput()->setPlainText("The wall breaks into hundreds.");
-        QTest::mouseClick(qa->postButton(), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(model->discussions().size(), questionsBefore + 1, waitMs);
-        QCOMPARE(model->discussions().front().title(), QString("Why so many pieces?"));
-        QCOMPARE(await(api.getLectureDiscussions("4")).size(), questionsBefore + 1);
+        // A question, the first of the course's list, which the academy keeps.
+        QVERIFY(app.click(QStringLiteral("player_tab_qa")));
+        QVERIFY(app.waitUntilGone(QStringLiteral("player_qa_loading")));
+        const QString cards = QStringLiteral("player_question_card_");
+        QTRY_VERIFY_WITH_TIMEOUT(!app.findAll(cards).isEmpty(), waitMs); // the side panels' data arrived
+        const qsizetype before = app.findAll(cards).size();
+        QVERIFY(app.type(QStringLiteral("player_qa_title_input"), QStringLiteral("Why so many pieces?")));
+        QVERIFY(app.type(QStringLiteral("player_qa_details_input"), QStringLiteral("The wall breaks into hundreds.")));
+        QVERIFY(app.click(QStringLiteral("player_qa_post_btn")));
+        QTRY_COMPARE_WITH_TIMEOUT(app.findAll(cards).size(), before + 1, waitMs);
+        QCOMPARE(labelText(app.findAll(cards).constFirst(), QStringLiteral("player_question_title")),
+            QStringLiteral("Why so many pieces?"));
+        QCOMPARE(qsizetype(m_academy.get("/api/courses/4/questions").json()["questions"].size()), before + 1);
 
         // A message to the instructor, answered by the academy.
-        const size_t messagesBefore = model->creatorChatEntries().size();
-        PlayerChatPanel *chat = page->workspace()->chatPanel();
-        chat->input()->setText("Is there a next part?");
-        QTest::mouseClick(chat->sendButton(), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(model->creatorChatEntries().size(), messagesBefore + 2, waitMs);
-        QVERIFY(model->creatorChatEntries().back().message.isFromInstructor());
+        QVERIFY(app.click(QStringLiteral("player_tab_chat")));
+        const QString bubbles = QStringLiteral("player_chat_bubble");
+        const qsizetype messages = app.findAll(bubbles).size();
+        QVERIFY(app.type(QStringLiteral("player_chat_input"), QStringLiteral("Is there a next part?")));
+        QVERIFY(app.click(QStringLiteral("player_chat_send_btn")));
+        QTRY_COMPARE_WITH_TIMEOUT(app.findAll(bubbles).size(), messages + 2, waitMs);
+        const QList<QWidget *> shown = app.findAll(bubbles);
+        QCOMPARE(labelText(shown[messages], QStringLiteral("player_chat_text")), QStringLiteral("Is there a next part?"));
+        QCOMPARE(labelText(shown[messages + 1], QStringLiteral("player_chat_sender")), QStringLiteral("Dana Youssef"));
 
         // Closing sends the last progress report; the academy keeps it.
-        QVERIFY(page->close());
+        QVERIFY(app.click(QStringLiteral("player_back_button")));
+        QVERIFY(app.waitUntilGone(QStringLiteral("secure_player_view")));
         QTRY_VERIFY_WITH_TIMEOUT(!progressRows(m_academy, 4003).empty(), waitMs);
-        page.reset();
-        QTRY_COMPARE_WITH_TIMEOUT(LearningPlayerViewModel::reportsUnderWay(), 0, waitMs);
     }
 };
 

@@ -1,58 +1,27 @@
-// End to end: the wallet and the account page against the real demo academy process: an
-// instructor asks for a payout and finds it in the ledger; a student changes the password and
-// signs in with the new one.
+// End to end: the whole app (as the program starts it) against the real demo academy process,
+// driven with clicks and keys only. An instructor switches to the student workspace and opens the
+// wallet; an administrator, whose wallet the accountant credited, asks for a payout there and finds
+// it in the ledger; a student changes the password on the account page, is
+// refused with the old one and signs in with the new one.
 
-#include "core/constants/api_constants.h"
-#include "core/platform/preference_store.h"
-#include "data/services/api_errors.h"
-#include "data/services/api_service_session.h"
-#include "presentation/views/profile/account_view.h"
-#include "presentation/views/wallet/wallet_payout_dialog.h"
-#include "presentation/views/wallet/wallet_view.h"
-#include "support/api_test_fixture.h"
-#include "support/await.h"
+#include "core/localization/app_localizations.h"
+#include "support/app_journey.h"
 #include "support/demo_academy.h"
-#include "support/shown_notice.h"
+#include "support/requests_under_way.h"
 #include "support/test_main.h"
 
-#include <QAbstractButton>
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPointer>
 #include <QTest>
 
 #include <memory>
 
-using testsupport::await;
+using testsupport::AppJourney;
 using testsupport::DemoAcademy;
-
-namespace {
-
-std::shared_ptr<const UserModel> signedIn(DemoAcademy &academy, const QString &role)
-{
-    const DemoAcademy::Session session = academy.signIn(role);
-    if (session.token.isEmpty())
-        return nullptr;
-    return std::make_shared<const UserModel>(UserModel::fromJson(session.user).copyWith(session.token));
-}
-
-void click(QWidget *root, const char *key)
-{
-    auto *button = root->findChild<QAbstractButton *>(key);
-    QVERIFY2(button && button->isVisible(), key);
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-} // namespace
 
 class TestWalletAccountEndToEnd : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void init();
-    void cleanup();
     void cleanupTestCase();
 
     void instructorRequestsAPayoutAndSeesItInTheLedger();
@@ -60,101 +29,122 @@ private slots:
 
 private:
     DemoAcademy m_academy;
-    std::unique_ptr<QWidget> m_page;
+    std::unique_ptr<AppJourney> m_app;
 };
 
 void TestWalletAccountEndToEnd::initTestCase()
 {
+    AppLocalizations::setCurrentLanguage(QStringLiteral("en"));
     QVERIFY2(m_academy.start(), qPrintable(m_academy.output()));
-}
-
-void TestWalletAccountEndToEnd::init()
-{
-    ApiConstants::resetForTesting();
-    ApiConstants::setPreferenceStore(std::make_shared<MemoryPreferenceStore>());
-    await(ApiConstants::setRuntimeOverride(m_academy.baseUrl()));
-    testsupport::resetClientState();
-}
-
-void TestWalletAccountEndToEnd::cleanup()
-{
-    m_page.reset();
-    testsupport::resetClientState();
+    m_app = std::make_unique<AppJourney>(m_academy.baseUrl());
+    QVERIFY(m_app->start());
 }
 
 void TestWalletAccountEndToEnd::cleanupTestCase()
 {
+    m_app.reset();
+    QVERIFY(testsupport::waitForRequestsToEnd());
     m_academy.stop();
 }
 
 void TestWalletAccountEndToEnd::instructorRequestsAPayoutAndSeesItInTheLedger()
 {
-    const auto instructor = signedIn(m_academy, "instructor");
-    QVERIFY(instructor);
-    PageContext context;
-    context.user = instructor;
-    auto *page = new WalletView(context);
-    m_page.reset(page);
-    page->resize(1000, 1400);
-    page->show();
-    QTRY_VERIFY_WITH_TIMEOUT(page->state().wallet.isReady(), 30000);
-    QCOMPARE(page->state().balance, 1240.5);
-    QCOMPARE(page->state().referralCode, QString("OMAR05"));
-    QCOMPARE(page->findChild<QLabel *>("wallet_balance_text")->text(), QString("$1240.50 USD"));
+    AppJourney &app = *m_app;
+    // An instructor's wallet is the student workspace's page: the sidebar's persona switch leads
+    // there. The switch makes the account a student's on the academy, so the payout request stays
+    // in the studio.
+    QVERIFY(app.signIn(QStringLiteral("instructor")));
+    QVERIFY(app.waitFor(QStringLiteral("creator_studio_view")));
+    QVERIFY(app.click(QStringLiteral("sidebar_persona_btn_student")));
+    QVERIFY(app.waitFor(QStringLiteral("academy_home_view")));
+    QVERIFY(app.click(QStringLiteral("sidebar_nav_8")));
+    QVERIFY(app.waitFor(QStringLiteral("wallet_view")));
+    QVERIFY(app.waitForText(QStringLiteral("wallet_balance_text"), QStringLiteral("$1240.50 USD")));
+    QCOMPARE(app.text("wallet_referral_code_text"), QStringLiteral("CODE: OMAR05"));
+    QVERIFY(!app.find(QStringLiteral("wallet_request_payout_btn")));
+    QVERIFY(app.signOut());
 
-    click(page, "wallet_request_payout_btn");
-    QPointer<WalletPayoutDialog> dialog = page->findChild<WalletPayoutDialog *>();
-    QVERIFY(dialog);
-    QCOMPARE(dialog->findChild<QLineEdit *>("payout_amount_field")->text(), QString("1200"));
-    dialog->findChild<QLineEdit *>("payout_amount_field")->setText("300");
-    dialog->findChild<QComboBox *>("payout_method_dropdown")->setCurrentIndex(1);
-    dialog->findChild<QLineEdit *>("payout_details_field")->setText("omar.payouts@orvana.test");
-    click(dialog, "payout_submit_btn");
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog, 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(
-        testsupport::shownNotice(page), QString("Payout request submitted for admin approval."), 30000);
-    QVERIFY(page->state().wallet.isReady());
+    // The administrator keeps the studio's rights in the student workspace. The accountant has
+    // credited the administrator's wallet meanwhile.
+    const QString accountant = m_academy.signIn(QStringLiteral("accountant")).token;
+    const qint64 administrator = m_academy.signIn(QStringLiteral("administrator")).user["id"].get<qint64>();
+    Json credit = Json::object();
+    credit["type"] = "credit";
+    credit["amount"] = 1240.5;
+    credit["reason"] = "Revenue share";
+    QCOMPARE(m_academy.post(QStringLiteral("/api/accountant/wallets/%1/adjust").arg(administrator), credit, accountant).status, 200);
+    QVERIFY(app.signIn(QStringLiteral("administrator")));
+    QVERIFY(app.waitFor(QStringLiteral("admin_command_center_view")));
+    QVERIFY(app.click(QStringLiteral("desktop_profile_menu_btn")));
+    QVERIFY(app.click(QStringLiteral("desktop_menu_switch_mode_student")));
+    QVERIFY(app.click(QStringLiteral("sidebar_nav_8")));
+    QVERIFY(app.waitFor(QStringLiteral("wallet_view")));
+    QVERIFY(app.waitForText(QStringLiteral("wallet_balance_text"), QStringLiteral("$1240.50 USD")));
 
-    // The new request heads the ledger as an outflow; the balance waits for the accountant.
-    const WalletLedgerRow &first = page->state().transactions->front();
-    QVERIFY2(first.title.startsWith("Payout request #"), qPrintable(first.title));
-    QVERIFY(first.title.contains("PayPal"));
-    QCOMPARE(first.isInflow, false);
-    QCOMPARE(first.amount, -300.0);
-    QCOMPARE(page->findChild<QLabel *>("wallet_ledger_row_0_amount")->text(), QString("-$300.00"));
-    QCOMPARE(page->state().balance, 1240.5);
-    click(page, "wallet_filter_outflow_pill");
-    QCOMPARE(page->filteredTransactions().front().id, first.id);
+    QVERIFY(app.click(QStringLiteral("wallet_request_payout_btn")));
+    QVERIFY(app.waitFor(QStringLiteral("wallet_payout_dialog")));
+    QCOMPARE(app.text("payout_amount_field"), QStringLiteral("1200"));
+    QVERIFY(app.type(QStringLiteral("payout_amount_field"), QStringLiteral("300")));
+    QVERIFY(app.choose(QStringLiteral("payout_method_dropdown"), QStringLiteral("PayPal")));
+    QVERIFY(app.type(QStringLiteral("payout_details_field"), QStringLiteral("nadia.payouts@orvana.test")));
+    QVERIFY(app.click(QStringLiteral("payout_submit_btn")));
+    QVERIFY(app.waitUntilGone(QStringLiteral("wallet_payout_dialog")));
+    QVERIFY(app.waitForText(QStringLiteral("app_notice_text"), QStringLiteral("Payout request submitted for admin approval.")));
+
+    // The new request is in the ledger as an outflow (beside the credit of the same moment); the
+    // balance waits for the accountant.
+    const auto payoutRow = [&app]() -> int {
+        for (int row = 0; app.find(QStringLiteral("wallet_ledger_row_%1").arg(row)); ++row) {
+            if (app.text(QStringLiteral("wallet_ledger_row_%1_amount").arg(row)) == QStringLiteral("-$300.00"))
+                return row;
+        }
+        return -1;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(payoutRow() >= 0, 30000);
+    const QString row = QStringLiteral("wallet_ledger_row_%1").arg(payoutRow());
+    const QString title = app.text(row + "_title");
+    QVERIFY2(title.startsWith("Payout request #"), qPrintable(title));
+    QVERIFY(title.contains("PayPal"));
+    const QString meta = app.text(row + "_meta"); // its id and date
+    QCOMPARE(app.text("wallet_balance_text"), QStringLiteral("$1240.50 USD"));
+    // The outflows alone: it heads them.
+    QVERIFY(app.click(QStringLiteral("wallet_filter_outflow_pill")));
+    QVERIFY(app.waitForText(QStringLiteral("wallet_ledger_row_0_meta"), meta));
+    QVERIFY(!app.find(QStringLiteral("wallet_ledger_row_1")));
 }
 
 void TestWalletAccountEndToEnd::studentChangesThePasswordAndSignsInWithIt()
 {
-    const auto student = signedIn(m_academy, "second student");
-    QVERIFY(student);
+    AppJourney &app = *m_app;
     const QString email = DemoAcademy::email("second student");
     const QString oldPassword = DemoAcademy::password("second student");
-    PageContext context;
-    context.user = student;
-    auto *page = new AccountView(context);
-    m_page.reset(page);
-    page->show();
-    page->findChild<QLineEdit *>("change_pw_current_field")->setText(oldPassword);
-    page->findChild<QLineEdit *>("change_pw_new_field")->setText("a fresh passphrase");
-    page->findChild<QLineEdit *>("change_pw_confirm_field")->setText("a fresh passphrase");
-    click(page, "change_pw_submit_btn");
-    QTRY_VERIFY_WITH_TIMEOUT(!page->state().changingPassword.isRunning(), 30000);
-    QCOMPARE(testsupport::shownNotice(page, "account_password_success_notice"),
-        QString("Password updated. Your other sessions were signed out."));
-    QCOMPARE(page->findChild<QLineEdit *>("change_pw_new_field")->text(), QString());
+    const QString newPassword = QStringLiteral("a fresh passphrase");
+    QVERIFY(app.signOut());
+    QVERIFY(app.signIn(QStringLiteral("second student")));
+    QVERIFY(app.click(QStringLiteral("desktop_profile_menu_btn")));
+    QVERIFY(app.click(QStringLiteral("desktop_menu_account")));
+    QVERIFY(app.waitFor(QStringLiteral("account_view")));
+    QVERIFY(app.type(QStringLiteral("change_pw_current_field"), oldPassword));
+    QVERIFY(app.type(QStringLiteral("change_pw_new_field"), newPassword));
+    QVERIFY(app.type(QStringLiteral("change_pw_confirm_field"), newPassword));
+    QVERIFY(app.click(QStringLiteral("change_pw_submit_btn")));
+    QVERIFY(app.waitForText(QStringLiteral("account_password_success_notice_text"),
+        QStringLiteral("Password updated. Your other sessions were signed out.")));
+    QCOMPARE(app.text("change_pw_new_field"), QString());
 
-    ApiService client;
-    const auto refused = testsupport::awaitError(client.login({.email = email, .password = oldPassword}));
-    QVERIFY(refused);
-    QVERIFY2(testsupport::errorText(refused).contains("Invalid email or password."),
-        qPrintable(testsupport::errorText(refused)));
-    const UserModel user = await(client.login({.email = email, .password = "a fresh passphrase"}));
-    QCOMPARE(user.email(), email);
-    QVERIFY(!user.token().isEmpty());
+    // Signed out, the old password is refused and the new one lets the student in.
+    QVERIFY(app.signOut());
+    QVERIFY(app.click(QStringLiteral("sidebar_sign_in_btn")));
+    QVERIFY(app.type(QStringLiteral("login_email_field"), email));
+    QVERIFY(app.type(QStringLiteral("login_password_field"), oldPassword));
+    QVERIFY(app.click(QStringLiteral("login_submit_btn")));
+    QTRY_VERIFY2_WITH_TIMEOUT(app.text("login_error_text").contains("Invalid email or password."),
+        qPrintable(app.text("login_error_text")), 30000);
+    QVERIFY(app.find(QStringLiteral("auth_dialog")));
+    QVERIFY(app.type(QStringLiteral("login_password_field"), newPassword));
+    QVERIFY(app.click(QStringLiteral("login_submit_btn")));
+    QVERIFY(app.waitUntilGone(QStringLiteral("auth_dialog")));
+    QVERIFY(app.waitFor(QStringLiteral("sidebar_persona_card")));
 }
 
 ORVANA_TEST(TestWalletAccountEndToEnd)

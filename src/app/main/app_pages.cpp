@@ -15,6 +15,7 @@
 #include "presentation/views/mentor/mentor_chat_view.h"
 #include "presentation/views/player/secure_player_view.h"
 #include "presentation/views/profile/account_view.h"
+#include "presentation/views/studio/course_creator_dialog.h"
 #include "presentation/views/studio/creator_studio_view.h"
 #include "presentation/views/studio/instructor_communication_view.h"
 #include "presentation/views/superadmin/super_admin_command_view.h"
@@ -47,6 +48,7 @@ void registerAppPages(PageRegistry &registry)
     registry.add<CourseExamView>(PageKind::courseExam);
     // The dialog the course page's enrol actions open.
     registry.setEnrolmentDialog([](EnrolmentRequest request) { return EnrollmentDialog::run(std::move(request)); });
+    registry.setCourseCreator([](CourseCreatorRequest request) { return CourseCreatorDialog::run(std::move(request)); });
 }
 
 const PageRegistry &appPages()

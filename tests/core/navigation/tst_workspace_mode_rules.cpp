@@ -358,7 +358,7 @@ private slots:
                            "nav_about>3 info, nav_support>4 support_agent");
         const QString student = discovery +
             QStringLiteral(" | cat_student: nav_my_courses>5 play_lesson, nav_assets>6 download_for_offline, "
-                           "nav_wallet>8 account_balance_wallet, nav_account_security>9 manage_accounts");
+                           "nav_mentor>7 forum, nav_wallet>8 account_balance_wallet, nav_account_security>9 manage_accounts");
         QTest::newRow("guest") << "guest" << discovery;
         QTest::newRow("student") << "student" << student;
         QTest::newRow("other text") << "Admin" << student;
@@ -399,7 +399,7 @@ private slots:
     void navigationGlyphsAndIndices()
     {
         // Idle glyphs are the outlined variant of the selected glyph, but for the two items that
-        // name a glyph of their own; every item names a real destination, none the mentor chat.
+        // name a glyph of their own; every item names a real destination.
         for (const QString &mode : allModes) {
             for (const NavigationGroup &group : modeRules::navigationGroupsForMode(mode)) {
                 for (const NavigationItem &item : group.items) {
@@ -411,7 +411,6 @@ private slots:
                     else
                         QCOMPARE(item.idleGlyph, (MaterialGlyph{item.selectedGlyph.name, true}));
                     QCOMPARE(AppDestination::fromIndex(item.navigationIndex).navigationIndex(), item.navigationIndex);
-                    QVERIFY(item.navigationIndex != 7);
                 }
             }
         }

@@ -2,6 +2,8 @@
 // statuses and refusal texts of the studio reads and simple requests, the fallbacks of the two
 // reads that never fail, and the bodies and refusals of the course check, publication and update.
 
+#include "data/models/category_model.h"
+#include "data/models/certification_config_model.h"
 #include "data/models/course_model.h"
 #include "data/models/json_read.h"
 #include "data/services/api_request.h"
@@ -284,6 +286,7 @@ private slots:
         fx.server->on("GET", "/api/categories").reply(200, categories);
         const auto list = await(api.getCategories());
         QCOMPARE(list.size(), size_t(2));
+        QCOMPARE(list[1].id(), std::optional<QString>(QStringLiteral("3")));
         const RecordedRequest &r = fx.server->last();
         QCOMPARE(r.headerNames().contains("authorization"), false);
         QCOMPARE(r.headerNames().contains("x-active-workspace-mode"), false);
@@ -295,17 +298,16 @@ private slots:
         QVERIFY(await(api.getCategories()).empty());
 
         fx.server->on("GET", "/api/courses/certification-config").reply(200, Json{{"min_exam_questions", 5}});
-        QCOMPARE(await(api.getCertificationConfig()).value("min_exam_questions", 0), 5);
+        QCOMPARE(await(api.getCertificationConfig()).minExamQuestions(), std::optional<qint64>(5));
         QVERIFY(!fx.server->last().hasHeader("X-Active-Workspace-Mode"));
         fx.server->on("GET", "/api/courses/certification-config").reply(200, QByteArray("[1]"), "application/json");
-        QCOMPARE(await(api.getCertificationConfig()).value("min_exam_questions", 0), 20);
+        QCOMPARE(await(api.getCertificationConfig()).minimumOrFallback(), 20);
 
         ApiTimeouts::setScale(0.02);
         fx.server->on("GET", "/api/categories").stall();
         QVERIFY(await(api.getCategories()).empty());
         fx.server->close();
-        const Json fallback = await(api.getCertificationConfig());
-        QVERIFY(fallback == (Json{{"success", true}, {"min_exam_questions", 20}}));
+        QCOMPARE(await(api.getCertificationConfig()).minExamQuestions(), std::optional<qint64>(20));
         QVERIFY(await(api.getCategories()).empty());
     }
 

@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 
 #include <chrono>
 #include <memory>
@@ -73,6 +74,7 @@ private slots:
     void throwingCallbackStaysInside();
     void resultOfGivesTheValueOrTheTextToShow_data();
     void resultOfGivesTheValueOrTheTextToShow();
+    void resultWhileAliveIsEmptyOnceTheOwnerIsGone();
     void contextChangesAreTheObjectsThatDiffer();
     void contextClientActsForItsUser();
 };
@@ -113,6 +115,22 @@ void TestPageTask::resultOfGivesTheValueOrTheTextToShow()
         return 7;
     });
     QCOMPARE(shown(called), expected);
+}
+
+void TestPageTask::resultWhileAliveIsEmptyOnceTheOwnerIsGone()
+{
+    Page alive;
+    const std::optional<Result<int>> kept = testsupport::await(resultWhileAlive(&alive, answerAfter(5ms, 7)));
+    QVERIFY(kept && kept->ok());
+    QCOMPARE(kept->value(), 7);
+
+    // The owner goes while the task runs (a controller deleted with its page): the flow learns it
+    // and touches nothing of it.
+    auto gone = std::make_unique<Page>();
+    QTimer::singleShot(5ms, [&gone] { gone.reset(); });
+    const std::optional<Result<int>> dropped = testsupport::await(resultWhileAlive(gone.get(), answerAfter(40ms, 8)));
+    QVERIFY(!gone);
+    QVERIFY(!dropped);
 }
 
 void TestPageTask::loadGoesThroughLoadingToReady()

@@ -74,6 +74,7 @@ private slots:
     void payoutRequestsShowInTheLedgerUntilSettled();
     void studioShowsTheInstructorsCoursesAndResubmits();
     void studioPayoutsAskAtMostTheFreeBalance();
+    void creatorReadsCategoriesAndTheMinimumOfQuestions();
     void passwordChangeEndsTheOtherSessions();
     void lessonMediaNeedAWatchingSessionAndServeRanges();
     void refusesInTheAcademysShapes_data();
@@ -366,6 +367,27 @@ void TestDemoServer::staffOperationsChangeWhatOthersSee()
     const auto csv = m_academy.get("/api/accountant/export-csv?period=all", accountant.token);
     QCOMPARE(csv.status, 200);
     QVERIFY(csv.body.startsWith("reference,date,course,student"));
+}
+
+// The course creator's reads: the categories with their ids, for anyone; the minimum number of
+// exam questions, which an administrator changes and the instructor's course detail repeats at
+// its top level.
+void TestDemoServer::creatorReadsCategoriesAndTheMinimumOfQuestions()
+{
+    const Json categories = m_academy.get("/api/categories").json();
+    QCOMPARE(categories["data"].size(), size_t(8));
+    QCOMPARE(categories["data"][0]["id"].get<int>(), 1);
+    QCOMPARE(text(categories["data"][0]["name"]), QStringLiteral("Artificial Intelligence & Agents"));
+    QCOMPARE(m_academy.get("/api/courses/certification-config").json()["min_exam_questions"].get<int>(), 5);
+
+    const auto admin = m_academy.signIn("administrator");
+    QCOMPARE(m_academy.put("/api/admin/settings", Json{{"settings", {{"min_exam_questions", 12}}}}, admin.token).status,
+        200);
+    QCOMPARE(m_academy.get("/api/courses/certification-config").json()["min_exam_questions"].get<int>(), 12);
+    const auto instructor = m_academy.signIn("instructor");
+    const Json detail = m_academy.get("/api/instructor/courses/7", instructor.token).json();
+    QCOMPARE(detail["min_exam_questions"].get<int>(), 12);
+    QVERIFY(detail["data"].is_object());
 }
 
 void TestDemoServer::consoleReportsTheDataFoldersDriveAndItsHealth()

@@ -30,6 +30,7 @@ std::span<const TextRow> textRows()
             TextRow{u"nav_catalog"_s, u"Courses Catalog"_s, u"دليل الدورات"_s},
             TextRow{u"nav_my_courses"_s, u"My Enrolled Courses"_s, u"دوراتي المسجلة"_s},
             TextRow{u"nav_assets"_s, u"Project Asset Packs"_s, u"حزم ملفات المشاريع"_s},
+            TextRow{u"nav_mentor"_s, u"Mentor Chat & Q&A"_s, u"محادثة المرشد والأسئلة"_s},
             TextRow{u"nav_certs"_s, u"Certifications & Registry"_s, u"الشهادات والسجل"_s},
             TextRow{u"nav_about"_s, u"About VQ Ecosystem"_s, u"عن المنصة والأكاديمية"_s},
             TextRow{u"nav_support"_s, u"Support & Help Desk"_s, u"الدعم ومكتب المساعدة"_s},

@@ -301,6 +301,8 @@ QList<NavigationGroup> navigationGroupsForMode(const QString &mode)
             {
                 item("nav_my_courses", 5, "play_lesson"),
                 item("nav_assets", 6, "download_for_offline"),
+                // The lecture forum and instructor chat: without this entry no user could open it.
+                item("nav_mentor", 7, "forum"),
                 item("nav_wallet", 8, "account_balance_wallet"),
                 item("nav_account_security", 9, "manage_accounts"),
             }},

@@ -70,7 +70,9 @@ class QNetworkAccessManager;
 class QNetworkReply;
 class QUrl;
 
+class CategoryModel;
 class CertificateVerificationResult;
+class CertificationConfigModel;
 class ChatMessageModel;
 class CourseModel;
 class ExamModel;
@@ -299,10 +301,10 @@ public:
     // Progress of an upload: bytes sent so far, total bytes of the file.
     using UploadProgress = std::function<void(qint64 sent, qint64 total)>;
 
-    // The category list (the object elements of "data"); never fails: an empty list.
-    QCoro::Task<std::vector<Json>> getCategories();
-    // The certification settings; never fails: {"success": true, "min_exam_questions": 20}.
-    QCoro::Task<Json> getCertificationConfig();
+    // The category list (one record per object element of "data"); never fails: an empty list.
+    QCoro::Task<std::vector<CategoryModel>> getCategories();
+    // The certification settings; never fails: without an answer, the minimum of 20.
+    QCoro::Task<CertificationConfigModel> getCertificationConfig();
     QCoro::Task<InstructorAnalytics> getInstructorAnalytics();
     QCoro::Task<InstructorStats> getInstructorStats();
     QCoro::Task<InstructorCourseDetail> getInstructorCourseDetail(QString courseId);

@@ -5,6 +5,8 @@
 #include "data/services/api_service_instructor.h"
 #include "data/services/api_request.h"
 
+#include "data/models/category_model.h"
+#include "data/models/certification_config_model.h"
 #include "data/models/chat_message_model.h"
 
 namespace {
@@ -118,10 +120,10 @@ Json courseBody(const ApiService::CourseDraft &draft, Publication kind)
 
 // ----- Reads and simple requests -------------------------------------------------------------
 
-QCoro::Task<std::vector<Json>> ApiService::getCategories()
+QCoro::Task<std::vector<CategoryModel>> ApiService::getCategories()
 {
     const Client client = m_instance;
-    std::vector<Json> categories;
+    std::vector<CategoryModel> categories;
     try {
         ApiRequest request = ApiRequest::get(QStringLiteral("/api/categories"))
                                  .withHeaders(acceptJsonOnly())
@@ -131,8 +133,12 @@ QCoro::Task<std::vector<Json>> ApiService::getCategories()
             const auto body = jsonread::parse(response.utf8());
             if (body && body->is_object()) {
                 const auto data = body->find("data");
-                if (data != body->end() && data->is_array())
-                    categories = objectElements(*data);
+                if (data != body->end() && data->is_array()) {
+                    for (const Json &category : *data) {
+                        if (category.is_object())
+                            categories.push_back(CategoryModel::fromJson(category));
+                    }
+                }
             }
         }
     } catch (...) {
@@ -141,12 +147,10 @@ QCoro::Task<std::vector<Json>> ApiService::getCategories()
     co_return categories;
 }
 
-QCoro::Task<Json> ApiService::getCertificationConfig()
+QCoro::Task<CertificationConfigModel> ApiService::getCertificationConfig()
 {
     const Client client = m_instance;
-    Json fallback = Json::object();
-    fallback["success"] = true;
-    fallback["min_exam_questions"] = 20;
+    const CertificationConfigModel fallback(CertificationConfigModel::fallbackMinimum);
     try {
         ApiRequest request = ApiRequest::get(QStringLiteral("/api/courses/certification-config"))
                                  .withHeaders(acceptJsonOnly())
@@ -155,7 +159,7 @@ QCoro::Task<Json> ApiService::getCertificationConfig()
         if (response.status == 200) {
             const auto body = jsonread::parse(response.utf8());
             if (body && body->is_object())
-                co_return *body;
+                co_return CertificationConfigModel::fromJson(*body);
         }
     } catch (...) {
     }

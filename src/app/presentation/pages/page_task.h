@@ -41,6 +41,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -135,6 +136,23 @@ QCoro::Task<Result<T>> resultOf(QCoro::Task<T> task)
     } catch (...) {
         co_return Result<T>::failure(apiErrorDisplayText(std::current_exception(), lang::isArabic()));
     }
+}
+
+// resultOf() for an object that may go while the task runs (a page's controller or view model):
+// nothing once `owner` is gone, so the flow ends without touching it; else the value or the text.
+//
+//   auto starting = resultWhileAlive(this, proxy->start());
+//   const std::optional<Result<QUrl>> local = co_await std::move(starting);
+//   if (!local) co_return;                                     // the controller is gone
+template <typename T>
+QCoro::Task<std::optional<Result<T>>> resultWhileAlive(QObject *owner, QCoro::Task<T> task)
+{
+    QPointer<QObject> guard(owner);
+    auto running = resultOf(std::move(task));
+    Result<T> result = co_await std::move(running);
+    if (!guard)
+        co_return std::nullopt;
+    co_return std::optional<Result<T>>(std::move(result));
 }
 
 // The outcome of a call that may throw, as resultOf gives a task's.

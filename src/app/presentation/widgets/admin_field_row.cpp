@@ -1,7 +1,8 @@
 #include "presentation/widgets/admin_field_row.h"
 
+#include "presentation/widgets/window_width_watch.h"
+
 #include <QBoxLayout>
-#include <QEvent>
 
 AdminFieldRow::AdminFieldRow(const QList<QWidget *> &fields, QWidget *parent) : QWidget(parent)
 {
@@ -10,7 +11,8 @@ AdminFieldRow::AdminFieldRow(const QList<QWidget *> &fields, QWidget *parent) : 
     m_layout->setSpacing(12);
     for (QWidget *field : fields)
         addField(field);
-    _watchWindow();
+    m_watch = new WindowWidthWatch(this, [this] { _applyWidth(); });
+    _applyWidth();
 }
 
 void AdminFieldRow::addField(QWidget *field)
@@ -24,35 +26,9 @@ void AdminFieldRow::addField(QWidget *field)
     m_layout->addWidget(field, 1, m_narrow ? Qt::Alignment() : Qt::AlignTop);
 }
 
-bool AdminFieldRow::event(QEvent *event)
-{
-    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
-        _watchWindow();
-    return QWidget::event(event);
-}
-
-bool AdminFieldRow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_window && event->type() == QEvent::Resize)
-        _applyWidth();
-    return QWidget::eventFilter(watched, event);
-}
-
-void AdminFieldRow::_watchWindow()
-{
-    QWidget *top = window();
-    if (top != m_window) {
-        if (m_window)
-            m_window->removeEventFilter(this);
-        m_window = top;
-        m_window->installEventFilter(this);
-    }
-    _applyWidth();
-}
-
 void AdminFieldRow::_applyWidth()
 {
-    const bool narrow = m_window && isNarrowWidth(m_window->width());
+    const bool narrow = m_watch->window() && isNarrowWidth(m_watch->window()->width());
     if (narrow == m_narrow && m_layout->direction() == (narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight))
         return;
     m_narrow = narrow;

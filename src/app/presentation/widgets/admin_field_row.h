@@ -7,10 +7,10 @@
 //   auto *row = new AdminFieldRow({nameInput, emailInput}, this);
 
 #include <QList>
-#include <QPointer>
 #include <QWidget>
 
 class QBoxLayout;
+class WindowWidthWatch;
 
 class AdminFieldRow : public QWidget {
     Q_OBJECT
@@ -26,16 +26,11 @@ public:
     // The narrow rule: a window less than 700 wide.
     static bool isNarrowWidth(int windowWidth) { return windowWidth < narrowBelow; }
 
-protected:
-    bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    void _watchWindow();
     void _applyWidth();
 
     QBoxLayout *m_layout = nullptr;
     QList<QWidget *> m_fields;
-    QPointer<QWidget> m_window;
+    WindowWidthWatch *m_watch = nullptr;
     bool m_narrow = false;
 };

@@ -266,7 +266,12 @@ bool QtMainWindow::eventFilter(QObject *watched, QEvent *event)
         // Once the frame this paint belongs to has gone to the screen.
         m_awaitingFirstPaint = false;
         removeEventFilter(this);
-        QTimer::singleShot(0, [] { host::trace("painted"); });
+        // With the number of widgets then: the start-up benchmark builds its styled reference
+        // window with as many.
+        QTimer::singleShot(0, [] {
+            const QByteArray line = "painted (" + QByteArray::number(QApplication::allWidgets().size()) + " widgets)";
+            host::trace(line.constData());
+        });
     }
     if (watched == windowHandle() && m_acceptingDrops) {
         switch (event->type()) {

@@ -9,6 +9,7 @@
 #include "presentation/widgets/inline_banner.h"
 #include "presentation/widgets/notice_host.h"
 #include "support/api_test_fixture.h"
+#include "support/await.h"
 #include "support/test_main.h"
 #include "support/top_level_widgets.h"
 
@@ -89,6 +90,8 @@ private slots:
     void aFailedVerificationKeepsTheOrder();
     void aBrowserThatCannotStartRecordsNoOrder();
     void lockedWhileACallRuns();
+    void runCompletesWithHowTheStudentEnrolled_data();
+    void runCompletesWithHowTheStudentEnrolled();
 
 private:
     EnrollmentDialog *open(CourseModel shown);
@@ -484,6 +487,34 @@ void TestEnrollmentDialog::lockedWhileACallRuns()
     QVERIFY(guard && guard->isVisible());
     QTRY_VERIFY(!guard);
     QCOMPARE(m_fx.server->requestsTo("POST", "/api/checkout").size(), 1);
+}
+
+void TestEnrollmentDialog::runCompletesWithHowTheStudentEnrolled_data()
+{
+    QTest::addColumn<QString>("end"); // "cancel", "wallet", "window gone"
+    QTest::addColumn<int>("outcome");
+    QTest::newRow("cancelled") << "cancel" << int(EnrolmentOutcome::closed);
+    QTest::newRow("paid from the wallet") << "wallet" << int(EnrolmentOutcome::enrolledByWallet);
+    QTest::newRow("the page's window went") << "window gone" << int(EnrolmentOutcome::closed);
+}
+
+// The seam the course page awaits: it completes once the dialog has closed, however it closed.
+void TestEnrollmentDialog::runCompletesWithHowTheStudentEnrolled()
+{
+    QFETCH(QString, end);
+    QFETCH(int, outcome);
+    m_fx.server->on("POST", "/api/checkout").reply(200, ok({{"message", "Enrolled."}}));
+    QCoro::Task<EnrolmentOutcome> running =
+        EnrollmentDialog::run(EnrolmentRequest{m_page.get(), course(149, 99), userWithToken("student-token")});
+    EnrollmentDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = m_page->findChild<EnrollmentDialog *>()));
+    if (end == "cancel")
+        click(dialog, "enroll_cancel_btn");
+    else if (end == "wallet")
+        click(dialog, "enroll_wallet_btn");
+    else
+        m_page.reset();
+    QCOMPARE(int(await(std::move(running), std::chrono::seconds(10))), outcome);
 }
 
 ORVANA_TEST(TestEnrollmentDialog)

@@ -3,6 +3,7 @@
 // changes, verification by id, and the dialog it opens.
 
 #include "core/localization/app_localizations.h"
+#include "data/models/certification_config_model.h"
 #include "presentation/views/exams/exam_and_certification_view.h"
 #include "presentation/widgets/busy_button.h"
 #include "presentation/widgets/button_text.h"

@@ -18,6 +18,7 @@
 #include "presentation/widgets/tag_label.h"
 #include "presentation/widgets/text_label.h"
 #include "presentation/widgets/record_list_model.h"
+#include "presentation/widgets/window_width_watch.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -96,7 +97,8 @@ TeamMailSection::TeamMailSection(QWidget *parent) : QWidget(parent)
     m_relayHost->setText(MailDirectory::defaultRelayHost());
     _applyFaces();
     _apply();
-    _watchWindow();
+    m_watch = new WindowWidthWatch(this, [this] { _applyWidths(); });
+    _applyWidths();
 }
 
 QFrame *TeamMailSection::_card(const QString &key)
@@ -376,35 +378,9 @@ void TeamMailSection::clearRelayKey()
 
 // ----- Width -----------------------------------------------------------------------------------
 
-bool TeamMailSection::event(QEvent *event)
-{
-    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
-        _watchWindow();
-    return QWidget::event(event);
-}
-
-bool TeamMailSection::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Resize && watched == m_window)
-        _applyWidths();
-    return QWidget::eventFilter(watched, event);
-}
-
-void TeamMailSection::_watchWindow()
-{
-    QWidget *top = window();
-    if (top != m_window) {
-        if (m_window)
-            m_window->removeEventFilter(this);
-        m_window = top;
-        m_window->installEventFilter(this);
-    }
-    _applyWidths();
-}
-
 void TeamMailSection::_applyWidths()
 {
-    const bool narrow = m_window && m_window->width() < narrowBelow;
+    const bool narrow = m_watch->window() && m_watch->window()->width() < narrowBelow;
     if (narrow == m_narrow && m_addFields->layout())
         return;
     m_narrow = narrow;

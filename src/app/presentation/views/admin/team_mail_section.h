@@ -33,6 +33,7 @@ class TagLabel;
 class TextLabel;
 template <typename T>
 class RecordListModel;
+class WindowWidthWatch;
 
 struct TeamMailView {
     MailDirectory directory{};
@@ -73,8 +74,6 @@ signals:
     void copyRequested();
 
 protected:
-    bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -85,12 +84,11 @@ private:
     void _buildRelayCard();
     void _apply();
     void _applyFaces();
-    void _watchWindow();
     void _applyWidths();
 
     TeamMailView m_view;
     bool m_narrow = false;
-    QWidget *m_window = nullptr;
+    WindowWidthWatch *m_watch = nullptr;
 
     QLabel *m_serverIcon = nullptr;
     TextLabel *m_serverTitle = nullptr;

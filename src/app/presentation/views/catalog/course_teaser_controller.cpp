@@ -56,7 +56,6 @@ QCoro::Task<void> CourseTeaserController::start(
     if (!CourseTeaserSource::isPlayable(course, previewLesson))
         co_return;
     const quint64 startId = ++m_startId;
-    QPointer<CourseTeaserController> self(this);
     m_loading = true;
     m_active = false;
     m_component.reset();
@@ -87,19 +86,19 @@ QCoro::Task<void> CourseTeaserController::start(
         proxy = ProxyHandle(new VideoStreamBufferProxy(media.value().headers, QUrl(media.value().location)),
             &MediaHandles::releaseProxy);
         m_pendingProxies.append(proxy.get());
-        auto starting = resultOf(proxy->start());
-        const Result<QUrl> local = co_await std::move(starting);
-        if (!self)
+        auto starting = resultWhileAlive(this, proxy->start());
+        const std::optional<Result<QUrl>> local = co_await std::move(starting);
+        if (!local)
             co_return; // the page closed: the proxy goes with this frame
         m_pendingProxies.removeAll(proxy.get());
         if (startId != m_startId)
             co_return;
-        if (!local.ok()) {
+        if (!local->ok()) {
             proxy.reset();
-            _fail(local.error());
+            _fail(local->error());
             co_return;
         }
-        source = VideoSource::network(local.value());
+        source = VideoSource::network(local->value());
         break;
     }
     }
@@ -113,17 +112,17 @@ QCoro::Task<void> CourseTeaserController::start(
     m_pendingComponents.append(video.get());
     const std::chrono::milliseconds limit =
         m_options.initialisationLimit.value_or(ApiTimeouts::scaled(ApiTimeouts::videoInitialisation));
-    auto initialising = resultOf(video->initialize(limit));
-    const Result<void> ready = co_await std::move(initialising);
-    if (!self)
-        co_return;
+    auto initialising = resultWhileAlive(this, video->initialize(limit));
+    const std::optional<Result<void>> ready = co_await std::move(initialising);
+    if (!ready)
+        co_return; // the page closed: what this start made goes with this frame
     m_pendingComponents.removeAll(video.get());
     if (startId != m_startId)
         co_return; // stopped or restarted meanwhile: what this start made goes with it
-    if (!ready.ok()) {
+    if (!ready->ok()) {
         proxy.reset();
         video.reset();
-        _fail(ready.error());
+        _fail(ready->error());
         co_return;
     }
     video->setLooping(true);
