@@ -1,6 +1,7 @@
 #include "media_player_video_component.h"
 
 #include <QAudioDevice>
+#include <QCoreApplication>
 #include <QAudioOutput>
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,9 @@ namespace {
 // Paused on a freshly loaded source, the backend decodes the first picture at once. Should it not
 // (a stream that shows nothing before it plays), the component counts as ready after this wait.
 constexpr std::chrono::milliseconds firstPictureGrace{2000};
+
+// How long a paused pipeline is given to settle before its player goes (see _release).
+constexpr std::chrono::milliseconds pauseSettleTime{60};
 
 // A decoded frame as the app's surfaces take it: converted to an image only when drawn.
 class SinkFrame final : public VideoFrame::Source {
@@ -141,8 +145,13 @@ void MediaPlayerVideoComponent::_pause()
 
 void MediaPlayerVideoComponent::_seekTo(std::chrono::milliseconds position)
 {
-    if (m_player && !state().error)
-        m_player->setPosition(position.count());
+    if (!m_player || state().error)
+        return;
+    m_player->setPosition(position.count());
+    // A segmented stream that has not played yet rests stopped, where the backend shows no
+    // picture: paused at the target, it shows the picture there.
+    if (_isSegmentedStream() && m_player->playbackState() == QMediaPlayer::StoppedState)
+        m_player->pause();
 }
 
 void MediaPlayerVideoComponent::_applyVolume(double volume)
@@ -168,11 +177,26 @@ void MediaPlayerVideoComponent::_release()
     m_sink->disconnect(this);
     if (m_player) {
         m_player->disconnect(this);
-        // Deleted without stop(): stopping seeks the pipeline back to the start, which makes a
-        // stream read its first pieces again just before it goes. Deleting it tears the pipeline
-        // down now: no decoder outlives dispose.
-        delete m_player;
+        // Never stop(): stopping seeks the pipeline back to the start, which makes a stream read
+        // its first pieces again just before it goes. As the player goes it lets go of its video
+        // sink, and a pipeline that is playing then is flushed with a seek to where it stands,
+        // which makes a stream read its current piece again. A playing one is paused and goes a
+        // moment later, with its sink, once the pause has settled; the rest go now.
+        if (m_player->playbackState() == QMediaPlayer::PlayingState) {
+            m_player->pause();
+            QMediaPlayer *player = m_player;
+            player->setParent(QCoreApplication::instance()); // ends with the app at the latest
+            m_sink->setParent(player);
+            if (m_audio)
+                m_audio->setParent(player);
+            m_audio = nullptr;
+            QTimer::singleShot(pauseSettleTime, Qt::PreciseTimer, player, [player] { delete player; });
+        } else {
+            delete m_player;
+            delete m_sink;
+        }
         m_player = nullptr;
+        m_sink = nullptr;
     }
     delete m_audio;
     m_audio = nullptr;
@@ -188,8 +212,11 @@ void MediaPlayerVideoComponent::_onMediaStatus(QMediaPlayer::MediaStatus status)
     case QMediaPlayer::LoadedMedia:
         if (!m_loaded) {
             m_loaded = true;
-            // Paused, the backend decodes the first picture; stopped, it shows nothing.
-            if (m_player->playbackState() == QMediaPlayer::StoppedState)
+            // Paused, the backend decodes the first picture; stopped, it shows nothing. Paused
+            // from here it flushes the pipeline with a seek, and a segmented stream reads the
+            // segments it has just read once more: that one is ready as loaded and shows its first
+            // picture when it plays.
+            if (m_player->playbackState() == QMediaPlayer::StoppedState && !_isSegmentedStream())
                 m_player->pause();
             QTimer::singleShot(firstPictureGrace, Qt::PreciseTimer, this, [this] {
                 if (!isDisposed() && !state().isInitialized && !state().error)
@@ -247,9 +274,15 @@ void MediaPlayerVideoComponent::_becomeReadyIfLoaded()
 {
     if (!m_player || !m_loaded || state().isInitialized || state().error)
         return;
-    if (state().size.isEmpty() && m_player->hasVideo())
+    if (state().size.isEmpty() && m_player->hasVideo() && !_isSegmentedStream())
         return; // wait for the first picture
     _setReady();
+}
+
+bool MediaPlayerVideoComponent::_isSegmentedStream() const
+{
+    return source().kind() == VideoSource::Kind::Network &&
+        source().url().path().endsWith(u".m3u8"_s, Qt::CaseInsensitive);
 }
 
 void MediaPlayerVideoComponent::_setReady()

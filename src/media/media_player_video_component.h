@@ -45,6 +45,7 @@ private:
     void _onFrame(const QVideoFrame &frame);
     void _becomeReadyIfLoaded();
     void _setReady();
+    bool _isSegmentedStream() const; // an HLS playlist
 
     QVideoSink *m_sink = nullptr;
     QMediaPlayer *m_player = nullptr;

@@ -171,10 +171,10 @@ void TestStudentJourney::guestStartsOnTheHomePage()
     QVERIFY(m_app->waitFor(key("home_course_inkwell_recommended_", freeCourse)));
     QVERIFY(m_app->find(QStringLiteral("sidebar_guest_card")));
     const QList<Logged> start = since(0);
-    // One read of the catalogue for the guest's first frame, and one more after the gate's first
-    // reload completed (the pages follow its refresh counter); never one at the same time as another.
-    QVERIFY2(countOf(start, "GET", QStringLiteral("/api/courses")) <= 2, qPrintable(describe(start)));
-    QVERIFY2(overRead(start, 2).isEmpty(), qPrintable(overRead(start, 2) + QLatin1Char('\n') + describe(start)));
+    // One read of the catalogue for the gate and the home page, whose reload after the gate's
+    // (it follows the refresh counter) takes the answer that has just come.
+    QVERIFY2(countOf(start, "GET", QStringLiteral("/api/courses")) == 1, qPrintable(describe(start)));
+    QVERIFY2(overRead(start, 1).isEmpty(), qPrintable(overRead(start, 1) + QLatin1Char('\n') + describe(start)));
     for (const Logged &request : start)
         QVERIFY2(request.token.isEmpty(), qPrintable(describe(start))); // a guest's start carries no token
 }
@@ -242,7 +242,7 @@ void TestStudentJourney::studentEnrolsInTheFreeCourse()
     QVERIFY2(countOf(enrolment, "GET", key("/api/courses/", freeCourse)) >= 1, qPrintable(describe(enrolment)));
     QVERIFY2(countOf(enrolment, "GET", QStringLiteral("/api/courses")) >= 1, qPrintable(describe(enrolment)));
     QVERIFY2(countOf(enrolment, "GET", QStringLiteral("/api/user")) == 1, qPrintable(describe(enrolment)));
-    QVERIFY2(overRead(enrolment, 2).isEmpty(), qPrintable(overRead(enrolment, 2) + QLatin1Char('\n') + describe(enrolment)));
+    QVERIFY2(overRead(enrolment, 1).isEmpty(), qPrintable(overRead(enrolment, 1) + QLatin1Char('\n') + describe(enrolment)));
 }
 
 void TestStudentJourney::studentPaysFromTheWalletWithACoupon()
@@ -287,7 +287,8 @@ void TestStudentJourney::studentPaysFromTheWalletWithACoupon()
 
     const QList<Logged> payment = since(mark);
     QCOMPARE(countOf(payment, "POST", QStringLiteral("/api/checkout")), 1);
-    QVERIFY2(overRead(payment, 2).isEmpty(), qPrintable(overRead(payment, 2) + QLatin1Char('\n') + describe(payment)));
+    // The gate, the home page and the catalogue reload together: one read of each data set.
+    QVERIFY2(overRead(payment, 1).isEmpty(), qPrintable(overRead(payment, 1) + QLatin1Char('\n') + describe(payment)));
 }
 
 void TestStudentJourney::studentWatchesAnMp4AndAnHlsLesson()
@@ -353,12 +354,16 @@ void TestStudentJourney::closingThePlayerFetchesNothing()
     const qsizetype mark = m_academy.requestLog().size();
     QVERIFY(m_app->click(QStringLiteral("player_sidebar_close_btn")));
     QTRY_VERIFY(!page);
-    // The last progress report goes; the stream is not read again.
+    // The last progress report goes; the stream is not read again (a segment the playing stream
+    // was reading ahead as it closed may still arrive, but none it had read already).
     QTRY_VERIFY_WITH_TIMEOUT(
         countOf(m_academy.requestLog().mid(mark), "POST", QStringLiteral("/api/student/progress")) == 1, 30000);
     const QList<Logged> closing = since(mark);
-    for (const Logged &request : closing)
-        QVERIFY2(!request.path.startsWith(QStringLiteral("/api/video/")), qPrintable(describe(closing)));
+    const QList<Logged> before = m_academy.requestLog().mid(0, mark);
+    for (const Logged &request : closing) {
+        if (request.path.startsWith(QStringLiteral("/api/video/")))
+            QVERIFY2(countOf(before, request.method, request.path) == 0, qPrintable(describe(closing)));
+    }
 }
 
 void TestStudentJourney::studentPassesTheExamAndSavesTheCertificate()
@@ -389,9 +394,14 @@ void TestStudentJourney::studentPassesTheExamAndSavesTheCertificate()
     // Back to the catalogue: the exam, then the player.
     QVERIFY(m_app->click(QStringLiteral("course_exam_back_btn")));
     QVERIFY(m_app->waitUntilGone(QStringLiteral("course_exam_view")));
+    const qsizetype closing = m_academy.requestLog().size();
     QVERIFY(m_app->click(QStringLiteral("player_sidebar_close_btn")));
     QVERIFY(m_app->waitUntilGone(QStringLiteral("secure_player_view")));
     QVERIFY(m_app->waitFor(key("course_card_inkwell_", paidCourse)));
+    // The closed player's last report is its last request: once, before anything else goes on.
+    const QList<Logged> closed = since(closing);
+    QVERIFY2(countOf(closed, "POST", QStringLiteral("/api/student/progress")) == 1, qPrintable(describe(closed)));
+    QVERIFY(LearningPlayerViewModel::reportsUnderWay() == 0);
 }
 
 void TestStudentJourney::switchingToArabicReadsNothing()
@@ -421,7 +431,8 @@ void TestStudentJourney::signOutSendsTheOldTokenOnlyWithTheSignOut()
         }
         QVERIFY2(request.token.isEmpty(), qPrintable(describe(signOut)));
     }
-    QVERIFY2(overRead(signOut, 2).isEmpty(), qPrintable(overRead(signOut, 2) + QLatin1Char('\n') + describe(signOut)));
+    // The pages reload for the guest together with the gate's course list: one read.
+    QVERIFY2(overRead(signOut, 1).isEmpty(), qPrintable(overRead(signOut, 1) + QLatin1Char('\n') + describe(signOut)));
 }
 
 ORVANA_TEST(TestStudentJourney)

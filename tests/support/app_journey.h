@@ -11,7 +11,7 @@
 //   QVERIFY(app.start());
 //   QVERIFY(app.signIn("student"));                         // the sidebar's sign-in, typed
 //   QVERIFY(app.click("sidebar_nav_1"));                    // waits until shown and enabled
-//   QVERIFY(app.click("course_card_inkwell_4"));
+//   QVERIFY(app.click("course_card_inkwell_1"));              // a course the student lacks
 //   QVERIFY(app.waitForText("course_detail_primary_btn", "Enroll Now"));
 //   QVERIFY(app.scrollToFind("studio_payout_row_3_status", "studio_payout_history_card"));
 //

@@ -255,7 +255,9 @@ RootNavigationGate::RootNavigationGate(std::function<AuthViewModel &()> sessionH
             delete page;
     };
 
-    // Before the first build, so that the first request precedes the session holder.
+    // Before the first build, so that the first request precedes the session holder; in the
+    // guest's mode, as the pages built next ask (they share its answer).
+    writeActiveWorkspaceMode(_resolveWorkspaceMode(nullptr));
     _loadInitialCourses();
     _build();
     _applyState();
@@ -687,6 +689,9 @@ void RootNavigationGate::_signOut()
     AuthViewModel *session = _session();
     if (!session)
         return;
+    // The holder forgets the user and the token before it tells the server: the pages reload for
+    // the guest as it tells them, and the course list is read again with them, at once (one read
+    // for all of them, without a token), not once more after the server's answer.
     trackAction(this, m_signingOut, session->logout(), [this](const Result<void> &) {
         // A sign-in that completed meanwhile keeps its landing and its pages.
         if (_currentUser())
@@ -694,9 +699,10 @@ void RootNavigationGate::_signOut()
         m_state.workspaceModeOverride.reset();
         m_state.selectedIndex = 0;
         m_state.visitedSlots = {0};
-        _applyState(); // writes the guest's mode before the guest's course list is read
-        _loadInitialCourses();
+        _applyState();
     });
+    if (!_currentUser())
+        _loadInitialCourses(); // the guest's mode is written: the holder's news rebuilt the gate
 }
 
 // ----- Workspace mode -----------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include <QAudioOutput>
 #include <QFile>
 #include <QImage>
+#include <QMediaPlayer>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -147,15 +148,20 @@ void MultimediaVideoComponentTest::playsAndShowsFrames()
     QVERIFY2(!error, error ? qPrintable(error->message()) : "");
     QVERIFY(video.state().isInitialized);
     QVERIFY(!video.findChild<QAudioOutput *>()); // the test machine has no sound device
-    QCOMPARE(video.state().size, size);
+    if (kind != "hls")
+        QCOMPARE(video.state().size, size);
     QVERIFY2(qAbs(video.state().duration.count() - durationMs) < 500,
         qPrintable(QString::number(video.state().duration.count())));
     QVERIFY(!video.state().isPlaying);
-    // Initialised, it rests paused on its first picture, which the surface already shows.
-    QTRY_VERIFY_WITH_TIMEOUT(surface.hasFrame(), playWaitMs);
+    // Initialised, it rests paused on its first picture, which the surface already shows; an
+    // HLS stream shows its first picture when it plays (paused before, it would read its first
+    // segments once more).
+    if (kind != "hls")
+        QTRY_VERIFY_WITH_TIMEOUT(surface.hasFrame(), playWaitMs);
 
     video.play();
     QTRY_VERIFY_WITH_TIMEOUT(video.state().position > 0ms && surface.framesReceived() > 2, playWaitMs);
+    QCOMPARE(video.state().size, size);
     QVERIFY(video.state().isPlaying);
     QVERIFY(!video.state().error);
     QVERIFY(showsPicture(surface.grab().toImage()));
@@ -164,9 +170,18 @@ void MultimediaVideoComponentTest::playsAndShowsFrames()
         QCOMPARE(video.state().playbackSpeed, 2.0);
     }
 
-    if (kind == "hls") {
+    if (kind == "hls")
         QVERIFY(!m_server->requestsTo("GET", "/hls/index.m3u8").isEmpty());
-        QVERIFY(!m_server->requestsTo("GET", "/hls/segment_000.ts").isEmpty());
+    if (kind == "hls" && !loopingFast) {
+        // Each segment is read once: at the start, and as the component goes while it plays.
+        // (Another speed is set with a seek, which reads the current segment again.)
+        QTRY_VERIFY_WITH_TIMEOUT(!m_server->requestsTo("GET", "/hls/segment_001.ts").isEmpty(), playWaitMs);
+        QPointer<QMediaPlayer> player = video.findChild<QMediaPlayer *>();
+        QVERIFY(player);
+        video.dispose();
+        QTRY_VERIFY(!player); // the backend has let go of the stream
+        for (const char *segment : {"/hls/segment_000.ts", "/hls/segment_001.ts"})
+            QCOMPARE(m_server->requestsTo("GET", segment).size(), 1);
     }
     QVERIFY(!log.contains("s3cret"));
 }

@@ -489,6 +489,8 @@ private:
     static QCoro::Task<void> _toggleFlag(Client client, QString courseId, bool trending);
     // The catalogue with the session's enrolments (getCatalogue), through `client`; never null.
     static QCoro::Task<std::shared_ptr<const std::vector<CourseModel>>> _loadCatalogue(Client client);
+    // One load of the catalogue and its enrolment overlay (_loadCatalogue shares it).
+    static QCoro::Task<std::shared_ptr<const std::vector<CourseModel>>> _loadCatalogueOnce(Client client);
 
     // What every request of one upload shares, read once when it begins: the client, the server's
     // base address and the session token (refused without one).

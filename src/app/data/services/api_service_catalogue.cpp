@@ -9,6 +9,9 @@
 #include "data/models/course_list_decoder.h"
 #include "data/models/course_model.h"
 
+#include <QCoreApplication>
+#include <QNetworkRequest>
+
 #include <algorithm>
 #include <cmath>
 #include <coroutine>
@@ -51,6 +54,73 @@ std::optional<std::map<QString, double>> enrolmentOverlay(const Json &answer)
     return overlay;
 }
 
+// ----- Catalogue loads that share one answer ------------------------------------------------
+//
+// The gate, the home page, the catalogue and My Courses load the catalogue with its enrolment
+// overlay at the same moments (a start, a sign-in or sign-out, an enrolment): identical loads (the
+// same address, token and workspace mode, for the same session) that start in one pass of the
+// event loop share one load, the catalogue read, its decoding and the enrolments read together.
+// A load that starts in the pass in which an identical one ended takes that answer: the pages that
+// follow the gate's refresh counter reload as its reload ends, and ask nothing the server has not
+// just answered. A load that starts later asks anew.
+struct SharedCatalogueLoad {
+    bool done = false;
+    std::shared_ptr<const CourseList> list;
+    std::exception_ptr error;
+    std::vector<std::coroutine_handle<>> waiting;
+};
+
+std::map<QByteArray, std::shared_ptr<SharedCatalogueLoad>> &catalogueLoads()
+{
+    static std::map<QByteArray, std::shared_ptr<SharedCatalogueLoad>> loads;
+    return loads;
+}
+
+// Forgets the load at the end of this pass of the event loop (when it is still the one there).
+void forgetCatalogueLoadAfterThisPass(const QByteArray &key, const std::shared_ptr<SharedCatalogueLoad> &load)
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [key, weak = std::weak_ptr<SharedCatalogueLoad>(load)] {
+            auto &loads = catalogueLoads();
+            const auto it = loads.find(key);
+            if (it != loads.end() && it->second == weak.lock())
+                loads.erase(it);
+        },
+        Qt::QueuedConnection);
+}
+
+QCoro::Task<void> runCatalogueLoad(
+    QByteArray key, std::shared_ptr<SharedCatalogueLoad> load, QCoro::Task<std::shared_ptr<const CourseList>> task)
+{
+    try {
+        load->list = co_await std::move(task);
+    } catch (...) {
+        load->error = std::current_exception();
+    }
+    load->done = true;
+    // Loads that start in this pass take this answer; the next pass asks anew.
+    auto &loads = catalogueLoads();
+    loads[key] = load;
+    forgetCatalogueLoadAfterThisPass(key, load);
+    const std::vector<std::coroutine_handle<>> waiting = std::exchange(load->waiting, {});
+    for (const std::coroutine_handle<> awaiting : waiting)
+        awaiting.resume();
+}
+
+struct CatalogueLoadAwaiter {
+    std::shared_ptr<SharedCatalogueLoad> load;
+
+    bool await_ready() const noexcept { return load->done; }
+    void await_suspend(std::coroutine_handle<> awaiting) { load->waiting.push_back(awaiting); }
+    std::shared_ptr<const CourseList> await_resume() const
+    {
+        if (load->error)
+            std::rethrow_exception(load->error);
+        return load->list;
+    }
+};
+
 } // namespace
 
 // ----- Catalogue with enrolment overlay ------------------------------------------------------
@@ -69,6 +139,29 @@ QCoro::Task<std::shared_ptr<const CourseList>> ApiService::getCatalogue()
 }
 
 QCoro::Task<std::shared_ptr<const CourseList>> ApiService::_loadCatalogue(Client client)
+{
+    // Keyed by what the catalogue read sends (address, token, workspace mode) and the session.
+    const QNetworkRequest read = client->networkRequest(ApiRequest::get(QStringLiteral("/api/courses")).withCommonHeaders());
+    QByteArray key = sessionToken().value_or(QString()).toUtf8() + '\n' + read.url().toEncoded();
+    for (const QByteArray &name : read.rawHeaderList())
+        key += '\n' + name.toLower() + ": " + read.rawHeader(name);
+    std::shared_ptr<SharedCatalogueLoad> load;
+    auto &loads = catalogueLoads();
+    if (const auto it = loads.find(key); it != loads.end()) {
+        load = it->second;
+    } else {
+        load = std::make_shared<SharedCatalogueLoad>();
+        loads.emplace(key, load);
+        forgetCatalogueLoadAfterThisPass(key, load);
+        auto loading = _loadCatalogueOnce(std::move(client));
+        auto running = runCatalogueLoad(key, load, std::move(loading));
+        Q_UNUSED(running); // runs on by itself; it catches everything
+    }
+    CatalogueLoadAwaiter answer{load};
+    co_return co_await answer;
+}
+
+QCoro::Task<std::shared_ptr<const CourseList>> ApiService::_loadCatalogueOnce(Client client)
 {
     // The session this load is for. Should another begin while the catalogue is read (a sign-in,
     // a sign-out), the enrolments of neither are asked for: the old one is gone, and the new one

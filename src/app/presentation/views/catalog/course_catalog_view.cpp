@@ -345,6 +345,12 @@ void CourseCatalogView::_openCourseCard(const CourseModel &course)
         openPage(next, PageKind::lessonPlayer);
         return;
     }
-    next.onChanged = whileAlive(this, [](CourseCatalogView *page) { page->_loadCourses(); });
+    // After an enrolment or a sign-in there the course page has the gate reload the course list,
+    // and this page reloads with it (it follows the refresh counter); only a catalogue without a
+    // gate reloads itself, which would read the same lists once more.
+    if (m_context.reloadCourses)
+        next.onChanged = {};
+    else
+        next.onChanged = whileAlive(this, [](CourseCatalogView *page) { page->_loadCourses(); });
     openPage(next, PageKind::courseDetail);
 }
