@@ -83,6 +83,9 @@ QMap<QString, QWidget *> TestCatalogEndToEnd::openCatalogue(const QString &desti
         return cards;
     if (!QTest::qWaitFor([&] { return m_app->findAll(cardPrefix).size() == expected; }, 30000))
         qWarning("%s", qPrintable(AppJourney::describe(m_app->window())));
+    // The page builds its cards again when a reload under way (the sign-in's) hands it the list.
+    if (!testsupport::waitForRequestsToEnd())
+        qWarning("requests still under way");
     for (QWidget *card : m_app->findAll(cardPrefix))
         cards.insert(card->objectName().mid(cardPrefix.size()), card);
     return cards;

@@ -32,6 +32,7 @@
 #include "presentation/views/mentor/mentor_chat_view.h"
 #include "presentation/views/profile/account_view.h"
 #include "presentation/views/studio/creator_studio_view.h"
+#include "presentation/views/superadmin/super_admin_command_view.h"
 #include "presentation/views/support/academy_support_view.h"
 #include "presentation/views/wallet/wallet_view.h"
 #include "presentation/widgets/busy_button.h"
@@ -246,6 +247,16 @@ const std::vector<PageRow> &pageTable()
             {"admin_console_title", inlinePair("Universal Admin Command Center", "مركز القيادة الإدارية الشامل")}, {},
             [](const QString &message, const QString &) -> QString { return "Live telemetry notice: " + message; },
             nullptr, nullptr, 1, {}, "admin_live_telemetry_notice_text", "admin_refresh_live_data_btn"},
+        // The overview's refusal names only its status; the header's button reloads.
+        {"super_admin_console", [](const PageContext &c) { return new SuperAdminCommandView(c); },
+            get("/api/superadmin/overview"), Json{{"emergency_lockdown", false}},
+            {"sa_header_title",
+                inlinePair("SuperAdmin Security & Admins Console", "وحدة تحكم الأمان والمديرين — المدير العام")},
+            {},
+            [](const QString &, const QString &) -> QString {
+                return "Live security overview unavailable: Failed to load SuperAdmin overview (HTTP 422)";
+            },
+            nullptr, nullptr, 1, {}, "sa_overview_banner_text", "sa_refresh_btn"},
         // Stand-ins until their pages are built (each page replaces its row).
         {"auditor_workspace", [](const PageContext &c) { return new AuditorWorkspaceView(c); },
             get("/api/auditor/courses"), Json{{"courses", Json::array()}},

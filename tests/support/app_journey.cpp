@@ -108,9 +108,17 @@ AppJourney::AppJourney(QString baseUrl, QSize size)
 
 AppJourney::~AppJourney()
 {
+    stop();
+}
+
+void AppJourney::stop()
+{
     if (m_engine) {
         m_engine.reset();
         QCoreApplication::processEvents();
+        // A program that ended has no request left: a read of this one must not meet (and hand its
+        // answer to) the next start's.
+        waitForRequestsToEnd();
     }
     ApiConstants::setSidecarFoldersForTesting(std::nullopt);
     ApiConstants::setLoopbackProbeUrlForTesting(std::nullopt);
@@ -119,6 +127,7 @@ AppJourney::~AppJourney()
 
 bool AppJourney::start()
 {
+    stop(); // a program that runs ends first
     // The user's own address setting, read by the start-up's base-address step; no configuration
     // file of the test's folders, and no server probed but the academy.
     ApiConstants::resetForTesting();

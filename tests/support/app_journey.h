@@ -47,6 +47,10 @@ public:
 
     // Starts the app and waits for its first frame on screen.
     bool start();
+    // Ends the app and closes its window, as the user quitting it. The user's settings and secret
+    // store stay: a start() after it is the program started again (a signed-in user's session is
+    // restored from them).
+    void stop();
 
     QWidget *window() const;
     AppRoot *root() const;

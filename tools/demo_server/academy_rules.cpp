@@ -58,6 +58,18 @@ bool isSuspended(const Json &user)
     return user.value("is_suspended", false) == true;
 }
 
+bool isLockdownActive(DemoStore &store)
+{
+    return store.state()["superadmin"].value("emergency_lockdown", false) == true;
+}
+
+bool isLockedOut(DemoStore &store, const Json &user)
+{
+    const QString role = roleOf(user);
+    const bool staff = role == u"admin" || role == u"auditor" || role == u"accountant";
+    return staff && !isSuperAdmin(user) && isLockdownActive(store);
+}
+
 QString userName(DemoStore &store, qint64 userId)
 {
     const Json *user = store.find("users", userId);

@@ -15,6 +15,11 @@ QString roleOf(const Json &user);
 bool isSuperAdmin(const Json &user);
 bool isAdminUser(const Json &user); // role "admin" or "superadmin", or the super-administrator flag
 bool isSuspended(const Json &user);
+// The emergency lockdown: while it is on, administrators, auditors and accountants (not the
+// super-administrator) are refused everything but signing out.
+bool isLockdownActive(DemoStore &store);
+bool isLockedOut(DemoStore &store, const Json &user);
+inline const QString lockdownRefusal = QStringLiteral("Emergency lockdown is active.");
 QString userName(DemoStore &store, qint64 userId); // "" when unknown
 // The user with that e-mail address (any case), or nullptr.
 Json *userByEmail(DemoStore &store, const QString &email);

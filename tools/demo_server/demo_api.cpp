@@ -125,6 +125,8 @@ httpengine::Reply DemoApi::handle(
         call.user = m_store.userForToken(call.token);
         if (access != Access::Public && !call.user)
             refuse(401, u"Unauthenticated."_s);
+        if (call.user && !options.openDuringLockdown && isLockedOut(m_store, *call.user))
+            refuse(403, lockdownRefusal);
         if (!allows(access, call.user)) {
             refuse(403,
                 call.user && isSuspended(*call.user) ? u"This account is suspended."_s

@@ -61,6 +61,7 @@ struct RouteOptions {
     bool multipart = false; // a multipart body (uploads) within the server's upload limit
     bool anyJson = false;   // the body may be any JSON value, not only an object
     bool answersHead = false;
+    bool openDuringLockdown = false; // staff may call it while the emergency lockdown is on (sign-out)
 };
 
 class DemoApi {

@@ -69,6 +69,11 @@ void addSessionRoutes(DemoApi &api)
         Json *user = userByEmail(call.store, email);
         if (!user || !DemoStore::checkPassword(*user, password))
             refuse(401, u"Invalid email or password."_s);
+        if (isLockedOut(call.store, *user))
+            refuse(403, lockdownRefusal);
+        // A suspended administrator may not sign in (suspended learners may, with fewer rights).
+        if (roleOf(*user) == u"admin" && !isSuperAdmin(*user) && isSuspended(*user))
+            refuse(403, u"This account is suspended."_s);
         const QString token = call.store.issueToken(idOf(*user));
         return jsonReply(200, sessionAnswer(*user, token, u"Signed in."_s));
     });
@@ -108,7 +113,7 @@ void addSessionRoutes(DemoApi &api)
         if (!call.token.isEmpty())
             call.store.revokeToken(call.token);
         return jsonReply(200, success({{"message", "Signed out."}}));
-    });
+    }, {.openDuringLockdown = true});
 
     api.route("POST", u"/api/user/switch-role"_s, Access::Learner, [](Call &call) {
         const QString role = requiredText(call.body, "role", 32).toLower();

@@ -11,7 +11,6 @@
 #include "presentation/views/exams/exam_and_certification_view.h"
 #include "presentation/views/player/secure_player_view.h"
 #include "presentation/views/studio/instructor_communication_view.h"
-#include "presentation/views/superadmin/super_admin_command_view.h"
 #include "support/academy_scenario.h"
 #include "support/api_test_fixture.h"
 #include "support/test_main.h"
@@ -175,14 +174,9 @@ void TestStandInPages::consolesLoadWhenTheyStart()
 {
     PageContext context;
     context.user = userWith("1", "t1");
-    auto *superAdmin = show(new SuperAdminCommandView(context));
-    QTRY_COMPARE(count("GET", "/api/superadmin/overview"), 1);
-    delete superAdmin;
     show(new InstructorCommunicationView(context));
     QTRY_COMPARE(count("GET", "/api/chat/conversations"), 1);
     QCOMPARE(count("GET", "/api/instructor/stats"), 1);
-    settle();
-    QCOMPARE(count("GET", "/api/superadmin/overview"), 1);
 }
 
 void TestStandInPages::coursePagesOpenOneAnother()

@@ -69,6 +69,7 @@ private slots:
     void walletEnrolmentAndExamIssueAVerifiableCertificate();
     void sandboxCardPaymentEnrolsAfterVerification();
     void staffOperationsChangeWhatOthersSee();
+    void superAdministratorGovernsAdministratorsAndTheLockdown();
     void consoleReportsTheDataFoldersDriveAndItsHealth();
     void teamMailKeepsItsProtectedMailboxAndNoPassword();
     void payoutRequestsShowInTheLedgerUntilSettled();
@@ -710,6 +711,67 @@ void TestDemoServer::stateSurvivesARestart()
     const QByteArray saved = state.readAll();
     QVERIFY(!saved.contains(student.token.toUtf8()));
     QVERIFY(!saved.contains(DemoAcademy::password("student").toUtf8()));
+}
+
+// The super-administrator appoints an administrator, suspends (sign-in refused), reinstates and
+// demotes (a student now); the lockdown refuses every request and sign-in of the staff (not the
+// super-administrator, not a sign-out) until it is lifted.
+void TestDemoServer::superAdministratorGovernsAdministratorsAndTheLockdown()
+{
+    const auto chief = m_academy.signIn("super-administrator");
+    const Json appointee{{"name", "Rana Adel"}, {"email", "rana@orvana.test"}, {"password", "rana-pass-1"}};
+    const auto created = m_academy.post("/api/superadmin/admins", appointee, chief.token);
+    QCOMPARE(created.status, 201);
+    const qint64 id = created.json()["admin"]["id"].get<qint64>();
+    const auto signInAppointee = [this] {
+        return m_academy.post("/api/login", Json{{"email", "rana@orvana.test"}, {"password", "rana-pass-1"}});
+    };
+    QVERIFY(signInAppointee().json()["user"]["role"] == Json("admin"));
+    const Json overview = m_academy.get("/api/superadmin/overview", chief.token).json();
+    QVERIFY(overview["metrics"]["total_admins"] == Json(2));
+    QVERIFY(overview["emergency_lockdown"] == Json(false));
+
+    const QString toggle = QStringLiteral("/api/superadmin/admins/%1/toggle-suspend").arg(id);
+    QCOMPARE(m_academy.post(toggle, Json::object(), chief.token).status, 200);
+    const auto refused = signInAppointee();
+    QCOMPARE(refused.status, 403);
+    QVERIFY(refused.json()["message"] == Json("This account is suspended."));
+    QCOMPARE(m_academy.post(toggle, Json::object(), chief.token).status, 200);
+    QCOMPARE(signInAppointee().status, 200);
+    QCOMPARE(m_academy.request("DELETE", QStringLiteral("/api/superadmin/admins/%1").arg(id), std::nullopt, chief.token)
+                 .status,
+        200);
+    QVERIFY(signInAppointee().json()["user"]["role"] == Json("student"));
+    // Only the super-administrator governs administrators.
+    const auto admin = m_academy.signIn("administrator");
+    QCOMPARE(m_academy.get("/api/superadmin/overview", admin.token).status, 403);
+
+    // The lockdown.
+    const auto auditor = m_academy.signIn("auditor");
+    const auto accountant = m_academy.signIn("accountant");
+    const auto student = m_academy.signIn("student");
+    QCOMPARE(m_academy.post("/api/superadmin/emergency-lockdown", Json{{"lockdown", true}}, chief.token).status, 200);
+    for (const auto &[path, token] : {std::pair{QStringLiteral("/api/admin/overview"), admin.token},
+             std::pair{QStringLiteral("/api/user"), admin.token},
+             std::pair{QStringLiteral("/api/auditor/courses?status=all"), auditor.token},
+             std::pair{QStringLiteral("/api/accountant/summary?period=all"), accountant.token}}) {
+        const auto answer = m_academy.get(path, token);
+        QCOMPARE(answer.status, 403);
+        QVERIFY(answer.json()["message"] == Json("Emergency lockdown is active."));
+    }
+    for (const char *role : {"administrator", "auditor", "accountant"}) {
+        const auto signIn = m_academy.post("/api/login",
+            Json{{"email", DemoAcademy::email(role).toStdString()}, {"password", DemoAcademy::password(role).toStdString()}});
+        QCOMPARE(signIn.status, 403);
+        QVERIFY(signIn.json()["message"] == Json("Emergency lockdown is active."));
+    }
+    QCOMPARE(m_academy.get("/api/user", student.token).status, 200);
+    QVERIFY(m_academy.get("/api/superadmin/overview", chief.token).json()["emergency_lockdown"] == Json(true));
+    QCOMPARE(m_academy.post("/api/logout", Json::object(), accountant.token).status, 200);
+
+    QCOMPARE(m_academy.post("/api/superadmin/emergency-lockdown", Json{{"lockdown", false}}, chief.token).status, 200);
+    QCOMPARE(m_academy.get("/api/admin/overview", admin.token).status, 200);
+    QVERIFY(!m_academy.signIn("auditor").token.isEmpty());
 }
 
 ORVANA_GUILESS_TEST(TestDemoServer)

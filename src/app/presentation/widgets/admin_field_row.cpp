@@ -26,9 +26,16 @@ void AdminFieldRow::addField(QWidget *field)
     m_layout->addWidget(field, 1, m_narrow ? Qt::Alignment() : Qt::AlignTop);
 }
 
+void AdminFieldRow::setNarrow(bool narrow)
+{
+    m_setNarrow = narrow;
+    _applyWidth();
+}
+
 void AdminFieldRow::_applyWidth()
 {
-    const bool narrow = m_watch->window() && isNarrowWidth(m_watch->window()->width());
+    const bool narrow =
+        m_setNarrow.value_or(m_watch->window() && isNarrowWidth(m_watch->window()->width()));
     if (narrow == m_narrow && m_layout->direction() == (narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight))
         return;
     m_narrow = narrow;

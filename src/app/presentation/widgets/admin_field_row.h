@@ -5,9 +5,14 @@
 // again on every resize of the window, so the row follows it both ways. No fields: an empty row.
 //
 //   auto *row = new AdminFieldRow({nameInput, emailInput}, this);
+//
+// A page with a width rule of its own sets the column itself (from then on the window's width is
+// not read): row->setNarrow(pageIsCompact);
 
 #include <QList>
 #include <QWidget>
+
+#include <optional>
 
 class QBoxLayout;
 class WindowWidthWatch;
@@ -20,6 +25,8 @@ public:
     explicit AdminFieldRow(const QList<QWidget *> &fields = {}, QWidget *parent = nullptr);
 
     void addField(QWidget *field);
+    // The fields in a column (true) or side by side, whatever the window's width from now on.
+    void setNarrow(bool narrow);
     const QList<QWidget *> &fields() const { return m_fields; }
     bool isNarrow() const { return m_narrow; }
 
@@ -33,4 +40,5 @@ private:
     QList<QWidget *> m_fields;
     WindowWidthWatch *m_watch = nullptr;
     bool m_narrow = false;
+    std::optional<bool> m_setNarrow; // set by the caller; else the window's width decides
 };

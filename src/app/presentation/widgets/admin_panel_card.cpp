@@ -5,6 +5,7 @@
 #include "core/theme/material_icons.h"
 #include "presentation/widgets/accessibility.h"
 #include "presentation/widgets/css_font.h"
+#include "presentation/widgets/decorations.h"
 #include "presentation/widgets/text_label.h"
 
 #include <QEvent>
@@ -40,11 +41,7 @@ AdminPanelCard::AdminPanelCard(const QString &key, const QColor &accent, const Q
     auto *header = new QHBoxLayout;
     header->setSpacing(12);
     auto *badge = new QLabel(this);
-    MaterialIcons::setOn(badge, icon, 18, accent);
-    badge->setFixedSize(36, 36);
-    badge->setAlignment(Qt::AlignCenter);
-    badge->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 9px; }")
-                             .arg(AppColors::css(AppColors::withOpacity(accent, 0.14))));
+    setIconTile(badge, icon, 18, 36, accent, AppColors::withOpacity(accent, 0.14), 9);
     accessibility::hideFromScreenReaders(badge);
     header->addWidget(badge, 0, Qt::AlignTop);
 

@@ -16,6 +16,8 @@ ChoiceDialog::ChoiceDialog(const Spec &spec, QWidget *parent) : DialogFrame(pare
     setObjectName(spec.key);
     setDismissOnClickOutside(true);
     setPanelWidth(460);
+    if (spec.borderColor.isValid())
+        setPanelBorder(spec.borderColor, spec.borderWidth);
     const AppTheme &theme = AppTheme::current();
 
     TextLabel *title = addTitleRow(spec.icon, spec.iconColor);

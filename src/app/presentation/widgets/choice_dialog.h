@@ -35,6 +35,8 @@ public:
         QString confirmText{};
         QColor confirmColor{};    // the confirming button's fill
         QColor confirmTextColor = Qt::white;
+        QColor borderColor{};     // invalid: the dialog's hairline border
+        qreal borderWidth = 1;
     };
     using Confirmed = std::function<void(const QString &fieldText)>;
 

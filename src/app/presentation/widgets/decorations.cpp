@@ -36,6 +36,17 @@ QFrame *cardFrame(QWidget *parent, const QString &key)
     return frame;
 }
 
+void setIconTile(QLabel *label, QStringView name, int glyphSize, int tileSize, const QColor &color, const QColor &fill,
+    int radius)
+{
+    MaterialIcons::setOn(label, name, glyphSize, color);
+    label->setFixedSize(tileSize, tileSize);
+    // setOn's style sheet holds the glyph's colour: the tile's keeps it.
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: %3px; }")
+                             .arg(AppColors::css(color), AppColors::css(fill))
+                             .arg(radius));
+}
+
 QVBoxLayout *scrollingPageColumn(QWidget *page)
 {
     auto *outer = new QVBoxLayout(page);

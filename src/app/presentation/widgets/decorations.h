@@ -21,6 +21,11 @@ class QWidget;
 QLabel *decorativeGlyph(QWidget *parent, QStringView name, int size, const QColor &color,
     MaterialIcons::Style style = MaterialIcons::Style::Filled);
 
+// The glyph `name` (`glyphSize`, in `color`) centred on a rounded tile `tileSize` square filled
+// with `fill` (a circle when `radius` is half the tile), shown by `label`.
+void setIconTile(QLabel *label, QStringView name, int glyphSize, int tileSize, const QColor &color, const QColor &fill,
+    int radius);
+
 // A faint line one unit thick: horizontal (across a column) or vertical (between two columns).
 QFrame *hairlineDivider(QWidget *parent, Qt::Orientation orientation = Qt::Horizontal);
 

@@ -15,6 +15,9 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 constexpr int barrierInset = 16; // the least room kept between the panel and the window's sides
 } // namespace
@@ -34,6 +37,17 @@ DialogFrame::DialogFrame(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Fra
     m_column = new QVBoxLayout(m_panel);
     m_column->setContentsMargins(24, 22, 24, 18);
     m_column->setSpacing(14);
+}
+
+void DialogFrame::setPanelBorder(const QColor &color, qreal width)
+{
+    // Style sheets draw whole pixels: a border of 1.5 is drawn 2 wide.
+    const int pixels = std::max(1, int(std::lround(width)));
+    m_panel->setStyleSheet(
+        QStringLiteral("QFrame#dialogPanel { background: %1; border: %2px solid %3; border-radius: 16px; }")
+            .arg(AppColors::css(AppColors::dialogSurface))
+            .arg(pixels)
+            .arg(AppColors::css(color)));
 }
 
 TextLabel *DialogFrame::addTitleRow(const QString &iconName, const QColor &iconColor)

@@ -25,6 +25,8 @@ public:
     void setCoversWindow(bool covers);
     // The panel's width: `width`, or less when the barrier's window is narrower (0: the content's).
     void setPanelWidth(int width);
+    // The panel's border: `color`, `width` wide (the hairline until set).
+    void setPanelBorder(const QColor &color, qreal width);
     // Fits the dialog to its content after the content changed (a barrier keeps covering its window).
     void refit();
 

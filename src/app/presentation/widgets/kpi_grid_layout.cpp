@@ -6,16 +6,28 @@
 #include <algorithm>
 #include <cmath>
 
-KpiGridLayout::Columns KpiGridLayout::columnsFor(int width, int wideColumns)
+KpiGridLayout::Columns KpiGridLayout::Rule::columnsFor(int width) const
 {
-    if (width > 1150)
-        return {std::max(1, wideColumns), 1.65};
-    if (width > 600)
-        return {2, 1.9};
-    return {1, 2.6};
+    for (const Step &step : steps) {
+        if (width > step.above)
+            return {std::max(1, step.count), step.ratio};
+    }
+    return {1, narrowRatio};
 }
 
-KpiGridLayout::KpiGridLayout(int wideColumns, QWidget *parent) : QLayout(parent), m_wideColumns(wideColumns)
+KpiGridLayout::Rule KpiGridLayout::sharedRule(int wideColumns)
+{
+    return {.steps = {{1150, wideColumns, 1.65}, {600, 2, 1.9}}, .narrowRatio = 2.6, .spacing = spacingBothWays};
+}
+
+KpiGridLayout::Columns KpiGridLayout::columnsFor(int width, int wideColumns)
+{
+    return sharedRule(wideColumns).columnsFor(width);
+}
+
+KpiGridLayout::KpiGridLayout(int wideColumns, QWidget *parent) : KpiGridLayout(sharedRule(wideColumns), parent) { }
+
+KpiGridLayout::KpiGridLayout(Rule rule, QWidget *parent) : QLayout(parent), m_rule(std::move(rule))
 {
     setContentsMargins(0, 0, 0, 0);
 }
@@ -88,9 +100,10 @@ int KpiGridLayout::_arrange(const QRect &rect, bool apply) const
     }
     if (shown.isEmpty())
         return 0;
-    const Columns columns = columnsFor(area.width(), m_wideColumns);
+    const Columns columns = m_rule.columnsFor(area.width());
+    const int spacing = m_rule.spacing;
     const qreal tileWidth =
-        std::max<qreal>(0, (area.width() - spacingBothWays * (columns.count - 1)) / qreal(columns.count));
+        std::max<qreal>(0, (area.width() - spacing * (columns.count - 1)) / qreal(columns.count));
     const int tileHeight = int(std::lround(tileWidth / columns.ratio));
     const int rows = int((shown.size() + columns.count - 1) / columns.count);
     if (apply) {
@@ -100,11 +113,11 @@ int KpiGridLayout::_arrange(const QRect &rect, bool apply) const
             const int row = i / columns.count;
             const int column = i % columns.count;
             // Edges rounded from the exact column positions, so the tiles share the width evenly.
-            const int left = area.x() + int(std::lround(column * (tileWidth + spacingBothWays)));
-            const int right = area.x() + int(std::lround(column * (tileWidth + spacingBothWays) + tileWidth));
-            const QRect placed(left, area.y() + row * (tileHeight + spacingBothWays), right - left, tileHeight);
+            const int left = area.x() + int(std::lround(column * (tileWidth + spacing)));
+            const int right = area.x() + int(std::lround(column * (tileWidth + spacing) + tileWidth));
+            const QRect placed(left, area.y() + row * (tileHeight + spacing), right - left, tileHeight);
             shown[i]->setGeometry(QStyle::visualRect(direction, area, placed));
         }
     }
-    return rows * tileHeight + (rows - 1) * spacingBothWays + m.top() + m.bottom();
+    return rows * tileHeight + (rows - 1) * spacing + m.top() + m.bottom();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // KpiGridLayout: key-figure tiles in equal columns chosen by the layout's own width, each tile as
-// high as its width allows at a fixed width-to-height ratio, 16 apart both ways:
+// high as its width allows at a fixed width-to-height ratio, 16 apart both ways (the shared rule):
 //
 //   width above 1150: `wideColumns` columns (the studio 4, the administration console 3), ratio 1.65
 //   above 600:        2 columns, ratio 1.9
@@ -10,9 +10,17 @@
 //
 //   auto *grid = new KpiGridLayout(4, container);
 //   grid->addWidget(new KpiCard(u"studio_kpi_students"_s, container));
+//
+// A page with a rule of its own gives it whole (the super-administrator's figures: 4 columns
+// above 950 at 2.2, 2 above 550 at 2.2, else 1 at 3.2, 14 apart):
+//
+//   auto *grid = new KpiGridLayout(KpiGridLayout::Rule{.steps = {{950, 4, 2.2}, {550, 2, 2.2}},
+//                                                      .narrowRatio = 3.2, .spacing = 14}, container);
 
 #include <QLayout>
 #include <QList>
+
+#include <vector>
 
 class KpiGridLayout : public QLayout {
 public:
@@ -23,13 +31,28 @@ public:
         qreal ratio = 2.6; // tile width / tile height
         bool operator==(const Columns &) const = default;
     };
-    // The columns of the rule above for a width.
+    // A width rule: the first step whose width the layout's width is above, else one column.
+    struct Step {
+        int above = 0;
+        int count = 1;
+        qreal ratio = 1.0;
+    };
+    struct Rule {
+        std::vector<Step> steps; // widest first
+        qreal narrowRatio = 2.6; // the one column's ratio
+        int spacing = spacingBothWays;
+        Columns columnsFor(int width) const;
+    };
+    // The shared rule with `wideColumns` above 1150.
+    static Rule sharedRule(int wideColumns);
+    // The columns of the shared rule for a width.
     static Columns columnsFor(int width, int wideColumns);
 
     explicit KpiGridLayout(int wideColumns, QWidget *parent = nullptr);
+    KpiGridLayout(Rule rule, QWidget *parent = nullptr);
     ~KpiGridLayout() override;
 
-    int wideColumns() const { return m_wideColumns; }
+    const Rule &rule() const { return m_rule; }
 
     void addItem(QLayoutItem *item) override;
     int count() const override;
@@ -47,5 +70,5 @@ private:
     int _arrange(const QRect &rect, bool apply) const;
 
     QList<QLayoutItem *> m_items;
-    int m_wideColumns;
+    Rule m_rule;
 };
