@@ -5,10 +5,12 @@
 //  - lenient records never fail on any value, strict ones only with JsonTypeError (any other
 //    exception escapes and counts as a finding), and the records that write JSON can do so.
 
+#include "data/models/chat_conversation_model.h"
 #include "data/models/chat_message_model.h"
 #include "data/models/course_model.h"
 #include "data/models/exam_model.h"
 #include "data/models/exam_question_model.h"
+#include "data/models/inbox_course_model.h"
 #include "data/models/json_read.h"
 #include "data/models/lecture_note_model.h"
 #include "data/models/lesson_model.h"
@@ -72,6 +74,8 @@ void readRecords(const Json &value)
     LectureNoteModel::fromJson(value);
     QaDiscussionModel::fromJson(value);
     ChatMessageModel::fromJson(value);
+    ChatConversationModel::fromJson(value);
+    InboxCourseModel::listFromStatistics(value);
     strict([&value] { ExamQuestionModel::fromJson(value); });
     strict([&value] { ExamModel::fromJson(value); });
     strict([&value] { VerifiedCertificateModel::fromJson(value); });

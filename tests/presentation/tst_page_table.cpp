@@ -32,11 +32,13 @@
 #include "presentation/views/mentor/mentor_chat_view.h"
 #include "presentation/views/profile/account_view.h"
 #include "presentation/views/studio/creator_studio_view.h"
+#include "presentation/views/studio/instructor_communication_view.h"
 #include "presentation/views/superadmin/super_admin_command_view.h"
 #include "presentation/views/support/academy_support_view.h"
 #include "presentation/views/wallet/wallet_view.h"
 #include "presentation/widgets/busy_button.h"
 #include "presentation/widgets/inline_banner.h"
+#include "presentation/widgets/progress_ring.h"
 #include "presentation/widgets/skeleton_box.h"
 #include "presentation/widgets/text_label.h"
 #include "support/academy_scenario.h"
@@ -284,15 +286,23 @@ const std::vector<PageRow> &pageTable()
             get("/api/courses/1/resources"),
             Json{{"resources", Json::array({Json{{"id", 1}, {"file_name", "a.zip"}, {"can_download", true}}})}},
             {"assets_title", tableText("assets_title")}, {}, {}, "assets_empty"},
+        // Its loads never fail: a refused statistics read leaves the inbox without courses.
+        {"instructor_inbox", [](const PageContext &c) { return new InstructorCommunicationView(c); },
+            get("/api/instructor/stats"), Json{{"data", {{"courses", Json::array({Json{{"id", 1}, {"title", "A"}}})}}}},
+            {"inst_comm_refresh_btn", inlinePair("Refresh", "تحديث")}, {}, {}, "inst_qa_no_courses"},
     };
     return rows;
 }
 
 // ----- What the checks look at ---------------------------------------------------------------------
 
-// The loading view: a placeholder, or a busy button for a form's request.
+// The loading view: a placeholder, a spinner, or a busy button for a form's request.
 bool showsLoading(QWidget *page)
 {
+    for (auto *ring : page->findChildren<ProgressRing *>()) {
+        if (ring->isVisible())
+            return true;
+    }
     for (auto *box : page->findChildren<SkeletonBox *>()) {
         if (box->isVisible())
             return true;

@@ -770,10 +770,13 @@ void addInstructorRoutes(DemoApi &api)
             const Json &messages = conversation.value("messages", Json::array());
             Json item = Json::object();
             item["id"] = idOf(conversation);
+            // A removed account is known by its id only.
             Json participant = Json::object();
             participant["id"] = otherId;
-            participant["name"] = other ? other->value("name", Json("")) : Json("");
-            participant["email"] = other ? other->value("email", Json("")) : Json("");
+            if (other) {
+                participant["name"] = other->value("name", Json(""));
+                participant["email"] = other->value("email", Json(""));
+            }
             item["participant"] = std::move(participant);
             Json courseJson = Json::object();
             courseJson["id"] = course ? idOf(*course) : 0;

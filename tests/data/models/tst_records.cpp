@@ -1,5 +1,8 @@
+#include "data/models/chat_conversation_model.h"
 #include "data/models/chat_message_model.h"
 #include "data/models/exam_model.h"
+#include "data/models/inbox_course_model.h"
+#include "data/models/instructor_stats.h"
 #include "data/models/json_read.h"
 #include "data/models/lecture_note_model.h"
 #include "data/models/project_asset_model.h"
@@ -392,6 +395,102 @@ private slots:
         QCOMPARE(ChatMessageModel::fromJson(Json::object()), ChatMessageModel());
     }
 
+    // ---- the instructor's inbox ----
+
+    void readsConversation_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("idText");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("whole") << R"({"id":7,"participant":{"name":"Mona"},"last_message":"hi"})"
+                               << "7" << "7" << "Mona";
+        QTest::newRow("real id truncated") << R"({"id":7.9,"participant":{"name":"Mona"}})"
+                                           << "7" << "7.9" << "Mona";
+        QTest::newRow("text id cannot open") << R"({"id":"7","participant":{"name":"Mona"}})"
+                                             << "<none>" << "7" << "Mona";
+        QTest::newRow("id out of range") << R"({"id":1e300})"
+                                         << "<none>" << "1e+300" << "Student";
+        QTest::newRow("unsigned beyond range") << R"({"id":18446744073709551615})"
+                                               << "<none>" << "18446744073709551615" << "Student";
+        QTest::newRow("no id") << R"({"participant":{"name":"Mona"}})"
+                               << "<none>" << "" << "Mona";
+        QTest::newRow("null id") << R"({"id":null})"
+                                 << "<none>" << "" << "Student";
+        QTest::newRow("participant without name") << R"({"id":1,"participant":{}})"
+                                                  << "1" << "1" << "Student";
+        QTest::newRow("participant not an object") << R"({"id":1,"participant":"Mona"})"
+                                                   << "1" << "1" << "Student";
+        QTest::newRow("empty name kept") << R"({"id":1,"participant":{"name":""}})"
+                                         << "1" << "1" << "";
+        QTest::newRow("number name as text") << R"({"id":1,"participant":{"name":42}})"
+                                             << "1" << "1" << "42";
+    }
+    void readsConversation()
+    {
+        QFETCH(QString, json);
+        const ChatConversationModel c = ChatConversationModel::fromJson(j(json));
+        QTEST(c.id() ? QString::number(*c.id()) : QStringLiteral("<none>"), "id");
+        QTEST(c.idText(), "idText");
+        QTEST(c.participantName(), "name");
+    }
+
+    void conversationTexts()
+    {
+        QCOMPARE(ChatConversationModel::fromJson(j(R"({"last_message":5})")).lastMessage(), QStringLiteral("5"));
+        QCOMPARE(ChatConversationModel::fromJson(Json::object()), ChatConversationModel());
+        QCOMPARE(ChatConversationModel::fromJson(Json::array()), ChatConversationModel());
+    }
+
+    void readsInboxCourses_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QStringList>("ids");
+        QTest::newRow("objects only") << R"({"data":{"courses":[{"id":1},5,null,{"id":"b"},[]]}})"
+                                      << QStringList{"1", "b"};
+        QTest::newRow("no data") << R"({"courses":[{"id":1}]})" << QStringList{};
+        QTest::newRow("data not an object") << R"({"data":[{"courses":[{"id":1}]}]})" << QStringList{};
+        QTest::newRow("courses not a list") << R"({"data":{"courses":{"id":1}}})" << QStringList{};
+        QTest::newRow("not an object") << R"([1])" << QStringList{};
+        QTest::newRow("course without id") << R"({"data":{"courses":[{"title":"A"}]}})" << QStringList{""};
+        // Figures the studio refuses (a price as text, a count as a boolean) hide no course here.
+        QTest::newRow("figures of other kinds")
+            << R"({"data":{"courses":[{"id":4,"title":"Pyro","price":"49","lessons_count":true}]}})" << QStringList{"4"};
+    }
+    void readsInboxCourses()
+    {
+        QFETCH(QString, json);
+        QStringList ids;
+        for (const InboxCourseModel &course : InboxCourseModel::listFromStatistics(j(json)))
+            ids << course.id();
+        QTEST(ids, "ids");
+        // The statistics record hands the inbox the same courses, whatever the studio makes of them.
+        QStringList fromStatistics;
+        const InstructorStats stats = InstructorStats::fromJson(j(json));
+        for (const InboxCourseModel &course : stats.fields().inboxCourses)
+            fromStatistics << course.id();
+        QTEST(fromStatistics, "ids");
+    }
+
+    void inboxCourseLabels_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("arabic");
+        QTest::newRow("both titles") << R"({"title":"Agents","title_ar":"الوكلاء"})" << "Agents" << "الوكلاء";
+        QTest::newRow("empty Arabic title") << R"({"title":"Agents","title_ar":""})" << "Agents" << "Agents";
+        QTest::newRow("no title") << R"({"id":3})" << "Course" << "دورة";
+        QTest::newRow("Arabic title only") << R"({"title_ar":"الوكلاء"})" << "Course" << "الوكلاء";
+        QTest::newRow("number title") << R"({"title":12})" << "12" << "12";
+    }
+    void inboxCourseLabels()
+    {
+        QFETCH(QString, json);
+        const InboxCourseModel course = InboxCourseModel::fromJson(j(json));
+        QTEST(course.label(false), "english");
+        QTEST(course.label(true), "arabic");
+    }
+
     // ---- resources ----
 
     void readsResource_data()
@@ -490,6 +589,8 @@ private slots:
         const std::vector<std::pair<const char *, std::function<void(const Json &)>>> lenient = {
             {"discussion", [](const Json &d) { QaDiscussionModel::fromJson(d); }},
             {"chat", [](const Json &d) { ChatMessageModel::fromJson(d); }},
+            {"conversation", [](const Json &d) { ChatConversationModel::fromJson(d); }},
+            {"inbox courses", [](const Json &d) { InboxCourseModel::listFromStatistics(d); }},
             {"note", [](const Json &d) { LectureNoteModel::fromJson(d); }},
         };
         const std::vector<std::pair<const char *, std::function<void(const Json &)>>> strict = {
@@ -501,7 +602,8 @@ private slots:
         const QStringList keys = {"id", "title", "course_title", "passing_percentage", "questions", "question_text",
             "options", "options_ar", "points", "score_percentage", "status", "is_verified", "verify_url", "user",
             "answers", "timestamp_seconds", "seconds", "upvotes", "authorName", "is_me", "isFromInstructor",
-            "videoTimestampSeconds", "video_timestamp_label", "file_url", "can_download", "timeCode"};
+            "videoTimestampSeconds", "video_timestamp_label", "file_url", "can_download", "timeCode", "participant", "last_message",
+            "data", "courses", "title_ar"};
         std::string deep(250, '[');
         deep += std::string(250, ']');
         const std::vector<Json> hostile = {Json::parse(deep), Json::parse("1e308"),

@@ -32,8 +32,8 @@ QCoro::Task<Json> asJson(QCoro::Task<std::vector<T>> task)
     const auto items = co_await std::move(task);
     Json list = Json::array();
     for (const auto &item : items) {
-        if constexpr (std::is_same_v<T, Json>)
-            list.push_back(item);
+        if constexpr (std::is_same_v<T, ChatConversationModel>)
+            list.push_back(item.lastMessage().toStdString());
         else
             list.push_back(item.message().toStdString());
     }

@@ -10,7 +10,6 @@
 #include "presentation/views/exams/course_exam_view.h"
 #include "presentation/views/exams/exam_and_certification_view.h"
 #include "presentation/views/player/secure_player_view.h"
-#include "presentation/views/studio/instructor_communication_view.h"
 #include "support/academy_scenario.h"
 #include "support/api_test_fixture.h"
 #include "support/test_main.h"
@@ -54,7 +53,6 @@ private slots:
     void certificationCentreFollowsTheUsersId();
     void auditorWorkspaceLoadsPerTab();
     void accountantWorkspaceLoadsOnceAndMovesBetweenTabs();
-    void consolesLoadWhenTheyStart();
     void coursePagesOpenOneAnother();
 
 private:
@@ -168,15 +166,6 @@ void TestStandInPages::accountantWorkspaceLoadsOnceAndMovesBetweenTabs()
     QCOMPARE(page->state().tab, 1);
     settle();
     QCOMPARE(int(m_fx.server->requests().size()), requests);
-}
-
-void TestStandInPages::consolesLoadWhenTheyStart()
-{
-    PageContext context;
-    context.user = userWith("1", "t1");
-    show(new InstructorCommunicationView(context));
-    QTRY_COMPARE(count("GET", "/api/chat/conversations"), 1);
-    QCOMPARE(count("GET", "/api/instructor/stats"), 1);
 }
 
 void TestStandInPages::coursePagesOpenOneAnother()

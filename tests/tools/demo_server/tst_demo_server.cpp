@@ -75,6 +75,7 @@ private slots:
     void payoutRequestsShowInTheLedgerUntilSettled();
     void studioShowsTheInstructorsCoursesAndResubmits();
     void studioPayoutsAskAtMostTheFreeBalance();
+    void instructorInboxKeepsAnswersAndReplies();
     void creatorReadsCategoriesAndTheMinimumOfQuestions();
     void passwordChangeEndsTheOtherSessions();
     void lessonMediaNeedAWatchingSessionAndServeRanges();
@@ -368,6 +369,52 @@ void TestDemoServer::staffOperationsChangeWhatOthersSee()
     const auto csv = m_academy.get("/api/accountant/export-csv?period=all", accountant.token);
     QCOMPARE(csv.status, 200);
     QVERIFY(csv.body.startsWith("reference,date,course,student"));
+}
+
+void TestDemoServer::instructorInboxKeepsAnswersAndReplies()
+{
+    const auto instructor = m_academy.signIn("instructor");
+    // The conversations the instructor takes part in; a removed student's has no name.
+    const Json conversations = m_academy.get("/api/chat/conversations", instructor.token).json()["data"];
+    QCOMPARE(conversations.size(), size_t(3));
+    const Json &removed = conversations.back();
+    QCOMPARE(removed["id"].get<int>(), 4);
+    QVERIFY(removed["participant"].is_object() && !removed["participant"].contains("name"));
+    QCOMPARE(text(conversations[1]["participant"]["name"]), QString("Karim Saleh"));
+    QCOMPARE(m_academy.get("/api/chat/messages/1", instructor.token).status, 403); // another instructor's
+
+    // An answer to an open question is the instructor's, kept with the question.
+    const auto answered = m_academy.post("/api/questions/4/answers", Json{{"body", "In a vector store."}}, instructor.token);
+    QCOMPARE(answered.status, 201);
+    QCOMPARE(answered.json()["success"].get<bool>(), true);
+    Json question;
+    const Json listed = m_academy.get("/api/courses/1/questions").json();
+    for (const Json &entry : listed["questions"]) {
+        if (entry["id"] == 4)
+            question = entry;
+    }
+    QCOMPARE(question["answers"].size(), size_t(1));
+    QCOMPARE(question["answers"][0]["is_instructor_answer"].get<bool>(), true);
+    QCOMPARE(text(question["answers"][0]["user"]["name"]), QString("Omar Khalil"));
+
+    // A reply is stored in the thread as the instructor's.
+    const auto replied =
+        m_academy.post("/api/chat/messages", Json{{"conversation_id", 3}, {"message", "You're welcome."}}, instructor.token);
+    QCOMPARE(replied.status, 201);
+    QCOMPARE(text(replied.json()["message"]["message"]), QString("You're welcome."));
+    const Json thread = m_academy.get("/api/chat/messages/3", instructor.token).json()["data"];
+    QCOMPARE(text(thread.back()["message"]), QString("You're welcome."));
+    QCOMPARE(thread.back()["is_from_instructor"].get<bool>(), true);
+
+    // A student's message from inside a course reaches the instructor's conversation list.
+    const auto student = m_academy.signIn("student");
+    QCOMPARE(
+        m_academy.post("/api/courses/4/creator-chat", Json{{"message", "One more question."}}, student.token).status, 200);
+    const auto dana = m_academy.signIn("second instructor");
+    const Json danas = m_academy.get("/api/chat/conversations", dana.token).json()["data"];
+    const Json danaThread = m_academy.get("/api/chat/messages/1", dana.token).json()["data"];
+    QCOMPARE(text(danaThread[danaThread.size() - 2]["message"]), QString("One more question."));
+    QCOMPARE(danas[0]["messages_count"].get<int>(), 4);
 }
 
 // The course creator's reads: the categories with their ids, for anyone; the minimum number of

@@ -34,4 +34,11 @@ inline QString isolatedLtr(const QString &text)
     return QChar(0x2066) + text + QChar(0x2069);
 }
 
+// Wraps a run of outside text (a name, a time) so that it takes its direction from its own first
+// strong letter and neither borrows nor lends order to the text around it.
+inline QString isolated(const QString &text)
+{
+    return QChar(0x2068) + text + QChar(0x2069);
+}
+
 } // namespace lang

@@ -33,6 +33,7 @@ InstructorStats InstructorStats::fromJson(const Json &answer)
 {
     using namespace studiojson;
     Fields f;
+    f.inboxCourses = InboxCourseModel::listFromStatistics(answer);
     const Json *data = jsonread::pick(answer, "data");
     if (!data)
         return InstructorStats(std::move(f));

@@ -7,7 +7,11 @@
 // "data" missing or null counts as an empty object; anything else but an object is a shape error.
 // "courses" and "payout_requests" must be lists (their entries that are not objects are skipped);
 // a course with a value of the wrong kind makes the whole list of the wrong kind.
+//
+// The inbox reads the same answer's courses leniently (inboxCourses): it only needs their ids and
+// titles, and a figure of the wrong kind must not hide a course's questions.
 
+#include "data/models/inbox_course_model.h"
 #include "data/models/json_fwd.h"
 #include "data/models/strict_field.h"
 #include "data/models/studio_course_row.h"
@@ -29,6 +33,7 @@ public:
         StrictField<double> grossSales;
         StrictField<double> instructorShareTotal;
         StrictField<double> netEarnings; // the instructor's wallet balance
+        std::vector<InboxCourseModel> inboxCourses; // "courses" read leniently (see above)
         bool operator==(const Fields &) const = default;
     };
 

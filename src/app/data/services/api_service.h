@@ -73,6 +73,7 @@ class QUrl;
 class CategoryModel;
 class CertificateVerificationResult;
 class CertificationConfigModel;
+class ChatConversationModel;
 class ChatMessageModel;
 class CourseModel;
 class ExamModel;
@@ -310,7 +311,8 @@ public:
     QCoro::Task<InstructorCourseDetail> getInstructorCourseDetail(QString courseId);
     QCoro::Task<void> resubmitInstructorCourse(qint64 courseId);
     QCoro::Task<PayoutReceipt> requestPayout(PayoutRequest request);
-    QCoro::Task<std::vector<Json>> getChatConversations();
+    // GET /api/chat/conversations: the object entries of "data" as conversation records.
+    QCoro::Task<std::vector<ChatConversationModel>> getChatConversations();
     QCoro::Task<std::vector<ChatMessageModel>> getConversationMessages(QString conversationId);
     QCoro::Task<ChatMessageModel> sendConversationMessage(qint64 conversationId, QString message);
 

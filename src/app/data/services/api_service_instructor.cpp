@@ -234,7 +234,7 @@ QCoro::Task<PayoutReceipt> ApiService::requestPayout(PayoutRequest payout)
     co_return PayoutReceipt::fromJson(co_await client->requestObject(std::move(request)));
 }
 
-QCoro::Task<std::vector<Json>> ApiService::getChatConversations()
+QCoro::Task<std::vector<ChatConversationModel>> ApiService::getChatConversations()
 {
     const Client client = m_instance;
     ApiRequest request = ApiRequest::get(QStringLiteral("/api/chat/conversations"))
@@ -242,7 +242,12 @@ QCoro::Task<std::vector<Json>> ApiService::getChatConversations()
                              .withTimeout(ApiTimeouts::chatConversations)
                              .refusedAs(messageOr(QStringLiteral("Failed to load conversations.")));
     const ApiResponse response = co_await client->request(std::move(request));
-    co_return objectElements(dataList(response));
+    std::vector<ChatConversationModel> conversations;
+    for (const Json &element : dataList(response)) {
+        if (element.is_object())
+            conversations.push_back(ChatConversationModel::fromJson(element));
+    }
+    co_return conversations;
 }
 
 QCoro::Task<std::vector<ChatMessageModel>> ApiService::getConversationMessages(QString conversationId)

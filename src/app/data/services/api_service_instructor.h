@@ -4,6 +4,7 @@
 // written in api_service_instructor.cpp. A caller of these operations includes this header; it
 // brings the records they return.
 
+#include "data/models/chat_conversation_model.h"
 #include "data/models/chat_message_model.h"
 #include "data/models/instructor_analytics.h"
 #include "data/models/instructor_course_detail.h"

@@ -7,6 +7,8 @@
 #include "presentation/widgets/css_font.h"
 #include "presentation/widgets/discard.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollBar>
@@ -53,11 +55,17 @@ CourseChipRow::CourseChipRow(QString keyPrefix, QWidget *parent)
 
 void CourseChipRow::setCourses(const std::vector<CourseModel> &courses, const QString &selectedId)
 {
-    std::vector<std::pair<QString, QString>> wanted;
-    wanted.reserve(courses.size());
+    std::vector<Chip> chips;
+    chips.reserve(courses.size());
     for (const CourseModel &course : courses)
-        wanted.emplace_back(course.id(), chipLabel(course));
-    if (wanted != m_shown || m_shownArabic != lang::isArabic()) {
+        chips.push_back({course.id(), chipLabel(course)});
+    setChips(chips, selectedId);
+}
+
+void CourseChipRow::setChips(const std::vector<Chip> &wanted, const QString &selectedId)
+{
+    const bool rebuilt = wanted != m_shown || m_shownArabic != lang::isArabic();
+    if (rebuilt) {
         m_shown = wanted;
         m_shownArabic = lang::isArabic();
         while (m_row->count() > 1) {
@@ -76,11 +84,14 @@ void CourseChipRow::setCourses(const std::vector<CourseModel> &courses, const QS
             chip->setStyleSheet(style);
             connect(chip, &QPushButton::clicked, this, [this, chip, id = id] {
                 // The selection is the owner's: the chip shows it again until the owner applies.
-                chip->setChecked(chip->property("selected").toBool());
-                if (!chip->property("selected").toBool())
+                const bool selected = chip->property("selected").toBool();
+                chip->setChecked(selected);
+                if (!selected || m_reportsSelected)
                     emit chosen(id);
             });
             m_row->insertWidget(index++, chip);
+            // Shown now, not after the next event: the row's height below counts the chips.
+            chip->show();
         }
     }
     for (QPushButton *chip : m_strip->findChildren<QPushButton *>()) {
@@ -88,7 +99,25 @@ void CourseChipRow::setCourses(const std::vector<CourseModel> &courses, const QS
         chip->setProperty("selected", selected);
         chip->setChecked(selected);
     }
+    if (rebuilt)
+        _fitChipsNow();
+    else
+        updateGeometry();
+}
+
+void CourseChipRow::_fitChipsNow()
+{
+    // New chips are laid out in the strip as the scroll area last sized it: a row measured before
+    // its chips were there would squeeze them to nothing (no height to click) until the next layout
+    // pass. The strip and the row take the chips' height now. (A hidden row is measured with its
+    // chips when it shows.)
     updateGeometry();
+    if (!isVisible())
+        return;
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(this, &request); // the scroll area sizes the strip to its chips
+    if (QWidget *parent = parentWidget(); parent && parent->layout())
+        parent->layout()->activate(); // and the row gets their height in its column
 }
 
 QPushButton *CourseChipRow::chip(const QString &courseId) const
