@@ -21,7 +21,7 @@ namespace {
 constexpr std::chrono::milliseconds firstPictureGrace{2000};
 
 // How long a paused pipeline is given to settle before its player goes (see _release).
-constexpr std::chrono::milliseconds pauseSettleTime{60};
+constexpr std::chrono::milliseconds pauseSettleTime{300};
 
 // A decoded frame as the app's surfaces take it: converted to an image only when drawn.
 class SinkFrame final : public VideoFrame::Source {

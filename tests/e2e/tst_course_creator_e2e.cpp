@@ -1,8 +1,10 @@
 // End to end: the course creator against the real demo academy process, reached in the whole app
-// (AppJourney: the app as the program starts it) with clicks and keys only: the demo instructor
-// signs in, presses "Create & Upload Course" in the studio, gets the academy's first category and
-// its minimum of exam questions, types the basics, is refused by Continue without a title and then
-// moves on; Cancel returns to the studio without a reload.
+// (AppJourney: the app as the program starts it) with clicks and keys only. The demo instructor
+// presses "Create & Upload Course" in the studio, gets the academy's first category and its minimum
+// of exam questions, types the basics, is refused by Continue without a title and then moves on,
+// through the curriculum to the certificate and exam step, chooses the certificate by keys, adds a
+// question and reaches the preview; Cancel returns to the studio without a reload. Edit on the
+// declined course opens the creator filled with the stored course.
 
 #include "core/localization/app_localizations.h"
 #include "data/services/requests_under_way.h"
@@ -12,11 +14,13 @@
 #include "support/app_journey.h"
 #include "support/demo_academy.h"
 #include "support/requests_under_way.h"
+#include "support/sample_media.h"
 #include "support/test_main.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
 
@@ -38,6 +42,7 @@ private slots:
     void cleanupTestCase();
 
     void instructorOpensTheCreatorFromTheStudio();
+    void instructorEditsTheDeclinedCourse();
 
 private:
     DemoAcademy m_academy;
@@ -45,7 +50,7 @@ private:
 
 void TestCourseCreatorEndToEnd::initTestCase()
 {
-    QVERIFY2(m_academy.start(), qPrintable(m_academy.output()));
+    QVERIFY2(m_academy.start({}, testsupport::sampleMediaDir()), qPrintable(m_academy.output()));
     AppLocalizations::setCurrentLanguage(u"en"_s);
 }
 
@@ -95,7 +100,28 @@ void TestCourseCreatorEndToEnd::instructorOpensTheCreatorFromTheStudio()
     QCOMPARE(creator->state().selectedCategoryId, std::optional(u"2"_s));
     QVERIFY(app.find(u"course_creator_step_content_1"_s));
 
-    // Back, then Cancel: the studio again, not reloaded.
+    // The curriculum, then the certificate and exam step: the certificate chosen with the keyboard.
+    QVERIFY(app.click(u"course_creator_primary_action_btn"_s));
+    QTRY_COMPARE(creator->state().currentStep, 2);
+    QVERIFY(app.find(u"course_creator_no_certificate_panel"_s));
+    QWidget *yes = app.find(u"course_creator_certificate_yes_card"_s);
+    QVERIFY(yes);
+    yes->setFocus(Qt::TabFocusReason);
+    app.press(Qt::Key_Space);
+    QVERIFY(app.waitFor(u"course_creator_exam_section"_s));
+    QCOMPARE(app.text(u"course_creator_exam_policy_counter"_s), u"20 / 5 Questions (OK)"_s);
+    QVERIFY(app.click(u"course_creator_exam_add_question_btn"_s));
+    QVERIFY(app.scrollToFind(u"course_creator_question_field_21"_s, u"course_creator_dialog"_s));
+    QCOMPARE(app.find<QPlainTextEdit>(u"course_creator_question_field_21"_s)->toPlainText(),
+        u"Question 21: Enter your technical assessment prompt..."_s);
+    QCOMPARE(app.text(u"course_creator_exam_total_points"_s), u"105 Total Pts"_s);
+    QVERIFY(app.click(u"course_creator_primary_action_btn"_s));
+    QTRY_COMPARE(creator->state().currentStep, 3);
+    QCOMPARE(app.text(u"course_creator_step_label_2"_s), u"3. Certificate & Exam (21 Qs)"_s);
+
+    // Back to the start, then Cancel: the studio again, not reloaded.
+    for (int step = 3; step > 1; --step)
+        QVERIFY(app.click(u"course_creator_back_btn"_s));
     QVERIFY(app.click(u"course_creator_back_btn"_s));
     QPointer<CourseCreatorDialog> closing(creator);
     QVERIFY(app.click(u"course_creator_cancel_btn"_s));
@@ -103,6 +129,55 @@ void TestCourseCreatorEndToEnd::instructorOpensTheCreatorFromTheStudio()
     QCOMPARE(app.find<CreatorStudioView>(u"creator_studio_view"_s), studio);
     QVERIFY(!studio->state().figures.isLoading());
     QCOMPARE(apiRequestsUnderWay(), 0); // no reload went out
+}
+
+void TestCourseCreatorEndToEnd::instructorEditsTheDeclinedCourse()
+{
+    AppJourney app(m_academy.baseUrl());
+    QVERIFY(app.start());
+    QVERIFY(app.signIn(u"instructor"_s));
+    QVERIFY(app.waitFor(u"creator_studio_view"_s));
+    QVERIFY(testsupport::waitForRequestsToEnd());
+    QVERIFY(app.click(u"sidebar_nav_13"_s)); // the studio's courses
+    QVERIFY(app.click(u"studio_edit_course_7"_s));
+
+    auto *creator = app.waitFor<CourseCreatorDialog>(u"course_creator_dialog"_s);
+    QVERIFY2(creator, qPrintable(AppJourney::describe(app.window())));
+    QCOMPARE(app.text(u"course_creator_title"_s), u"Masterclass Studio: Edit Course & Videos"_s);
+    QCOMPARE(app.find<QLineEdit>(u"course_title_field"_s)->text(), u"Cinematic Lighting in 3D"_s);
+    QCOMPARE(app.find<QLineEdit>(u"course_price_field"_s)->text(), u"69.00"_s);
+    const CourseCreatorState &state = creator->state();
+    QCOMPARE(state.programType, u"masterclass"_s);
+    QCOMPARE(state.modules.size(), size_t(1));
+    QCOMPARE(state.modules[0]->title, u"Three-point lighting"_s);
+    QCOMPARE(state.modules[0]->lessons.size(), size_t(2));
+    const LessonDraft &fill = *state.modules[0]->lessons[1];
+    QCOMPARE(fill.title, u"Fill and rim"_s);
+    QVERIFY(fill.videoSizeBytes > 0);
+    QVERIFY(!fill.videoSizeFormatted.isEmpty());
+    QCOMPARE(fill.processingStatus, u"processing"_s);
+    QCOMPARE(state.projectAssets.size(), size_t(1));
+    QCOMPARE(state.projectAssets[0]->fileType, u"blender"_s);
+    QCOMPARE(app.text(u"course_creator_step_label_1"_s), u"2. Curriculum & Resources (2 Lessons • 1 Files)"_s);
+
+    // The exam, read although the course issues no certificate: its pass mark of 65 and the points
+    // of 7 snapped to the editor's sets. The certificate chosen shows its two questions.
+    QVERIFY(!state.hasCertificate);
+    QCOMPARE(state.passingPercentage, qint64(80));
+    QVERIFY(app.click(u"course_creator_primary_action_btn"_s));
+    QVERIFY(app.click(u"course_creator_primary_action_btn"_s));
+    QTRY_COMPARE(state.currentStep, 2);
+    QVERIFY(app.click(u"course_creator_certificate_yes_card"_s));
+    QVERIFY(app.waitFor(u"course_creator_question_field_2"_s));
+    QCOMPARE(app.find<QPlainTextEdit>(u"course_creator_question_field_1"_s)->toPlainText(),
+        u"Which light sets the mood of a shot?"_s);
+    QCOMPARE(app.find<QLineEdit>(u"course_creator_exam_title_field"_s)->text(), u"Lighting Check"_s);
+    QCOMPARE(app.text(u"course_creator_exam_total_points"_s), u"15 Total Pts"_s);
+    QCOMPARE(app.find<QLineEdit>(u"course_creator_question_2_option_3"_s)->text(), u"Option 3"_s);
+    QCOMPARE(app.text(u"course_creator_exam_policy_counter"_s), u"2 / 5 Questions (Required)"_s);
+
+    QVERIFY(app.click(u"course_creator_close_btn"_s));
+    QVERIFY(app.waitUntilGone(u"course_creator_dialog"_s));
 }
 
 ORVANA_TEST(TestCourseCreatorEndToEnd)

@@ -75,7 +75,8 @@ void TestStaffJourneys::signsInAndReachesTheWorkspace()
     const QList<Logged> log = m_academy.requestLog().mid(mark);
     QString token;
     for (const Logged &request : log) {
-        if (request.path == QStringLiteral("/api/login"))
+        // Pictures (the audit cards' thumbnails) are public files: no session goes with them.
+        if (request.path == QStringLiteral("/api/login") || request.path.startsWith(QStringLiteral("/storage/")))
             continue;
         if (token.isEmpty())
             token = request.token;

@@ -175,8 +175,13 @@ void TestStudentJourney::guestStartsOnTheHomePage()
     // (it follows the refresh counter) takes the answer that has just come.
     QVERIFY2(countOf(start, "GET", QStringLiteral("/api/courses")) == 1, qPrintable(describe(start)));
     QVERIFY2(overRead(start, 1).isEmpty(), qPrintable(overRead(start, 1) + QLatin1Char('\n') + describe(start)));
-    for (const Logged &request : start)
-        QVERIFY2(request.token.isEmpty(), qPrintable(describe(start))); // a guest's start carries no token
+    // A guest's start carries no token, and every request that names a workspace mode names the
+    // guest's (the gate's first read too).
+    for (const Logged &request : start) {
+        QVERIFY2(request.token.isEmpty(), qPrintable(describe(start)));
+        QVERIFY2(request.mode.isEmpty() || request.mode == QStringLiteral("guest"), qPrintable(describe(start)));
+    }
+    QVERIFY2(start.front().mode == QStringLiteral("guest"), qPrintable(describe(start)));
 }
 
 void TestStudentJourney::guestOpensTheFreeCourseAndSignsInFromIt()
@@ -207,6 +212,8 @@ void TestStudentJourney::guestOpensTheFreeCourseAndSignsInFromIt()
         if (m_studentToken.isEmpty() && !request.token.isEmpty())
             m_studentToken = request.token;
         QCOMPARE(request.token, m_studentToken); // every request after the sign-in as the student
+        // in the student's workspace mode (a few reads name none)
+        QVERIFY2(request.mode.isEmpty() || request.mode == QStringLiteral("student"), qPrintable(describe(signIn)));
     }
     QVERIFY(!m_studentToken.isEmpty());
     // The catalogue and the enrolments: once for the sign-in's reload and the pages at once, once

@@ -259,10 +259,11 @@ const std::vector<PageRow> &pageTable()
                 return "Live security overview unavailable: Failed to load SuperAdmin overview (HTTP 422)";
             },
             nullptr, nullptr, 1, {}, "sa_overview_banner_text", "sa_refresh_btn"},
-        // Stand-ins until their pages are built (each page replaces its row).
+        // The queue's failure shows in its banner; the header's button loads again.
         {"auditor_workspace", [](const PageContext &c) { return new AuditorWorkspaceView(c); },
             get("/api/auditor/courses"), Json{{"courses", Json::array()}},
-            {"stand_in_title", tableText("section_auditor_queue")}},
+            {"auditor_view_title", inlinePair("Course Review & Approval Queue", "قائمة مراجعة واعتماد الدورات")}, {}, {},
+            nullptr, nullptr, 1, {}, "auditor_queue_error", "auditor_refresh_btn"},
         {"certification_centre", [](const PageContext &c) { return new ExamAndCertificationView(c); },
             get("/api/certificates"),
             testsupport::certificateList({testsupport::certificateJson("VQ-CERT-1", "Amira Nasser", "Color Grading")}),

@@ -3,6 +3,8 @@
 #include "support/test_main.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTest>
 
 #include <algorithm>
@@ -81,5 +83,10 @@ int main(int argc, char *argv[])
         QTest::setMainSourcePath(test->sourceFile);
         failures += QTest::qExec(object.get(), count, arguments.data());
     }
+    // What the tests let go with deleteLater (clients with their network managers, whose worker
+    // threads would otherwise still deliver events while the application goes) goes before it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return failures;
 }

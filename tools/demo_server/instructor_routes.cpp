@@ -514,7 +514,7 @@ Json editorDetail(DemoStore &store, const Json &course)
         item["video_size_bytes"] = QFileInfo(file).size();
         item["video_size_formatted"] = utf8(formatBytes(QFileInfo(file).size()));
         item["is_hls_converted"] = lesson.value("media", Json("")) == "hls";
-        item["processing_status"] = "ready";
+        item["processing_status"] = lesson.value("processing_status", Json("ready"));
         return item;
     });
     Json resources = Json::array();

@@ -583,7 +583,8 @@ void RootNavigationGate::_loadInitialCourses()
         [this](const Result<std::shared_ptr<const CourseList>> &result) {
             m_state.enrolledCourses = result.ok() && result.value() ? result.value() : shareCourseList({});
             ++m_state.refreshCounter;
-            _applyState();
+            if (m_scaffold) // an answer at once, in the constructor, waits for the first build
+                _applyState();
         });
 }
 

@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QTest>
+#include <QtEndian>
 
 #include <limits>
 
@@ -159,6 +160,13 @@ void Mp4DurationTest::sharesTheBoxHeaderWithTheIndexLookup()
     // The index lookup reads the same headers: media data first, the index behind it.
     const QByteArray head = ftyp() + mp4::largeBox("mdat", QByteArray(32, 'm'));
     QCOMPARE(mp4layout::indexAfterMedia(head, head.size() + 500), std::optional<qint64>(head.size()));
+
+    // A box that claims to run to the largest length a file may have ends the walk there.
+    QByteArray endless = mp4::header(1, "free");
+    endless.append(8, '\0');
+    qToBigEndian<quint64>(quint64(std::numeric_limits<qint64>::max()), endless.data() + 8);
+    endless.append(16, 'x');
+    QCOMPARE(mp4layout::indexAfterMedia(endless, std::numeric_limits<qint64>::max()), std::nullopt);
 }
 
 ORVANA_GUILESS_TEST(Mp4DurationTest)

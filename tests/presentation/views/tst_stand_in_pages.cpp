@@ -4,7 +4,6 @@
 
 #include "presentation/pages/page_registry.h"
 #include "presentation/views/accountant/accountant_workspace_view.h"
-#include "presentation/views/auditor/auditor_workspace_view.h"
 #include "presentation/views/catalog/course_catalog_view.h"
 #include "presentation/views/catalog/course_detail_view.h"
 #include "presentation/views/exams/course_exam_view.h"
@@ -51,7 +50,6 @@ private slots:
     void cleanup();
 
     void certificationCentreFollowsTheUsersId();
-    void auditorWorkspaceLoadsPerTab();
     void accountantWorkspaceLoadsOnceAndMovesBetweenTabs();
     void coursePagesOpenOneAnother();
 
@@ -115,38 +113,6 @@ void TestStandInPages::certificationCentreFollowsTheUsersId()
     page->setContext(context);
     QVERIFY(page->state().myCertificates.isIdle()); // emptied
     QCOMPARE(count("GET", "/api/certificates"), 1); // the registry is not reloaded
-}
-
-void TestStandInPages::auditorWorkspaceLoadsPerTab()
-{
-    m_fx.server->on("GET", "/api/auditor/courses").reply(200, Json{{"courses", Json::array()}});
-    m_fx.server->on("GET", "/api/auditor/certificates")
-        .reply(200, Json{{"certificates", Json::array({Json{{"id", 1}}})}});
-    m_fx.server->on("GET", "/api/auditor/activity-logs").reply(200, Json{{"logs", Json::array()}});
-    int reloads = 0;
-    PageContext context;
-    context.tab = 1;
-    context.reloadCourses = [&reloads] { ++reloads; };
-    auto *page = show(new AuditorWorkspaceView(context));
-    QCOMPARE(page->state().tab, 1);
-    QTRY_COMPARE(count("GET", "/api/auditor/courses"), 1);
-    QTRY_COMPARE(count("GET", "/api/auditor/certificates"), 1);
-    QCOMPARE(m_fx.server->requestsTo("GET", "/api/auditor/courses").first().query.queryItemValue("status"),
-        QString("pending_review"));
-    QTRY_VERIFY(page->state().certificates.isReady());
-
-    for (int tab : {2, 0, 1, 2, 5}) {
-        context.tab = tab;
-        page->setContext(context);
-    }
-    QCOMPARE(page->state().tab, 2); // 5 clamps to 2, where it already is
-    settle();
-    // Every move to the log reloads it; the two moves at once share one read of it.
-    QCOMPARE(count("GET", "/api/auditor/activity-logs"), 1);
-    QCOMPARE(count("GET", "/api/auditor/certificates"), 1);  // it has some
-    QCOMPARE(count("GET", "/api/auditor/courses"), 1);
-    click(page, "stand_in_course_decided");
-    QCOMPARE(reloads, 1);
 }
 
 void TestStandInPages::accountantWorkspaceLoadsOnceAndMovesBetweenTabs()

@@ -419,7 +419,7 @@ void TestDemoServer::instructorInboxKeepsAnswersAndReplies()
 
 // The course creator's reads: the categories with their ids, for anyone; the minimum number of
 // exam questions, which an administrator changes and the instructor's course detail repeats at
-// its top level.
+// its top level; the course detail the editor opens with.
 void TestDemoServer::creatorReadsCategoriesAndTheMinimumOfQuestions()
 {
     const Json categories = m_academy.get("/api/categories").json();
@@ -435,7 +435,18 @@ void TestDemoServer::creatorReadsCategoriesAndTheMinimumOfQuestions()
     const auto instructor = m_academy.signIn("instructor");
     const Json detail = m_academy.get("/api/instructor/courses/7", instructor.token).json();
     QCOMPARE(detail["min_exam_questions"].get<int>(), 12);
-    QVERIFY(detail["data"].is_object());
+    // What the editor fills its form from: lessons with their stored sizes and status, the
+    // resources, and an exam whose pass mark, time limit and points lie outside the editor's sets.
+    const Json &course = detail["data"];
+    const Json &lessons = course["sections"][0]["lessons"];
+    QCOMPARE(lessons.size(), size_t(2));
+    QVERIFY(lessons[0]["video_size_bytes"].get<qint64>() > 0);
+    QVERIFY(lessons[0]["video_size_formatted"].is_string());
+    QCOMPARE(text(lessons[1]["processing_status"]), QString("processing"));
+    QCOMPARE(text(course["resources"][0]["file_type"]), QString("blender"));
+    QCOMPARE(course["exam"]["passing_percentage"].get<int>(), 65);
+    QCOMPARE(course["exam"]["questions"][1]["points"].get<int>(), 7);
+    QVERIFY(!course["exam"]["questions"][0].contains("question_text_ar"));
 }
 
 void TestDemoServer::consoleReportsTheDataFoldersDriveAndItsHealth()

@@ -113,6 +113,7 @@ QTextEdit:focus, QPlainTextEdit:focus { padding: 8px 10px; }
 QLineEdit[error="true"], QTextEdit[error="true"], QPlainTextEdit[error="true"], QSpinBox[error="true"], QDoubleSpinBox[error="true"], QComboBox[error="true"] {
   border: 2px solid @danger@; }
 QLineEdit[error="true"], QSpinBox[error="true"], QDoubleSpinBox[error="true"], QComboBox[error="true"] { padding: 12px 14px; }
+QLineEdit[tone="success"] { border: 2px solid @success@; padding: 12px 14px; }
 QLineEdit:disabled, QTextEdit:disabled, QPlainTextEdit:disabled, QComboBox:disabled { color: @textSubtle@; border-color: @outlineDisabled@; }
 QComboBox::drop-down { border: none; width: 32px; subcontrol-origin: padding; subcontrol-position: center right; }
 QComboBox::down-arrow { image: url(:/theme/chevron_down.svg); width: 20px; height: 20px; }

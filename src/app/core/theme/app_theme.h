@@ -44,6 +44,7 @@ struct TextStyle {
 //   QLabel       textRole = "displayLarge" … "labelSmall" (type scale), "appBarTitle",
 //                "fieldLabel", "fieldError", "notice"
 //   QLineEdit / QTextEdit / QPlainTextEdit / QComboBox / QSpinBox   error = true
+//   QLineEdit    tone = "success" (a green outline: the right answer of an exam question)
 class AppTheme {
 public:
     static AppTheme forLocale(const QLocale &locale);

@@ -60,9 +60,9 @@ std::optional<std::map<QString, double>> enrolmentOverlay(const Json &answer)
 // overlay at the same moments (a start, a sign-in or sign-out, an enrolment): identical loads (the
 // same address, token and workspace mode, for the same session) that start in one pass of the
 // event loop share one load, the catalogue read, its decoding and the enrolments read together.
-// A load that starts in the pass in which an identical one ended takes that answer: the pages that
-// follow the gate's refresh counter reload as its reload ends, and ask nothing the server has not
-// just answered. A load that starts later asks anew.
+// A load started by those who take an identical load's answer, as they take it, takes that answer
+// too: the pages that follow the gate's refresh counter reload as its reload ends, and ask nothing
+// the server has not just answered. A load that starts later asks anew.
 struct SharedCatalogueLoad {
     bool done = false;
     std::shared_ptr<const CourseList> list;
@@ -99,20 +99,33 @@ QCoro::Task<void> runCatalogueLoad(
         load->error = std::current_exception();
     }
     load->done = true;
-    // Loads that start in this pass take this answer; the next pass asks anew.
+    // Loads that those who get this answer start as they take it (the pages that follow the gate's
+    // reload) take it too; any later one asks anew.
     auto &loads = catalogueLoads();
     loads[key] = load;
-    forgetCatalogueLoadAfterThisPass(key, load);
     const std::vector<std::coroutine_handle<>> waiting = std::exchange(load->waiting, {});
     for (const std::coroutine_handle<> awaiting : waiting)
         awaiting.resume();
+    const auto it = loads.find(key);
+    if (it != loads.end() && it->second == load)
+        loads.erase(it);
 }
 
+// A load that takes an answer that has already come goes on from the event loop, never inside the
+// call that started it (the gate starts its first load before it has built anything).
 struct CatalogueLoadAwaiter {
     std::shared_ptr<SharedCatalogueLoad> load;
 
-    bool await_ready() const noexcept { return load->done; }
-    void await_suspend(std::coroutine_handle<> awaiting) { load->waiting.push_back(awaiting); }
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> awaiting)
+    {
+        if (!load->done) {
+            load->waiting.push_back(awaiting);
+            return;
+        }
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [awaiting] { awaiting.resume(); }, Qt::QueuedConnection);
+    }
     std::shared_ptr<const CourseList> await_resume() const
     {
         if (load->error)

@@ -36,8 +36,9 @@ std::optional<BoxHeader> readBoxHeader(QByteArrayView bytes, quint64 remaining)
 std::optional<qint64> indexAfterMedia(QByteArrayView head, qint64 fileLength)
 {
     qint64 offset = 0;
-    // Every box takes at least 8 bytes, so the walk ends within the head.
-    while (offset + compactHeaderSize <= head.size() && offset < fileLength) {
+    // Every box takes at least 8 bytes, so the walk ends within the head. (Compared without
+    // adding to the offset: a box may claim to reach the largest file length.)
+    while (offset <= head.size() - compactHeaderSize && offset < fileLength) {
         const std::optional<BoxHeader> box = readBoxHeader(head.sliced(offset), quint64(fileLength - offset));
         if (!box || box->size > quint64(fileLength - offset))
             return std::nullopt; // not a box of this file

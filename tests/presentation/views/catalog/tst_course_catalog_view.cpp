@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QCoreApplication>
 #include <QTest>
 
 #include <memory>
@@ -130,9 +131,13 @@ private slots:
 
 private:
     CourseCatalogView *show(PageContext context, bool enrolledOnly = false, QSize size = {900, 900});
+    // The server holds other courses from now on. A read that starts in the pass of the event loop
+    // in which an identical one ended takes that answer (pages following the gate's reload), so
+    // the change is made at a later moment: after the pass under way.
     void serve(const std::vector<CourseRow> &rows)
     {
         m_fx.server->on("GET", "/api/courses").reply(200, catalogueAnswer(rows));
+        QCoreApplication::processEvents();
     }
     int loads() const { return int(m_fx.server->requestsTo("GET", "/api/courses").size()); }
     void click(const QString &key);
@@ -620,6 +625,7 @@ void TestCourseCatalogView::laterLoadsKeepTheCards()
     m_fx.server->on("GET", "/api/courses")
         .reply(200, catalogueAnswer({{"1", "bootcamp"}, {"2", "course"}, {"3", "bootcamp"}}))
         .delay(300);
+    QCoreApplication::processEvents(); // a later moment, as serve() does
     context.refreshCounter = 1;
     page->setContext(context);
     QVERIFY(page->state().courses.isLoading());

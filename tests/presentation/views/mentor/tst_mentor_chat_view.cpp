@@ -432,7 +432,7 @@ void TestMentorChatView::failedMessageStaysMarkedWithARetry()
     QVERIFY(page->state().chatMessages().empty());
     auto *retry = key<QPushButton>(page, "mentor_chat_retry_btn_1");
     QVERIFY(retry);
-    QVERIFY(retry->isVisible());
+    QTRY_VERIFY(retry->isVisible()); // shown once the list's posted layout work is done
     QCOMPARE(key<QLabel>(page, "mentor_chat_unsent_note")->text(), QString("Not sent"));
     QVERIFY(!key(page, "mentor_chat_empty")->isVisible());
 

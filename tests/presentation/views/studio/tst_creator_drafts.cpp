@@ -242,15 +242,15 @@ void CreatorDraftsTest::generatesDefaultQuestions_data()
     QTest::newRow("question 3 of Color Grading")
         << "  Color Grading " << qint64(20) << false << 2 << qint64(20)
         << "Question 3: In Color Grading, what is the primary standard workflow for Module Topic 3?"
-        << "Option A: Primary recommended specification and implementation.";
+        << "Option A: Primary recommended design and implementation.";
     QTest::newRow("count 0 makes one, English fallback subject")
         << "" << qint64(0) << false << 0 << qint64(1)
         << "Question 1: In Course Curriculum, what is the primary standard workflow for Module Topic 1?"
-        << "Option A: Primary recommended specification and implementation.";
+        << "Option A: Primary recommended design and implementation.";
     QTest::newRow("negative count makes one")
         << "X" << qint64(-4) << false << 0 << qint64(1)
         << "Question 1: In X, what is the primary standard workflow for Module Topic 1?"
-        << "Option A: Primary recommended specification and implementation.";
+        << "Option A: Primary recommended design and implementation.";
     QTest::newRow("Arabic fallback subject")
         << "   " << qint64(2) << true << 1 << qint64(2)
         << "السؤال 2: في منهج الدورة، ما هو سير العمل القياسي الأساسي لموضوع الوحدة 2؟"
@@ -284,7 +284,7 @@ void CreatorDraftsTest::generatedQuestionsAreAnsweredAndWorthFivePoints()
     }
     QCOMPARE(points, qint64(100));
     QCOMPARE(english.back()->options,
-        QStringList({"Option A: Primary recommended specification and implementation.",
+        QStringList({"Option A: Primary recommended design and implementation.",
             "Option B: Secondary alternative production technique.", "Option C: Deprecated legacy approach.",
             "Option D: Non-compliant configuration method."}));
 

@@ -1,40 +1,133 @@
 #pragma once
-// AuditorWorkspaceView (stand-in): the auditor's workspace with three views (review queue,
-// certificates, activity log). When it starts it takes the context's tab clamped to 0..2, loads
-// the review queue, and also the certificates on tab 1 or the log on tab 2. A clamped tab that
-// differs from the current one moves there, loading the certificates on tab 1 when it has none
-// and the log on every move to tab 2. After approving or declining a course it calls
-// reloadCourses.
+// AuditorWorkspaceView: the auditor's page. Three views, chosen by the navigation (the context's
+// tab, clamped to 0..2): the review queue (0), the issued certificates (1) and the decision log
+// (2). The frame: the department badge, the view's title and a refresh button that reloads the
+// view shown.
+//
+// Loads: the queue when the page starts, whatever the view; the certificates too when it starts
+// on view 1, the log on view 2. A new tab from the navigation: to 1 loads the certificates while
+// there are none, to 2 reloads the log every time, to 0 loads nothing. The queue keeps its cards
+// and counts while it loads and after a failure (whose text shows in a banner until the next queue
+// load starts); counts change only with an answer that carries them. A failed certificates load
+// shows a red notice, a failed log load nothing; both keep their lists. Overlapping loads of one
+// list: the newest request's answer is shown, an older one arriving later is dropped.
+//
+// Decisions: approving (with an optional note) or declining (with feedback) a course asks first
+// in a dialog; after its button the course is busy (its card's buttons disabled) while the request
+// runs, then a green notice, the gate's course list reloaded (not awaited) and the queue reloaded
+// (awaited) before the course is free again; a refusal shows a red notice and reloads nothing.
+//
+// A page of the page pattern (presentation/pages/page_task.h). The cards are built only while on
+// screen (RowListView over VectorListModel).
 
-#include "data/models/json_read.h"
+#include "data/models/activity_log_entry.h"
+#include "data/models/audit_certificate.h"
+#include "data/models/audit_course.h"
+#include "data/models/audit_queue.h"
+#include "presentation/pages/loadable.h"
 #include "presentation/pages/page_context.h"
-#include "presentation/pages/stand_in_page.h"
+#include "presentation/pages/refreshable.h"
 
+#include <QCoroTask>
+#include <QString>
+#include <QWidget>
+
+#include <map>
 #include <memory>
 #include <vector>
 
+class ApiService;
+class AuditCard;
+class QBoxLayout;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+class RowListView;
+class TagLabel;
+class TextLabel;
+template <typename T>
+class VectorListModel;
+
 struct AuditorWorkspaceViewState {
-    int tab = 0;
-    Loadable<Json> queue;
-    Loadable<std::vector<Json>> certificates;
-    Loadable<std::vector<Json>> activityLogs;
+    enum View { QueueView = 0, CertificatesView = 1, LogView = 2 };
+
+    int tab = QueueView;
+    QString statusFilter = QStringLiteral("pending_review");
+    QString logAction = QStringLiteral("all");
+    Refreshable<AuditQueue> queue;                               // loading, its error, courses, counts
+    Refreshable<std::vector<AuditCertificate>> certificates;
+    Refreshable<std::vector<ActivityLogEntry>> activityLogs;
+    std::map<qint64, ActionState> decisions;                     // by course id
+
+    // The view the navigation's tab asks for.
+    static int clampTab(int tab);
+    bool isLoadingCourses() const { return queue.isLoading(); }
+    bool isBusy(qint64 courseId) const;
 };
 
-class AuditorWorkspaceView : public StandInPage {
+class AuditorWorkspaceView : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int narrowBelow = 600;
+
     explicit AuditorWorkspaceView(PageContext context, QWidget *parent = nullptr);
+    ~AuditorWorkspaceView() override;
+
+    // Follows a new tab from the navigation (see above); keeps the new user for later requests.
     void setContext(PageContext context);
     const AuditorWorkspaceViewState &state() const { return m_state; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
 private:
+    void _build();
+    QWidget *_buildHeader();
+    QWidget *_buildReviewQueueTab();
+    QWidget *_buildListingTab(const QString &key, RowListView *&list);
+    void _applyState();
+    void _applyWidth();
+    void _bindCard(AuditCard *card, int row);
+
     void _loadCourses();
+    QCoro::Task<bool> _loadCoursesAwaited();
     void _loadCertificates();
     void _loadActivityLogs();
-    void _decided();
-    void _applyState() override;
+    void _refreshShownView();
+    void _chooseFilter(const QString &filter);
+    void _approveCourse(const AuditCourse &course);
+    void _declineCourse(const AuditCourse &course);
+    void _decide(qint64 courseId, bool approve, const QString &text);
+    void _showNotice(const QString &text, bool isError = false);
 
     PageContext m_context;
     std::shared_ptr<ApiService> m_api;
     AuditorWorkspaceViewState m_state;
+    std::optional<bool> m_appliedNarrow;
+
+    QScrollArea *m_scroll = nullptr;
+    QBoxLayout *m_column = nullptr;
+    QBoxLayout *m_headRow = nullptr;
+    TagLabel *m_badge = nullptr;
+    TextLabel *m_title = nullptr;
+    QPushButton *m_refresh = nullptr;
+    QStackedWidget *m_views = nullptr;
+
+    // Review queue
+    std::vector<QPushButton *> m_filterChips;
+    QLineEdit *m_courseSearch = nullptr;
+    QPushButton *m_searchButton = nullptr;
+    QStackedWidget *m_queueBody = nullptr; // banner, progress, cards, empty
+    TextLabel *m_queueError = nullptr;
+    TextLabel *m_queueEmpty = nullptr;
+    RowListView *m_cards = nullptr;
+    VectorListModel<AuditCourse> *m_cardRows = nullptr;
+
+    // Certificates and log: plain listings
+    RowListView *m_certificateList = nullptr;
+    VectorListModel<AuditCertificate> *m_certificateRows = nullptr;
+    RowListView *m_logList = nullptr;
+    VectorListModel<ActivityLogEntry> *m_logRows = nullptr;
 };

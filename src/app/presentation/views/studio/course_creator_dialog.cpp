@@ -11,7 +11,9 @@
 #include "data/services/api_service_instructor.h"
 #include "presentation/pages/page_task.h"
 #include "presentation/views/studio/course_creator_basics_step.h"
+#include "presentation/views/studio/course_creator_exam_step.h"
 #include "presentation/views/studio/course_creator_flow.h"
+#include "presentation/views/studio/course_creator_prefill.h"
 #include "presentation/widgets/busy_button.h"
 #include "presentation/widgets/button_text.h"
 #include "presentation/widgets/css_font.h"
@@ -136,9 +138,13 @@ void CourseCreatorDialog::_open()
     creatorflow::Opening opening;
     opening.isAdmin = m_request.isAdmin;
     opening.isEditMode = isEditMode();
-    if (m_request.courseDetail)
+    if (m_request.courseDetail) {
         opening.detailMinimum = m_request.courseDetail->minExamQuestions();
-    // The edit-mode prefill comes with the exam step; until then an edit starts as a new course.
+        opening.prefill = [this](CourseCreatorState &state) {
+            creatorprefill::apply(state, *m_request.courseDetail);
+            return true;
+        };
+    }
     creatorflow::open(m_state, opening);
     m_dropSubscription = NativeDropService::instance().onFilesDropped(
         [this](const QStringList &paths) { _handleNativeDrop(paths); });
@@ -201,13 +207,17 @@ void CourseCreatorDialog::_build()
     m_basics = new CourseCreatorBasicsStep(m_state, isAdmin(), [this] { _applyState(); }, contents);
     m_stepContents[0] = m_basics;
     steps->addWidget(m_basics);
+    m_exam = new CourseCreatorExamStep(m_state, [this] { _applyState(); }, contents);
+    m_stepContents[2] = m_exam;
     for (int i = 1; i < CourseCreatorState::stepCount; ++i) {
-        // The curriculum, exam and preview steps fill these.
-        auto *content = new QWidget(contents);
-        content->setObjectName(u"course_creator_step_content_%1"_s.arg(i));
-        new QVBoxLayout(content);
-        m_stepContents[size_t(i)] = content;
-        steps->addWidget(content);
+        // The curriculum and preview steps fill these.
+        if (!m_stepContents[size_t(i)]) {
+            auto *content = new QWidget(contents);
+            new QVBoxLayout(content);
+            m_stepContents[size_t(i)] = content;
+        }
+        m_stepContents[size_t(i)]->setObjectName(u"course_creator_step_content_%1"_s.arg(i));
+        steps->addWidget(m_stepContents[size_t(i)]);
     }
     m_basics->setObjectName(u"course_creator_step_content_0"_s);
     column->addWidget(m_scroll, 1);
@@ -228,7 +238,14 @@ void CourseCreatorDialog::_build()
     column->addWidget(m_banner);
     column->addWidget(_buildFooter());
 
-    setTabOrder(m_basics->lastControl(), m_cancel);
+    _applyTabOrder();
+}
+
+void CourseCreatorDialog::_applyTabOrder()
+{
+    // The current step's controls, then the footer, then the header's close button.
+    QWidget *last = m_state.currentStep == 2 ? m_exam->lastControl() : m_basics->lastControl();
+    setTabOrder(last, m_cancel);
     setTabOrder(m_cancel, m_back);
     setTabOrder(m_back, m_primary);
     setTabOrder(m_primary, m_close);
@@ -392,6 +409,8 @@ void CourseCreatorDialog::_applyState()
     for (int i = 0; i < CourseCreatorState::stepCount; ++i)
         m_stepContents[size_t(i)]->setVisible(i == current);
     m_basics->applyState();
+    m_exam->applyState();
+    _applyTabOrder();
 
     m_banner->setMessage(m_state.inlineError, InlineBanner::Tone::Error);
     m_banner->setVisible(m_state.inlineError.has_value());
@@ -427,11 +446,10 @@ void CourseCreatorDialog::_nextStep()
     _applyState();
     switch (move) {
     case creatorflow::StepMove::stayed:
-        if (before == 0) {
-            if (QWidget *field = m_basics->firstFieldInError()) {
-                m_scroll->ensureWidgetVisible(field);
-                field->setFocus(Qt::OtherFocusReason);
-            }
+        if (QWidget *field = before == 0 ? m_basics->firstFieldInError()
+                                         : before == 2 ? m_exam->firstQuestionInError() : nullptr) {
+            m_scroll->ensureWidgetVisible(field);
+            field->setFocus(Qt::OtherFocusReason);
         }
         break;
     case creatorflow::StepMove::advanced:

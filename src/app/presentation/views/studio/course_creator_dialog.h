@@ -42,6 +42,7 @@
 
 class BusyButton;
 class CourseCreatorBasicsStep;
+class CourseCreatorExamStep;
 class InlineBanner;
 class ModalDialog;
 class QLabel;
@@ -84,6 +85,7 @@ private:
     QWidget *_buildFooter();
     void _applyState();
     void _applyTexts(bool ar);
+    void _applyTabOrder();
 
     void _open();
     void _loadLiveCategories();
@@ -112,6 +114,7 @@ private:
     std::array<QLabel *, CourseCreatorState::stepCount> m_stepLabels{};
     QScrollArea *m_scroll = nullptr;
     CourseCreatorBasicsStep *m_basics = nullptr;
+    CourseCreatorExamStep *m_exam = nullptr;
     std::array<QWidget *, CourseCreatorState::stepCount> m_stepContents{};
     InlineBanner *m_banner = nullptr;
     QToolButton *m_bannerClose = nullptr;

@@ -13,6 +13,7 @@
 #include "presentation/views/studio/module_draft.h"
 #include "presentation/views/studio/project_asset_draft.h"
 #include "presentation/views/studio/scan_summary.h"
+#include "presentation/views/studio/stored_media_text.h"
 
 #include <QMap>
 #include <QString>
@@ -70,6 +71,9 @@ struct CourseCreatorState {
     QString folderPath;
     QString customCategory;
     QString examTitle;
+    // The stored course's cover and promotional video addresses (edit mode).
+    StoredMediaText storedThumbnail;
+    StoredMediaText storedPromoVideo;
 
     // The two live loads of the opening.
     ActionState categoriesLoad;

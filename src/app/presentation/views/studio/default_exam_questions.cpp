@@ -20,7 +20,7 @@ QStringList defaultOptions(bool isAr)
             QStringLiteral("الخيار ج: أسلوب قديم لم يعد مستخدماً."),
             QStringLiteral("الخيار د: طريقة إعداد غير متوافقة.")};
     }
-    return {QStringLiteral("Option A: Primary recommended specification and implementation."),
+    return {QStringLiteral("Option A: Primary recommended design and implementation."),
         QStringLiteral("Option B: Secondary alternative production technique."),
         QStringLiteral("Option C: Deprecated legacy approach."),
         QStringLiteral("Option D: Non-compliant configuration method.")};

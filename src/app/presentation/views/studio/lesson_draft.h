@@ -11,6 +11,7 @@
 // Size, conversion and status are for the editor only and are never sent.
 
 #include "data/models/json_fwd.h"
+#include "presentation/views/studio/stored_media_text.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -53,6 +54,7 @@ public:
     QString videoSizeFormatted;
     bool isHlsConverted = false;
     QString processingStatus;
+    StoredMediaText storedVideo; // the stored lesson's video address (edit mode)
 
 private:
     quint64 m_key;

@@ -10,6 +10,7 @@
 // The file name is the path's last segment ("\" counts as "/"), "project_file" for an empty path.
 
 #include "data/models/json_fwd.h"
+#include "presentation/views/studio/stored_media_text.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -41,6 +42,7 @@ public:
     QString filePath;
     QString fileType;
     QString fileSize;
+    StoredMediaText storedFile; // the stored resource's file address (edit mode)
 
 private:
     quint64 m_key;
