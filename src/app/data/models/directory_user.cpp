@@ -2,8 +2,6 @@
 
 #include "data/models/json_read.h"
 
-#include <cmath>
-
 using namespace jsonread;
 
 namespace {
@@ -20,16 +18,15 @@ DirectoryUser DirectoryUser::fromJson(const Json &json)
     Fields f;
     if (!json.is_object())
         return DirectoryUser(std::move(f));
-    if (const std::optional<double> id = strictNumber(json, "id"); id && std::isfinite(*id))
-        f.id = truncateToInt(*id).value_or(0);
+    // An id or a balance of another kind reads as absent: the row still shows.
+    f.id = wholeNumberValue(pick(json, "id")).value_or(0);
     if (const Json *name = pick(json, "name"); name && !name->is_null())
         f.name = textForm(*name);
     if (const Json *email = pick(json, "email"); email && !email->is_null())
         f.email = textForm(*email);
     if (const Json *role = pick(json, "role"); role && !role->is_null())
         f.role = textForm(*role);
-    if (const std::optional<double> balance = strictNumber(json, "wallet_balance"); balance && std::isfinite(*balance))
-        f.walletBalance = *balance;
+    f.walletBalance = numberValue(pick(json, "wallet_balance")).value_or(0.0);
     f.canManage = onlyTrue(pick(json, "can_manage"));
     f.isSuspended = onlyTrue(pick(json, "is_suspended"));
     return DirectoryUser(std::move(f));

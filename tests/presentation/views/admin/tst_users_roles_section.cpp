@@ -23,6 +23,7 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
 using testsupport::AcademyScenario;
 using testsupport::AdminConsoleScenario;
 using testsupport::ConsoleRead;
@@ -86,7 +87,9 @@ private slots:
     void theStaffDialogsWaysOutSendNothing();
 
 private:
-    AdminCommandCenterView *open();
+    // Opens the console on the users tab; null (and the test failed) when the row of `shownId`
+    // did not come.
+    AdminCommandCenterView *open(int shownId = 7);
     int userReads() const { return m_console->requests(ConsoleRead::users); }
 
     testsupport::ApiTestFixture m_fx;
@@ -118,21 +121,24 @@ void TestUsersRolesSection::cleanup()
     }
 }
 
-AdminCommandCenterView *TestUsersRolesSection::open()
+AdminCommandCenterView *TestUsersRolesSection::open(int shownId)
 {
     PageContext context = m_academy->context();
     context.tab = 1;
     m_page = new AdminCommandCenterView(context);
     m_page->resize(1200, 1000);
     m_page->show();
-    QTRY_VERIFY(!m_page->state().isRefreshing());
-    QTRY_VERIFY(key(m_page, "admin_user_row_7"));
+    if (!QTest::qWaitFor([&] { return !m_page->state().isRefreshing() && key(m_page, u"admin_user_row_%1"_s.arg(shownId)); }, 10000)) {
+        QTest::qFail("the users section did not show its rows", __FILE__, __LINE__);
+        return nullptr;
+    }
     return m_page;
 }
 
 void TestUsersRolesSection::chipsAndTheSearchAskTheServer()
 {
     AdminCommandCenterView *page = open();
+    QVERIFY(page);
     QCOMPARE(key<QPushButton>(page, "admin_role_filter_all")->text(), QString("All (3)"));
     QCOMPARE(key<QPushButton>(page, "admin_role_filter_auditor")->text(), QString("Auditors (0)"));
     auto *search = key<QLineEdit>(page, "admin_user_search_field");
@@ -163,6 +169,7 @@ void TestUsersRolesSection::chipsAndTheSearchAskTheServer()
 void TestUsersRolesSection::oneAccountIsBusyWhileTheOthersStayUsable()
 {
     AdminCommandCenterView *page = open();
+    QVERIFY(page);
     m_fx.server->on("PUT", "/api/admin/users/7/role").reply(200, Json{{"message", "Layla is now an auditor."}}).delay(400);
     auto *layla = key<QComboBox>(page, "admin_user_role_7");
     QCOMPARE(layla->currentText(), QString("STUDENT"));
@@ -188,6 +195,7 @@ void TestUsersRolesSection::oneAccountIsBusyWhileTheOthersStayUsable()
 void TestUsersRolesSection::aRefusedRoleChangeShowsTheServersMessage()
 {
     AdminCommandCenterView *page = open();
+    QVERIFY(page);
     m_fx.server->on("POST", "/api/admin/users/5/toggle-suspend")
         .reply(403, Json{{"message", "Only the super-administrator may do that."}});
     const int before = userReads();
@@ -212,7 +220,8 @@ void TestUsersRolesSection::rowsShowTheirStandingAndRights()
         Json{{"users", Json::array({directoryRow(9, "Rami", "student", true, true), directoryRow(2, "Nadia", "admin", false),
                            directoryRow(4, "Yousef", "partner"), Json{{"name", "No id"}}})},
             {"assignable_roles", Json::array({"student", "instructor"})}});
-    AdminCommandCenterView *page = open();
+    AdminCommandCenterView *page = open(9);
+    QVERIFY(page);
     QCOMPARE(key<QLabel>(page, "admin_user_name_9")->text(), QString("Rami (SUSPENDED)"));
     QCOMPARE(key<QLabel>(page, "admin_user_name_9")->textFormat(), Qt::PlainText);
     QCOMPARE(key<QPushButton>(page, "admin_user_suspend_btn_9")->text(), QString("Reinstate"));
@@ -232,6 +241,7 @@ void TestUsersRolesSection::rowsShowTheirStandingAndRights()
 void TestUsersRolesSection::theStaffDialogSendsOnlyValidEntriesAfterCreate()
 {
     AdminCommandCenterView *page = open();
+    QVERIFY(page);
     m_fx.server->on("POST", "/api/admin/users").reply(201, Json{{"user", {{"id", 40}}}});
     QTest::mouseClick(key<QPushButton>(page, "admin_create_staff_btn"), Qt::LeftButton);
     StaffAccountDialog *dialog = openStaffDialog();
@@ -248,15 +258,15 @@ void TestUsersRolesSection::theStaffDialogSendsOnlyValidEntriesAfterCreate()
     QVERIFY(dialog->isVisible());
     QTest::keyClicks(dialog->findChild<QLineEdit *>("admin_create_user_dialog_email"), " ann@x.test ");
     QTest::keyClicks(dialog->findChild<QLineEdit *>("admin_create_user_dialog_password"), "1");
+    const int before = userReads();
     QTest::keyClick(dialog->findChild<QLineEdit *>("admin_create_user_dialog_email"), Qt::Key_Return);
 
     QTRY_COMPARE(m_fx.server->requestsTo("POST", "/api/admin/users").size(), 1);
     const Json body = *m_fx.server->requestsTo("POST", "/api/admin/users").constFirst().json();
-    QCOMPARE(body["name"], Json("Ann Lee"));
-    QCOMPARE(body["email"], Json("ann@x.test"));
-    QCOMPARE(body["password"], Json(" short 1"));
-    QCOMPARE(body["role"], Json("auditor"));
-    const int before = userReads();
+    QCOMPARE(body.value("name", ""), std::string("Ann Lee"));
+    QCOMPARE(body.value("email", ""), std::string("ann@x.test"));
+    QCOMPARE(body.value("password", ""), std::string(" short 1"));
+    QCOMPARE(body.value("role", ""), std::string("auditor"));
     QTRY_COMPARE(testsupport::shownNotice(page, "staff_notice"), QString("Account created successfully."));
     QCOMPARE(userReads(), before + 1);
 }
@@ -274,6 +284,7 @@ void TestUsersRolesSection::theStaffDialogsWaysOutSendNothing()
 {
     QFETCH(QString, way);
     AdminCommandCenterView *page = open();
+    QVERIFY(page);
     QTest::mouseClick(key<QPushButton>(page, "admin_create_staff_btn"), Qt::LeftButton);
     StaffAccountDialog *dialog = openStaffDialog();
     QVERIFY(dialog);
