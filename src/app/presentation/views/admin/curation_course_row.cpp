@@ -80,6 +80,7 @@ void CurationCourseRow::_build()
     lines->addWidget(m_title);
     lines->addWidget(m_subtitle);
     m_lead->addWidget(texts, 1);
+    m_lead->addStretch(1); // beyond the texts' 320 the room stays empty
     m_layout->addWidget(lead, 1);
 
     auto *controls = new QWidget(this);

@@ -310,11 +310,16 @@ void VideoProfileCard::_applyFaces()
     styleLabel(m_caption, AppColors::white, theme.labelFont(11, 700));
     m_caption->setText(lang::pick(u"TARGET VIDEO BITRATE (Mbps · H.264)"_s, u"معدل بت الفيديو المستهدف (ميجابت/ث · H.264)"_s));
     styleLabel(m_readout, profileCyan, theme.labelFont(13, 700));
-    m_slider->setStyleSheet(u"QSlider::groove:horizontal { height: 6px; background: %1; border-radius: 3px; }"
-                            u"QSlider::sub-page:horizontal { background: %2; border-radius: 3px; }"
-                            u"QSlider::handle:horizontal { background: %2; width: 18px; margin: -6px 0; border-radius: 9px; }"
-                            u"QSlider:focus::handle:horizontal { border: 2px solid white; }"_s.arg(
-                                AppColors::css(AppColors::withOpacity(Qt::white, 0.12)), AppColors::css(profileCyan)));
+    // The part before the thumb is filled; right to left that is the part the style calls the add-page.
+    const QString filledPage = isRightToLeft() ? u"add-page"_s : u"sub-page"_s;
+    const QString emptyPage = isRightToLeft() ? u"sub-page"_s : u"add-page"_s;
+    const QString sliderSheet = u"QSlider::groove:horizontal { height: 6px; background: %1; border-radius: 3px; }"
+                                u"QSlider::"_s + filledPage + u":horizontal { background: %2; border-radius: 3px; }"
+                                u"QSlider::"_s + emptyPage + u":horizontal { background: %1; border-radius: 3px; }"
+                                u"QSlider::handle:horizontal { background: %2; width: 18px; margin: -6px 0; border-radius: 9px; }"
+                                u"QSlider { border: none; }"_s;
+    m_slider->setStyleSheet(
+        sliderSheet.arg(AppColors::css(AppColors::withOpacity(Qt::white, 0.12)), AppColors::css(profileCyan)));
     m_thumbLabel->setStyleSheet(u"QLabel { background: %1; color: black; border-radius: 6px; padding: 3px 8px; %2 }"_s.arg(
         AppColors::css(profileCyan), cssFont(theme.labelFont(11, 700))));
     m_slider->setAccessibleName(lang::pick(u"Target video bitrate"_s, u"معدل بت الفيديو المستهدف"_s));
