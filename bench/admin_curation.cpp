@@ -78,11 +78,15 @@ public:
     {
         const bool topLevel = m_depth == 0;
         ++m_depth;
+        // The depth comes back however the handler ends.
+        struct Leave {
+            int &depth;
+            ~Leave() { --depth; }
+        } leave{m_depth};
         const bool wasLoading = page && page->state().isLoadingCourses();
         const qint64 start = clock.nsecsElapsed();
         const bool result = QApplication::notify(receiver, event);
         const qint64 end = clock.nsecsElapsed();
-        --m_depth;
         if (page && wasLoading && !page->state().isLoadingCourses() && listArrived < 0)
             listArrived = start;
         if (event->type() == QEvent::Paint && rowPainted < 0 && qobject_cast<CurationCourseRow *>(receiver))
