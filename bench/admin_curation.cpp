@@ -33,6 +33,8 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScrollArea>
@@ -146,6 +148,8 @@ struct Measurement {
     int scrollOver16 = 0;
     double longestRepaintMs = 0;
     int scrollSteps = 0;
+    std::size_t toggleEvents = 0; // events handled while the toggle was measured
+    std::size_t scrollEvents = 0;
 };
 
 std::pair<double, int> worst(const std::vector<qint64> &stalls)
@@ -186,29 +190,43 @@ Measurement run(TimedApplication &app, testsupport::FakeAcademyServer &server, c
     auto *trending = page->findChild<ToggleSwitch *>(u"admin_trending_switch_1"_s);
     app.resetStalls();
     app.recordStalls = true;
-    if (trending)
-        trending->click();
+    if (trending) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(trending->rect().center()),
+            trending->mapToGlobal(QPointF(trending->rect().center())), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(trending, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(trending->rect().center()),
+            trending->mapToGlobal(QPointF(trending->rect().center())), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(trending, &release);
+    } else {
+        out() << "  (no Trending switch of course 1 on screen)\n";
+    }
     testsupport::waitFor(
         [&] { return server.requestsTo("GET", "/api/admin/all-courses").size() > reloadsBefore && !page->state().isLoadingCourses(); },
         30000);
     testsupport::settle(100);
     app.recordStalls = false;
     std::tie(result.toggleLongestMs, result.toggleOver16) = worst(app.stalls);
+    result.toggleEvents = app.stalls.size() + app.repaintStalls.size();
 
     // Scrolling the whole list, a page at a time.
     auto *scroll = page->findChild<QScrollArea *>();
     app.resetStalls();
     app.recordStalls = true;
     if (scroll) {
+        // Page Down on the page, as a user scrolls: each press is one event the UI thread handles.
         QScrollBar *bar = scroll->verticalScrollBar();
-        while (bar->value() < bar->maximum()) {
-            bar->setValue(bar->value() + bar->pageStep());
+        while (bar->value() < bar->maximum() && result.scrollSteps < 2000) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+            QCoreApplication::sendEvent(bar, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_PageDown, Qt::NoModifier);
+            QCoreApplication::sendEvent(bar, &release);
             ++result.scrollSteps;
             testsupport::settle(16);
         }
     }
     app.recordStalls = false;
     std::tie(result.scrollLongestMs, result.scrollOver16) = worst(app.stalls);
+    result.scrollEvents = app.stalls.size() + app.repaintStalls.size();
     result.longestRepaintMs = worst(app.repaintStalls).first;
     app.page = nullptr;
     page.reset();
@@ -220,13 +238,15 @@ void report(const QString &name, const Measurement &r)
 {
     out() << name << "\n"
           << u"  first rows painted after the list arrived  %1 ms\n"_s.arg(r.firstRowsMs, 0, 'f', 1)
-          << u"  toggle and reload: longest event %1 ms, over 16 ms: %2\n"_s.arg(r.toggleLongestMs, 0, 'f', 1)
+          << u"  toggle and reload (%3 events): longest event %1 ms, over 16 ms: %2\n"_s.arg(r.toggleLongestMs, 0, 'f', 1)
                  .arg(r.toggleOver16)
-          << u"  scrolling (%1 pages): longest event %2 ms, over 16 ms: %3; longest window repaint %4 ms\n"_s
+                 .arg(r.toggleEvents)
+          << u"  scrolling (%1 pages, %5 events): longest event %2 ms, over 16 ms: %3; longest window repaint %4 ms\n"_s
                  .arg(r.scrollSteps)
                  .arg(r.scrollLongestMs, 0, 'f', 1)
                  .arg(r.scrollOver16)
-                 .arg(r.longestRepaintMs, 0, 'f', 1);
+                 .arg(r.longestRepaintMs, 0, 'f', 1)
+                 .arg(r.scrollEvents);
     out().flush();
 }
 

@@ -31,6 +31,7 @@
 #include "data/models/mail_directory.h"
 #include "data/models/storage_drive.h"
 #include "data/models/system_health.h"
+#include "data/models/user_directory.h"
 #include "data/services/api_service_admin.h"
 #include "presentation/pages/loadable.h"
 #include "presentation/pages/refreshable.h"
@@ -44,8 +45,10 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 class AdminDivisionsSection;
@@ -62,6 +65,7 @@ class StorageDriveCard;
 class SystemHealthPanel;
 class TeamMailSection;
 class TextLabel;
+class UsersRolesSection;
 
 struct AdminCommandCenterViewState {
     int sectionIndex = 0;
@@ -75,6 +79,17 @@ struct AdminCommandCenterViewState {
     Refreshable<SystemHealth> systemHealth;
     // The drive of whichever answer holding one was applied last (overview or health).
     std::optional<StorageDrive> storageDrive;
+
+    // The user directory (users and roles): the last answer stays on screen while it loads again
+    // and after a failure; only the newest request's answer is taken.
+    Refreshable<UserDirectory> users;
+    // The roles an administrator may give: replaced only by an answer that offers some.
+    QStringList roleOptions = UserDirectory::defaultRoles();
+    QString roleFilter = QStringLiteral("all");
+    // A role change or suspension per account (the account's controls are disabled meanwhile).
+    std::map<qint64, ActionState> userActions;
+    // The staff accounts asked for (two may run at once).
+    std::map<int, ActionState> staffCreations;
 
     // The certified-course policy: the counter (1..50), its save, and whether the platform
     // settings were read once (the save stays disabled until then).
@@ -94,8 +109,6 @@ struct AdminCommandCenterViewState {
     // The courses whose deletion runs.
     QSet<QString> deletingCourseIds;
 
-    // The data of the sections whose panels come later.
-    Refreshable<Json> users;
     // Team mail: the last answer stays on screen while it loads again and after a failure.
     Refreshable<MailDirectory> mail;
     // A mail action (create, reset, remove, relay save) with the reload that follows it.
@@ -112,6 +125,8 @@ struct AdminCommandCenterViewState {
     StorageDrive shownDrive() const;
     // True while the mailbox list is empty (nothing loaded, or a list without entries).
     bool hasNoMailboxes() const;
+    // The accounts with a role or suspension request under way.
+    std::set<qint64> busyUserIds() const;
 };
 
 class AdminCommandCenterView : public QWidget {
@@ -142,7 +157,7 @@ private:
     void _applyState();
     void _applyKpis();
     void _applySections();
-    void _applyStandIns();
+    void _applySectionViews();
     void _applyHeaderWidth();
     void _applyWidth();
     void _showSection(int section);
@@ -154,6 +169,15 @@ private:
     QCoro::Task<bool> _loadSystemHealth();
     QCoro::Task<bool> _loadVideoSettings();
     QCoro::Task<bool> _loadAdminUsers();
+    void _startUsersLoad();
+    void _changeUserRole(const DirectoryUser &user, const QString &role);
+    void _toggleUserSuspend(const DirectoryUser &user);
+    void _runUserAction(qint64 userId, QCoro::Task<void> action);
+    QCoro::Task<void> _reloadUsersThenNotice(const Json &answer, const QString &fallback);
+    void _openCreateDepartmentUserDialog();
+    void _createDepartmentUser(ApiService::DepartmentUserDraft draft);
+    void _openUserProfileDialog(const DirectoryUser &user);
+    void _showUsersNotice(const QString &message, bool isError = false);
     QCoro::Task<bool> _loadCertsAndInquiries();
     QCoro::Task<bool> _loadSettings();
     QCoro::Task<bool> _loadAdminCourses();
@@ -202,7 +226,7 @@ private:
     CurationSection *m_curation = nullptr;
     CertsInquiriesSection *m_certsInquiries = nullptr;
     TeamMailSection *m_mail = nullptr;
-    std::array<AdminStandInSection *, 7> m_standIns{}; // sections 0..6 (only 1 while its section is built)
+    UsersRolesSection *m_users = nullptr;
     QWidget *m_panel = nullptr;                        // sections 7..9 while shown
     int m_panelSection = -1;
     std::optional<bool> m_shownNarrow;
