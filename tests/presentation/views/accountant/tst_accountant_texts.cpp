@@ -230,8 +230,8 @@ void TestAccountantTexts::ledgerRowOfAnEmptyEntry()
     QCOMPARE(plain(ledgerTitle(entry, false)), QString("Course — Student"));
     QCOMPARE(plain(ledgerTitle(entry, true)), QString("دورة — طالب"));
     QCOMPARE(plain(ledgerReferenceLine(entry)), QString("  •    •  "));
-    QCOMPARE(ledgerAmountsLine(entry, false), QString("Gross $0.00  |  Tax $0.00  |  Net $0.00"));
-    QCOMPARE(ledgerAmountsLine(entry, true), QString("الإجمالي $0.00  |  الضريبة $0.00  |  الصافي $0.00"));
+    QCOMPARE(plain(ledgerAmountsLine(entry, false)), QString("Gross $0.00  |  Tax $0.00  |  Net $0.00"));
+    QCOMPARE(plain(ledgerAmountsLine(entry, true)), QString("الإجمالي $0.00  |  الضريبة $0.00  |  الصافي $0.00"));
 }
 
 void TestAccountantTexts::moneyOfEachAmount_data()
@@ -250,7 +250,7 @@ void TestAccountantTexts::moneyOfEachAmount()
 {
     QFETCH(QByteArray, entry);
     QFETCH(QString, english);
-    QCOMPARE(ledgerAmountsLine(LedgerEntry::fromJson(*jsonread::parse(entry)), false), english);
+    QCOMPARE(plain(ledgerAmountsLine(LedgerEntry::fromJson(*jsonread::parse(entry)), false)), english);
 }
 
 void TestAccountantTexts::csvRowCount_data()

@@ -105,16 +105,6 @@ QCoro::Task<AccountantFinance> readAccountantFinance(std::shared_ptr<ApiService>
     co_return finance;
 }
 
-// A line of a listing that a later view of its tab replaces.
-QWidget *listingLine(QWidget *parent)
-{
-    auto *line = new TextLabel(TextRole::BodyMedium, parent);
-    line->setWordWrap(true);
-    line->setTextFormat(Qt::PlainText);
-    line->setStyleSheet(QStringLiteral("color: %1; padding: 6px 0;").arg(AppColors::css(AppColors::textSecondary)));
-    return line;
-}
-
 QWidget *panel(QWidget *parent, const QString &key)
 {
     auto *card = new QWidget(parent);
@@ -249,59 +239,14 @@ void AccountantWorkspaceView::_build()
     m_tabs = new QStackedWidget(content);
     m_tabs->addWidget(_buildOverviewAndLedgerTab());
     m_tabs->addWidget(_buildPayoutsTab());
-    auto *taxes = new QWidget(m_tabs);
-    taxes->setObjectName(QStringLiteral("accountant_taxes_tab"));
-    auto *taxColumn = new QVBoxLayout(taxes);
-    taxColumn->setContentsMargins(0, 0, 0, 0);
-    m_taxSummary = static_cast<TextLabel *>(listingLine(taxes));
-    m_taxSummary->setObjectName(QStringLiteral("accountant_tax_summary"));
-    taxColumn->addWidget(m_taxSummary);
-    taxColumn->addStretch(1);
-    m_tabs->addWidget(taxes);
-    auto *wallets = new QWidget(m_tabs);
-    wallets->setObjectName(QStringLiteral("accountant_wallets_tab"));
-    auto *walletColumn = new QVBoxLayout(wallets);
-    walletColumn->setContentsMargins(0, 0, 0, 0);
-    m_couponList = new RowListView(wallets);
-    m_couponList->setObjectName(QStringLiteral("accountant_coupon_rows"));
-    m_walletList = new RowListView(wallets);
-    m_walletList->setObjectName(QStringLiteral("accountant_wallet_rows"));
-    walletColumn->addWidget(m_couponList);
-    walletColumn->addWidget(m_walletList);
-    m_tabs->addWidget(wallets);
-    m_tabs->addWidget(_buildListingTab(QStringLiteral("accountant_change_log"), m_logList));
+    m_tabs->addWidget(_buildTaxesTab());
+    m_tabs->addWidget(_buildWalletsAndCouponsTab());
+    m_tabs->addWidget(_buildChangeLogTab());
     m_column->addWidget(m_tabs);
     m_column->addStretch(1);
     m_scroll->setWidget(content);
     outer->addWidget(m_scroll);
 
-    m_walletRows = new VectorListModel<UserWallet>(this);
-    m_walletList->setModel(m_walletRows);
-    m_walletList->setRowDelegate(listingLine, [this](QWidget *row, const QModelIndex &index) {
-        const UserWallet &wallet = m_walletRows->row(index.row());
-        const bool ar = lang::isArabic();
-        static_cast<TextLabel *>(row)->setText(lang::isolated(wallet.name()) + QStringLiteral(" (") +
-            auditortexts::roleLabel(wallet.role(), ar) + QStringLiteral(")  •  ") + lang::isolated(wallet.email()) +
-            QStringLiteral("  •  ") + moneyText(wallet.balance()));
-    });
-    m_couponRows = new VectorListModel<AccountantCoupon>(this);
-    m_couponList->setModel(m_couponRows);
-    m_couponList->setRowDelegate(listingLine, [this](QWidget *row, const QModelIndex &index) {
-        const AccountantCoupon &coupon = m_couponRows->row(index.row());
-        static_cast<TextLabel *>(row)->setText(lang::isolated(coupon.code()) + QStringLiteral(" • ") +
-            QString::number(coupon.value(), 'f', 0) + QStringLiteral("% (") + coupon.usageCount() + QLatin1Char('/') +
-            coupon.usageLimit().value_or(QStringLiteral("∞")) + QLatin1Char(')'));
-    });
-    m_logRows = new VectorListModel<ActivityLogEntry>(this);
-    m_logList->setModel(m_logRows);
-    m_logList->setRowDelegate(listingLine, [this](QWidget *row, const QModelIndex &index) {
-        const ActivityLogEntry &entry = m_logRows->row(index.row());
-        const bool ar = lang::isArabic();
-        static_cast<TextLabel *>(row)->setText(lang::isolated(entry.createdAt()) + QStringLiteral("  •  ") +
-            lang::isolated(entry.actorName().value_or(accountantText(ar, u"Staff", u"موظف"))) + QStringLiteral(" (") +
-            auditortexts::roleLabel(entry.actorRole().value_or(QStringLiteral("staff")), ar) + QStringLiteral(")  •  ") +
-            lang::isolated(entry.summary()));
-    });
 }
 
 QWidget *AccountantWorkspaceView::_buildHeader()
@@ -452,18 +397,6 @@ QWidget *AccountantWorkspaceView::_buildPayoutsTab()
     return view;
 }
 
-QWidget *AccountantWorkspaceView::_buildListingTab(const QString &key, RowListView *&list)
-{
-    auto *view = new QWidget(this);
-    view->setObjectName(key);
-    auto *column = new QVBoxLayout(view);
-    column->setContentsMargins(0, 0, 0, 0);
-    list = new RowListView(view);
-    list->setObjectName(key + QStringLiteral("_rows"));
-    column->addWidget(list);
-    return view;
-}
-
 // ----- Applying the state ----------------------------------------------------------------------
 
 void AccountantWorkspaceView::_applyState()
@@ -477,14 +410,16 @@ void AccountantWorkspaceView::_applyState()
     m_export->setEnabled(!m_state.isExporting());
     m_refresh->setText(buttonText(accountantText(ar, u"Refresh", u"تحديث")));
     m_banner->setVisible(m_state.finance.error().has_value());
-    m_banner->setText(lang::isolated(m_state.finance.error().value_or(QString())));
+    m_banner->setText(m_state.finance.error().value_or(QString()));
     m_tabs->setCurrentIndex(m_state.tab);
     for (int i = 0; i < m_tabs->count(); ++i) // the shown tab alone sets the height
         m_tabs->widget(i)->setSizePolicy(QSizePolicy::Preferred, i == m_state.tab ? QSizePolicy::Preferred : QSizePolicy::Ignored);
 
     _applyOverview(ar);
     _applyPayouts(ar);
-    _applyListings(ar);
+    _applyTaxes(ar);
+    _applyWalletsAndCoupons(ar);
+    m_changeLog->present({.entries = &m_state.finance.value().changeLog, .action = m_state.logAction, .loading = m_state.isLoading()}, ar);
 }
 
 void AccountantWorkspaceView::_applyOverview(bool ar)
@@ -545,22 +480,6 @@ void AccountantWorkspaceView::_applyPayouts(bool ar)
     m_payoutBody->setCurrentWidget(payouts.empty() ? static_cast<QWidget *>(m_payoutsEmpty) : m_payoutList);
 }
 
-void AccountantWorkspaceView::_applyListings(bool ar)
-{
-    const AccountantTaxForm &tax = m_state.taxForm;
-    m_taxSummary->setText(taxFootnote(tax.enabled, tax.label, tax.rate, ar) + QStringLiteral("  •  ") +
-                          (tax.exclusive ? QStringLiteral("exclusive") : QStringLiteral("inclusive")) +
-                          QStringLiteral("  •  ") + lang::isolated(tax.legalName) + QStringLiteral("  •  ") +
-                          lang::isolated(tax.registrationNumber));
-    const AccountantFinance &finance = m_state.finance.value();
-    if (finance.wallets != m_walletRows->rows())
-        m_walletRows->setRows(finance.wallets);
-    if (finance.coupons != m_couponRows->rows())
-        m_couponRows->setRows(finance.coupons);
-    if (finance.changeLog != m_logRows->rows())
-        m_logRows->setRows(finance.changeLog);
-}
-
 void AccountantWorkspaceView::_bindPayoutCard(PayoutCard *card, int row)
 {
     if (row < 0 || row >= m_payoutRows->rowCount())
@@ -591,8 +510,10 @@ void AccountantWorkspaceView::resizeEvent(QResizeEvent *event)
 void AccountantWorkspaceView::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
-        for (RowListView *list : {m_ledgerList, m_payoutList, m_walletList, m_couponList, m_logList})
+        for (RowListView *list : {m_ledgerList, m_payoutList, m_walletList})
             list->invalidateRows();
+        m_changeLog->invalidateRows();
+        m_couponChipsArabic.reset();
         _applyState();
     }
     QWidget::changeEvent(event);

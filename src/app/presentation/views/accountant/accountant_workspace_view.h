@@ -34,11 +34,14 @@
 #include <optional>
 #include <vector>
 
+class ActivityLogPanel;
 class ApiService;
 class KpiCard;
 class LedgerRow;
 class PayoutCard;
 class QBoxLayout;
+class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
@@ -46,6 +49,7 @@ class QStackedWidget;
 class RowListView;
 class TagLabel;
 class TextLabel;
+class WalletRow;
 template <typename T>
 class VectorListModel;
 
@@ -59,6 +63,10 @@ struct AccountantWorkspaceViewState {
     bool financeTaken = false;              // a load of this page has succeeded
     ActionState exporting;
     std::map<qint64, ActionState> payoutChanges; // by payout id
+    ActionState taxSave;
+    ActionState couponCreation;
+    std::map<qint64, ActionState> couponDeletions;     // by coupon id
+    std::map<qint64, ActionState> walletAdjustments;   // by user id
     AccountantTaxForm taxForm;
     QString ledgerSearch;
     QString walletSearch;
@@ -70,6 +78,9 @@ struct AccountantWorkspaceViewState {
     static int clampTab(int tab);
     bool isLoading() const { return finance.isLoading(); }
     bool isExporting() const { return exporting.isRunning(); }
+    bool isSavingTax() const { return taxSave.isRunning(); }
+    // The tax form is saved only once a load of this page has brought the stored settings.
+    bool canSaveTax() const { return financeTaken && !taxSave.isRunning(); }
     bool isPayoutBusy(qint64 payoutId) const;
 };
 
@@ -94,11 +105,15 @@ private:
     QWidget *_buildHeader();
     QWidget *_buildOverviewAndLedgerTab();
     QWidget *_buildPayoutsTab();
-    QWidget *_buildListingTab(const QString &key, RowListView *&list);
+    QWidget *_buildTaxesTab();
+    QWidget *_buildWalletsAndCouponsTab();
+    QWidget *_buildChangeLogTab();
     void _applyState();
     void _applyOverview(bool isAr);
     void _applyPayouts(bool isAr);
-    void _applyListings(bool isAr);
+    void _applyTaxes(bool isAr);
+    void _applyWalletsAndCoupons(bool isAr);
+    void _rebuildCouponChips(bool isAr);
     void _applyWidth();
     void _bindPayoutCard(PayoutCard *card, int row);
 
@@ -107,6 +122,10 @@ private:
     void _choosePeriod(const QString &period);
     void _exportCsv();
     void _updatePayout(qint64 payoutId, const QString &status);
+    void _saveTaxSettings();
+    void _createCoupon();
+    void _deleteCoupon(qint64 couponId);
+    void _openAdjustWalletDialog(const UserWallet &wallet);
     void _showNotice(const QString &text, bool isError = false);
 
     PageContext m_context;
@@ -140,12 +159,37 @@ private:
     RowListView *m_payoutList = nullptr;
     VectorListModel<PayoutRequest> *m_payoutRows = nullptr;
 
-    // Taxes, wallets and coupons, change log: plain listings
-    TextLabel *m_taxSummary = nullptr;
+    // Taxes
+    QCheckBox *m_taxEnabled = nullptr;
+    TextLabel *m_taxSubtitle = nullptr;
+    std::vector<TextLabel *> m_taxLabels; // name, rate, mode, legal name, number
+    QLineEdit *m_taxName = nullptr;
+    QLineEdit *m_taxRate = nullptr;
+    QComboBox *m_taxMode = nullptr;
+    QLineEdit *m_legalName = nullptr;
+    QLineEdit *m_taxNumber = nullptr;
+    TextLabel *m_previewCaption = nullptr;
+    TextLabel *m_taxPreview = nullptr;
+    QPushButton *m_saveTax = nullptr;
+
+    // Wallets and coupons
+    TextLabel *m_couponTitle = nullptr;
+    std::vector<TextLabel *> m_couponLabels; // code, discount, max uses
+    QLineEdit *m_couponCode = nullptr;
+    QLineEdit *m_couponPercent = nullptr;
+    QLineEdit *m_couponMaxUses = nullptr;
+    QPushButton *m_createCoupon = nullptr;
+    TextLabel *m_couponsEmpty = nullptr;
+    QWidget *m_couponChips = nullptr;
+    std::vector<AccountantCoupon> m_shownCoupons;
+    std::optional<bool> m_couponChipsArabic;
+    TextLabel *m_walletTitle = nullptr;
+    QLineEdit *m_walletSearch = nullptr;
+    QPushButton *m_walletSearchButton = nullptr;
+    TextLabel *m_walletsEmpty = nullptr;
     RowListView *m_walletList = nullptr;
     VectorListModel<UserWallet> *m_walletRows = nullptr;
-    RowListView *m_couponList = nullptr;
-    VectorListModel<AccountantCoupon> *m_couponRows = nullptr;
-    RowListView *m_logList = nullptr;
-    VectorListModel<ActivityLogEntry> *m_logRows = nullptr;
+
+    // Change log
+    ActivityLogPanel *m_changeLog = nullptr;
 };
