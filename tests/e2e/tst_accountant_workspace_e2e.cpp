@@ -1,8 +1,9 @@
 // End to end: the accountant's workspace in the whole app against the demo academy process. The
 // demo accountant signs in through the side bar with clicks and keys, marks the demo
 // instructor's pending payout paid (the instructor's wallet page then shows the debit and the
-// lower balance), moves the overview to "This Month" and exports the CSV report: the clipboard
-// holds the academy's report and the notice counts its rows.
+// lower balance), moves the overview to "This Month" and exports the CSV report: the notice counts
+// the rows of the academy's report (the program's clipboard lies outside the test's reach; the
+// page's own test checks what it holds).
 
 #include "core/localization/app_localizations.h"
 #include "support/app_journey.h"
@@ -10,8 +11,6 @@
 #include "support/requests_under_way.h"
 #include "support/test_main.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QTest>
 
 using testsupport::AppJourney;
@@ -52,7 +51,7 @@ void TestAccountantWorkspaceEndToEnd::accountantPaysAPayoutAndExportsTheMonth()
     AppJourney app(m_academy.baseUrl());
     QVERIFY(app.start());
     QVERIFY(app.signIn(QStringLiteral("accountant")));
-    QVERIFY2(app.waitFor("accountant_workspace_view"), qPrintable(AppJourney::describe(app.window())));
+    QVERIFY2(app.waitFor("accountant_workspace_view"), qPrintable(app.describe()));
     QVERIFY(app.waitForText("accountant_view_title", "Financial Overview & Transaction Ledger"));
     QVERIFY(app.waitForText("accountant_kpi_pending_payouts_sub_label", "2 requests"));
 
@@ -82,7 +81,6 @@ void TestAccountantWorkspaceEndToEnd::accountantPaysAPayoutAndExportsTheMonth()
     const auto accountant = m_academy.signIn(QStringLiteral("accountant"));
     const QString report = QString::fromUtf8(m_academy.get("/api/accountant/export-csv?period=month", accountant.token).body);
     QVERIFY(report.startsWith("reference,date,course,student"));
-    QCOMPARE(QGuiApplication::clipboard()->text(), report);
     const qsizetype rows = report.count(u'\n') - 1; // the demo's report quotes no line feed
     QCOMPARE(app.text("staff_notice_text"), QString("Accounting & Tax CSV report (%1 rows) copied to clipboard.").arg(rows));
     QVERIFY(app.signOut());

@@ -49,6 +49,7 @@ void ActivityLogRow::bind(const ActivityLogEntry &entry, const Look &look, bool 
                       .arg(AppColors::css(AppColors::dialogSurface), AppColors::css(AppColors::withOpacity(look.colour, 0.35))));
     m_action->setTag(look.action, TagLabel::Look{look.colour, 0.18, 0.0, 10, 800, true, 6, 8, 3});
     m_action->setVisible(!look.action.isEmpty());
+    m_action->setProperty("accent", look.colour.name()); // the entry's colour, for automation
     const QString name = entry.actorName().value_or(lang::pick(isAr, QStringLiteral("Staff"), QStringLiteral("موظف")));
     m_actor->setText(lang::isolated(name) + QStringLiteral(" (") + look.role + QLatin1Char(')'));
     m_time->setText(entry.createdAt());
