@@ -92,7 +92,7 @@ void TestAccountantWorkspaceEndToEnd::accountantPaysAPayoutAndExportsTheMonth()
     QVERIFY(app.click(QStringLiteral("sidebar_persona_btn_student")));
     QVERIFY(app.waitFor(QStringLiteral("academy_home_view")));
     QVERIFY(app.click(QStringLiteral("sidebar_nav_8")));
-    QVERIFY(app.waitFor(QStringLiteral("wallet_view")));
+    QVERIFY2(app.waitFor(QStringLiteral("wallet_view")), qPrintable(app.shownKeys()));
     QVERIFY(app.waitForText(QStringLiteral("wallet_balance_text"), QStringLiteral("$740.50 USD")));
     const auto paidRow = [&app]() -> int {
         for (int row = 0; app.find(QStringLiteral("wallet_ledger_row_%1").arg(row)); ++row) {

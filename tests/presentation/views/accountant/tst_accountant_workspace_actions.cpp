@@ -227,7 +227,9 @@ void TestAccountantWorkspaceActions::typingChangesTheBreakdownAndTheTaxFigure()
     typeInto("accountant_tax_rate_field", "5");
     QCOMPARE(text("accountant_tax_preview_text"), QString("Subtotal: $95.24  •  VAT (5.00%): $4.76  •  Total Charged: $100.00"));
     QCOMPARE(page->state().taxForm.rate, QString("5")); // the tax figure's footnote reads it unsaved
-    click("accountant_tax_enabled_switch");
+    auto *taxSwitch = shown<QAbstractButton>("accountant_tax_enabled_switch");
+    taxSwitch->setFocus();
+    QTest::keyClick(taxSwitch, Qt::Key_Space);
     QVERIFY(!page->state().taxForm.enabled);
     QCOMPARE(text("accountant_tax_preview_text"), QString("Subtotal: $100.00  •  VAT (0.00%): $0.00  •  Total Charged: $100.00"));
 }
@@ -304,7 +306,7 @@ void TestAccountantWorkspaceActions::aDismissedAdjustmentSendsNothing()
     else if (how == "escape")
         QTest::keyClick(shown<QLineEdit>("accountant_adjust_reason_field"), Qt::Key_Escape);
     else
-        QTest::mouseClick(page->window(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(shown("accountant_wallet_adjust_dialog"), Qt::LeftButton, {}, QPoint(4, 4)); // beside the panel
     QTRY_VERIFY(!shown("accountant_wallet_adjust_dialog"));
     QVERIFY(testsupport::waitForRequestsToEnd());
     QCOMPARE(requestsTo("POST", "/api/accountant/wallets/8/adjust"), 0);
@@ -350,6 +352,21 @@ void TestAccountantWorkspaceActions::changeLogChipsReloadAllSix()
     QVERIFY(testsupport::waitForRequestsToEnd());
     // "all" and an empty search: no query at all.
     QVERIFY(m_fx.server->requestsTo("GET", "/api/accountant/activity-logs").front().query.isEmpty());
+    // Entries show in their colours once the page moves to the log from another tab.
+    m_fx.server->on("GET", "/api/accountant/activity-logs")
+        .reply(200, Json{{"logs", Json::array({Json{{"action", "tax_settings_updated"}, {"actor_name", "Yousef"}, {"summary", "Set VAT."}}})}});
+    PageContext taxes = m_context;
+    taxes.tab = 2;
+    page->setContext(taxes);
+    click("accountant_refresh_btn");
+    QTRY_VERIFY(!page->state().isLoading() && page->state().finance.value().changeLog.size() == 1);
+    PageContext log = m_context;
+    log.tab = 4;
+    page->setContext(log);
+    QTRY_VERIFY(shown("accountant_log_row_action"));
+    QCOMPARE(text("accountant_log_row_action"), QString("TAX SETTINGS UPDATED"));
+    QCOMPARE(shown("accountant_log_row_action")->property("accent").toString(), QString("#ffc107"));
+    QCOMPARE(text("accountant_log_row_actor"), QString("Yousef (STAFF)"));
     for (const char *chip : {"wallet_debited", "wallet_debited", "all"}) {
         m_fx.server->clearRequests();
         click(QStringLiteral("accountant_log_chip_") + chip);

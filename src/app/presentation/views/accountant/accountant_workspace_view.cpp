@@ -412,8 +412,6 @@ void AccountantWorkspaceView::_applyState()
     m_banner->setVisible(m_state.finance.error().has_value());
     m_banner->setText(m_state.finance.error().value_or(QString()));
     m_tabs->setCurrentIndex(m_state.tab);
-    for (int i = 0; i < m_tabs->count(); ++i) // the shown tab alone sets the height
-        m_tabs->widget(i)->setSizePolicy(QSizePolicy::Preferred, i == m_state.tab ? QSizePolicy::Preferred : QSizePolicy::Ignored);
 
     _applyOverview(ar);
     _applyPayouts(ar);
