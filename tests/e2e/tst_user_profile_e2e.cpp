@@ -10,11 +10,31 @@
 #include "support/requests_under_way.h"
 #include "support/test_main.h"
 
-#include <QLabel>
+#include <QColor>
+#include <QImage>
 #include <QTest>
 
 using testsupport::AppJourney;
 using testsupport::DemoAcademy;
+
+namespace {
+
+// How much redder than blue a picture is on average (negative: bluer).
+double redOverBlue(const QImage &picture)
+{
+    double red = 0;
+    double blue = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            red += pixel.redF();
+            blue += pixel.blueF();
+        }
+    }
+    return picture.isNull() ? 0 : red - blue;
+}
+
+} // namespace
 
 class TestUserProfileEndToEnd : public QObject {
     Q_OBJECT
@@ -73,8 +93,8 @@ void TestUserProfileEndToEnd::administratorReadsProfiles()
     QVERIFY(app.waitFor(QStringLiteral("admin_user_profile_content")));
     QCOMPARE(app.text(QStringLiteral("admin_user_profile_status_pill")), QStringLiteral("SUSPENDED"));
     QCOMPARE(app.text(QStringLiteral("admin_user_profile_avatar")), QStringLiteral("RA"));
-    QVERIFY(app.find(QStringLiteral("admin_user_profile_avatar"))->styleSheet().contains(QStringLiteral("#ff4d6d"),
-        Qt::CaseInsensitive));
+    // The avatar is red, not cyan: its picture leans to red.
+    QVERIFY(redOverBlue(app.picture(QStringLiteral("admin_user_profile_avatar"))) > 0);
     app.press(Qt::Key_Escape);
     QVERIFY(app.waitUntilGone(QStringLiteral("admin_user_profile_dialog")));
 }

@@ -340,6 +340,10 @@ QWidget *AdminUserProfileDialog::_buildBody()
     for (const char16_t *key : {u"admin_user_profile_tab_overview", u"admin_user_profile_tab_enrolled",
              u"admin_user_profile_tab_authored", u"admin_user_profile_tab_wallet", u"admin_user_profile_tab_certificates"})
         m_tabs->addTab(QString::fromUtf16(key));
+    // The selected tab in cyan (the bar's own accent elsewhere).
+    m_tabs->setStyleSheet(m_tabs->styleSheet() +
+                          u"KeyedTabBar QPushButton:checked { border-bottom-color: %1; color: %1; }"_s.arg(
+                              AppColors::css(profileCyan)));
     connect(m_tabs, &KeyedTabBar::currentChanged, this, &AdminUserProfileDialog::_selectTab);
     auto *tabScroll = new QScrollArea(content);
     tabScroll->setObjectName(u"admin_user_profile_tab_scroll"_s);
