@@ -277,6 +277,77 @@ int main(int argc, char **argv)
                 }
             }
         }
+        // The user profile dialog: each tab at its largest, loading, the error state, and the
+        // dialog in a 900 x 700 window.
+        {
+            Json enrolled = Json::array();
+            Json ledger = Json::array();
+            for (int i = 0; i < 14; ++i) {
+                enrolled.push_back(Json{{"course_title", i % 2 ? "Cinematic Lighting" : "Advanced Color Grading"},
+                    {"status", i % 3 ? "completed" : "pending"}, {"amount_paid", 49.5 + i}, {"progress_percent", 7 * i + 0.9},
+                    {"payment_provider", "wallet"}, {"purchased_at", "2026-05-0" + std::to_string(1 + i % 9)},
+                    {"completed_lessons", i}, {"total_lessons", 14}});
+                ledger.push_back(Json{{"type", i % 3 ? "credit" : "debit"}, {"amount", 10 + i}, {"created_at", "2026-05-01 10:00"},
+                    {"description", i % 4 ? "Referral reward" : ""}});
+            }
+            const Json profile{{"user", {{"id", 5}, {"name", "Omar Khalil"}, {"email", "instructor@orvana.test"},
+                                            {"role", "instructor"}, {"is_verified_instructor", true}, {"email_verified", true},
+                                            {"referral_code", "OMAR05"}, {"created_at", "2025-08-12"},
+                                            {"bio", "AI engineer and systems trader"},
+                                            {"referred_by", {{"name", "Sami Haddad"}, {"email", "superadmin@orvana.test"}}}}},
+                {"summary", {{"wallet_balance", 1240.5}, {"total_spent", 99}, {"gross_course_sales", 5480},
+                                {"instructor_net_earnings", 4384}, {"total_payouts_paid", 300}, {"enrolled_courses_count", 14},
+                                {"authored_courses_count", 2}, {"certificates_count", 1}}},
+                {"referrals", Json::array({Json{{"name", "Layla Nasser"}, {"role", "student"}, {"email", "student@orvana.test"},
+                                  {"created_at", "2026-01-02"}}})},
+                {"enrolled_courses", enrolled},
+                {"authored_courses", Json::array({Json{{"title", "Advanced Color Grading"}, {"status", "published"},
+                                         {"price", 99}, {"students_count", 41}, {"gross_sales", 4059}, {"instructor_net_share", 3247.2}},
+                                         Json{{"title", "Realtime Lighting"}, {"status", "pending_review"}, {"price", 149}}})},
+                {"sales", Json::array({Json{{"course_title", "Advanced Color Grading"}, {"buyer_name", "Layla Nasser"},
+                              {"buyer_email", "student@orvana.test"}, {"payment_provider", "wallet"},
+                              {"purchased_at", "2026-05-02 09:14"}, {"amount_paid", 99}, {"status", "paid"}}})},
+                {"payout_requests", Json::array({Json{{"amount", 300}, {"payout_method", "PayPal"}, {"status", "paid"},
+                                        {"created_at", "2026-04-20"}, {"processed_at", "2026-04-23"}},
+                                        Json{{"amount", 500}, {"payout_method", "Bank Wire (IBAN)"}, {"created_at", "2026-05-16"}}})},
+                {"wallet_transactions", ledger},
+                {"certificates", Json::array({Json{{"course_title", "Cinematic Lighting"}, {"certificate_code", "VQ-2026-0007"},
+                                     {"issue_date", "2026-03-01"}, {"score_percentage", 92}}})}};
+            const auto profileShots = [&](QSize window, const QString &name, bool everyTab) {
+                auto page = open(1, window.width());
+                page->resize(window);
+                settle(100);
+                if (auto *button = page->findChild<QAbstractButton *>(u"admin_user_profile_btn_5"_s))
+                    button->click();
+                settle(400);
+                QDialog *dialog = nullptr;
+                for (QWidget *widget : QApplication::topLevelWidgets()) {
+                    if (auto *shown = qobject_cast<QDialog *>(widget);
+                        shown && shown->isVisible() && shown->objectName() == u"admin_user_profile_dialog"_s)
+                        dialog = shown;
+                }
+                if (!dialog)
+                    return;
+                const QStringList tabs{u"overview"_s, u"enrolled"_s, u"authored"_s, u"wallet"_s, u"certificates"_s};
+                for (const QString &tab : everyTab ? tabs : QStringList{tabs.first()}) {
+                    if (auto *button = dialog->findChild<QAbstractButton *>(u"admin_user_profile_tab_"_s + tab))
+                        button->click();
+                    settle(250);
+                    const QString path = out + u"/profile_%1_%2_%3.png"_s.arg(name, tab, lang);
+                    if (dialog->grab().save(path))
+                        written << path;
+                }
+                dialog->reject();
+                settle(50);
+            };
+            server.on("GET", "/api/admin/users/5/profile").reply(200, profile);
+            profileShots(QSize(1400, 900), u"largest"_s, true);
+            profileShots(QSize(900, 700), u"900x700"_s, false);
+            server.on("GET", "/api/admin/users/5/profile").stall();
+            profileShots(QSize(1400, 900), u"loading"_s, false);
+            server.on("GET", "/api/admin/users/5/profile").reply(503, Json{{"message", "Profile service unavailable."}});
+            profileShots(QSize(1400, 900), u"error"_s, false);
+        }
     }
     for (const QString &path : written)
         console << path << "\n";

@@ -97,8 +97,22 @@ QWidget *DialogFrame::_barrierWindow() const
     return parentWidget()->window();
 }
 
+void DialogFrame::setPanelFill(QSize maximum, int margin)
+{
+    m_fillMaximum = maximum;
+    m_fillMargin = margin;
+    _applyPanelWidth();
+}
+
 void DialogFrame::_applyPanelWidth()
 {
+    if (m_fillMaximum.isValid() && !m_fillMaximum.isEmpty()) {
+        const QWidget *window = _barrierWindow();
+        const QSize room = window ? window->size() - QSize(2 * m_fillMargin, 2 * m_fillMargin) : m_fillMaximum;
+        m_panel->setFixedSize(std::max(200, std::min(room.width(), m_fillMaximum.width())),
+            std::max(160, std::min(room.height(), m_fillMaximum.height())));
+        return;
+    }
     if (m_panelWidth <= 0)
         return;
     int width = m_panelWidth;

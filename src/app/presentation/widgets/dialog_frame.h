@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QSize>
 
 class QFrame;
 class QVBoxLayout;
@@ -27,6 +28,9 @@ public:
     void setPanelWidth(int width);
     // The panel's border: `color`, `width` wide (the hairline until set).
     void setPanelBorder(const QColor &color, qreal width);
+    // A panel that fills the barrier's window less `margin` on each side, at most `maximum` (for a
+    // dialog whose content scrolls); an empty size: the content's size (the default).
+    void setPanelFill(QSize maximum, int margin);
     // Fits the dialog to its content after the content changed (a barrier keeps covering its window).
     void refit();
 
@@ -53,4 +57,6 @@ private:
     bool m_barrier = false;        // covers the window it opens above
     bool m_clickDismisses = false; // a click on the barrier closes it
     int m_panelWidth = 0;
+    QSize m_fillMaximum;
+    int m_fillMargin = 0;
 };

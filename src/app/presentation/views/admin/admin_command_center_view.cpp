@@ -23,7 +23,7 @@
 #include "presentation/views/admin/team_mail_rules.h"
 #include "presentation/views/admin/team_mail_section.h"
 #include "presentation/views/admin/staff_account_dialog.h"
-#include "presentation/views/admin/user_profile_stand_in_dialog.h"
+#include "presentation/views/admin/admin_user_profile_dialog.h"
 #include "presentation/views/admin/users_roles_section.h"
 #include "presentation/views/admin/video_profile_card.h"
 #include "presentation/views/admin/video_profile_rules.h"
@@ -680,7 +680,7 @@ void AdminCommandCenterView::_openUserProfileDialog(const DirectoryUser &user)
 {
     if (user.id() <= 0)
         return;
-    UserProfileStandInDialog::open(this, user);
+    AdminUserProfileDialog::open(this, user.id(), user, m_api);
 }
 
 QCoro::Task<bool> AdminCommandCenterView::_loadCertsAndInquiries()
