@@ -14,6 +14,7 @@
 // telemetry notice, in every section, until the next full reload starts. The storage drive card
 // shows the drive of whichever answer (overview or health) was applied last.
 //
+// Section 9 is the economy panel (AdminEconomyReferralPanel, made with the console's client).
 // Sections whose panels are not built yet show a plain listing of what the console loaded.
 //
 // A page of the page pattern (presentation/pages/page_task.h).

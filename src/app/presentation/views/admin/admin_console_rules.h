@@ -16,6 +16,7 @@ inline constexpr int systemSection = 3;
 inline constexpr int mailSection = 6;
 // Sections 7 to 9 are panels of their own, made when shown and dropped when another is shown.
 inline constexpr int firstPanelSection = 7;
+inline constexpr int economySection = 9;
 
 // The section a tab shows: the tab clamped to 0..9 (any index above 8 shows section 9).
 int sectionForTab(int tab);
