@@ -89,8 +89,21 @@ ReferralTree ReferralTree::fromJson(const Json &answer)
                 levels.push_back(ReferralLevel::fromJson(entry));
         }
     }
-    auto nodes = std::make_shared<Nodes>();
+    Nodes nodes;
     if (const Json *part = treePart(answer, "roots", true))
-        readTreeMembers(*part, *nodes);
-    return ReferralTree(!answer.empty(), std::move(summary), std::move(levels), std::move(nodes));
+        readTreeMembers(*part, nodes);
+    return ReferralTree(!answer.empty(), std::move(summary), std::move(levels), shareList(std::move(nodes)));
+}
+
+bool ReferralTree::isShapeFailure(const std::exception_ptr &failure)
+{
+    if (!failure)
+        return false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const JsonTypeError &) {
+        return true;
+    } catch (...) {
+    }
+    return false;
 }

@@ -17,7 +17,9 @@
 #include "data/models/referral_level.h"
 #include "data/models/referral_node.h"
 #include "data/models/referral_tree_summary.h"
+#include "data/models/shared_list.h"
 
+#include <exception>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -26,27 +28,29 @@ class ReferralTree {
 public:
     using Nodes = std::vector<ReferralNode>;
 
-    ReferralTree() : m_nodes(std::make_shared<const Nodes>()) { }
-    ReferralTree(bool hasAnyKey, ReferralTreeSummary summary, std::vector<ReferralLevel> levels,
-        std::shared_ptr<const Nodes> nodes)
+    ReferralTree() : m_nodes(emptyList<ReferralNode>()) { }
+    ReferralTree(bool hasAnyKey, ReferralTreeSummary summary, std::vector<ReferralLevel> levels, SharedList<ReferralNode> nodes)
         : m_hasAnyKey(hasAnyKey), m_summary(std::move(summary)), m_levels(std::move(levels)),
-          m_nodes(nodes ? std::move(nodes) : std::make_shared<const Nodes>())
+          m_nodes(nodes ? std::move(nodes) : emptyList<ReferralNode>())
     {
     }
 
     static ReferralTree fromJson(const Json &answer);
+    // True when a read of the tree failed because the answer had the wrong shape (fromJson's
+    // jsonread::JsonTypeError), not because it did not come.
+    static bool isShapeFailure(const std::exception_ptr &failure);
 
     // False for an empty answer object (what a failed read yields): nothing to apply.
     bool hasAnyKey() const { return m_hasAnyKey; }
     const ReferralTreeSummary &summary() const { return m_summary; }
     const std::vector<ReferralLevel> &levels() const { return m_levels; }
     // Every member in tree order; shared, never copied.
-    const std::shared_ptr<const Nodes> &nodes() const { return m_nodes; }
+    const SharedList<ReferralNode> &nodes() const { return m_nodes; }
     bool hasRoots() const { return !m_nodes->empty(); }
 
 private:
     bool m_hasAnyKey = false;
     ReferralTreeSummary m_summary;
     std::vector<ReferralLevel> m_levels;
-    std::shared_ptr<const Nodes> m_nodes;
+    SharedList<ReferralNode> m_nodes;
 };

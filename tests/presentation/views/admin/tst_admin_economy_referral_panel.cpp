@@ -181,7 +181,7 @@ void TestAdminEconomyReferralPanel::theFourReadsGoAtOnceAndApplyInOrder()
     QVERIFY(economyKey(panel, QStringLiteral("admin_house_pick_HOUSE1"))); // the account without a code has no chip
     QCOMPARE(s.treeSummary.referredUsers(), QString("2"));
     QCOMPARE(s.treeRoots->size(), std::size_t(2));
-    QCOMPARE(s.promoCoupons.size(), std::size_t(1));
+    QCOMPARE(s.promoCoupons->size(), std::size_t(1));
     QCOMPARE(economyKey<TagLabel>(panel, QStringLiteral("admin_split_net_tag"))->text(), QString("Platform Net: 10.0% ($10.00)"));
     QVERIFY(economyKey<QPushButton>(panel, QStringLiteral("admin_save_economy_rules_btn"))->isEnabled());
 }
@@ -218,7 +218,7 @@ void TestAdminEconomyReferralPanel::answersOfTheWrongShape()
     AdminEconomyReferralPanel *panel = open();
     QTRY_VERIFY(!panel->state().isLoadingEconomy());
     QTEST(!panel->state().referralTiers.empty(), "levelsApplied");
-    QTEST(!panel->state().promoCoupons.empty(), "couponsApplied");
+    QTEST(!panel->state().promoCoupons->empty(), "couponsApplied");
     QCOMPARE(testsupport::shownNotice(panel, QStringLiteral("staff_notice")), QString("<no notice>")); // no notice for a load
 }
 

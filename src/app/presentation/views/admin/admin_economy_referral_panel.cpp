@@ -9,7 +9,10 @@
 #include "presentation/pages/page_task.h"
 #include "presentation/pages/settled.h"
 #include "presentation/views/admin/economy_split_body.h"
+#include "presentation/views/admin/promo_coupons_body.h"
 #include "presentation/views/admin/referral_levels_body.h"
+#include "presentation/views/admin/referral_tree_body.h"
+#include "presentation/views/admin/referral_tree_rules.h"
 #include "presentation/views/admin/team_mail_rules.h"
 #include "presentation/widgets/admin_panel_card.h"
 #include "presentation/widgets/css_font.h"
@@ -25,9 +28,7 @@ namespace {
 
 QCoro::Task<ReferralTree> readEconomyTree(std::shared_ptr<ApiService> api, QString search)
 {
-    auto request = api->getAdminReferralTree(std::move(search));
-    const Json answer = co_await std::move(request);
-    co_return ReferralTree::fromJson(answer);
+    return api->getAdminReferralTreeRecord(std::move(search));
 }
 
 // The four reads at once; each failure leaves its part empty. Settings or a configuration of the
@@ -41,11 +42,11 @@ QCoro::Task<EconomyData> readEconomyData(std::shared_ptr<ApiService> api, QStrin
     std::exception_ptr couponsFailure;
     auto settingsRead = settled(api->getAdminSiteSettings(), &settingsFailure);
     auto configRead = settled(api->getAdminReferralConfigs(), &configFailure);
-    auto treeRead = settled(api->getAdminReferralTree(std::move(search)), &treeFailure);
+    auto treeRead = settled(api->getAdminReferralTreeRecord(std::move(search)), &treeFailure);
     auto couponsRead = settled(api->getAdminCoupons(), &couponsFailure);
     const std::optional<Json> settings = co_await std::move(settingsRead);
     const std::optional<Json> config = co_await std::move(configRead);
-    const std::optional<Json> tree = co_await std::move(treeRead);
+    std::optional<ReferralTree> tree = co_await std::move(treeRead);
     const std::optional<std::vector<Json>> coupons = co_await std::move(couponsRead);
 
     EconomyData data;
@@ -54,10 +55,8 @@ QCoro::Task<EconomyData> readEconomyData(std::shared_ptr<ApiService> api, QStrin
         data.settings = EconomySettings::fromAnswer(*settings);
     if (config)
         data.config = ReferralConfig::fromJson(*config);
-    Result<ReferralTree> readTree =
-        resultOfCall([&tree] { return tree ? ReferralTree::fromJson(*tree) : ReferralTree(); });
-    if (readTree.ok())
-        data.tree = readTree.takeValue();
+    data.tree = std::move(tree);
+    data.treeMalformed = ReferralTree::isShapeFailure(treeFailure);
     if (coupons) {
         for (const Json &coupon : *coupons)
             data.coupons.push_back(AdminPromoCoupon::fromJson(coupon));
@@ -161,21 +160,30 @@ void AdminEconomyReferralPanel::_buildLevelsCard()
 void AdminEconomyReferralPanel::_buildTreeCard()
 {
     m_treeCard = new AdminPanelCard(u"admin_referral_tree_card"_s, AppColors::argb(0xFFFFB703), u"account_tree"_s, m_column);
-    m_treeListing = new TextLabel(m_treeCard);
-    m_treeListing->setObjectName(u"admin_referral_tree_section"_s);
-    m_treeListing->setWordWrap(true);
-    m_treeCard->setBody(m_treeListing);
+    m_treeBody = new ReferralTreeBody(m_treeCard);
+    m_treeCard->setBody(m_treeBody);
     m_column->layout()->addWidget(m_treeCard);
+    connect(m_treeBody, &ReferralTreeBody::searchEdited, this, [this](const QString &text) { m_state.treeSearch = text; });
+    connect(m_treeBody, &ReferralTreeBody::reloadRequested, this, [this] {
+        auto reloading = _reloadReferralTreeOnly();
+        Q_UNUSED(reloading); // runs on by itself
+    });
+    connect(m_treeBody, &ReferralTreeBody::toggleRequested, this, [this](qint64 id) { _toggleTreeNode(id); });
 }
 
 void AdminEconomyReferralPanel::_buildCouponsCard()
 {
     m_couponsCard = new AdminPanelCard(u"admin_promo_coupons_card"_s, AppColors::argb(0xFF00D2FF), u"sell"_s, m_column);
-    m_couponListing = new TextLabel(m_couponsCard);
-    m_couponListing->setObjectName(u"admin_promo_coupons_list"_s);
-    m_couponListing->setWordWrap(true);
-    m_couponsCard->setBody(m_couponListing);
+    m_couponsBody = new PromoCouponsBody(m_couponsCard);
+    m_couponsCard->setBody(m_couponsBody);
     m_column->layout()->addWidget(m_couponsCard);
+    connect(m_couponsBody, &PromoCouponsBody::codeEdited, this, [this](const QString &text) { m_state.couponCode = text; });
+    connect(m_couponsBody, &PromoCouponsBody::percentEdited, this,
+        [this](const QString &text) { m_state.couponPercent = text; });
+    connect(m_couponsBody, &PromoCouponsBody::maxUsesEdited, this,
+        [this](const QString &text) { m_state.couponMaxUses = text; });
+    connect(m_couponsBody, &PromoCouponsBody::createRequested, this, [this] { _createCoupon(); });
+    connect(m_couponsBody, &PromoCouponsBody::deleteRequested, this, [this](qint64 id) { _deleteCoupon(id); });
 }
 
 // ----- Applying the state ------------------------------------------------------------------------
@@ -210,25 +218,16 @@ void AdminEconomyReferralPanel::_applyState()
     levels.newLevelText = s.newLevelText;
     levels.busy = s.isTierBusy();
     m_levelsBody->setView(levels);
-    _applyTreeAndCoupons();
-}
-
-void AdminEconomyReferralPanel::_applyTreeAndCoupons()
-{
-    const AdminEconomyReferralPanelState &s = m_state;
-    QStringList tree;
-    if (s.isLoadingEconomy()) {
-        tree << lang::pick(u"Loading..."_s, u"جارٍ التحميل..."_s);
-    } else {
-        for (const ReferralNode &node : *s.treeRoots)
-            tree << QString(node.depth() * 2, u' ') + node.name().value_or(lang::pick(u"User"_s, u"مستخدم"_s)) + u" · "_s +
-                        node.referralCode();
-    }
-    m_treeListing->setText(tree.join(u'\n'));
-    QStringList coupons;
-    for (const AdminPromoCoupon &coupon : s.promoCoupons)
-        coupons << coupon.code() + u" · "_s + coupon.discountPercent() + u'%';
-    m_couponListing->setText(coupons.join(u'\n'));
+    m_treeBody->setView({.summary = s.treeSummary,
+        .nodes = s.treeRoots,
+        .collapsed = s.collapsedNodeIds,
+        .search = s.treeSearch,
+        .loading = s.isLoadingEconomy()});
+    m_couponsBody->setView({.coupons = s.promoCoupons,
+        .code = s.couponCode,
+        .percent = s.couponPercent,
+        .maxUses = s.couponMaxUses,
+        .creating = s.isCreatingCoupon()});
 }
 
 void AdminEconomyReferralPanel::_applyCardTexts()
@@ -300,11 +299,11 @@ void AdminEconomyReferralPanel::_takeEconomyData(const EconomyData &data)
     } else {
         s.houseAccounts.clear();
     }
-    if (!data.tree)
+    if (data.treeMalformed)
         return; // a tree of the wrong shape ends the load here
-    if (data.tree->hasAnyKey())
+    if (data.tree && data.tree->hasAnyKey())
         _hydrateTree(*data.tree);
-    s.promoCoupons = data.coupons;
+    s.promoCoupons = shareList(data.coupons);
 }
 
 void AdminEconomyReferralPanel::_syncTierControllers(const std::vector<ReferralLevel> &levels)
@@ -447,4 +446,62 @@ void AdminEconomyReferralPanel::_deleteHighestReferralLevel(qint64 level)
         return;
     _runTierChange(m_api->deleteReferralTier(level),
         lang::pick(u"Referral Level %1 deleted."_s, u"تم حذف مستوى الإحالة %1."_s).arg(level));
+}
+
+// ----- The tree and the coupons ------------------------------------------------------------------
+
+// Members without an id share id 0: folding one folds them all.
+void AdminEconomyReferralPanel::_toggleTreeNode(qint64 id)
+{
+    if (!m_state.collapsedNodeIds.erase(id))
+        m_state.collapsedNodeIds.insert(id);
+    _applyState();
+}
+
+void AdminEconomyReferralPanel::_createCoupon()
+{
+    if (m_state.isCreatingCoupon())
+        return;
+    const referraltree::CouponDraft draft =
+        referraltree::couponDraft(m_state.couponCode, m_state.couponPercent, m_state.couponMaxUses);
+    if (!draft.valid) {
+        _showMailNotice(lang::pick(u"Enter a coupon code and a whole-number discount between 1% and 100%."_s,
+                            u"أدخل رمز كوبون ونسبة خصم عددية صحيحة بين 1% و100%."_s),
+            true);
+        return;
+    }
+    trackAction(
+        this, m_state.creatingCoupon,
+        thenWhileAlive(this,
+            m_api->createAdminCoupon(
+                {.code = draft.code, .discountPercent = double(draft.percent), .maxUses = draft.maxUses}),
+            [code = draft.code](AdminEconomyReferralPanel *panel, const Json &) {
+                panel->m_state.couponCode.clear(); // the discount and the maximum stay for the next one
+                panel->_showMailNotice(lang::pick(u"Promo coupon %1 created."_s, u"تم إنشاء كوبون الخصم %1."_s).arg(code));
+                panel->_applyState();
+                return panel->_loadEconomyData();
+            }),
+        [this](const Result<void> &result) {
+            if (!result.ok())
+                _showMailNotice(result.error(), true);
+        },
+        [this] { _applyState(); });
+}
+
+void AdminEconomyReferralPanel::_deleteCoupon(qint64 id)
+{
+    if (id <= 0)
+        return; // no such coupon can be addressed
+    trackAction(
+        this, m_state.couponDeletes[id],
+        thenWhileAlive(this, m_api->deleteAdminCoupon(id),
+            [](AdminEconomyReferralPanel *panel, const Json &) {
+                panel->_showMailNotice(lang::pick(u"Coupon deleted."_s, u"تم حذف الكوبون."_s));
+                return panel->_loadEconomyData();
+            }),
+        [this](const Result<void> &result) {
+            if (!result.ok())
+                _showMailNotice(result.error(), true);
+        },
+        [this] { _applyState(); });
 }

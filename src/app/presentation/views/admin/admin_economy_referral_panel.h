@@ -5,8 +5,10 @@
 // 20 apart:
 //   1. the revenue split of one $100 sale and the five economy settings (EconomySplitBody);
 //   2. the referral commission levels (ReferralLevelsBody);
-//   3. the referral tree;
-//   4. the promo coupons.
+//   3. the referral tree (ReferralTreeBody): its summary, the server's search, the members as one
+//      long list in which the administrator folds branches (the folded ids live as long as the
+//      panel, across reloads and searches);
+//   4. the promo coupons (PromoCouponsBody): create and delete.
 //
 // Loading (_loadEconomyData): at creation and after every level change, all four reads at once
 // (site settings, referral configuration, the tree with the search text, the coupons); once all
@@ -29,6 +31,15 @@
 // and turns only when the reload brings the new value. A level saved while its field still holds
 // what the last synchronisation wrote is saved with its stored percentage (2.75 shows as "2.8" and
 // is saved as 2.75).
+//
+// The tree is read again alone after an economy save, on Enter in its search field and on
+// "Refresh Tree"; a failure shows a red notice and keeps the tree. Only the newest tree read is
+// applied, and the placeholder stays until it ends. A tree deeper than the client's JSON nesting
+// limit is an unreadable answer.
+//
+// Coupons: a creation is checked first (a code, a whole-number discount in 1..100; the maximum
+// uses a whole number or none) and empties only the code field once it succeeded; a coupon without
+// a usable id has no delete button. Each success reloads everything.
 //
 // A page of the page pattern (presentation/pages/page_task.h).
 
@@ -55,15 +66,17 @@
 class AdminPanelCard;
 class ApiService;
 class EconomySplitBody;
+class PromoCouponsBody;
 class ReferralLevelsBody;
-class TextLabel;
+class ReferralTreeBody;
 
 // The four reads of one full load, taken apart.
 struct EconomyData {
     EconomySettings settings{};
     bool settingsRead = false; // the settings read succeeded
     std::optional<ReferralConfig> config{}; // none when its read failed
-    std::optional<ReferralTree> tree{};     // none when its answer could not be read
+    std::optional<ReferralTree> tree{};     // none when its read failed
+    bool treeMalformed = false;             // its answer had the wrong shape
     std::vector<AdminPromoCoupon> coupons{};
 };
 
@@ -74,6 +87,7 @@ struct AdminEconomyReferralPanelState {
     ActionState savingEconomy;
     ActionState tierChange;
     ActionState creatingCoupon;
+    std::map<qint64, ActionState> couponDeletes; // one per coupon: deletions are not held
 
     // The economy settings as their controls hold them.
     bool settingsRead = false;
@@ -93,10 +107,10 @@ struct AdminEconomyReferralPanelState {
 
     // The tree and the coupons.
     ReferralTreeSummary treeSummary;
-    std::shared_ptr<const ReferralTree::Nodes> treeRoots = std::make_shared<const ReferralTree::Nodes>();
+    SharedList<ReferralNode> treeRoots = emptyList<ReferralNode>(); // every member, in tree order
     std::set<qint64> collapsedNodeIds;
     QString treeSearch;
-    std::vector<AdminPromoCoupon> promoCoupons;
+    SharedList<AdminPromoCoupon> promoCoupons = emptyList<AdminPromoCoupon>();
     QString couponCode;
     QString couponPercent = QStringLiteral("20");
     QString couponMaxUses = QStringLiteral("100");
@@ -128,7 +142,6 @@ private:
     void _buildCouponsCard();
     void _applyState();
     void _applyCardTexts();
-    void _applyTreeAndCoupons();
 
     QCoro::Task<bool> _loadEconomyData();
     void _takeEconomyData(const EconomyData &data);
@@ -140,6 +153,9 @@ private:
     void _addReferralLevel();
     void _saveReferralLevel(qint64 level, bool isActive);
     void _deleteHighestReferralLevel(qint64 level);
+    void _toggleTreeNode(qint64 id);
+    void _createCoupon();
+    void _deleteCoupon(qint64 id);
     void _runTierChange(QCoro::Task<Json> request, const QString &fallbackMessage);
     void _showMailNotice(const QString &message, bool isError = false);
 
@@ -152,7 +168,7 @@ private:
     AdminPanelCard *m_levelsCard = nullptr;
     ReferralLevelsBody *m_levelsBody = nullptr;
     AdminPanelCard *m_treeCard = nullptr;
-    TextLabel *m_treeListing = nullptr;
+    ReferralTreeBody *m_treeBody = nullptr;
     AdminPanelCard *m_couponsCard = nullptr;
-    TextLabel *m_couponListing = nullptr;
+    PromoCouponsBody *m_couponsBody = nullptr;
 };
