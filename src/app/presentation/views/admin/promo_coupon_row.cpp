@@ -20,7 +20,7 @@ PromoCouponRow::PromoCouponRow(std::function<void(qint64)> remove, QWidget *pare
 {
     setObjectName(u"promo_coupon_row"_s);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(u"QFrame#promo_coupon_row { background: %1; border: 1px solid %2; border-radius: 8px; }"_s.arg(
+    setStyleSheet(u"PromoCouponRow { background: %1; border: 1px solid %2; border-radius: 8px; }"_s.arg(
         AppColors::css(AppColors::argb(0xFF090B10)), AppColors::css(AppColors::withOpacity(AppColors::white, 0.12))));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 8, 8, 8);

@@ -12,6 +12,7 @@
 #include "presentation/widgets/tag_label.h"
 #include "presentation/widgets/text_label.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -72,6 +73,8 @@ ReferralTreeRow::ReferralTreeRow(std::function<void(qint64)> toggle, QWidget *pa
     first->addWidget(m_role, 0, Qt::AlignVCenter);
     column->addLayout(first);
 
+    _applyFaces();
+
     m_tags = new QWidget(m_card);
     m_tagFlow = new FlowLayout(m_tags, 6, 6);
     m_tagFlow->setContentsMargins(0, 0, 0, 0);
@@ -84,7 +87,6 @@ void ReferralTreeRow::bind(const QModelIndex &index)
 {
     const referraltree::TreeRow &row = recordAt<referraltree::TreeRow>(index);
     const ReferralNode &node = *row.node;
-    const AppTheme &theme = AppTheme::current();
     m_id = node.id();
     m_depth = node.depth();
     const QColor color = referraltree::depthColor(node.depth());
@@ -92,7 +94,9 @@ void ReferralTreeRow::bind(const QModelIndex &index)
     setKey(this, u"admin_tree_row_%1"_s.arg(index.row()));
 
     const int indent = referraltree::indentLevels(node.depth()) * (treeStep + treeInner);
-    layout()->setContentsMargins(rtl ? 0 : indent, 0, rtl ? indent : 0, 0);
+    const QMargins margins(rtl ? 0 : indent, 0, rtl ? indent : 0, 0);
+    if (layout()->contentsMargins() != margins)
+        layout()->setContentsMargins(margins);
     const QString style = u"QWidget#referral_tree_card { background: %1; border: 1px solid %2; border-radius: 10px; }"_s.arg(
         AppColors::css(AppColors::argb(0xFF090B10)),
         AppColors::css(node.depth() == 0 ? AppColors::withOpacity(color, 0.5) : AppColors::withOpacity(AppColors::white, 0.12)));
@@ -106,19 +110,25 @@ void ReferralTreeRow::bind(const QModelIndex &index)
     if (node.hasChildren()) {
         setKey(m_toggleButton, u"admin_tree_toggle_%1"_s.arg(node.id()));
         const QString glyph = !row.collapsed ? u"expand_more"_s : (rtl ? u"chevron_left"_s : u"chevron_right"_s);
-        m_toggleButton->setIcon(MaterialIcons::icon(glyph, color));
+        // Icons and styles are set only when they change: rows bind again as the list scrolls.
+        if (glyph != m_shownGlyph || color != m_shownColor) {
+            m_shownGlyph = glyph;
+            m_toggleButton->setIcon(MaterialIcons::icon(glyph, color));
+        }
         m_toggleButton->setAccessibleName(row.collapsed ? lang::pick(u"Expand"_s, u"توسيع"_s)
                                                         : lang::pick(u"Collapse"_s, u"طي"_s));
-        m_toggleButton->setStyleSheet(u"QToolButton { border-radius: 6px; background: %1; padding: 2px; }"_s.arg(
-            AppColors::css(AppColors::withOpacity(color, 0.12))));
-    } else {
+        if (color != m_shownColor) {
+            m_shownColor = color;
+            m_toggleButton->setStyleSheet(u"QToolButton { border-radius: 6px; background: %1; padding: 2px; }"_s.arg(
+                AppColors::css(AppColors::withOpacity(color, 0.12))));
+        }
+    } else if (m_leafRtl != int(rtl)) {
+        m_leafRtl = int(rtl);
         MaterialIcons::setOn(m_leaf, rtl ? u"subdirectory_arrow_left"_s : u"subdirectory_arrow_right"_s, 14,
             AppColors::argb(0xFF94A3B8));
     }
     setTreeTag(m_depthTag, referraltree::depthTag(node.depth()), color);
-    m_name->setStyleSheet(u"color: %1; %2"_s.arg(AppColors::css(AppColors::white), cssFont(theme.bodyFont(13.5, 700))));
     m_name->setText(referraltree::memberName(node));
-    m_email->setStyleSheet(u"color: %1; %2"_s.arg(AppColors::css(AppColors::textSecondary), cssFont(theme.bodyFont(11.5))));
     m_email->setText(node.email());
     setTreeTag(m_role, referraltree::roleBadgeLabel(node.role()), referraltree::roleBadgeColor(node.role()));
 
@@ -134,6 +144,23 @@ void ReferralTreeRow::bind(const QModelIndex &index)
             setTreeTag(tag, tags[shown], colors[i]);
     }
     update();
+}
+
+void ReferralTreeRow::_applyFaces()
+{
+    const AppTheme &theme = AppTheme::current();
+    m_name->setStyleSheet(u"color: %1; %2"_s.arg(AppColors::css(AppColors::white), cssFont(theme.bodyFont(13.5, 700))));
+    m_email->setStyleSheet(u"color: %1; %2"_s.arg(AppColors::css(AppColors::textSecondary), cssFont(theme.bodyFont(11.5))));
+}
+
+void ReferralTreeRow::changeEvent(QEvent *event)
+{
+    LongListRow::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        _applyFaces();
+        m_leafRtl = -1;
+        m_shownGlyph.clear();
+    }
 }
 
 void ReferralTreeRow::paintEvent(QPaintEvent *event)

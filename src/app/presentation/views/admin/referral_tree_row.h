@@ -10,6 +10,8 @@
 
 #include "presentation/widgets/long_list_row.h"
 
+#include <QColor>
+#include <QString>
 #include <QtGlobal>
 
 #include <functional>
@@ -30,8 +32,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void _applyFaces();
+
     std::function<void(qint64)> m_toggle;
     qint64 m_id = 0;
     int m_depth = 0;
@@ -45,4 +50,7 @@ private:
     QWidget *m_tags = nullptr;
     FlowLayout *m_tagFlow = nullptr;
     QString m_cardStyle;
+    QString m_shownGlyph;
+    QColor m_shownColor;
+    int m_leafRtl = -1;
 };
