@@ -87,10 +87,12 @@ void TestEconomyPanelEndToEnd::administratorChangesLevelsAndTheInstructorShare()
     const qsizetype mark = m_academy.requestLog().size();
     QVERIFY(app.click(QStringLiteral("admin_save_economy_rules_btn")));
     QVERIFY(app.waitFor(QStringLiteral("admin_save_economy_rules_btn")));
-    QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("admin_save_economy_rules_btn"))->isEnabled(), economyWait);
+    QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("admin_save_economy_rules_btn")) &&
+                                 app.find(QStringLiteral("admin_save_economy_rules_btn"))->isEnabled(),
+        economyWait);
     QVERIFY(testsupport::waitForRequestsToEnd());
     bool saved = false;
-    for (const DemoAcademy::LoggedRequest &request : AppJourney::requestsSince(m_academy, mark))
+    for (const DemoAcademy::LoggedRequest &request : app.requestsSince(m_academy, mark))
         saved = saved || (request.method == "PUT" && request.path == QStringLiteral("/api/admin/site-settings"));
     QVERIFY(saved);
 
