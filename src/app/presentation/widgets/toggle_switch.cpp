@@ -4,42 +4,52 @@
 
 #include <QPainter>
 
-namespace {
-
-constexpr int switchWidth = 40;
-constexpr int switchHeight = 22;
-
-} // namespace
-
-ToggleSwitch::ToggleSwitch(const QColor &onColor, QWidget *parent) : PaintedButton(parent), m_onColor(onColor)
+ToggleSwitch::ToggleSwitch(const QString &key, QWidget *parent)
+    : QAbstractButton(parent), m_active(AppColors::argb(0xFF00D2FF))
 {
-    setSelectable(true);
+    setObjectName(key);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(this, &QAbstractButton::clicked, this, [this] { emit flipRequested(!m_on); });
+}
+
+void ToggleSwitch::setOn(bool on)
+{
+    if (on == m_on)
+        return;
+    m_on = on;
+    setAccessibleDescription(on ? QStringLiteral("on") : QStringLiteral("off"));
+    update();
+}
+
+void ToggleSwitch::setActiveColor(const QColor &color)
+{
+    m_active = color;
+    update();
 }
 
 QSize ToggleSwitch::sizeHint() const
 {
-    return {switchWidth + 4, switchHeight + 4};
+    return {40, 22};
 }
 
 void ToggleSwitch::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF track = QRectF(QPointF(0, 0), QSizeF(switchWidth, switchHeight))
-                             .translated((width() - switchWidth) / 2.0, (height() - switchHeight) / 2.0);
-    const bool on = isOn();
-    QColor fill = on ? m_onColor : AppColors::withOpacity(AppColors::textMuted, 0.45);
+    const QRectF track = QRectF(rect()).adjusted(1, 3, -1, -3);
+    const qreal radius = track.height() / 2;
+    QColor fill = m_on ? m_active : AppColors::withOpacity(Qt::white, 0.18);
     if (!isEnabled())
         fill = AppColors::withOpacity(fill, 0.4);
-    painter.setPen(hasFocus() ? QPen(AppColors::highlight, 2) : Qt::NoPen);
+    painter.setPen(hasFocus() ? QPen(Qt::white, 1.5) : Qt::NoPen);
     painter.setBrush(fill);
-    painter.drawRoundedRect(track, switchHeight / 2.0, switchHeight / 2.0);
-    // The knob stands at the reading end when on.
-    const bool atRight = on != (layoutDirection() == Qt::RightToLeft);
-    const qreal knob = switchHeight - 6;
-    const qreal x = atRight ? track.right() - 3 - knob : track.left() + 3;
+    painter.drawRoundedRect(track, radius, radius);
+    const qreal knob = height() - 4;
+    const bool atRight = m_on != isRightToLeft();
+    const qreal x = atRight ? width() - knob - 2 : 2;
     painter.setPen(Qt::NoPen);
-    painter.setBrush(isEnabled() ? AppColors::white : AppColors::withOpacity(AppColors::white, 0.6));
-    painter.drawEllipse(QRectF(x, track.top() + 3, knob, knob));
+    painter.setBrush(m_on ? QColor(Qt::white) : AppColors::argb(0xFF8292A8));
+    painter.drawEllipse(QRectF(x, 2, knob, knob));
 }

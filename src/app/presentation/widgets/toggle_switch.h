@@ -1,30 +1,35 @@
 #pragma once
-// An on/off switch: a rounded track (the on colour when on, grey when off) with a round knob at
-// its end (the reading end when on: right in English, left in Arabic). It shows the state it is
-// given and never turns by itself: a click or Space reports clicked(), and its owner decides
-// (setOn) — at once for a local choice, or when the server's answer brings the new value.
+// An on/off switch that shows what its owner says (setOn) and reports a press as the wanted value
+// (flipRequested), without moving by itself: a switch that mirrors server data moves only when the
+// data changes. Space and a click press it; the knob sits at the end side when on (mirrored right
+// to left). On, the track takes the active colour.
 //
-//   auto *active = new ToggleSwitch(AppColors::success, this);
-//   connect(active, &QAbstractButton::clicked, this, [this, active] { _save(!active->isOn()); });
+//   auto *trending = new ToggleSwitch(u"admin_trending_switch"_s, row);
+//   trending->setActiveColor(AppColors::argb(0xFFFF2A4B));
+//   connect(trending, &ToggleSwitch::flipRequested, this, [this](bool on) { ... });
+//   trending->setOn(course.isTrending());                     // from the state
 
-#include "presentation/widgets/painted_button.h"
-
+#include <QAbstractButton>
 #include <QColor>
 
-class ToggleSwitch : public PaintedButton {
+class ToggleSwitch : public QAbstractButton {
     Q_OBJECT
 public:
-    explicit ToggleSwitch(const QColor &onColor, QWidget *parent = nullptr);
+    explicit ToggleSwitch(const QString &key, QWidget *parent = nullptr);
 
-    void setOn(bool on) { setSelected(on); }
-    bool isOn() const { return isSelected(); }
+    void setOn(bool on);
+    bool isOn() const { return m_on; }
+    void setActiveColor(const QColor &color);
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+
+signals:
+    void flipRequested(bool on);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QColor m_onColor;
+    bool m_on = false;
+    QColor m_active;
 };

@@ -90,9 +90,9 @@ EconomySplitBody::EconomySplitBody(QWidget *parent) : QWidget(parent)
 
     auto *bonusRow = new QHBoxLayout;
     bonusRow->setSpacing(10);
-    m_bonusSwitch = new ToggleSwitch(splitGreen, this);
-    m_bonusSwitch->setObjectName(u"admin_welcome_bonus_switch"_s);
-    connect(m_bonusSwitch, &QAbstractButton::clicked, this, &EconomySplitBody::bonusSwitchPressed);
+    m_bonusSwitch = new ToggleSwitch(u"admin_welcome_bonus_switch"_s, this);
+    m_bonusSwitch->setActiveColor(splitGreen);
+    connect(m_bonusSwitch, &ToggleSwitch::flipRequested, this, &EconomySplitBody::bonusSwitchPressed);
     m_bonusLabel = new TextLabel(this);
     m_bonusLabel->setObjectName(u"admin_welcome_bonus_label"_s);
     m_bonusLabel->setWordWrap(true);
@@ -204,7 +204,7 @@ void EconomySplitBody::_applyTexts()
         u"color: %1; %2"_s.arg(AppColors::css(AppColors::argb(0xFFFF4D6D)), cssFont(theme.bodyFont(12, 600))));
     m_bonusLabel->setStyleSheet(u"color: %1; %2"_s.arg(AppColors::css(AppColors::white), cssFont(theme.bodyFont(13))));
     m_bonusLabel->setText(lang::pick(u"Enable New Student Welcome Bonus"_s, u"تفعيل مكافأة الترحيب للطلاب الجدد"_s));
-    m_bonusSwitch->setLabel(m_bonusLabel->text());
+    m_bonusSwitch->setAccessibleName(m_bonusLabel->text());
     m_share->setLabel(lang::pick(u"Instructor Share (%)"_s, u"حصة المدرب (%)"_s));
     m_payoutMultiple->setLabel(lang::pick(u"Min Payout Multiple (USD)"_s, u"مضاعف الحد الأدنى للسحب (USD)"_s));
     m_bonusAmount->setLabel(lang::pick(u"Welcome Bonus (USD)"_s, u"مكافأة الترحيب (USD)"_s));

@@ -59,8 +59,9 @@ ReferralLevelCard::ReferralLevelCard(QWidget *parent) : QFrame(parent)
     statusRow->setContentsMargins(0, 0, 0, 0);
     statusRow->setSpacing(6);
     m_status = new TextLabel(status);
-    m_switch = new ToggleSwitch(AppColors::argb(0xFF10B981), status);
-    connect(m_switch, &QAbstractButton::clicked, this, [this] { emit switchPressed(m_view.level, !m_view.active); });
+    m_switch = new ToggleSwitch(u"admin_referral_level_switch"_s, status);
+    m_switch->setActiveColor(AppColors::argb(0xFF10B981));
+    connect(m_switch, &ToggleSwitch::flipRequested, this, [this] { emit switchPressed(m_view.level, !m_view.active); });
     statusRow->addWidget(m_status, 0, Qt::AlignVCenter);
     statusRow->addWidget(m_switch, 0, Qt::AlignVCenter);
     flow->addWidget(status);
@@ -121,7 +122,7 @@ void ReferralLevelCard::_apply()
         AppColors::css(v.active ? AppColors::argb(0xFF10B981) : AppColors::argb(0xFF94A3B8)), cssFont(theme.bodyFont(11.5))));
     m_status->setText(v.active ? lang::pick(u"Active"_s, u"نشط"_s) : lang::pick(u"Paused"_s, u"متوقف"_s));
     m_switch->setOn(v.active);
-    m_switch->setLabel(m_status->text());
+    m_switch->setAccessibleName(m_status->text());
     m_switch->setEnabled(!v.busy);
     m_save->setText(lang::pick(u"Save"_s, u"حفظ"_s));
     m_save->setEnabled(!v.busy);
