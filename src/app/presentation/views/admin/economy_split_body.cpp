@@ -4,7 +4,8 @@
 #include "core/localization/language.h"
 #include "core/theme/app_theme.h"
 #include "presentation/views/admin/revenue_split_bar.h"
-#include "presentation/widgets/admin_button.h"
+#include "presentation/widgets/admin_filled_button.h"
+#include "presentation/widgets/busy_button.h"
 #include "presentation/widgets/admin_field_row.h"
 #include "presentation/widgets/admin_input.h"
 #include "presentation/widgets/admin_tag.h"
@@ -212,8 +213,7 @@ void EconomySplitBody::_applyTexts()
     m_picksCaption->setStyleSheet(
         u"color: %1; %2"_s.arg(AppColors::css(AppColors::textSecondary), cssFont(theme.bodyFont(12))));
     m_picksCaption->setText(lang::pick(u"Quick-pick House Account:"_s, u"اختيار سريع لحساب المنصة:"_s));
-    m_save->setText(
-        buttonText(lang::pick(u"Save Revenue Split & Fallback Rules"_s, u"حفظ قواعد توزيع العائدات والاحتياطي"_s)));
+    m_save->setLabel(lang::pick(u"Save Revenue Split & Fallback Rules"_s, u"حفظ قواعد توزيع العائدات والاحتياطي"_s));
 }
 
 void EconomySplitBody::changeEvent(QEvent *event)

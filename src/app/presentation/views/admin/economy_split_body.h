@@ -27,6 +27,7 @@ class AdminFieldRow;
 class AdminInput;
 class FlowLayout;
 class QFrame;
+class BusyButton;
 class QPushButton;
 class RevenueSplitBar;
 class TagLabel;
@@ -86,5 +87,5 @@ private:
     QWidget *m_pickChips = nullptr;
     FlowLayout *m_pickFlow = nullptr;
     std::vector<HouseAccount> m_shownAccounts;
-    QPushButton *m_save = nullptr;
+    BusyButton *m_save = nullptr;
 };

@@ -4,7 +4,8 @@
 #include "core/localization/language.h"
 #include "core/theme/app_theme.h"
 #include "presentation/views/admin/promo_coupon_row.h"
-#include "presentation/widgets/admin_button.h"
+#include "presentation/widgets/admin_filled_button.h"
+#include "presentation/widgets/busy_button.h"
 #include "presentation/widgets/admin_field_row.h"
 #include "presentation/widgets/admin_input.h"
 #include "presentation/widgets/css_font.h"
@@ -86,7 +87,7 @@ void PromoCouponsBody::_applyTexts()
     m_code->setLabel(lang::pick(u"Promo Code (e.g. VQ2026)"_s, u"رمز الخصم (مثال VQ2026)"_s));
     m_percent->setLabel(lang::pick(u"Discount % (1-100)"_s, u"نسبة الخصم % (1-100)"_s));
     m_maxUses->setLabel(lang::pick(u"Max Uses"_s, u"الحد الأقصى للاستخدام"_s));
-    m_create->setText(m_view.creating ? lang::pick(u"Creating..."_s, u"جارٍ الإنشاء..."_s)
+    m_create->setLabel(m_view.creating ? lang::pick(u"Creating..."_s, u"جارٍ الإنشاء..."_s)
                                       : lang::pick(u"Create Promo Coupon"_s, u"إنشاء كوبون خصم"_s));
     m_empty->setStyleSheet(u"color: %1; %2"_s.arg(
         AppColors::css(AppColors::argb(0xFF94A3B8)), cssFont(AppTheme::current().bodyFont(12.5))));

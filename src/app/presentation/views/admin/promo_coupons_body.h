@@ -17,7 +17,7 @@
 
 class AdminInput;
 class LongListView;
-class QPushButton;
+class BusyButton;
 class TextLabel;
 
 struct PromoCouponsView {
@@ -52,7 +52,7 @@ private:
     AdminInput *m_code = nullptr;
     AdminInput *m_percent = nullptr;
     AdminInput *m_maxUses = nullptr;
-    QPushButton *m_create = nullptr;
+    BusyButton *m_create = nullptr;
     TextLabel *m_empty = nullptr;
     LongListView *m_list = nullptr;
     RecordListModel<AdminPromoCoupon> m_rows;

@@ -5,7 +5,8 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "presentation/views/admin/economy_rules.h"
-#include "presentation/widgets/admin_button.h"
+#include "presentation/widgets/admin_filled_button.h"
+#include "presentation/widgets/busy_button.h"
 #include "presentation/widgets/admin_input.h"
 #include "presentation/widgets/admin_tag.h"
 #include "presentation/widgets/css_font.h"
@@ -124,7 +125,7 @@ void ReferralLevelCard::_apply()
     m_switch->setOn(v.active);
     m_switch->setAccessibleName(m_status->text());
     m_switch->setEnabled(!v.busy);
-    m_save->setText(lang::pick(u"Save"_s, u"حفظ"_s));
+    m_save->setLabel(lang::pick(u"Save"_s, u"حفظ"_s));
     m_save->setEnabled(!v.busy);
     m_delete->setVisible(v.isHighest);
     m_delete->setEnabled(!v.busy);

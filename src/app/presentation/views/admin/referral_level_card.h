@@ -13,7 +13,7 @@
 #include <QtGlobal>
 
 class AdminInput;
-class QPushButton;
+class BusyButton;
 class QToolButton;
 class TagLabel;
 class TextLabel;
@@ -56,6 +56,6 @@ private:
     AdminInput *m_field = nullptr;
     TextLabel *m_status = nullptr;
     ToggleSwitch *m_switch = nullptr;
-    QPushButton *m_save = nullptr;
+    BusyButton *m_save = nullptr;
     QToolButton *m_delete = nullptr;
 };

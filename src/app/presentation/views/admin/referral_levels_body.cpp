@@ -4,7 +4,8 @@
 #include "core/localization/language.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
-#include "presentation/widgets/admin_button.h"
+#include "presentation/widgets/admin_filled_button.h"
+#include "presentation/widgets/busy_button.h"
 #include "presentation/widgets/admin_input.h"
 #include "presentation/widgets/css_font.h"
 #include "presentation/widgets/discard.h"
@@ -116,7 +117,7 @@ void ReferralLevelsBody::_applyTexts()
         u"لم يتم إعداد مستويات عمولة الإحالة بعد. أضف المستوى 1 أدناه لتفعيل العمولات متعددة المستويات."_s));
     const qint64 n = m_view.nextLevel;
     m_newLevel->setLabel(lang::pick(u"Level %1 Share %"_s, u"نسبة المستوى %1 %"_s).arg(n));
-    m_add->setText(lang::pick(u"Add Level %1"_s, u"إضافة المستوى %1"_s).arg(n));
+    m_add->setLabel(lang::pick(u"Add Level %1"_s, u"إضافة المستوى %1"_s).arg(n));
 }
 
 void ReferralLevelsBody::changeEvent(QEvent *event)

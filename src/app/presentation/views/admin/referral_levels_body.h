@@ -16,7 +16,7 @@
 #include <vector>
 
 class AdminInput;
-class QPushButton;
+class BusyButton;
 class QVBoxLayout;
 class TextLabel;
 
@@ -55,5 +55,5 @@ private:
     QVBoxLayout *m_cardColumn = nullptr;
     std::vector<ReferralLevelCard *> m_cards;
     AdminInput *m_newLevel = nullptr;
-    QPushButton *m_add = nullptr;
+    BusyButton *m_add = nullptr;
 };
