@@ -84,6 +84,7 @@ class LectureNoteModel;
 class PayoutReceipt;
 class ProjectAssetModel;
 class QaDiscussionModel;
+class ReferralTree;
 class UserModel;
 class VerifiedCertificateModel;
 
@@ -413,6 +414,9 @@ public:
     QCoro::Task<Json> saveReferralTier(ReferralTierDraft tier);
     QCoro::Task<Json> deleteReferralTier(qint64 level);
     QCoro::Task<Json> getAdminReferralTree(QString search);
+    // The same answer read as a ReferralTree (api_service_admin.h); a long answer is parsed and read
+    // on a worker thread. An answer of the wrong shape throws jsonread::JsonTypeError.
+    QCoro::Task<ReferralTree> getAdminReferralTreeRecord(QString search);
 
     // Super-administration: failures name the status; only createAdminAccount reads the server's
     // message.

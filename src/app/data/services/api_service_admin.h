@@ -5,6 +5,7 @@
 // records they return.
 
 #include "data/models/course_model.h"
+#include "data/models/referral_tree.h"
 #include "data/services/api_service.h"
 
 #include <QString>

@@ -7,7 +7,11 @@
 
 #include "data/services/api_staff_table.h"
 
+#include <QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
 #include <cmath>
+#include <memory>
 
 using namespace staffops;
 
@@ -268,6 +272,60 @@ QCoro::Task<Json> ApiService::getAdminReferralTree(QString search)
     ApiRequest request = staffRequest(contentRow::referralTree, QStringLiteral("/api/admin/referral-tree"));
     addTrimmed(request, QStringLiteral("search"), search);
     co_return co_await client->requestObject(std::move(request));
+}
+
+namespace {
+
+// Answers up to this size are read on the calling thread.
+constexpr qsizetype referralTreeInlineLimit = 256 * 1024;
+
+// What a worker made of a tree answer: the tree, or why there is none.
+struct ReferralTreeDecoding {
+    std::optional<ReferralTree> tree;
+    std::exception_ptr failure;
+};
+
+std::shared_ptr<ReferralTreeDecoding> decodeReferralTree(const QByteArray &body, int status)
+{
+    auto decoding = std::make_shared<ReferralTreeDecoding>();
+    try {
+        const std::optional<Json> answer = jsonread::parse(body); // deeper than the nesting limit: not JSON
+        if (!answer)
+            throw ApiJsonSyntaxError(QStringLiteral("FormatException: the server's answer is not valid JSON (HTTP ") +
+                QString::number(status) + QStringLiteral(")."));
+        decoding->tree = ReferralTree::fromJson(*answer);
+    } catch (...) {
+        decoding->failure = std::current_exception();
+    }
+    return decoding;
+}
+
+// Kept out of the coroutine (g++ 12 and moving lambda captures inside coroutine bodies).
+QFuture<std::shared_ptr<ReferralTreeDecoding>> decodeReferralTreeOnWorker(QByteArray body, int status)
+{
+    return QtConcurrent::run([bytes = std::move(body), status] { return decodeReferralTree(bytes, status); });
+}
+
+} // namespace
+
+QCoro::Task<ReferralTree> ApiService::getAdminReferralTreeRecord(QString search)
+{
+    const Client client = m_instance;
+    ApiRequest request = staffRequest(contentRow::referralTree, QStringLiteral("/api/admin/referral-tree"));
+    addTrimmed(request, QStringLiteral("search"), search);
+    auto answering = client->request(std::move(request));
+    const ApiResponse response = co_await std::move(answering);
+    QByteArray body = response.utf8();
+    std::shared_ptr<ReferralTreeDecoding> decoding;
+    if (body.size() <= referralTreeInlineLimit) {
+        decoding = decodeReferralTree(body, response.status);
+    } else {
+        QFuture<std::shared_ptr<ReferralTreeDecoding>> work = decodeReferralTreeOnWorker(std::move(body), response.status);
+        decoding = co_await work;
+    }
+    if (decoding->failure)
+        std::rethrow_exception(decoding->failure);
+    co_return std::move(*decoding->tree);
 }
 
 // ----- Super-administration --------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "presentation/pages/page_task.h"
 #include "presentation/views/admin/admin_console_rules.h"
 #include "presentation/views/admin/admin_divisions_section.h"
+#include "presentation/views/admin/admin_economy_referral_panel.h"
 #include "presentation/views/admin/admin_stand_in_section.h"
 #include "presentation/views/admin/curation_rules.h"
 #include "presentation/views/admin/curation_section.h"
@@ -467,6 +468,11 @@ void AdminCommandCenterView::_switchPanel()
     m_panelSection = wanted;
     if (wanted < 0)
         return;
+    if (wanted == adminconsole::economySection) {
+        m_panel = new AdminEconomyReferralPanel(m_api, m_column->parentWidget());
+        m_column->insertWidget(m_column->count() - 1, m_panel);
+        return;
+    }
     static const char *const keys[] = {
         "admin_website_settings_panel", "admin_division_cms_panel", "admin_economy_referral_panel"};
     auto *panel = new AdminStandInSection(

@@ -14,6 +14,7 @@
 // telemetry notice, in every section, until the next full reload starts. The storage drive card
 // shows the drive of whichever answer (overview or health) was applied last.
 //
+// Section 9 is the economy panel (AdminEconomyReferralPanel, made with the console's client).
 // The policy card's counter and the video profile's values are the console's: a full reload puts
 // the server's values in (when read), the cards' controls change them, and only their save buttons
 // send them. Both save buttons stay disabled until their values were read once. The curation

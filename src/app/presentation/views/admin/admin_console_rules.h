@@ -21,6 +21,7 @@ inline constexpr int systemSection = 3;
 inline constexpr int mailSection = 6;
 // Sections 7 to 9 are panels of their own, made when shown and dropped when another is shown.
 inline constexpr int firstPanelSection = 7;
+inline constexpr int economySection = 9;
 inline constexpr int policiesSection = 2;
 inline constexpr int curationSection = 4;
 inline constexpr int certsInquiriesSection = 5;
