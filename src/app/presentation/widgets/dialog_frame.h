@@ -27,6 +27,10 @@ public:
     void setPanelWidth(int width);
     // The panel's border: `color`, `width` wide (the hairline until set).
     void setPanelBorder(const QColor &color, qreal width);
+    // The panel's background, border and corner radius at once.
+    void setPanelLook(const QColor &background, const QColor &border, qreal borderWidth, int radius);
+    // The panel's height: at most `height`, and no more than the barrier's window leaves (0: no limit).
+    void setPanelMaximumHeight(int height);
     // Fits the dialog to its content after the content changed (a barrier keeps covering its window).
     void refit();
 
@@ -53,4 +57,5 @@ private:
     bool m_barrier = false;        // covers the window it opens above
     bool m_clickDismisses = false; // a click on the barrier closes it
     int m_panelWidth = 0;
+    int m_panelMaximumHeight = 0;
 };
