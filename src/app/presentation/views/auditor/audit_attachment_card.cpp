@@ -72,7 +72,7 @@ AuditAttachmentCard::AuditAttachmentCard(const AuditAttachment &attachment, bool
         digest->setStyleSheet(QStringLiteral("QPushButton { %1 color: %2; background: transparent; border: none;"
                                              " padding: 2px 0; text-align: left; }"
                                              "QPushButton:focus { text-decoration: underline; }")
-                                  .arg(cssFont(mono), AppColors::css(cyan)));
+                                  .arg(cssFont(mono), AppColors::css(inspectorCyan)));
         const QString whole = scan.sha256();
         connect(digest, &QPushButton::clicked, this, [this, whole] {
             QGuiApplication::clipboard()->setText(whole);

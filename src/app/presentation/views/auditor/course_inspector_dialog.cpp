@@ -169,7 +169,7 @@ QWidget *CourseInspectorDialog::_buildScrollingBody()
     resourceColumn->setSpacing(10);
     auto *heading = new QHBoxLayout;
     heading->setSpacing(8);
-    heading->addWidget(decorativeGlyph(resources, QStringLiteral("shield"), 18, cyan), 0, Qt::AlignVCenter);
+    heading->addWidget(decorativeGlyph(resources, QStringLiteral("shield"), 18, inspectorCyan), 0, Qt::AlignVCenter);
     TextLabel *headingText = inspectorLabel(attachmentsHeading(m_detail.attachments().size(), m_isAr), AppColors::white,
         theme.bodyFont(14, 700), resources);
     headingText->setObjectName(QStringLiteral("auditor_inspector_resources_heading"));
@@ -189,7 +189,7 @@ QWidget *CourseInspectorDialog::_buildScrollingBody()
         connect(card, &AuditAttachmentCard::digestCopied, this, [this] {
             NoticeHost::show(this, Notice(inspectorText(m_isAr, u"SHA-256 hash copied (paste into VirusTotal if needed).",
                                               u"تم نسخ بصمة SHA-256."),
-                                       cyan)
+                                       inspectorCyan)
                                        .withKey(QStringLiteral("auditor_sha_copied_notice")));
         });
         resourceColumn->addWidget(card);

@@ -35,7 +35,7 @@ CurriculumSectionCard::CurriculumSectionCard(int number, const CurriculumSection
     for (const AuditLesson &lesson : section.lessons()) {
         auto *row = new QHBoxLayout;
         row->setSpacing(10);
-        row->addWidget(decorativeGlyph(this, QStringLiteral("play_circle"), 18, cyan), 0, Qt::AlignVCenter);
+        row->addWidget(decorativeGlyph(this, QStringLiteral("play_circle"), 18, inspectorCyan), 0, Qt::AlignVCenter);
         auto *line = new TextLabel(this);
         line->setWordWrap(true);
         line->setObjectName(QStringLiteral("auditor_lesson_line_") + QString::number(lesson.id()));
@@ -45,13 +45,13 @@ CurriculumSectionCard::CurriculumSectionCard(int number, const CurriculumSection
         auto *inspect = new QPushButton(this);
         inspect->setObjectName(QStringLiteral("auditor_inspect_lesson_") + QString::number(lesson.id()));
         inspect->setText(buttonText(inspectLabel));
-        inspect->setIcon(MaterialIcons::icon(u"visibility", cyan));
+        inspect->setIcon(MaterialIcons::icon(u"visibility", inspectorCyan));
         inspect->setCursor(Qt::PointingHandCursor);
         inspect->setAutoDefault(false);
         inspect->setStyleSheet(QStringLiteral("QPushButton { %1 background: transparent; color: %2; border: 1px solid %2;"
                                               " border-radius: 8px; padding: 5px 12px; }"
                                               "QPushButton:focus { border: 2px solid %3; padding: 4px 11px; }")
-                                   .arg(cssFont(theme.bodyFont(12, 700)), AppColors::css(cyan), AppColors::css(AppColors::white)));
+                                   .arg(cssFont(theme.bodyFont(12, 700)), AppColors::css(inspectorCyan), AppColors::css(AppColors::white)));
         const qint64 lessonId = lesson.id();
         connect(inspect, &QPushButton::clicked, this, [this, lessonId] { emit previewRequested(lessonId); });
         row->addWidget(inspect, 0, Qt::AlignVCenter);

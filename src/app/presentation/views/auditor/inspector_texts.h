@@ -13,7 +13,7 @@ class AuditLesson;
 
 namespace inspectortexts {
 
-inline constexpr QColor cyan{0x00, 0xD2, 0xFF};
+inline constexpr QColor inspectorCyan{0x00, 0xD2, 0xFF};
 inline constexpr int archiveEntriesShown = 12;
 inline constexpr int digestShown = 16;
 
