@@ -91,8 +91,8 @@ void TestAuditCourseDetail::readsAFullCourse()
     QCOMPARE(section.lessons().size(), std::size_t(1)); // the entry that is not an object is skipped
     QCOMPARE(section.lessons().front().processingStatus(), QString("FAILED"));
     // The preview's inputs are the objects as sent.
-    QCOMPARE(detail.course(), answer["course"]);
-    QCOMPARE(detail.sectionsJson(), answer["course"]["sections"]);
+    QVERIFY(detail.course() == answer["course"]);
+    QVERIFY(detail.sectionsJson() == answer["course"]["sections"]);
 }
 
 void TestAuditCourseDetail::theThumbnailFallsBackToTheQueueRecord_data()

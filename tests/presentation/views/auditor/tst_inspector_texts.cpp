@@ -201,13 +201,13 @@ void TestInspectorTexts::thePreviewCourseObject()
         "price": 39.0, "level": "beginner", "thumbnail": "/t.png", "category_name": "Robotics",
         "instructor_name": "Omar", "status": "pending_review"})");
     const Json object = lessonpreview::courseObject(course, sampleSections);
-    QCOMPARE(object, Json::parse(R"({"id": 6, "title": "Robots", "slug": "robots", "description": "Build one.",
+    QCOMPARE(QString::fromStdString(object.dump()), QString::fromStdString(Json::parse(R"({"id": 6, "title": "Robots", "slug": "robots", "description": "Build one.",
         "price": 39.0, "level": "beginner", "thumbnail": "/t.png", "thumbnail_url": "/t.png",
-        "category": {"name": "Robotics"}, "instructor": {"name": "Omar"}, "sections": )" + sampleSections.dump() + "}"));
+        "category": {"name": "Robotics"}, "instructor": {"name": "Omar"}, "sections": )" + sampleSections.dump() + "}").dump()));
     const Json bare = lessonpreview::courseObject(Json::object(), Json::array());
-    QCOMPARE(bare, Json::parse(R"({"id": null, "title": "Course Audit", "slug": "", "description": "", "price": 0,
+    QCOMPARE(QString::fromStdString(bare.dump()), QString::fromStdString(Json::parse(R"({"id": null, "title": "Course Audit", "slug": "", "description": "", "price": 0,
         "level": "intermediate", "thumbnail": "", "thumbnail_url": "", "category": {"name": "General"},
-        "instructor": {"name": "Instructor"}, "sections": []})"));
+        "instructor": {"name": "Instructor"}, "sections": []})").dump()));
     const CourseModel model = CourseModel::fromJson(object);
     QCOMPARE(model.lessons().size(), std::size_t(3)); // section after section
     QCOMPARE(model.lessons()[2].id(), QString("6003"));
