@@ -309,9 +309,11 @@ void addAuditorAccountantRoutes(DemoApi &api)
         const Json &course = reviewable(call);
         const qint64 resourceId = call.id("resource");
         const Json *resource = nullptr;
-        for (const Json &candidate : course.value("resources", Json::array())) {
-            if (idOf(candidate) == resourceId)
-                resource = &candidate;
+        if (course.contains("resources") && course["resources"].is_array()) {
+            for (const Json &candidate : course["resources"]) {
+                if (idOf(candidate) == resourceId)
+                    resource = &candidate;
+            }
         }
         if (!resource)
             refuse(404, u"Resource not found."_s);

@@ -388,7 +388,7 @@ void TestCourseInspector::inspectVideoOpensThePlayerOnThatLesson()
     const PageContext &player = m_opened.front();
     QVERIFY(player.course);
     QCOMPARE(player.course->id(), QString("6"));
-    QCOMPARE(player.course->title(), QString("DIY Robotics"));
+    QCOMPARE(player.course->titleEn(), QString("DIY Robotics"));
     QCOMPARE(player.course->lessons().size(), std::size_t(2));
     QVERIFY(player.lesson);
     QCOMPARE(player.lesson->id(), QString("6002"));
