@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QAbstractButton>
+#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -227,6 +228,54 @@ int main(int argc, char **argv)
         {
             auto page = openMail(1400);
             save(*page, u"mail_error_%1.png"_s.arg(lang));
+        }
+        // Users and roles: wide and narrow, a suspended row, rows without management rights, a
+        // busy row, and the staff dialog with its error line.
+        reads.answers(ConsoleRead::users,
+            Json{{"users",
+                     Json::array({Json{{"id", 7}, {"name", "Layla Nasser"}, {"email", "student@orvana.test"},
+                                      {"role", "student"}, {"wallet_balance", 240.5}, {"can_manage", true}},
+                         Json{{"id", 9}, {"name", "Rami Aziz"}, {"email", "suspended@orvana.test"}, {"role", "student"},
+                             {"wallet_balance", 0}, {"can_manage", true}, {"is_suspended", true}},
+                         Json{{"id", 5}, {"name", "Omar Khalil"}, {"email", "instructor@orvana.test"},
+                             {"role", "instructor"}, {"wallet_balance", 1830.75}, {"can_manage", true}},
+                         Json{{"id", 2}, {"name", "Nadia Farouk"}, {"email", "admin@orvana.test"}, {"role", "admin"},
+                             {"wallet_balance", 0}, {"can_manage", false}},
+                         Json{{"id", 1}, {"name", "Sami Haddad"}, {"email", "superadmin@orvana.test"},
+                             {"role", "superadmin"}, {"wallet_balance", 0}, {"can_manage", false}}})},
+                {"counts", {{"all", 10}, {"student", 4}, {"instructor", 2}, {"auditor", 1}, {"accountant", 1},
+                               {"admin", 1}, {"superadmin", 1}}}});
+        for (int width : {1400, 560}) {
+            auto page = open(1, width);
+            save(*page, u"users_%1_%2.png"_s.arg(width).arg(lang));
+        }
+        {
+            server.on("POST", "/api/admin/users/5/toggle-suspend").stall();
+            auto page = open(1, 1400);
+            if (auto *button = page->findChild<QAbstractButton *>(u"admin_user_suspend_btn_5"_s))
+                button->click();
+            settle(150);
+            save(*page, u"users_busy_row_%1.png"_s.arg(lang));
+            if (auto *create = page->findChild<QAbstractButton *>(u"admin_create_staff_btn"_s))
+                create->click();
+            settle(150);
+            for (QWidget *widget : QApplication::allWidgets()) {
+                if (auto *dialog = qobject_cast<QDialog *>(widget);
+                    dialog && dialog->isVisible() && dialog->objectName() == u"admin_create_user_dialog"_s) {
+                    if (auto *confirm = dialog->findChild<QAbstractButton *>(u"admin_create_user_dialog_confirm"_s))
+                        confirm->click();
+                    settle(150);
+                    const QString path = out + u"/users_staff_dialog_error_%1.png"_s.arg(lang);
+                    if (dialog->grab().save(path))
+                        written << path;
+                    const QString whole = out + u"/users_staff_dialog_window_%1.png"_s.arg(lang);
+                    if (page->window()->grab().save(whole))
+                        written << whole;
+                    dialog->reject();
+                    settle(50);
+                    break;
+                }
+            }
         }
     }
     for (const QString &path : written)

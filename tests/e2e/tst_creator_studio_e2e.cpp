@@ -89,6 +89,8 @@ void TestCreatorStudioEndToEnd::instructorResubmitsTheDeclinedCourse()
         qPrintable(app.text("studio_kpi_satisfaction_sub_label")));
     QVERIFY(app.find("studio_unanswered_notice"));
     QCOMPARE(app.text("studio_performance_count"), QStringLiteral("%1 Active Courses").arg(stats["courses"].size()));
+    // The table's rows are made as they come into view: scrolled to, as a reader does.
+    QVERIFY(app.scrollToFind(QStringLiteral("studio_performance_row_0_title"), QStringLiteral("studio_overview_section")));
     QCOMPARE(app.text("studio_performance_row_0_title"), textOfJson(stats["courses"][0]["title"]));
 
     // The courses destination: the declined course with its feedback.

@@ -5,6 +5,7 @@
 // include api_service_<area>.h instead.
 
 #include "data/models/json_read.h"
+#include "data/models/off_thread.h"
 #include "data/services/api_service.h"
 #include "data/services/api_timeouts.h"
 
@@ -44,6 +45,30 @@ struct ApiResponse {
     // The body as a JSON list (ApiJsonSyntaxError / ApiJsonShapeError).
     Json jsonArray() const;
 };
+
+// jsonObject() of an answer, read on a worker thread when its body is large (a long list), so that
+// the UI thread does not wait for the parser; the same value and the same errors.
+QCoro::Task<Json> jsonObjectOffThread(ApiResponse response);
+// Reads an answer on a worker thread when its body is large: `read` gets the body as a JSON object
+// (jsonObject()) and makes the records; they come back moved. Build `read` into a named local
+// first (g++ 12 and coroutine temporaries).
+namespace apiread_detail {
+// Made outside the coroutine below (g++ 12 releases init-captures of a coroutine body twice).
+template <class F>
+auto reader(std::shared_ptr<ApiResponse> held, F read)
+{
+    return [held, read = std::move(read)]() mutable { return read(held->jsonObject()); };
+}
+} // namespace apiread_detail
+
+template <class F, class R = std::invoke_result_t<F &, const Json &>>
+QCoro::Task<R> readObjectOffThread(ApiResponse response, F read)
+{
+    const qsizetype size = response.body.size();
+    auto readAll = apiread_detail::reader(std::make_shared<ApiResponse>(std::move(response)), std::move(read));
+    auto reading = offThreadIfLarge(size, std::move(readAll));
+    co_return co_await std::move(reading);
+}
 
 // One request, described the way the operation tables read. Built fluently:
 //   ApiRequest::post("/api/checkout").withCommonJsonHeaders().withJson(body)

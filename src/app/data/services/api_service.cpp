@@ -213,6 +213,15 @@ Json ApiResponse::jsonArray() const
     return value;
 }
 
+QCoro::Task<Json> jsonObjectOffThread(ApiResponse response)
+{
+    const qsizetype size = response.body.size();
+    auto held = std::make_shared<ApiResponse>(std::move(response));
+    std::function<Json()> read = [held] { return held->jsonObject(); };
+    auto reading = offThreadIfLarge(size, std::move(read));
+    co_return co_await std::move(reading);
+}
+
 // ----- Instances and shared state -----------------------------------------------------------
 
 ApiService::ApiService() : m_instance(std::make_shared<Instance>())

@@ -303,6 +303,7 @@ QCoro::Task<Json> ApiService::getWallet()
                                     .withCommonHeaders()
                                     .withTimeout(ApiTimeouts::wallet)
                                     .refusedAs(std::move(refusal)));
-    const ApiResponse response = co_await std::move(sent);
-    co_return response.jsonObject();
+    ApiResponse response = co_await std::move(sent);
+    auto reading = jsonObjectOffThread(std::move(response)); // a long ledger is read off the UI thread
+    co_return co_await std::move(reading);
 }

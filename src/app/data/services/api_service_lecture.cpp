@@ -35,6 +35,45 @@ Json requireObject(const ApiResponse &response, const char *key, const QString &
     return *it;
 }
 
+// The questions of an answer: one per element of "questions" that is an object.
+std::vector<QaDiscussionModel> discussionsOf(const Json &body)
+{
+    std::vector<QaDiscussionModel> questions;
+    const auto list = body.find("questions");
+    if (list == body.end() || !list->is_array())
+        return questions;
+    questions.reserve(list->size());
+    for (const Json &entry : *list) {
+        if (entry.is_object())
+            questions.push_back(QaDiscussionModel::fromJson(entry));
+    }
+    return questions;
+}
+
+// The conversation of an answer; "messages" other than a list is refused.
+ApiService::CreatorChat creatorChatOf(const Json &body)
+{
+    ApiService::CreatorChat chat;
+    const Json *messages = jsonread::pick(body, "messages");
+    if (messages && !messages->is_array())
+        throw ApiJsonShapeError(QStringLiteral("TypeError: \"messages\" in the server's answer is not a list."));
+    if (messages) {
+        chat.messages.reserve(messages->size());
+        for (const Json &entry : *messages) {
+            if (entry.is_object())
+                chat.messages.push_back(ChatMessageModel::fromJson(entry));
+        }
+    }
+    if (const Json *instructor = jsonread::pick(body, "instructor")) {
+        chat.instructor = *instructor;
+        if (const Json *name = jsonread::pick(*instructor, "name"))
+            chat.instructorName = jsonread::textForm(*name);
+        if (const Json *bio = jsonread::pick(*instructor, "bio"))
+            chat.instructorBio = jsonread::textForm(*bio);
+    }
+    return chat;
+}
+
 } // namespace
 
 QCoro::Task<std::vector<QaDiscussionModel>> ApiService::getLectureDiscussions(QString courseId)
@@ -46,19 +85,12 @@ QCoro::Task<std::vector<QaDiscussionModel>> ApiService::getLectureDiscussions(QS
         ApiRequest request = ApiRequest::get(coursePath(courseId, "/questions"))
                                  .withCommonHeaders()
                                  .withTimeout(ApiTimeouts::lectureQuestions);
-        const ApiResponse response = co_await client->send(std::move(request));
-        std::vector<QaDiscussionModel> questions;
+        ApiResponse response = co_await client->send(std::move(request));
         if (response.status != 200)
-            co_return questions;
-        const Json body = response.jsonObject();
-        const auto list = body.find("questions");
-        if (list == body.end() || !list->is_array())
-            co_return questions;
-        for (const Json &entry : *list) {
-            if (entry.is_object())
-                questions.push_back(QaDiscussionModel::fromJson(entry));
-        }
-        co_return questions;
+            co_return std::vector<QaDiscussionModel>{};
+        // A popular course's forum is read on a worker thread.
+        auto reading = readObjectOffThread(std::move(response), &discussionsOf);
+        co_return co_await std::move(reading);
     } catch (...) {
         co_return std::vector<QaDiscussionModel>{};
     }
@@ -172,25 +204,10 @@ QCoro::Task<ApiService::CreatorChat> ApiService::getCreatorChat(QString courseId
                              .withCommonHeaders()
                              .withTimeout(ApiTimeouts::creatorChat)
                              .refusedAs(messageOr(QStringLiteral("Failed to load creator chat.")));
-    const ApiResponse response = co_await client->request(std::move(request));
-    const Json body = response.jsonObject();
-    const Json *messages = jsonread::pick(body, "messages");
-    if (messages && !messages->is_array())
-        throw ApiJsonShapeError(QStringLiteral("TypeError: \"messages\" in the server's answer is not a list."));
-    if (messages) {
-        for (const Json &entry : *messages) {
-            if (entry.is_object())
-                chat.messages.push_back(ChatMessageModel::fromJson(entry));
-        }
-    }
-    if (const Json *instructor = jsonread::pick(body, "instructor")) {
-        chat.instructor = *instructor;
-        if (const Json *name = jsonread::pick(*instructor, "name"))
-            chat.instructorName = jsonread::textForm(*name);
-        if (const Json *bio = jsonread::pick(*instructor, "bio"))
-            chat.instructorBio = jsonread::textForm(*bio);
-    }
-    co_return chat;
+    ApiResponse response = co_await client->request(std::move(request));
+    // A long conversation is read on a worker thread.
+    auto reading = readObjectOffThread(std::move(response), &creatorChatOf);
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<std::vector<ChatMessageModel>> ApiService::sendCreatorChatMessage(CreatorChatMessage message)

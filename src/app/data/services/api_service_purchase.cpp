@@ -20,20 +20,27 @@ void addCouponCode(Json &body, const std::optional<QString> &couponCode)
 }
 
 // One certificate per element that is an object; "certificates" must be a list.
-std::vector<VerifiedCertificateModel> readCertificates(const ApiResponse &response)
+std::vector<VerifiedCertificateModel> certificatesOf(const Json &body)
 {
-    if (response.status != 200)
-        return {};
-    const Json body = response.jsonObject();
     const auto list = body.find("certificates");
     if (list == body.end() || !list->is_array())
         return {};
     std::vector<VerifiedCertificateModel> certificates;
+    certificates.reserve(list->size());
     for (const Json &entry : *list) {
         if (entry.is_object())
             certificates.push_back(VerifiedCertificateModel::fromJson(entry));
     }
     return certificates;
+}
+
+// The certificates of an answer (none unless 200), read on a worker thread when the answer is long.
+QCoro::Task<std::vector<VerifiedCertificateModel>> readCertificates(ApiResponse response)
+{
+    if (response.status != 200)
+        co_return std::vector<VerifiedCertificateModel>();
+    auto reading = readObjectOffThread(std::move(response), &certificatesOf);
+    co_return co_await std::move(reading);
 }
 
 CertificateVerificationResult fixedResult(QString status, QString message)
@@ -200,8 +207,9 @@ QCoro::Task<std::vector<VerifiedCertificateModel>> ApiService::getMyCertificates
                                  .withHeader("Accept", "application/json")
                                  .withHeader("Authorization", "Bearer " + token.toUtf8())
                                  .withTimeout(ApiTimeouts::myCertificates);
-        const ApiResponse response = co_await client->send(std::move(request));
-        co_return readCertificates(response);
+        ApiResponse response = co_await client->send(std::move(request));
+        auto reading = readCertificates(std::move(response));
+        co_return co_await std::move(reading);
     } catch (...) {
         co_return std::vector<VerifiedCertificateModel>{};
     }
@@ -217,8 +225,9 @@ QCoro::Task<std::vector<VerifiedCertificateModel>> ApiService::getPublicCertific
     if (!query.isEmpty())
         request = std::move(request).withQuery(QStringLiteral("search"), query);
     try {
-        const ApiResponse response = co_await client->send(std::move(request));
-        co_return readCertificates(response);
+        ApiResponse response = co_await client->send(std::move(request));
+        auto reading = readCertificates(std::move(response));
+        co_return co_await std::move(reading);
     } catch (...) {
         co_return std::vector<VerifiedCertificateModel>{};
     }

@@ -23,32 +23,49 @@ QString cancelledText()
 
 // ----- Resources -----------------------------------------------------------------------------
 
+namespace {
+
+// The resources of an answer: one per element of "resources" that is an object.
+struct ResourceListReader {
+    QString courseId;
+
+    std::vector<ProjectAssetModel> operator()(const Json &body) const
+    {
+        std::vector<ProjectAssetModel> assets;
+        const auto resources = body.find("resources");
+        if (resources == body.end() || !resources->is_array())
+            return assets;
+        assets.reserve(resources->size());
+        for (const Json &entry : *resources) {
+            if (entry.is_object())
+                assets.push_back(ProjectAssetModel::fromJson(entry, courseId));
+        }
+        return assets;
+    }
+};
+
+} // namespace
+
 QCoro::Task<std::vector<ProjectAssetModel>> ApiService::getProjectAssets(QString courseId)
 {
     const Client client = m_instance;
     if (courseId.isEmpty())
         co_return {};
-    std::vector<ProjectAssetModel> assets;
     try {
         auto sent = client->send(
             ApiRequest::get(QStringLiteral("/api/courses/") + pathSegment(courseId) + QStringLiteral("/resources"))
                 .withCommonHeaders()
                 .withTimeout(ApiTimeouts::projectAssets));
-        const ApiResponse response = co_await std::move(sent);
+        ApiResponse response = co_await std::move(sent);
         if (response.status != 200)
             co_return {};
-        const Json body = response.jsonObject();
-        const auto resources = body.find("resources");
-        if (resources == body.end() || !resources->is_array())
-            co_return {};
-        for (const Json &entry : *resources) {
-            if (entry.is_object())
-                assets.push_back(ProjectAssetModel::fromJson(entry, courseId));
-        }
+        // A long list of resources is read on a worker thread.
+        ResourceListReader read{courseId};
+        auto reading = readObjectOffThread(std::move(response), std::move(read));
+        co_return co_await std::move(reading);
     } catch (...) {
         co_return {};
     }
-    co_return assets;
 }
 
 void ApiService::DownloadCancel::cancel()

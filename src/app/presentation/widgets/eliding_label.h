@@ -3,7 +3,8 @@
 #include <QLabel>
 
 // A one-line plain-text label that cuts its text with an ellipsis when it gets less room than the
-// text needs. text() and the accessible name stay the whole text.
+// text needs. text() and the accessible name stay the whole text; of a long text only the start
+// that one line can show is measured.
 class ElidingLabel : public QLabel {
     Q_OBJECT
 public:
@@ -12,6 +13,7 @@ public:
     // The text as shown now (cut or whole).
     QString shownText() const;
 
+    QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:

@@ -1,5 +1,7 @@
 #include "presentation/widgets/line_clamp_label.h"
 
+#include "presentation/widgets/text_line_breaks.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
@@ -20,6 +22,7 @@ void LineClampLabel::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
+    _forget();
     setAccessibleName(text);
     updateGeometry();
     _fitHeight();
@@ -35,6 +38,7 @@ void LineClampLabel::setAlignment(Qt::Alignment alignment)
 void LineClampLabel::setMaxLines(int lines)
 {
     m_maxLines = std::max(1, lines);
+    _forget();
     updateGeometry();
     update();
 }
@@ -45,17 +49,40 @@ void LineClampLabel::setColor(const QColor &color)
     update();
 }
 
-QStringList LineClampLabel::_lines(int width) const
+void LineClampLabel::_forget()
 {
-    QStringList lines;
+    m_linesWidth = -1;
+    m_linesCache.clear();
+}
+
+const QStringList &LineClampLabel::_lines(int width) const
+{
+    if (width == m_linesWidth)
+        return m_linesCache;
+    m_linesWidth = width;
+    QStringList &lines = m_linesCache;
+    lines.clear();
     if (m_text.isEmpty() || width <= 0)
         return lines;
+    // No character is narrower than a pixel that shows: the lines never hold more characters
+    // than their pixels (the margin covers the ellipsis and a word carried to the next line).
+    const QString shown = textbreaks::prefix(m_text, qsizetype(m_maxLines) * (width + 16) + 64);
+    const bool cut = shown.size() < m_text.size();
     const QFontMetrics metrics(font());
+    const QChar ellipsis(0x2026);
+    // The last line: the rest of the shown text, cut; with a ellipsis also when the text goes on
+    // past what was laid out.
+    const auto lastLine = [&](const QString &rest) {
+        QString line = metrics.elidedText(rest, Qt::ElideRight, width);
+        if (cut && !line.endsWith(ellipsis))
+            line = metrics.elidedText(rest + ellipsis, Qt::ElideRight, width);
+        return line;
+    };
     if (m_maxLines == 1) {
-        lines << metrics.elidedText(m_text, Qt::ElideRight, width);
+        lines << lastLine(shown);
         return lines;
     }
-    QTextLayout layout(m_text, font());
+    QTextLayout layout(shown, font());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setTextDirection(layoutDirection());
@@ -68,12 +95,14 @@ QStringList LineClampLabel::_lines(int width) const
         line.setLineWidth(width);
         if (lines.size() == m_maxLines - 1) {
             // The last line takes the rest of the text, cut.
-            lines << metrics.elidedText(m_text.mid(line.textStart()).simplified(), Qt::ElideRight, width);
+            lines << lastLine(shown.mid(line.textStart()).simplified());
             break;
         }
-        lines << m_text.mid(line.textStart(), line.textLength()).trimmed();
+        lines << shown.mid(line.textStart(), line.textLength()).trimmed();
     }
     layout.endLayout();
+    if (cut && lines.size() < m_maxLines && !lines.isEmpty() && !lines.last().endsWith(ellipsis))
+        lines.last() = lastLine(lines.last());
     return lines;
 }
 
@@ -85,7 +114,8 @@ QString LineClampLabel::shownText() const
 QSize LineClampLabel::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    const int width = metrics.horizontalAdvance(m_text) + 1;
+    // The whole text on one line, as far as any screen is wide.
+    const int width = metrics.horizontalAdvance(textbreaks::prefix(m_text, 1024)) + 1;
     return {width, heightForWidth(width)};
 }
 
@@ -141,7 +171,8 @@ void LineClampLabel::_fitHeight()
 
 void LineClampLabel::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::FontChange) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange) {
+        _forget();
         updateGeometry();
         _fitHeight();
         update();

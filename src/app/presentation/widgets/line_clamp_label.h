@@ -3,6 +3,10 @@
 // ellipsis where the rest does not fit (a "line clamp"). It asks its layout for the whole text's
 // width, is content with less, and keeps the height its lines need at the width it gets. The text
 // is never read as markup; screen readers get the whole text. One line: ElidingLabel.
+//
+// Only as much of the text as its lines can show is laid out (a prefix long enough for them), and
+// the lines are kept for the width they were made for, so a long text (a megabyte of description)
+// costs what a short one does.
 
 #include <QColor>
 #include <QString>
@@ -36,11 +40,15 @@ protected:
 
 private:
     void _fitHeight();
+    void _forget();
     // The lines of the text at `width` (the last cut with an ellipsis when more would follow).
-    QStringList _lines(int width) const;
+    const QStringList &_lines(int width) const;
 
     QString m_text;
     int m_maxLines;
     QColor m_color; // invalid: the palette's text colour
     Qt::Alignment m_alignment = Qt::AlignLeading | Qt::AlignVCenter;
+    // The lines last made, and the width they were made for (-1: none).
+    mutable int m_linesWidth = -1;
+    mutable QStringList m_linesCache;
 };

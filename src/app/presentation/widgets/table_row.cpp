@@ -32,7 +32,7 @@ void TableRow::addCell(QBoxLayout *row, QWidget *cell, qreal weight)
     row->addWidget(cell, std::max(1, int(std::lround(weight * 100))));
 }
 
-TableRow::TableRow(const std::vector<qreal> &weights, Actions actions, QWidget *parent) : QWidget(parent)
+TableRow::TableRow(const std::vector<qreal> &weights, Actions actions, QWidget *parent) : LongListRow(parent)
 {
     setFixedHeight(rowHeight);
     auto *row = new QHBoxLayout(this);
@@ -81,12 +81,12 @@ TableRow::TableRow(const std::vector<qreal> &weights, Actions actions, QWidget *
 
 void TableRow::setKey(const QString &key)
 {
-    setObjectName(key);
-    m_title->setObjectName(key + QStringLiteral("_title"));
+    LongListRow::setKey(this, key);
+    LongListRow::setKey(m_title, key + QStringLiteral("_title"));
     for (std::size_t i = 0; i < m_values.size(); ++i)
-        m_values[i]->setObjectName(key + QStringLiteral("_value_") + QString::number(i + 1));
+        LongListRow::setKey(m_values[i], key + QStringLiteral("_value_") + QString::number(i + 1));
     if (m_edit)
-        m_edit->setObjectName(key + QStringLiteral("_edit"));
+        LongListRow::setKey(m_edit, key + QStringLiteral("_edit"));
 }
 
 void TableRow::setContent(const Content &content)
@@ -123,7 +123,7 @@ void TableRow::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)
         _applyLanguage();
-    QWidget::changeEvent(event);
+    LongListRow::changeEvent(event);
 }
 
 void TableRow::paintEvent(QPaintEvent *)

@@ -6,17 +6,24 @@
 //   2..5  four values in monospace: white at 70 %, green, cyan and bold white;
 //   6     only for a table with an action column: a small "Edit" text button, or nothing.
 //
-//   auto *row = new TableRow(weights, TableRow::Actions::editColumn, parent);
-//   row->setKey(u"studio_performance_row_7"_s);     // keys of the row and of its cells
-//   row->setContent({.title = title, .values = {a, b, c, d}, .certified = true, .editable = true});
+// A row of a LongListView: a table's own row class says in bind() what a record shows.
+//
+//   class PerformanceRow : public TableRow {
+//       void bind(const QModelIndex &index) override
+//       {
+//           setKey(u"studio_performance_row_"_s + QString::number(index.row())); // row and cells
+//           setContent({.title = title, .values = {a, b, c, d}, .certified = true, .editable = true});
+//       }
+//   };
 //   connect(row, &TableRow::editClicked, ...);
 //
 // Keys: the row's key, and the key followed by "_title", "_value_1" … "_value_4" and "_edit".
 // Texts are plain text.
 
+#include "presentation/widgets/long_list_row.h"
+
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
 #include <vector>
 
@@ -25,7 +32,7 @@ class QBoxLayout;
 class QLabel;
 class QPushButton;
 
-class TableRow : public QWidget {
+class TableRow : public LongListRow {
     Q_OBJECT
 public:
     static constexpr int cellSpacing = 12;
@@ -48,6 +55,10 @@ public:
     // holds.
     static void addCell(QBoxLayout *row, QWidget *cell, qreal weight);
 
+    // A table's own row class shows a record of its long list here; a row used on its own is given
+    // its content with setKey() and setContent().
+    void bind(const QModelIndex &index) override { Q_UNUSED(index); }
+    // The keys of the record shown (taken off when the row goes back to the list's pool).
     void setKey(const QString &key);
     void setContent(const Content &content);
     const Content &content() const { return m_content; }

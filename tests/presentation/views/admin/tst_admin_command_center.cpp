@@ -282,7 +282,7 @@ void TestAdminCommandCenter::theOverviewFailureShowsTheTelemetryNoticeEverywhere
     // The figures keep their zeros; the other sections show fresh data.
     QCOMPARE(tile(page, "admin_kpi_users").at(1), QString("0"));
     QCOMPARE(page->state().systemHealth.value().checks().size(), std::size_t(4));
-    QVERIFY(!page->state().users.value().is_null());
+    QVERIFY(!page->state().users.value().rows()->empty());
     QVERIFY(!page->state().certsAndInquiries.value().certificates.empty());
     for (int tab : {1, 3, 6, 9}) {
         page->setContext(context(tab));

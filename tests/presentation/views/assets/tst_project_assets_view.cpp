@@ -27,6 +27,9 @@ namespace {
 template <typename T = QWidget>
 T *key(QWidget *root, const QString &name)
 {
+    // The rows of a long list are made once the layout work already posted is done.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
     return root->findChild<T *>(name);
 }
 
@@ -274,10 +277,10 @@ void TestProjectAssetsView::answerOfAnEarlierCourseIsDropped()
     QVERIFY(m_fx.server->waitForRequests(1));
     QTest::mouseClick(key<QPushButton>(page, "assets_course_chip_2"), Qt::LeftButton);
     QTRY_VERIFY(page->state().assets.isReady());
-    QCOMPARE(page->state().assets.value().front().fileName(), QString("new.txt"));
+    QCOMPARE(page->state().assets.value()->front().fileName(), QString("new.txt"));
     QTest::qWait(700);
-    QCOMPARE(page->state().assets.value().size(), std::size_t(1));
-    QCOMPARE(page->state().assets.value().front().fileName(), QString("new.txt"));
+    QCOMPARE(page->state().assets.value()->size(), std::size_t(1));
+    QCOMPARE(page->state().assets.value()->front().fileName(), QString("new.txt"));
 }
 
 void TestProjectAssetsView::downloadsRunSideBySideThenOpenTheFolder()

@@ -41,17 +41,27 @@ using Kind = CourseTeaserSource::Media::Kind;
 
 namespace {
 
+// The widget of that key as the page shows it once the layout work already posted is done (the
+// curriculum's cards are made when its list is laid out); a replaced body may still hold its old
+// one, hidden, until it is deleted.
 template <typename T = QWidget>
 T *key(QWidget *root, const QString &name)
 {
-    return root->findChild<T *>(name);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+    const QList<T *> found = root->findChildren<T *>(name);
+    for (T *widget : found) {
+        if (widget->isVisibleTo(root))
+            return widget;
+    }
+    return found.isEmpty() ? nullptr : found.first();
 }
 
 void click(QWidget *root, const QString &name)
 {
-    auto *button = key<QAbstractButton>(root, name);
-    QVERIFY2(button, qPrintable(name));
-    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY2(key<QAbstractButton>(root, name) && key<QAbstractButton>(root, name)->isVisibleTo(root),
+        qPrintable(name));
+    QTest::mouseClick(key<QAbstractButton>(root, name), Qt::LeftButton);
 }
 
 Json lessonJson(const QString &id, const QString &moduleEn, const QString &moduleAr = {}, bool preview = false)

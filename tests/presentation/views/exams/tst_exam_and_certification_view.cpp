@@ -42,7 +42,7 @@ T *key(QWidget *root, const QString &name)
 QStringList codes(const CertificateList &list)
 {
     QStringList out;
-    for (const VerifiedCertificateModel &certificate : list)
+    for (const VerifiedCertificateModel &certificate : *list)
         out << certificate.certificateId();
     return out;
 }
@@ -123,7 +123,6 @@ void TestExamAndCertificationView::guestSeesTheRegistryAndTheSignInText()
     QTRY_VERIFY(page->state().registry.isReady());
     QCOMPARE(searches(*m_fx.server), QStringList{"<none>"});
     QCOMPARE(codes(page->state().registry.value()), (QStringList{"VQ-1", "VQ-2"}));
-    // The registry's rows are laid out after the answer is taken.
     QTRY_VERIFY(key(page, "registry_view_cert_btn_VQ-2") && key(page, "registry_view_cert_btn_VQ-2")->isVisible());
     QVERIFY(!m_fx.server->last().hasHeader("Authorization")); // the registry sends no token
     QCOMPARE(m_fx.server->requestsTo("GET", "/api/user/certificates").size(), 0);

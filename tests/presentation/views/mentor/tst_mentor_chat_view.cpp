@@ -28,6 +28,9 @@ namespace {
 template <typename T = QWidget>
 T *key(QWidget *root, const QString &name)
 {
+    // The rows of a long list are made once the layout work already posted is done.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
     return root->findChild<T *>(name);
 }
 

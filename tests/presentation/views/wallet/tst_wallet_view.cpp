@@ -166,8 +166,8 @@ void TestWalletView::ledgerRowsFollowTheTransactions()
     QFETCH(QString, shownAmount);
     WalletView *page = open(user("student", "7", "t7", 0, "C"), walletAnswer(10, "C", Json::array({tx})));
     QTRY_VERIFY(!page->state().isLoading());
-    QCOMPARE(page->state().transactions.size(), std::size_t(1));
-    const WalletLedgerRow &row = page->state().transactions.front();
+    QCOMPARE(page->state().transactions->size(), std::size_t(1));
+    const WalletLedgerRow &row = page->state().transactions->front();
     QCOMPARE(row.isInflow, inflow);
     QCOMPARE(row.title, title);
     if (!inflow)
@@ -193,7 +193,7 @@ void TestWalletView::wronglyShapedAnswersFailAndKeepWhatIsShown()
         Json::array({transaction("credit", 5, "Tier 1 bonus"), "not an object", transaction("debit", 1, "x")}));
     WalletView *page = open(user("student", "7", "t7", 0, "C"), good);
     QTRY_VERIFY(!page->state().isLoading());
-    QCOMPARE(page->state().transactions.size(), std::size_t(2)); // the text entry is skipped
+    QCOMPARE(page->state().transactions->size(), std::size_t(2)); // the text entry is skipped
     m_fx.server->on("GET", "/api/student/wallet").reply(200, answer);
     click(page, "wallet_sync_btn");
     QTRY_VERIFY(page->state().errorMessage().has_value());
@@ -202,7 +202,7 @@ void TestWalletView::wronglyShapedAnswersFailAndKeepWhatIsShown()
     QVERIFY(banner->message()->startsWith("Unable to refresh wallet from server: "));
     QCOMPARE(page->state().balance, 75.0);
     QCOMPARE(page->state().referralCode, QString("OK1"));
-    QCOMPARE(page->state().transactions.size(), std::size_t(2));
+    QCOMPARE(page->state().transactions->size(), std::size_t(2));
     QCOMPARE(textOf(page, "wallet_balance_text"), QString("$75.00 USD"));
 }
 
@@ -404,7 +404,7 @@ void TestWalletView::payoutSendsTheFormAndReloads()
     QCOMPARE(sent.first().header("Authorization"), QByteArray("Bearer t5"));
     QTRY_COMPARE(walletReads(), 2);
     QTRY_COMPARE(testsupport::shownNotice(page, "app_notice"), QString("Queued for review."));
-    QCOMPARE(page->state().transactions.size(), std::size_t(1));
+    QCOMPARE(page->state().transactions->size(), std::size_t(1));
     QCOMPARE(textOf(page, "wallet_ledger_row_0_amount"), QString("-$300.00"));
 }
 
@@ -472,7 +472,7 @@ void TestWalletView::reloadRules()
     context.user = user("instructor", "5", "t5b", 10, "A");
     page->setContext(context);
     QCOMPARE(page->state().balance, 600.0);
-    QCOMPARE(page->state().transactions.size(), std::size_t(1));
+    QCOMPARE(page->state().transactions->size(), std::size_t(1));
     QTRY_COMPARE(walletReads(), 4);
     QCOMPARE(
         m_fx.server->requestsTo("GET", "/api/student/wallet").last().header("Authorization"), QByteArray("Bearer t5b"));
@@ -486,7 +486,7 @@ void TestWalletView::reloadRules()
     page->setContext(context);
     QCOMPARE(page->state().balance, 40.0);
     QCOMPARE(page->state().referralCode, QString("KARIM"));
-    QVERIFY(page->state().transactions.empty());
+    QVERIFY(page->state().transactions->empty());
     QTRY_VERIFY(!dialog);
     QTRY_COMPARE(walletReads(), 5);
     QTRY_COMPARE(page->state().errorMessage(), std::optional<QString>("Down."));

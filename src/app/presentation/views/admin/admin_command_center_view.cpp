@@ -18,6 +18,11 @@
 #include "presentation/views/admin/system_health_panel.h"
 #include "presentation/views/admin/team_mail_rules.h"
 #include "presentation/views/admin/team_mail_section.h"
+#include "presentation/views/admin/staff_account_dialog.h"
+#include "presentation/views/admin/user_profile_stand_in_dialog.h"
+#include "presentation/views/admin/users_roles_section.h"
+#include "data/models/off_thread.h"
+#include "data/services/api_errors.h"
 #include "presentation/widgets/accessibility.h"
 #include "presentation/widgets/busy_button.h"
 #include "presentation/widgets/choice_dialog.h"
@@ -80,6 +85,27 @@ QCoro::Task<AdminCertsAndInquiries> readConsoleCertsAndInquiries(std::shared_ptr
     co_return AdminCertsAndInquiries{std::move(*certificateList), std::move(*inquiryList)};
 }
 
+// Decodes the users answer into the directory (made outside the coroutine below: g++ 12 and
+// init-captures in coroutine bodies).
+std::function<std::optional<UserDirectory>()> consoleDirectoryReader(std::shared_ptr<const Json> answer)
+{
+    return [answer] { return UserDirectory::fromJson(*answer); };
+}
+
+// The directory of one filter and search; a long answer is decoded on a worker thread.
+QCoro::Task<UserDirectory> readConsoleUsers(std::shared_ptr<ApiService> api, ApiService::AdminUserQuery query)
+{
+    auto request = api->getAdminUsers(std::move(query));
+    auto answer = std::make_shared<const Json>(co_await std::move(request));
+    const Json *users = jsonread::pick(*answer, "users");
+    const qsizetype size = users && users->is_array() ? qsizetype(users->size()) * 256 : 0;
+    auto decoding = offThreadIfLarge(size, consoleDirectoryReader(std::move(answer)));
+    std::optional<UserDirectory> directory = co_await std::move(decoding);
+    if (!directory)
+        throw ApiJsonShapeError(QStringLiteral("TypeError: the users in the server's answer are not a list of objects."));
+    co_return std::move(*directory);
+}
+
 QCoro::Task<MailDirectory> readConsoleMailDirectory(std::shared_ptr<ApiService> api)
 {
     auto request = api->getAdminMailboxes();
@@ -111,6 +137,16 @@ StorageDrive AdminCommandCenterViewState::shownDrive() const
 bool AdminCommandCenterViewState::hasNoMailboxes() const
 {
     return mail.value().mailboxes().empty();
+}
+
+std::set<qint64> AdminCommandCenterViewState::busyUserIds() const
+{
+    std::set<qint64> busy;
+    for (const auto &[id, action] : userActions) {
+        if (action.isRunning())
+            busy.insert(id);
+    }
+    return busy;
 }
 
 // ----- Creation and the shell's values -----------------------------------------------------------
@@ -248,7 +284,21 @@ void AdminCommandCenterView::_buildSections()
     m_column->addWidget(m_healthPanel);
     m_videoStandIn = new AdminStandInSection(u"admin_video_profile_section"_s, content);
     m_column->addWidget(m_videoStandIn);
-    const char *const keys[] = {nullptr, "admin_users_section", "admin_policies_section", nullptr,
+    m_users = new UsersRolesSection(content);
+    m_column->addWidget(m_users);
+    connect(m_users, &UsersRolesSection::filterChosen, this, [this](const QString &role) {
+        m_state.roleFilter = role;
+        _startUsersLoad();
+    });
+    connect(m_users, &UsersRolesSection::searchRequested, this, [this] { _startUsersLoad(); });
+    connect(m_users, &UsersRolesSection::createRequested, this, [this] { _openCreateDepartmentUserDialog(); });
+    connect(m_users, &UsersRolesSection::profileRequested, this,
+        [this](const DirectoryUser &user) { _openUserProfileDialog(user); });
+    connect(m_users, &UsersRolesSection::roleChangeRequested, this,
+        [this](const DirectoryUser &user, const QString &role) { _changeUserRole(user, role); });
+    connect(m_users, &UsersRolesSection::suspendRequested, this,
+        [this](const DirectoryUser &user) { _toggleUserSuspend(user); });
+    const char *const keys[] = {nullptr, nullptr, "admin_policies_section", nullptr,
         "admin_curation_section", "admin_certs_inquiries_section", nullptr};
     for (int section = 1; section < adminconsole::firstPanelSection; ++section) {
         if (!keys[section])
@@ -343,7 +393,10 @@ void AdminCommandCenterView::_applyStandIns()
     m_videoStandIn->setLines({u"video_bitrate: %1"_s.arg(v.videoBitrate), u"video_width: %1"_s.arg(v.videoWidth),
                                  u"video_height: %1"_s.arg(v.videoHeight), u"audio_bitrate: %1"_s.arg(v.audioBitrate)},
         false);
-    m_standIns[1]->setLines(StandInRows::jsonLines(s.users.value()), s.users.isLoading());
+    m_users->setView({.directory = s.users.value(),
+        .roleOptions = s.roleOptions,
+        .roleFilter = s.roleFilter,
+        .busyUserIds = s.busyUserIds()});
     m_standIns[2]->setLines(StandInRows::jsonLines(s.settings.value()), s.settings.isLoading());
     QStringList courses;
     for (const CourseModel &course : s.adminCourses.value())
@@ -373,6 +426,7 @@ void AdminCommandCenterView::_applySections()
     m_healthPanel->setVisible(section == adminconsole::systemSection);
     m_videoStandIn->setVisible(section == adminconsole::systemSection);
     m_mail->setVisible(section == adminconsole::mailSection);
+    m_users->setVisible(section == adminconsole::usersSection);
     for (int i = 1; i < adminconsole::firstPanelSection; ++i) {
         if (m_standIns[std::size_t(i)])
             m_standIns[std::size_t(i)]->setVisible(section == i);
@@ -507,9 +561,100 @@ QCoro::Task<bool> AdminCommandCenterView::_loadVideoSettings()
     return trackAwaited(this, m_state.videoSettings, m_api->getVideoSettings(), [this] { _applyState(); });
 }
 
+// ----- Users and roles ---------------------------------------------------------------------------
+
+// The directory for the chosen chip and the search text; an answer that offers roles replaces the
+// role options. A failure changes nothing and shows nothing.
 QCoro::Task<bool> AdminCommandCenterView::_loadAdminUsers()
 {
-    return trackAwaited(this, m_state.users, m_api->getAdminUsers({}), [this] { _applyState(); });
+    ApiService::AdminUserQuery query{.role = m_state.roleFilter, .search = m_users->searchText()};
+    return trackAwaited(this, m_state.users, readConsoleUsers(m_api, std::move(query)), [this] {
+        if (consoleTookAnswer(m_state.users) && !m_state.users.value().assignableRoles().isEmpty())
+            m_state.roleOptions = m_state.users.value().assignableRoles();
+        _applyState();
+    });
+}
+
+void AdminCommandCenterView::_startUsersLoad()
+{
+    auto loading = _loadAdminUsers();
+    Q_UNUSED(loading); // runs on by itself
+}
+
+void AdminCommandCenterView::_showUsersNotice(const QString &message, bool isError)
+{
+    staffnotice::showSectionNotice(this, message, isError);
+}
+
+// The account's controls are disabled until its request (and the reload after a success) ends; a
+// failure shows its text and reloads nothing.
+void AdminCommandCenterView::_runUserAction(qint64 userId, QCoro::Task<void> action)
+{
+    trackAction(
+        this, m_state.userActions[userId], std::move(action),
+        [this](const Result<void> &result) {
+            if (!result.ok())
+                _showUsersNotice(result.error(), true);
+        },
+        [this] { _applyState(); });
+}
+
+// After a change: the directory is read again, then the answer's message (or `fallback`) shows.
+QCoro::Task<void> AdminCommandCenterView::_reloadUsersThenNotice(const Json &answer, const QString &fallback)
+{
+    const QString message = teammail::answerMessage(answer).value_or(fallback);
+    return thenWhileAlive(this, _loadAdminUsers(),
+        [message](AdminCommandCenterView *page, bool) { page->_showUsersNotice(message); });
+}
+
+void AdminCommandCenterView::_changeUserRole(const DirectoryUser &user, const QString &role)
+{
+    _runUserAction(user.id(), thenWhileAlive(this, m_api->updateAdminUserRole(role, user.id()),
+        [](AdminCommandCenterView *page, const Json &answer) {
+            return page->_reloadUsersThenNotice(
+                answer, lang::pick(u"User role updated."_s, u"تم تحديث دور المستخدم."_s));
+        }));
+}
+
+void AdminCommandCenterView::_toggleUserSuspend(const DirectoryUser &user)
+{
+    _runUserAction(user.id(), thenWhileAlive(this, m_api->toggleAdminSuspendUser(user.id()),
+        [](AdminCommandCenterView *page, const Json &answer) {
+            return page->_reloadUsersThenNotice(
+                answer, lang::pick(u"Account status updated."_s, u"تم تحديث حالة الحساب."_s));
+        }));
+}
+
+// The dialog is the console's child: it goes with the console, and nothing is sent then.
+void AdminCommandCenterView::_openCreateDepartmentUserDialog()
+{
+    StaffAccountDialog::ask(this, m_state.roleOptions, [this](const StaffAccountDialog::Entries &entries) {
+        _createDepartmentUser(
+            {.name = entries.name, .email = entries.email, .password = entries.password, .role = entries.role});
+    });
+}
+
+void AdminCommandCenterView::_createDepartmentUser(ApiService::DepartmentUserDraft draft)
+{
+    const int serial = m_state.staffCreations.empty() ? 1 : m_state.staffCreations.rbegin()->first + 1;
+    trackAction(
+        this, m_state.staffCreations[serial],
+        thenWhileAlive(this, m_api->createDepartmentUser(std::move(draft)),
+            [](AdminCommandCenterView *page, const Json &answer) {
+                return page->_reloadUsersThenNotice(
+                    answer, lang::pick(u"Account created successfully."_s, u"تم إنشاء الحساب بنجاح."_s));
+            }),
+        [this](const Result<void> &result) {
+            if (!result.ok())
+                _showUsersNotice(result.error(), true);
+        });
+}
+
+void AdminCommandCenterView::_openUserProfileDialog(const DirectoryUser &user)
+{
+    if (user.id() <= 0)
+        return;
+    UserProfileStandInDialog::open(this, user);
 }
 
 QCoro::Task<bool> AdminCommandCenterView::_loadCertsAndInquiries()

@@ -24,6 +24,7 @@
 #include "data/models/mail_directory.h"
 #include "data/models/storage_drive.h"
 #include "data/models/system_health.h"
+#include "data/models/user_directory.h"
 #include "data/services/api_service_admin.h"
 #include "presentation/pages/loadable.h"
 #include "presentation/pages/refreshable.h"
@@ -34,8 +35,10 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 class AdminDivisionsSection;
@@ -49,6 +52,7 @@ class StorageDriveCard;
 class SystemHealthPanel;
 class TeamMailSection;
 class TextLabel;
+class UsersRolesSection;
 
 // The certificates and the inquiries, read together by one loader.
 struct AdminCertsAndInquiries {
@@ -71,7 +75,16 @@ struct AdminCommandCenterViewState {
 
     // The data of the sections whose panels come later.
     Refreshable<ApiService::VideoSettings> videoSettings;
-    Refreshable<Json> users;
+    // The user directory (users and roles): the last answer stays on screen while it loads again
+    // and after a failure; only the newest request's answer is taken.
+    Refreshable<UserDirectory> users;
+    // The roles an administrator may give: replaced only by an answer that offers some.
+    QStringList roleOptions = UserDirectory::defaultRoles();
+    QString roleFilter = QStringLiteral("all");
+    // A role change or suspension per account (the account's controls are disabled meanwhile).
+    std::map<qint64, ActionState> userActions;
+    // The staff accounts asked for (two may run at once).
+    std::map<int, ActionState> staffCreations;
     Refreshable<AdminCertsAndInquiries> certsAndInquiries;
     Refreshable<Json> settings;
     Refreshable<std::vector<CourseModel>> adminCourses;
@@ -90,6 +103,8 @@ struct AdminCommandCenterViewState {
     StorageDrive shownDrive() const;
     // True while the mailbox list is empty (nothing loaded, or a list without entries).
     bool hasNoMailboxes() const;
+    // The accounts with a role or suspension request under way.
+    std::set<qint64> busyUserIds() const;
 };
 
 class AdminCommandCenterView : public QWidget {
@@ -132,6 +147,15 @@ private:
     QCoro::Task<bool> _loadSystemHealth();
     QCoro::Task<bool> _loadVideoSettings();
     QCoro::Task<bool> _loadAdminUsers();
+    void _startUsersLoad();
+    void _changeUserRole(const DirectoryUser &user, const QString &role);
+    void _toggleUserSuspend(const DirectoryUser &user);
+    void _runUserAction(qint64 userId, QCoro::Task<void> action);
+    QCoro::Task<void> _reloadUsersThenNotice(const Json &answer, const QString &fallback);
+    void _openCreateDepartmentUserDialog();
+    void _createDepartmentUser(ApiService::DepartmentUserDraft draft);
+    void _openUserProfileDialog(const DirectoryUser &user);
+    void _showUsersNotice(const QString &message, bool isError = false);
     QCoro::Task<bool> _loadCertsAndInquiries();
     QCoro::Task<bool> _loadSettings();
     QCoro::Task<bool> _loadAdminCourses();
@@ -168,6 +192,7 @@ private:
     SystemHealthPanel *m_healthPanel = nullptr;
     AdminStandInSection *m_videoStandIn = nullptr;
     TeamMailSection *m_mail = nullptr;
+    UsersRolesSection *m_users = nullptr;
     std::array<AdminStandInSection *, 7> m_standIns{}; // sections 0..6 (none for 0, 3 and 6)
     QWidget *m_panel = nullptr;                        // sections 7..9 while shown
     int m_panelSection = -1;

@@ -12,6 +12,7 @@ namespace adminconsole {
 
 inline constexpr int sectionCount = 10;
 inline constexpr int overviewSection = 0;
+inline constexpr int usersSection = 1;
 inline constexpr int systemSection = 3;
 inline constexpr int mailSection = 6;
 // Sections 7 to 9 are panels of their own, made when shown and dropped when another is shown.

@@ -14,10 +14,10 @@
 #include "presentation/widgets/discard.h"
 #include "presentation/widgets/flow_layout.h"
 #include "presentation/widgets/progress_ring.h"
-#include "presentation/widgets/row_list_view.h"
+#include "presentation/widgets/long_list_view.h"
 #include "presentation/widgets/tag_label.h"
 #include "presentation/widgets/text_label.h"
-#include "presentation/widgets/vector_list_model.h"
+#include "presentation/widgets/record_list_model.h"
 #include "presentation/widgets/window_width_watch.h"
 
 #include <QEvent>
@@ -216,21 +216,18 @@ void TeamMailSection::_buildListCard()
     m_empty->setWordWrap(true);
     inner->addWidget(m_empty);
 
-    m_rows = new VectorListModel<TeamMailbox>(this);
-    m_list = new RowListView(card);
+    m_rows = new RecordListModel<TeamMailbox>(this);
+    m_list = new LongListView(card);
     m_list->setObjectName(u"admin_mail_list"_s);
     m_list->setSpacing(8);
+    m_list->setRowFactory([this](QWidget *parent) {
+        auto *row = new TeamMailboxRow(parent);
+        row->isBusy = [this] { return m_view.busy; };
+        row->onReset = [this](const QString &local) { emit resetRequested(local); };
+        row->onRemove = [this](const QString &local) { emit removeRequested(local); };
+        return row;
+    });
     m_list->setModel(m_rows);
-    m_list->setRowDelegate(
-        [this](QWidget *parent) {
-            auto *row = new TeamMailboxRow(parent);
-            row->onReset = [this](const QString &local) { emit resetRequested(local); };
-            row->onRemove = [this](const QString &local) { emit removeRequested(local); };
-            return row;
-        },
-        [this](QWidget *row, const QModelIndex &index) {
-            static_cast<TeamMailboxRow *>(row)->bind(m_rows->row(index.row()), m_view.busy);
-        });
     inner->addWidget(m_list);
 }
 
@@ -271,9 +268,9 @@ void TeamMailSection::setView(const TeamMailView &view)
 {
     const bool busyChanged = view.busy != m_view.busy;
     m_view = view;
-    m_rows->setRows(m_view.directory.mailboxes());
+    m_rows->setRecords(shareList(m_view.directory.mailboxes()));
     if (busyChanged)
-        m_list->invalidateRows();
+        m_list->rebindRows();
     _apply();
 }
 
@@ -428,6 +425,5 @@ void TeamMailSection::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange) {
         _applyFaces();
         _apply();
-        m_list->invalidateRows();
     }
 }

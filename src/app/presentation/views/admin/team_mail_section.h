@@ -28,11 +28,11 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QToolButton;
-class RowListView;
+class LongListView;
 class TagLabel;
 class TextLabel;
 template <typename T>
-class VectorListModel;
+class RecordListModel;
 class WindowWidthWatch;
 
 struct TeamMailView {
@@ -112,8 +112,8 @@ private:
     ProgressRing *m_loading = nullptr;
     TextLabel *m_error = nullptr;
     TextLabel *m_empty = nullptr;
-    RowListView *m_list = nullptr;
-    VectorListModel<TeamMailbox> *m_rows = nullptr;
+    LongListView *m_list = nullptr;
+    RecordListModel<TeamMailbox> *m_rows = nullptr;
 
     TextLabel *m_relayTitle = nullptr;
     TagLabel *m_relayTag = nullptr;

@@ -7,6 +7,7 @@
 #include "presentation/widgets/button_text.h"
 #include "presentation/widgets/css_font.h"
 #include "presentation/widgets/flow_layout.h"
+#include "presentation/widgets/record_list_model.h"
 #include "presentation/widgets/tag_label.h"
 
 #include <QHBoxLayout>
@@ -32,7 +33,7 @@ QPushButton *mailboxRowButton(const QColor &color, QWidget *parent)
 
 } // namespace
 
-TeamMailboxRow::TeamMailboxRow(QWidget *parent) : QFrame(parent)
+TeamMailboxRow::TeamMailboxRow(QWidget *parent) : LongListRow(parent)
 {
     setObjectName(u"admin_mail_row"_s);
     setAttribute(Qt::WA_StyledBackground);
@@ -71,6 +72,11 @@ TeamMailboxRow::TeamMailboxRow(QWidget *parent) : QFrame(parent)
     });
 }
 
+void TeamMailboxRow::bind(const QModelIndex &index)
+{
+    bind(recordAt<TeamMailbox>(index), isBusy && isBusy());
+}
+
 void TeamMailboxRow::bind(const TeamMailbox &mailbox, bool busy)
 {
     m_mailbox = mailbox;
@@ -78,10 +84,10 @@ void TeamMailboxRow::bind(const TeamMailbox &mailbox, bool busy)
     m_size->setTag(mailbox.sizeText(), m_size->look());
     m_protected->setVisible(mailbox.isProtected());
     m_protected->setTag(lang::pick(u"PROTECTED"_s, u"محمي"_s), m_protected->look());
-    m_reset->setObjectName(u"admin_mail_reset_"_s + mailbox.localPart());
+    setKey(m_reset, u"admin_mail_reset_"_s + mailbox.localPart());
     m_reset->setText(buttonText(lang::pick(u"Reset Password"_s, u"إعادة تعيين كلمة المرور"_s)));
     m_reset->setEnabled(!busy);
-    m_remove->setObjectName(u"admin_mail_delete_"_s + mailbox.localPart());
+    setKey(m_remove, u"admin_mail_delete_"_s + mailbox.localPart());
     m_remove->setText(buttonText(lang::pick(u"Remove"_s, u"إزالة"_s)));
     m_remove->setVisible(!mailbox.isProtected());
     m_remove->setEnabled(!busy);

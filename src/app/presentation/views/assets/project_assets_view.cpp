@@ -9,18 +9,16 @@
 #include "core/utils/asset_download_target.h"
 #include "data/services/api_service_catalogue.h"
 #include "presentation/pages/page_task.h"
-#include "presentation/widgets/accessibility.h"
-#include "presentation/widgets/button_text.h"
+#include "presentation/pages/shared_result.h"
+#include "presentation/views/assets/project_asset_card.h"
 #include "presentation/widgets/course_chip_row.h"
 #include "presentation/widgets/css_font.h"
 #include "presentation/widgets/decorations.h"
-#include "presentation/widgets/discard.h"
-#include "presentation/widgets/eliding_label.h"
 #include "presentation/widgets/ledger_skeleton_list.h"
-#include "presentation/widgets/line_clamp_label.h"
+#include "presentation/widgets/long_list_view.h"
 #include "presentation/widgets/notice_host.h"
 #include "presentation/widgets/page_header.h"
-#include "presentation/widgets/progress_ring.h"
+#include "presentation/widgets/record_list_model.h"
 #include "presentation/widgets/tag_label.h"
 #include "presentation/widgets/text_label.h"
 #include "presentation/widgets/vertical_scroll_area.h"
@@ -45,39 +43,6 @@ TextLabel *plainText(TextRole role, const QString &text, QWidget *parent, const 
     label->setWordWrap(true);
     if (color.isValid())
         label->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(color)));
-    return label;
-}
-
-QWidget *iconBox(bool saved, bool canDownload, int size, QWidget *parent)
-{
-    const QColor color = saved ? AppColors::success : cyan;
-    auto *box = new QFrame(parent);
-    box->setObjectName(QStringLiteral("asset_icon_box"));
-    box->setFixedSize(size, size);
-    box->setStyleSheet(QStringLiteral("QFrame#asset_icon_box { background: %1; border-radius: 12px; }")
-                           .arg(AppColors::css(AppColors::withOpacity(color, 0.14))));
-    auto *centre = new QVBoxLayout(box);
-    centre->setContentsMargins(0, 0, 0, 0);
-    const QStringView glyph = saved ? u"folder_zip" : canDownload ? u"download" : u"lock";
-    centre->addWidget(decorativeGlyph(box, glyph, size / 2, color), 0, Qt::AlignCenter);
-    return box;
-}
-
-// A button's look of its own (with the text centred, also right to left).
-QString actionStyle(const QColor &color, const QColor &hover)
-{
-    return QStringLiteral("QPushButton { %1 color: %2; border: 1px solid %3; border-radius: 8px;"
-                          " padding: 10px 14px; background: transparent; text-align: center; }"
-                          "QPushButton:hover { background: %4; }"
-                          "QPushButton:focus { border: 2px solid %5; padding: 9px 13px; text-align: center; }")
-        .arg(cssFont(AppTheme::current().bodyFont(13, 700)), AppColors::css(color), AppColors::css(color),
-            AppColors::css(hover), AppColors::css(AppColors::highlight));
-}
-
-TagLabel *tag(const QString &text, const QColor &color, QWidget *parent)
-{
-    auto *label = new TagLabel(parent);
-    label->setTag(text, TagLabel::Look{color, 0.14, 0.4, 10.5, 700, false, 6, 8, 3});
     return label;
 }
 
@@ -143,140 +108,37 @@ void ProjectAssetsView::_build()
     m_emptyText->setObjectName(QStringLiteral("assets_empty_text"));
     m_emptyText->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(m_emptyText);
-    m_list = new QWidget(content);
+    // A course may carry thousands of resources: only the cards on screen are made.
+    m_model = new RecordListModel<ProjectAssetModel>(this);
+    m_list = new LongListView(content);
     m_list->setObjectName(QStringLiteral("assets_list"));
-    m_listLayout = new QVBoxLayout(m_list);
-    m_listLayout->setContentsMargins(0, 0, 0, 0);
-    m_listLayout->setSpacing(14);
+    m_list->setSpacing(14);
+    ProjectAssetCard::Host host;
+    host.look = [this](const ProjectAssetModel &asset) {
+        ProjectAssetCard::Look look;
+        look.narrow = width() < narrowBelow;
+        look.downloading = m_state.downloadingIds.contains(asset.id());
+        if (const auto saved = m_state.savedPaths.find(asset.id()); saved != m_state.savedPaths.end())
+            look.savedPath = saved->second;
+        return look;
+    };
+    host.download = [this](const ProjectAssetModel &asset) { _triggerDownload(asset); };
+    host.openFolder = [this](const QString &path) { _openSavedFolder(path); };
+    m_list->setRowFactory([host](QWidget *parent) { return new ProjectAssetCard(host, parent); });
+    m_list->setModel(m_model);
+    // Enter on a card: its main action (download, or open the folder of a saved file).
+    connect(m_list, &LongListView::activated, this, [this](int row) {
+        const ProjectAssetModel &asset = m_model->record(row);
+        if (const auto saved = m_state.savedPaths.find(asset.id()); saved != m_state.savedPaths.end())
+            _openSavedFolder(saved->second);
+        else
+            _triggerDownload(asset);
+    });
     page->addWidget(m_skeleton);
     page->addWidget(m_empty);
     page->addWidget(m_list);
     page->addStretch(1);
     outer->addWidget(verticalScrollArea(content, this));
-}
-
-QWidget *ProjectAssetsView::_buildAction(const ProjectAssetModel &asset, bool narrow, bool isAr, QWidget *parent)
-{
-    const QString &id = asset.id();
-    if (m_state.downloadingIds.contains(id)) {
-        auto *holder = new QWidget(parent);
-        holder->setObjectName(QStringLiteral("assets_downloading_") + id);
-        auto *row = new QHBoxLayout(holder);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->addStretch(1);
-        auto *ring = new ProgressRing(22, cyan, holder);
-        ring->setAccessibleName(lang::pick(isAr, QStringLiteral("Downloading"), QStringLiteral("جارٍ التنزيل")));
-        row->addWidget(ring);
-        row->addStretch(1);
-        return holder;
-    }
-    auto *button = new QPushButton(parent);
-    button->setAutoDefault(false);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setSizePolicy(narrow ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Fixed);
-    const auto saved = m_state.savedPaths.find(id);
-    if (saved != m_state.savedPaths.end()) {
-        button->setObjectName(QStringLiteral("assets_open_folder_btn_") + id);
-        button->setText(buttonText(lang::pick(isAr, QStringLiteral("Open Folder"), QStringLiteral("فتح المجلد"))));
-        button->setIcon(MaterialIcons::icon(u"folder_open", AppColors::success));
-        button->setStyleSheet(
-            QStringLiteral("QPushButton { %1 color: %2; border: 1px solid %2; border-radius: 8px;"
-                           " padding: 10px 14px; background: transparent; }"
-                           "QPushButton:hover { background: %3; }")
-                .arg(cssFont(AppTheme::current().bodyFont(13, 700)), AppColors::css(AppColors::success),
-                    AppColors::css(AppColors::withOpacity(AppColors::success, 0.12))));
-        const QString path = saved->second;
-        connect(button, &QPushButton::clicked, this, [this, path] { _openSavedFolder(path); });
-        return button;
-    }
-    button->setObjectName(QStringLiteral("assets_download_btn_") + id);
-    if (asset.canDownload()) {
-        button->setText(buttonText(AppLocalizations::text(u"assets_download")));
-        button->setIcon(MaterialIcons::icon(u"download", AppColors::white));
-        AppTheme::setVariant(button, QStringLiteral("primary"));
-        connect(button, &QPushButton::clicked, this, [this, asset] { _triggerDownload(asset); });
-    } else {
-        button->setText(lang::pick(isAr, QStringLiteral("Enrolled Only"), QStringLiteral("مقفل")));
-        button->setIcon(MaterialIcons::icon(u"lock", AppColors::textSubtle));
-        button->setStyleSheet(actionStyle(AppColors::textSubtle, Qt::transparent));
-        button->setEnabled(false);
-    }
-    return button;
-}
-
-QWidget *ProjectAssetsView::_buildCard(const ProjectAssetModel &asset, bool narrow, bool isAr)
-{
-    const bool saved = m_state.savedPaths.contains(asset.id());
-    auto *card = new QFrame;
-    card->setObjectName(QStringLiteral("asset_card_") + asset.id());
-    card->setStyleSheet(
-        QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 14px; }")
-            .arg(card->objectName(), AppColors::css(AppColors::surface),
-                AppColors::css(saved ? AppColors::withOpacity(AppColors::success, 0.55) : AppColors::hairline)));
-    auto *title = new LineClampLabel(narrow ? 2 : 3, card);
-    title->setObjectName(QStringLiteral("asset_title_") + asset.id());
-    title->setText(asset.title());
-    title->setStyleSheet(cssFont(AppTheme::current().headingFont(15, 700)));
-    auto *description = plainText(TextRole::BodyMedium, asset.description(), card);
-
-    if (!narrow) {
-        auto *row = new QHBoxLayout(card);
-        row->setContentsMargins(16, 16, 16, 16);
-        row->setSpacing(16);
-        row->addWidget(iconBox(saved, asset.canDownload(), 52, card), 0, Qt::AlignTop);
-        auto *column = new QVBoxLayout;
-        column->setSpacing(6);
-        column->addWidget(title);
-        auto *tags = new QHBoxLayout;
-        tags->setSpacing(6);
-        if (asset.isFreeSample())
-            tags->addWidget(tag(lang::pick(isAr, QStringLiteral("FREE SAMPLE"), QStringLiteral("عينة مجانية")),
-                AppColors::success, card));
-        tags->addWidget(tag(asset.fileType(), cyan, card));
-        tags->addStretch(1);
-        column->addLayout(tags);
-        column->addWidget(description);
-        auto *facts = new QHBoxLayout;
-        facts->setSpacing(18);
-        facts->addWidget(plainText(TextRole::LabelSmall,
-            lang::pick(isAr, QStringLiteral("Size: "), QStringLiteral("الحجم: ")) + lang::isolatedLtr(asset.fileSize()),
-            card));
-        auto *fileName = new ElidingLabel(card);
-        fileName->setText(lang::pick(isAr, QStringLiteral("Filename: "), QStringLiteral("اسم الملف: ")) +
-            lang::isolatedLtr(AssetDownloadTarget::shownFileName(asset.fileName())));
-        AppTheme::setTextRole(fileName, TextRole::LabelSmall);
-        facts->addWidget(fileName, 1);
-        column->addLayout(facts);
-        row->addLayout(column, 1);
-        QWidget *action = _buildAction(asset, false, isAr, card);
-        action->setFixedWidth(150);
-        row->addWidget(action, 0, Qt::AlignVCenter);
-        return card;
-    }
-
-    auto *column = new QVBoxLayout(card);
-    column->setContentsMargins(14, 14, 14, 14);
-    column->setSpacing(8);
-    auto *top = new QHBoxLayout;
-    top->setSpacing(12);
-    top->addWidget(iconBox(saved, asset.canDownload(), 42, card), 0, Qt::AlignTop);
-    auto *heading = new QVBoxLayout;
-    heading->setSpacing(4);
-    heading->addWidget(title);
-    auto *kind = new QHBoxLayout;
-    kind->addWidget(tag(asset.fileType() + QStringLiteral(" • ") + lang::isolatedLtr(asset.fileSize()), cyan, card));
-    kind->addStretch(1);
-    heading->addLayout(kind);
-    top->addLayout(heading, 1);
-    column->addLayout(top);
-    column->addWidget(description);
-    auto *fileName = new ElidingLabel(card);
-    fileName->setText(
-        lang::pick(isAr, QStringLiteral("File: "), QStringLiteral("الملف: ")) + lang::isolatedLtr(AssetDownloadTarget::shownFileName(asset.fileName())));
-    AppTheme::setTextRole(fileName, TextRole::LabelSmall);
-    column->addWidget(fileName);
-    column->addWidget(_buildAction(asset, true, isAr, card));
-    return card;
 }
 
 // ----- Applying the state ----------------------------------------------------------------------
@@ -302,19 +164,24 @@ void ProjectAssetsView::_applyState()
 void ProjectAssetsView::_applyList()
 {
     const bool loading = m_state.isLoading();
-    const std::vector<ProjectAssetModel> *ready = m_state.assets.valueIfReady();
-    const std::vector<ProjectAssetModel> assets = ready ? *ready : std::vector<ProjectAssetModel>();
+    const SharedList<ProjectAssetModel> *ready = m_state.assets.valueIfReady();
+    const SharedList<ProjectAssetModel> &assets = ready ? *ready : emptyList<ProjectAssetModel>();
     m_skeleton->setVisible(loading);
-    m_empty->setVisible(!loading && assets.empty());
-    m_list->setVisible(!loading && !assets.empty());
+    m_empty->setVisible(!loading && assets->empty());
+    m_list->setVisible(!loading && !assets->empty());
+    if (m_model->records() != assets) {
+        m_model->setRecords(assets);
+        m_shown.reset(); // every row is bound anew
+    }
     const bool narrow = width() < narrowBelow;
-    ShownList wanted{assets, m_state.downloadingIds, m_state.savedPaths, narrow, lang::isArabic()};
+    ShownList wanted{m_state.downloadingIds, m_state.savedPaths, narrow, lang::isArabic()};
     if (m_shown == wanted)
         return;
+    const bool remeasure = !m_shown || m_shown->narrow != narrow || m_shown->isAr != wanted.isAr;
     m_shown = std::move(wanted);
-    discardLayoutItems(m_listLayout);
-    for (const ProjectAssetModel &asset : assets)
-        m_listLayout->addWidget(_buildCard(asset, narrow, m_shown->isAr));
+    m_list->rebindRows();
+    if (remeasure)
+        m_list->remeasureRows();
 }
 
 void ProjectAssetsView::_applyWidth()
@@ -351,12 +218,13 @@ void ProjectAssetsView::_selectCourse(const QString &courseId)
 void ProjectAssetsView::_loadAssets()
 {
     if (m_state.selectedCourseId.isEmpty()) {
-        m_state.assets = Loadable<std::vector<ProjectAssetModel>>::ready({});
+        m_state.assets = Loadable<SharedList<ProjectAssetModel>>::ready(emptyList<ProjectAssetModel>());
         _applyState();
         return;
     }
     // A load for an earlier selection is overtaken: its answer is dropped.
-    track(this, m_state.assets, m_api->getProjectAssets(m_state.selectedCourseId), [this] { _applyState(); });
+    track(this, m_state.assets, sharedResult(m_api->getProjectAssets(m_state.selectedCourseId)),
+        [this] { _applyState(); });
 }
 
 void ProjectAssetsView::_triggerDownload(const ProjectAssetModel &asset)

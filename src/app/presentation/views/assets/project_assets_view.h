@@ -18,6 +18,7 @@
 // A page of the page pattern (presentation/pages/page_task.h).
 
 #include "data/models/project_asset_model.h"
+#include "data/models/shared_list.h"
 #include "presentation/pages/loadable.h"
 #include "presentation/pages/page_context.h"
 
@@ -33,14 +34,17 @@
 class ApiService;
 class CourseChipRow;
 class LedgerSkeletonList;
+class LongListView;
 class PageHeader;
 class QBoxLayout;
 class QVBoxLayout;
 class TextLabel;
+template <class T>
+class RecordListModel;
 
 struct ProjectAssetsViewState {
     QString selectedCourseId; // empty: no course selected
-    Loadable<std::vector<ProjectAssetModel>> assets;
+    Loadable<SharedList<ProjectAssetModel>> assets; // shared with the list, never copied
     std::set<QString> downloadingIds;      // resource ids whose download runs
     std::map<QString, QString> savedPaths; // resource id -> the saved file's full path
 
@@ -64,8 +68,6 @@ protected:
 
 private:
     void _build();
-    QWidget *_buildCard(const ProjectAssetModel &asset, bool narrow, bool isAr);
-    QWidget *_buildAction(const ProjectAssetModel &asset, bool narrow, bool isAr, QWidget *parent);
     void _applyState();
     void _applyList();
     void _applyWidth();
@@ -80,8 +82,8 @@ private:
     ProjectAssetsViewState m_state;
     std::map<QString, ActionState> m_downloads; // by resource id; entries are kept
 
+    // What the rows show beside the records, so that they are bound again only when it changes.
     struct ShownList {
-        std::vector<ProjectAssetModel> assets;
         std::set<QString> downloading;
         std::map<QString, QString> saved;
         bool narrow = false;
@@ -95,6 +97,6 @@ private:
     LedgerSkeletonList *m_skeleton = nullptr;
     QWidget *m_empty = nullptr;
     TextLabel *m_emptyText = nullptr;
-    QWidget *m_list = nullptr;
-    QVBoxLayout *m_listLayout = nullptr;
+    RecordListModel<ProjectAssetModel> *m_model = nullptr;
+    LongListView *m_list = nullptr;
 };

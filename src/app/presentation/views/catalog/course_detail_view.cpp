@@ -16,6 +16,7 @@
 #include "presentation/views/catalog/course_teaser_source.h"
 #include "presentation/views/catalog/course_teaser_viewport.h"
 #include "presentation/widgets/accessibility.h"
+#include "presentation/widgets/built_list_row.h"
 #include "presentation/widgets/button_text.h"
 #include "presentation/widgets/css_font.h"
 #include "presentation/widgets/decorations.h"
@@ -23,8 +24,10 @@
 #include "presentation/widgets/eliding_label.h"
 #include "presentation/widgets/flow_layout.h"
 #include "presentation/widgets/line_clamp_label.h"
+#include "presentation/widgets/long_list_view.h"
 #include "presentation/widgets/modal_dialog.h"
 #include "presentation/widgets/notice_host.h"
+#include "presentation/widgets/record_list_model.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>
@@ -882,7 +885,7 @@ QWidget *CourseDetailView::_buildHeroButtons(bool wide, bool ar)
 QWidget *CourseDetailView::_buildCurriculumAccordion(bool ar)
 {
     const AppTheme &theme = AppTheme::current();
-    const std::vector<CourseCurriculum::Section> sections = CourseCurriculum::groupedSections(m_state.course);
+    std::vector<CourseCurriculum::Section> sections = CourseCurriculum::groupedSections(m_state.course);
     auto *panel = new QWidget(m_body);
     panel->setObjectName(u"course_detail_curriculum"_s);
     auto *column = new QVBoxLayout(panel);
@@ -913,12 +916,27 @@ QWidget *CourseDetailView::_buildCurriculumAccordion(bool ar)
     column->addLayout(headerRow);
     column->addSpacing(4);
 
-    int number = 1;
-    for (const CourseCurriculum::Section &section : sections) {
-        column->addWidget(_buildSectionCard(
-            number, section.title, section.lessons, m_state.expandedSections.contains(section.title), ar));
-        ++number;
-    }
+    // A course may have thousands of sections: only the cards on screen are made, as the page
+    // scrolls.
+    auto *model = new RecordListModel<CourseCurriculum::Section>(panel);
+    model->setRecords(shareList(std::move(sections)));
+    auto *list = new LongListView(panel);
+    list->setObjectName(u"course_detail_sections"_s);
+    list->setSpacing(10);
+    list->setRowFactory([this](QWidget *parent) {
+        return new BuiltListRow(
+            [this](const QModelIndex &index, QWidget *row) {
+                const auto &section = recordAt<CourseCurriculum::Section>(index);
+                return _buildSectionCard(index.row() + 1, section.title, section.lessons,
+                    m_state.expandedSections.contains(section.title), lang::isArabic(), row);
+            },
+            parent);
+    });
+    list->setModel(model);
+    // Enter on a section opens or closes it, as a click on its header does.
+    connect(list, &LongListView::activated, this,
+        [this, model](int row) { _toggleSection(model->record(row).title); });
+    column->addWidget(list);
     if (m_state.course.hasCertificate()) {
         column->addSpacing(12);
         column->addWidget(_buildCertificationExamCard(ar));
@@ -926,13 +944,13 @@ QWidget *CourseDetailView::_buildCurriculumAccordion(bool ar)
     return panel;
 }
 
-QWidget *CourseDetailView::_buildSectionCard(
-    int number, const QString &title, const std::vector<LessonModel> &lessons, bool expanded, bool ar)
+QWidget *CourseDetailView::_buildSectionCard(int number, const QString &title, const std::vector<LessonModel> &lessons,
+    bool expanded, bool ar, QWidget *parent)
 {
     const AppTheme &theme = AppTheme::current();
     const QString key = u"course_detail_section_"_s + QString::number(number);
     QFrame *frame = card(
-        m_body, key, expanded ? AppColors::withOpacity(AppColors::highlight, 0.35) : AppColors::argb(0x14FFFFFF), 14);
+        parent, key, expanded ? AppColors::withOpacity(AppColors::highlight, 0.35) : AppColors::argb(0x14FFFFFF), 14);
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(0);
@@ -990,19 +1008,19 @@ QWidget *CourseDetailView::_buildSectionCard(
         int position = 1;
         for (const LessonModel &lesson : lessons) {
             column->addWidget(hairlineDivider(frame));
-            column->addWidget(_buildLessonRow(position, lesson, ar));
+            column->addWidget(_buildLessonRow(position, lesson, ar, frame));
             ++position;
         }
     }
     return frame;
 }
 
-QWidget *CourseDetailView::_buildLessonRow(int position, const LessonModel &lesson, bool ar)
+QWidget *CourseDetailView::_buildLessonRow(int position, const LessonModel &lesson, bool ar, QWidget *parent)
 {
     const AppTheme &theme = AppTheme::current();
     const bool playable = isPlayable(lesson);
     const QString key = u"course_detail_lesson_"_s + lesson.id();
-    QPushButton *button = rowButton(m_body, key);
+    QPushButton *button = rowButton(parent, key);
     auto *row = new QHBoxLayout(button);
     row->setContentsMargins(14, 9, 14, 9);
     row->setSpacing(12);

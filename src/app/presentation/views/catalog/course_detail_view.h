@@ -123,9 +123,9 @@ private:
     QWidget *_buildMetaPills(bool ar);
     QWidget *_buildHeroButtons(bool wide, bool ar);
     QWidget *_buildCurriculumAccordion(bool ar);
-    QWidget *_buildSectionCard(
-        int number, const QString &title, const std::vector<LessonModel> &lessons, bool expanded, bool ar);
-    QWidget *_buildLessonRow(int position, const LessonModel &lesson, bool ar);
+    QWidget *_buildSectionCard(int number, const QString &title, const std::vector<LessonModel> &lessons,
+        bool expanded, bool ar, QWidget *parent);
+    QWidget *_buildLessonRow(int position, const LessonModel &lesson, bool ar, QWidget *parent);
     QWidget *_buildCertificationExamCard(bool ar);
     QWidget *_buildSidebar(bool ar);
     QWidget *_buildBottomBar(bool ar);

@@ -8,6 +8,7 @@
 #include "presentation/widgets/button_text.h"
 #include "presentation/widgets/decorations.h"
 #include "presentation/widgets/flow_layout.h"
+#include "presentation/widgets/record_list_model.h"
 #include "presentation/widgets/tag_label.h"
 #include "presentation/widgets/text_label.h"
 
@@ -20,35 +21,69 @@
 
 namespace {
 
-// A small icon before a text; the text may be empty (the icon stays).
-QWidget *iconText(QWidget *parent, QStringView icon, const QString &text, const QString &key)
+// The credential id: a chip beside the name, or a cyan line under it when the row is stacked.
+TagLabel::Look codeChip()
 {
-    auto *item = new QWidget(parent);
+    return {AppColors::highlight, 0.08, 0.35, 11.5, 700, true, 6, 8, 2};
+}
+
+TagLabel::Look codeLine()
+{
+    return {AppColors::highlight, 0.0, 0.0, 11.5, 700, true, 0, 0, 0};
+}
+
+} // namespace
+
+// A small icon before a text; the text may be empty (the icon stays).
+TextLabel *CertificateRegistryRow::_iconText(QWidget *meta, QStringView icon, const QString &key)
+{
+    auto *item = new QWidget(meta);
     auto *row = new QHBoxLayout(item);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(5);
     QLabel *glyph = decorativeGlyph(item, icon, 15, AppColors::textMuted);
     auto *label = new TextLabel(item);
     label->setObjectName(key);
-    label->setText(text);
     label->setFont(AppTheme::current().bodyFont(12.5));
     label->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::textMuted)));
     row->addWidget(glyph, 0, Qt::AlignVCenter);
     row->addWidget(label, 0, Qt::AlignVCenter);
-    return item;
+    static_cast<FlowLayout *>(meta->layout())->addWidget(item);
+    return label;
 }
 
-} // namespace
-
-CertificateRegistryRow::CertificateRegistryRow(VerifiedCertificateModel certificate, QWidget *parent)
-    : QFrame(parent), m_certificate(std::move(certificate))
+CertificateRegistryRow::CertificateRegistryRow(QWidget *parent) : LongListRow(parent)
 {
-    setObjectName(QStringLiteral("registry_row_") + m_certificate.certificateId());
     setCursor(Qt::PointingHandCursor);
     _build();
     _applyTexts();
     _applyFrame();
     _arrange(false);
+}
+
+void CertificateRegistryRow::bind(const QModelIndex &index)
+{
+    setCertificate(recordAt<VerifiedCertificateModel>(index));
+}
+
+void CertificateRegistryRow::setRowWidth(int width)
+{
+    _arrange(width < stackBelow);
+}
+
+void CertificateRegistryRow::setCertificate(VerifiedCertificateModel certificate)
+{
+    m_certificate = std::move(certificate);
+    const QString &id = m_certificate.certificateId();
+    setKey(this, QStringLiteral("registry_row_") + id);
+    setKey(m_view, QStringLiteral("registry_view_cert_btn_") + id);
+    m_name->setText(m_certificate.studentName());
+    m_course->setText(m_certificate.courseTitle());
+    m_university->setText(m_certificate.universityOrOrg());
+    m_issueDate->setText(m_certificate.issueDate());
+    m_grade->setTag(m_certificate.grade(), TagLabel::Look{AppColors::success, 0.12, 0.45, 12, 700, true, 11, 10, 3});
+    m_code->setTag(m_certificate.certificateId(), m_stacked ? codeLine() : codeChip());
+    _applyTexts();
 }
 
 QLabel *CertificateRegistryRow::_buildSealAvatar()
@@ -69,11 +104,9 @@ QLabel *CertificateRegistryRow::_buildSealAvatar()
 QWidget *CertificateRegistryRow::_buildMetaWrap()
 {
     auto *meta = new QWidget(this);
-    auto *flow = new FlowLayout(meta, 16, 4);
-    flow->addWidget(
-        iconText(meta, u"account_balance", m_certificate.universityOrOrg(), QStringLiteral("registry_row_university")));
-    flow->addWidget(
-        iconText(meta, u"calendar_today", m_certificate.issueDate(), QStringLiteral("registry_row_issue_date")));
+    new FlowLayout(meta, 16, 4);
+    m_university = _iconText(meta, u"account_balance", QStringLiteral("registry_row_university"));
+    m_issueDate = _iconText(meta, u"calendar_today", QStringLiteral("registry_row_issue_date"));
     return meta;
 }
 
@@ -84,7 +117,6 @@ void CertificateRegistryRow::_build()
     m_name = new TextLabel(this);
     m_name->setObjectName(QStringLiteral("registry_row_name"));
     m_name->setWordWrap(true);
-    m_name->setText(m_certificate.studentName());
     m_name->setFont(theme.headingFont(16, 700));
     m_name->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::textPrimary)));
     m_code = new TagLabel(this);
@@ -92,16 +124,13 @@ void CertificateRegistryRow::_build()
     m_course = new TextLabel(this);
     m_course->setObjectName(QStringLiteral("registry_row_course"));
     m_course->setWordWrap(true);
-    m_course->setText(m_certificate.courseTitle());
     m_course->setFont(theme.bodyFont(13.5, 500));
     m_course->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::textSecondary)));
     m_meta = _buildMetaWrap();
     // The grade pill: green whatever the certificate's status.
     m_grade = new TagLabel(this);
     m_grade->setObjectName(QStringLiteral("registry_row_grade"));
-    m_grade->setTag(m_certificate.grade(), TagLabel::Look{AppColors::success, 0.12, 0.45, 12, 700, true, 11, 10, 3});
     m_view = new QPushButton(this);
-    m_view->setObjectName(QStringLiteral("registry_view_cert_btn_") + m_certificate.certificateId());
     m_view->setAutoDefault(false);
     m_view->setIcon(MaterialIcons::icon(u"workspace_premium", AppColors::highlight));
     AppTheme::setVariant(m_view, QStringLiteral("outlined"));
@@ -132,9 +161,7 @@ void CertificateRegistryRow::_arrange(bool stacked)
     // The widgets stay; only the layout that places them is made anew.
     delete layout();
     // The id: a chip beside the name in one row, a cyan line under the name when stacked.
-    const TagLabel::Look chip{AppColors::highlight, 0.08, 0.35, 11.5, 700, true, 6, 8, 2};
-    const TagLabel::Look line{AppColors::highlight, 0.0, 0.0, 11.5, 700, true, 0, 0, 0};
-    m_code->setTag(m_certificate.certificateId(), stacked ? line : chip);
+    m_code->setTag(m_certificate.certificateId(), stacked ? codeLine() : codeChip());
     if (stacked) {
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(16, 16, 16, 16);
@@ -177,7 +204,7 @@ void CertificateRegistryRow::_arrange(bool stacked)
 
 void CertificateRegistryRow::resizeEvent(QResizeEvent *event)
 {
-    QFrame::resizeEvent(event);
+    LongListRow::resizeEvent(event);
     _arrange(event->size().width() < stackBelow);
 }
 
@@ -185,26 +212,26 @@ void CertificateRegistryRow::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit opened();
-    QFrame::mouseReleaseEvent(event);
+    LongListRow::mouseReleaseEvent(event);
 }
 
 void CertificateRegistryRow::enterEvent(QEnterEvent *event)
 {
     m_hovered = true;
     _applyFrame();
-    QFrame::enterEvent(event);
+    LongListRow::enterEvent(event);
 }
 
 void CertificateRegistryRow::leaveEvent(QEvent *event)
 {
     m_hovered = false;
     _applyFrame();
-    QFrame::leaveEvent(event);
+    LongListRow::leaveEvent(event);
 }
 
 void CertificateRegistryRow::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)
         _applyTexts();
-    QFrame::changeEvent(event);
+    LongListRow::changeEvent(event);
 }

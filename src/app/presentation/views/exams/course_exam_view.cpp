@@ -11,15 +11,17 @@
 #include "presentation/views/exams/exam_question_card.h"
 #include "presentation/widgets/accessibility.h"
 #include "presentation/widgets/busy_button.h"
+#include "presentation/widgets/built_list_row.h"
 #include "presentation/widgets/button_text.h"
 #include "presentation/widgets/decorations.h"
-#include "presentation/widgets/discard.h"
 #include "presentation/widgets/flow_layout.h"
 #include "presentation/widgets/inline_banner.h"
 #include "presentation/widgets/ledger_skeleton_list.h"
+#include "presentation/widgets/long_list_view.h"
 #include "presentation/widgets/notice_host.h"
 #include "presentation/widgets/official_certificate_card.h"
 #include "presentation/widgets/official_certificate_dialog.h"
+#include "presentation/widgets/record_list_model.h"
 #include "presentation/widgets/text_field.h"
 #include "presentation/widgets/text_label.h"
 
@@ -191,11 +193,24 @@ QWidget *CourseExamView::_buildQuestionsSection()
     headerColumn->addWidget(m_submitError);
     column->addWidget(m_header);
 
-    m_cardList = new QWidget(m_questions);
+    // An exam may have thousands of questions: only the cards on screen are made.
+    m_cardModel = new RecordListModel<ExamQuestionModel>(this);
+    m_cardList = new LongListView(m_questions);
     m_cardList->setObjectName(u"course_exam_question_list"_s);
-    m_cardLayout = new QVBoxLayout(m_cardList);
-    m_cardLayout->setContentsMargins(0, 0, 0, 0);
-    m_cardLayout->setSpacing(16);
+    m_cardList->setSpacing(16);
+    m_cardList->setRowFactory([this](QWidget *parent) {
+        return new BuiltListRow(
+            [this](const QModelIndex &index, QWidget *row) {
+                const ExamQuestionModel &question = recordAt<ExamQuestionModel>(index);
+                const QString key = questionKey(question, index.row());
+                auto *card = new ExamQuestionCard(question, key, index.row(), row);
+                connect(card, &ExamQuestionCard::chosen, this, [this, key](int option) { _choose(key, option); });
+                _applyCard(card, lang::isArabic());
+                return card;
+            },
+            parent);
+    });
+    m_cardList->setModel(m_cardModel);
     column->addWidget(m_cardList);
     return m_questions;
 }
@@ -301,24 +316,11 @@ void CourseExamView::_applyQuestions(const ExamModel *exam, bool ar)
     m_emptyText->setText(lang::pick(ar, u"No certification exam questions are available for this course right now."_s,
         u"لا توجد أسئلة امتحان متاحة حالياً لهذه الدورة. يرجى المحاولة لاحقاً أو التواصل مع المدرب."_s));
 
-    // The cards are built once per exam.
+    // The list shows the questions of one exam; its cards are made as they come into view.
     const std::optional<ExamModel> shown = hasQuestions ? std::optional<ExamModel>(*exam) : std::nullopt;
     if (m_shownExam != shown) {
         m_shownExam = shown;
-        for (ExamQuestionCard *card : m_cards)
-            discardWidget(card);
-        m_cards.clear();
-        if (hasQuestions) {
-            int position = 0;
-            for (const ExamQuestionModel &question : exam->questions()) {
-                const QString key = questionKey(question, position);
-                auto *card = new ExamQuestionCard(question, key, position, m_cardList);
-                connect(card, &ExamQuestionCard::chosen, this, [this, key](int index) { _choose(key, index); });
-                m_cardLayout->addWidget(card);
-                m_cards.push_back(card);
-                ++position;
-            }
-        }
+        m_cardModel->setRecords(hasQuestions ? shareList(exam->questions()) : emptyList<ExamQuestionModel>());
     }
     if (!hasQuestions)
         return;
@@ -340,12 +342,26 @@ void CourseExamView::_applyQuestions(const ExamModel *exam, bool ar)
         lang::pick(ar, u"e.g. DI Voduva / Independent Creator"_s, u"مثال: الجامعة الأردنية / مبدع مستقل"_s));
     m_university->setEnabled(!submitting);
     m_submitError->setMessage(m_state.submitError, InlineBanner::Tone::Error);
-    for (ExamQuestionCard *card : m_cards) {
-        const auto chosen = m_state.answers.find(card->key());
-        card->setChosen(chosen == m_state.answers.end() ? std::nullopt : std::optional<int>(chosen->second));
-        card->applyTexts(ar);
-        card->setEnabled(!submitting);
+    for (ExamQuestionCard *card : _shownCards())
+        _applyCard(card, ar);
+}
+
+std::vector<ExamQuestionCard *> CourseExamView::_shownCards() const
+{
+    std::vector<ExamQuestionCard *> cards;
+    for (LongListRow *row : m_cardList->builtRows()) {
+        if (auto *card = qobject_cast<ExamQuestionCard *>(static_cast<BuiltListRow *>(row)->content()))
+            cards.push_back(card);
     }
+    return cards;
+}
+
+void CourseExamView::_applyCard(ExamQuestionCard *card, bool ar) const
+{
+    const auto chosen = m_state.answers.find(card->key());
+    card->setChosen(chosen == m_state.answers.end() ? std::nullopt : std::optional<int>(chosen->second));
+    card->applyTexts(ar);
+    card->setEnabled(!m_state.submitting.isRunning());
 }
 
 void CourseExamView::_applyResult(bool ar)

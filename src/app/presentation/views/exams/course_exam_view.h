@@ -32,6 +32,7 @@ class BusyButton;
 class ExamQuestionCard;
 class InlineBanner;
 class LedgerSkeletonList;
+class LongListView;
 class OfficialCertificateCard;
 class QFrame;
 class QLabel;
@@ -41,6 +42,8 @@ class QToolButton;
 class QVBoxLayout;
 class TextField;
 class TextLabel;
+template <class T>
+class RecordListModel;
 
 struct CourseExamViewState {
     Loadable<ExamModel> exam; // loading: the skeleton
@@ -101,9 +104,11 @@ private:
     TextLabel *m_universityLabel = nullptr;
     TextField *m_university = nullptr;
     InlineBanner *m_submitError = nullptr;
-    QWidget *m_cardList = nullptr;
-    QVBoxLayout *m_cardLayout = nullptr;
-    std::vector<ExamQuestionCard *> m_cards;
+    RecordListModel<ExamQuestionModel> *m_cardModel = nullptr;
+    LongListView *m_cardList = nullptr;
+    // The question cards on screen now.
+    std::vector<ExamQuestionCard *> _shownCards() const;
+    void _applyCard(ExamQuestionCard *card, bool ar) const;
 
     QWidget *m_resultSection = nullptr;
     QFrame *m_resultPanel = nullptr;

@@ -7,12 +7,15 @@
 #include "core/theme/material_icons.h"
 #include "data/services/api_service_purchase.h"
 #include "presentation/pages/page_task.h"
+#include "presentation/pages/shared_result.h"
 #include "presentation/views/exams/certificate_registry_row.h"
+#include "presentation/views/exams/my_certificate_entry_row.h"
 #include "presentation/widgets/accessibility.h"
+#include "presentation/widgets/long_list_view.h"
+#include "presentation/widgets/record_list_model.h"
 #include "presentation/widgets/busy_button.h"
 #include "presentation/widgets/button_text.h"
 #include "presentation/widgets/decorations.h"
-#include "presentation/widgets/discard.h"
 #include "presentation/widgets/inline_banner.h"
 #include "presentation/widgets/keyed_tab_bar.h"
 #include "presentation/widgets/ledger_skeleton_list.h"
@@ -199,13 +202,21 @@ QWidget *ExamAndCertificationView::_buildPublicRegistrySection()
     m_registryEmptyText->setWordWrap(true);
     m_registryEmptyText->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::textMuted)));
     emptyColumn->addWidget(m_registryEmptyText);
-    m_registryRows = new QWidget(section);
+    // The registry may list thousands: only the rows on screen are made.
+    m_registryModel = new RecordListModel<VerifiedCertificateModel>(this);
+    m_registryRows = new LongListView(section);
     m_registryRows->setObjectName(QStringLiteral("registry_rows"));
-    m_registryRowsLayout = new QVBoxLayout(m_registryRows);
-    m_registryRowsLayout->setContentsMargins(0, 0, 0, 0);
-    m_registryRowsLayout->setSpacing(12);
+    m_registryRows->setSpacing(12);
+    m_registryRows->setRowFactory([this](QWidget *parent) {
+        auto *row = new CertificateRegistryRow(parent);
+        connect(row, &CertificateRegistryRow::opened, this, [this, row] { _openCertificate(row->certificate(), true); });
+        return row;
+    });
+    m_registryRows->setModel(m_registryModel);
+    connect(m_registryRows, &LongListView::activated, this,
+        [this](int row) { _openCertificate(m_registryModel->record(row), true); });
     for (QWidget *view : {static_cast<QWidget *>(m_registrySkeleton), static_cast<QWidget *>(m_registryFailure),
-             m_registryEmpty, m_registryRows})
+             m_registryEmpty, static_cast<QWidget *>(m_registryRows)})
         column->addWidget(view);
     column->addStretch(1);
     return section;
@@ -221,48 +232,26 @@ QWidget *ExamAndCertificationView::_buildMyCertificatesSection()
     m_mineFailure = new InlineBanner(section);
     m_mineFailure->setObjectName(QStringLiteral("my_certificates_error_banner"));
     m_mineFailure->setRetry([this] { _loadMyCertificates(); });
-    m_mineList = new QWidget(section);
+    m_mineModel = new RecordListModel<VerifiedCertificateModel>(this);
+    m_mineList = new LongListView(section);
     m_mineList->setObjectName(QStringLiteral("my_certificates_list"));
-    m_mineListLayout = new QVBoxLayout(m_mineList);
-    m_mineListLayout->setContentsMargins(0, 0, 0, 0);
-    m_mineListLayout->setSpacing(20);
+    m_mineList->setSpacing(20);
+    m_mineList->setRowFactory([this](QWidget *parent) {
+        auto *row = new MyCertificateEntryRow([this] { return isNarrow(); }, parent);
+        connect(row, &MyCertificateEntryRow::copyRequested, this,
+            [this, row] { OfficialCertificateDialog::copyVerifyLink(this, row->certificate()); });
+        connect(row, &MyCertificateEntryRow::viewRequested, this,
+            [this, row] { _openCertificate(row->certificate(), true); });
+        return row;
+    });
+    m_mineList->setModel(m_mineModel);
+    connect(m_mineList, &LongListView::activated, this,
+        [this](int row) { _openCertificate(m_mineModel->record(row), true); });
     for (QWidget *view : {m_mineGuest, static_cast<QWidget *>(m_mineSkeleton), static_cast<QWidget *>(m_mineFailure),
-             m_mineEmpty, m_mineList})
+             m_mineEmpty, static_cast<QWidget *>(m_mineList)})
         column->addWidget(view);
     column->addStretch(1);
     return section;
-}
-
-QWidget *ExamAndCertificationView::_buildMyCertificateEntry(const VerifiedCertificateModel &certificate)
-{
-    auto *entry = new QWidget;
-    entry->setObjectName(QStringLiteral("my_certificate_") + certificate.certificateId());
-    auto *column = new QVBoxLayout(entry);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
-    column->addWidget(new OfficialCertificateCard(certificate, isNarrow(), entry));
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(10);
-    auto *copy = new QPushButton(entry);
-    copy->setObjectName(QStringLiteral("my_cert_copy_link_btn_") + certificate.certificateId());
-    copy->setIcon(MaterialIcons::icon(u"link", AppColors::highlight));
-    auto *view = new QPushButton(entry);
-    view->setObjectName(QStringLiteral("my_cert_view_btn_") + certificate.certificateId());
-    view->setIcon(MaterialIcons::icon(u"workspace_premium", AppColors::white));
-    AppTheme::setVariant(copy, QStringLiteral("outlined"));
-    AppTheme::setVariant(view, QStringLiteral("primary"));
-    for (QPushButton *button : {copy, view}) {
-        button->setAutoDefault(false);
-        button->setCursor(Qt::PointingHandCursor);
-    }
-    buttons->addStretch(1);
-    buttons->addWidget(copy);
-    buttons->addWidget(view);
-    column->addLayout(buttons);
-    connect(copy, &QPushButton::clicked, this,
-        [this, certificate] { OfficialCertificateDialog::copyVerifyLink(this, certificate); });
-    connect(view, &QPushButton::clicked, this, [this, certificate] { _openCertificate(certificate, true); });
-    return entry;
 }
 
 // ----- Applying the state --------------------------------------------------------------------
@@ -298,7 +287,6 @@ void ExamAndCertificationView::_applyState()
     m_mineGuestText->setText(texts.translate(u"certs_guest_mine"));
     m_mineEmptyText->setText(texts.translate(u"certs_empty_mine"));
     _applyMyCertificates();
-    _applyEntryTexts();
     _applyWidth();
 }
 
@@ -309,18 +297,10 @@ void ExamAndCertificationView::_applyRegistryList()
     m_registryFailure->setMessage(
         registry.isFailed() ? std::optional<QString>(registry.error()) : std::nullopt, InlineBanner::Tone::Error);
     const CertificateList *list = registry.valueIfReady();
-    m_registryEmpty->setVisible(list && list->empty());
-    m_registryRows->setVisible(list && !list->empty());
-    if (!list || (m_shownRegistry && *m_shownRegistry == *list))
-        return;
-    m_shownRegistry = *list;
-    discardLayoutItems(m_registryRowsLayout);
-    for (const VerifiedCertificateModel &certificate : *list) {
-        auto *row = new CertificateRegistryRow(certificate, m_registryRows);
-        connect(
-            row, &CertificateRegistryRow::opened, this, [this, certificate] { _openCertificate(certificate, true); });
-        m_registryRowsLayout->addWidget(row);
-    }
+    m_registryEmpty->setVisible(list && (*list)->empty());
+    m_registryRows->setVisible(list && !(*list)->empty());
+    if (list && m_registryModel->records() != *list)
+        m_registryModel->setRecords(*list);
 }
 
 void ExamAndCertificationView::_applyMyCertificates()
@@ -332,27 +312,11 @@ void ExamAndCertificationView::_applyMyCertificates()
     m_mineFailure->setMessage(
         signedIn && mine.isFailed() ? std::optional<QString>(mine.error()) : std::nullopt, InlineBanner::Tone::Error);
     const CertificateList *list = signedIn ? mine.valueIfReady() : nullptr;
-    m_mineEmpty->setVisible(list && list->empty());
-    m_mineList->setVisible(list && !list->empty());
-    const CertificateList shown = list ? *list : CertificateList();
-    if (m_shownMine && *m_shownMine == shown)
-        return;
-    m_shownMine = shown;
-    discardLayoutItems(m_mineListLayout);
-    for (const VerifiedCertificateModel &certificate : shown)
-        m_mineListLayout->addWidget(_buildMyCertificateEntry(certificate));
-}
-
-void ExamAndCertificationView::_applyEntryTexts()
-{
-    const QString copy = buttonText(AppLocalizations::text(u"certs_copy_link"));
-    const QString view = buttonText(AppLocalizations::text(u"certs_view_diploma"));
-    for (QPushButton *button : m_mineList->findChildren<QPushButton *>()) {
-        if (button->objectName().startsWith(QLatin1String("my_cert_copy_link_btn_")))
-            button->setText(copy);
-        else if (button->objectName().startsWith(QLatin1String("my_cert_view_btn_")))
-            button->setText(view);
-    }
+    m_mineEmpty->setVisible(list && (*list)->empty());
+    m_mineList->setVisible(list && !(*list)->empty());
+    const CertificateList shown = list ? *list : emptyList<VerifiedCertificateModel>();
+    if (m_mineModel->records() != shown)
+        m_mineModel->setRecords(shown);
 }
 
 void ExamAndCertificationView::_applyWidth()
@@ -364,8 +328,8 @@ void ExamAndCertificationView::_applyWidth()
     m_shownNarrow = narrow;
     layout()->setContentsMargins(narrow ? 16 : 24, narrow ? 16 : 22, narrow ? 16 : 24, 0);
     m_verifyRow->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-    for (auto *card : m_mineList->findChildren<OfficialCertificateCard *>())
-        card->setCompact(narrow);
+    m_mineList->rebindRows(); // the cards are compact on a narrow page
+    m_mineList->remeasureRows();
 }
 
 void ExamAndCertificationView::resizeEvent(QResizeEvent *event)
@@ -386,14 +350,15 @@ void ExamAndCertificationView::changeEvent(QEvent *event)
 void ExamAndCertificationView::_loadPublicRegistry(QString query)
 {
     // Every change of the search text loads at once; the answer of an older text is dropped.
-    track(this, m_state.registry, m_api->getPublicCertificateRegistry(std::move(query)), [this] { _applyState(); });
+    track(this, m_state.registry, sharedResult(m_api->getPublicCertificateRegistry(std::move(query))),
+        [this] { _applyState(); });
 }
 
 void ExamAndCertificationView::_loadMyCertificates()
 {
     if (!m_context.isSignedIn())
         return;
-    track(this, m_state.myCertificates, m_api->getMyCertificates(), [this] { _applyState(); });
+    track(this, m_state.myCertificates, sharedResult(m_api->getMyCertificates()), [this] { _applyState(); });
 }
 
 void ExamAndCertificationView::_verifyByCode()

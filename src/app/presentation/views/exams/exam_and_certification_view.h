@@ -15,6 +15,7 @@
 //
 // A page of the page pattern (presentation/pages/page_task.h).
 
+#include "data/models/shared_list.h"
 #include "data/models/verified_certificate_model.h"
 #include "presentation/pages/loadable.h"
 #include "presentation/pages/page_context.h"
@@ -31,6 +32,9 @@ class BusyButton;
 class InlineBanner;
 class KeyedTabBar;
 class LedgerSkeletonList;
+class LongListView;
+template <class T>
+class RecordListModel;
 class PageHeader;
 class QBoxLayout;
 class QLabel;
@@ -42,7 +46,8 @@ class QVBoxLayout;
 class TextField;
 class TextLabel;
 
-using CertificateList = std::vector<VerifiedCertificateModel>;
+// A list of certificates as the page holds it: shared by the state and the lists, never copied.
+using CertificateList = SharedList<VerifiedCertificateModel>;
 
 struct ExamAndCertificationViewState {
     enum Tab { RegistryTab = 0, MineTab = 1 };
@@ -81,12 +86,10 @@ private:
     void _build();
     QWidget *_buildPublicRegistrySection();
     QWidget *_buildMyCertificatesSection();
-    QWidget *_buildMyCertificateEntry(const VerifiedCertificateModel &certificate);
     QWidget *_buildNote(const QString &key, QStringView icon, TextLabel **text);
     void _applyState();
     void _applyRegistryList();
     void _applyMyCertificates();
-    void _applyEntryTexts();
     void _applyWidth();
 
     void _loadPublicRegistry(QString query = {});
@@ -98,9 +101,6 @@ private:
     std::shared_ptr<ApiService> m_api;
     ExamAndCertificationViewState m_state;
 
-    // What the lists show now, so that they are rebuilt only for another answer.
-    std::optional<CertificateList> m_shownRegistry;
-    std::optional<CertificateList> m_shownMine;
     std::optional<bool> m_shownNarrow;
 
     PageHeader *m_header = nullptr;
@@ -118,8 +118,8 @@ private:
     InlineBanner *m_registryFailure = nullptr;
     QWidget *m_registryEmpty = nullptr;
     TextLabel *m_registryEmptyText = nullptr;
-    QWidget *m_registryRows = nullptr;
-    QVBoxLayout *m_registryRowsLayout = nullptr;
+    RecordListModel<VerifiedCertificateModel> *m_registryModel = nullptr;
+    LongListView *m_registryRows = nullptr;
 
     // My certificates tab
     QWidget *m_mineGuest = nullptr;
@@ -128,6 +128,6 @@ private:
     InlineBanner *m_mineFailure = nullptr;
     QWidget *m_mineEmpty = nullptr;
     TextLabel *m_mineEmptyText = nullptr;
-    QWidget *m_mineList = nullptr;
-    QVBoxLayout *m_mineListLayout = nullptr;
+    RecordListModel<VerifiedCertificateModel> *m_mineModel = nullptr;
+    LongListView *m_mineList = nullptr;
 };

@@ -10,16 +10,18 @@
 #include "presentation/views/mentor/ask_question_dialog.h"
 #include "presentation/widgets/accessibility.h"
 #include "presentation/widgets/avatar_badge.h"
+#include "presentation/widgets/built_list_row.h"
 #include "presentation/widgets/button_text.h"
 #include "presentation/widgets/course_chip_row.h"
 #include "presentation/widgets/css_font.h"
 #include "presentation/widgets/decorations.h"
-#include "presentation/widgets/discard.h"
 #include "presentation/widgets/eliding_label.h"
 #include "presentation/widgets/keyed_tab_bar.h"
 #include "presentation/widgets/ledger_skeleton_list.h"
+#include "presentation/widgets/long_list_view.h"
 #include "presentation/widgets/notice_host.h"
 #include "presentation/widgets/page_header.h"
+#include "presentation/widgets/record_list_model.h"
 #include "presentation/widgets/tag_label.h"
 #include "presentation/widgets/text_field.h"
 #include "presentation/widgets/text_label.h"
@@ -242,11 +244,19 @@ QWidget *MentorChatView::_buildForumTab()
     m_forumSkeleton = new LedgerSkeletonList(3, content);
     m_forumSkeleton->setObjectName(QStringLiteral("mentor_forum_loading"));
     m_forumEmpty = emptyNote(QStringLiteral("mentor_forum_empty"), u"forum", &m_forumEmptyText, content);
-    m_questionList = new QWidget(content);
+    // A popular course's forum holds thousands of questions: only the cards on screen are made.
+    m_questionModel = new RecordListModel<QaDiscussionModel>(this);
+    m_questionList = new LongListView(content);
     m_questionList->setObjectName(QStringLiteral("mentor_questions"));
-    m_questionListLayout = new QVBoxLayout(m_questionList);
-    m_questionListLayout->setContentsMargins(0, 0, 0, 0);
-    m_questionListLayout->setSpacing(16);
+    m_questionList->setSpacing(16);
+    m_questionList->setRowFactory([this](QWidget *parent) {
+        return new BuiltListRow(
+            [this](const QModelIndex &index, QWidget *row) {
+                return _buildQuestionCard(recordAt<QaDiscussionModel>(index), lang::isArabic(), row);
+            },
+            parent);
+    });
+    m_questionList->setModel(m_questionModel);
     list->addWidget(m_forumSkeleton);
     list->addWidget(m_forumEmpty);
     list->addWidget(m_questionList);
@@ -310,11 +320,20 @@ QWidget *MentorChatView::_buildChatTab()
     m_chatSkeleton = new LedgerSkeletonList(3, content);
     m_chatSkeleton->setObjectName(QStringLiteral("mentor_chat_loading"));
     m_chatEmpty = emptyNote(QStringLiteral("mentor_chat_empty"), u"chat", &m_chatEmptyText, content);
-    m_messageList = new QWidget(content);
+    m_messageModel = new RecordListModel<ChatEntry>(this);
+    m_messageList = new LongListView(content);
     m_messageList->setObjectName(QStringLiteral("mentor_chat_messages"));
-    m_messageListLayout = new QVBoxLayout(m_messageList);
-    m_messageListLayout->setContentsMargins(0, 0, 0, 0);
-    m_messageListLayout->setSpacing(14);
+    m_messageList->setSpacing(14);
+    m_messageList->setRowFactory([this](QWidget *parent) {
+        return new BuiltListRow(
+            [this](const QModelIndex &index, QWidget *row) {
+                const ChatEntry &entry = recordAt<ChatEntry>(index);
+                return entry.message ? _buildBubble(*entry.message, row)
+                                     : _buildUnsentBubble(entry.unsent, lang::isArabic(), row);
+            },
+            parent);
+    });
+    m_messageList->setModel(m_messageModel);
     list->addWidget(m_chatSkeleton);
     list->addWidget(m_chatEmpty);
     list->addWidget(m_messageList);
@@ -342,9 +361,9 @@ QWidget *MentorChatView::_buildChatTab()
     return tab;
 }
 
-QWidget *MentorChatView::_buildQuestionCard(const QaDiscussionModel &question, bool isAr)
+QWidget *MentorChatView::_buildQuestionCard(const QaDiscussionModel &question, bool isAr, QWidget *parent)
 {
-    auto *card = new QFrame;
+    auto *card = new QFrame(parent);
     card->setObjectName(QStringLiteral("mentor_question_") + question.id());
     card->setStyleSheet(
         QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 14px; }")
@@ -421,10 +440,10 @@ QWidget *MentorChatView::_buildQuestionCard(const QaDiscussionModel &question, b
     return card;
 }
 
-QWidget *MentorChatView::_buildBubble(const ChatMessageModel &message)
+QWidget *MentorChatView::_buildBubble(const ChatMessageModel &message, QWidget *parent)
 {
     const bool fromInstructor = message.isFromInstructor();
-    auto *row = new QWidget;
+    auto *row = new QWidget(parent);
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     auto *bubble = new QFrame(row);
@@ -460,9 +479,10 @@ QWidget *MentorChatView::_buildBubble(const ChatMessageModel &message)
     return row;
 }
 
-QWidget *MentorChatView::_buildUnsentBubble(const MentorChatViewState::UnsentMessage &message, bool isAr)
+QWidget *MentorChatView::_buildUnsentBubble(
+    const MentorChatViewState::UnsentMessage &message, bool isAr, QWidget *parent)
 {
-    auto *row = new QWidget;
+    auto *row = new QWidget(parent);
     row->setObjectName(QStringLiteral("mentor_chat_unsent_") + QString::number(message.serial));
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
@@ -571,13 +591,19 @@ void MentorChatView::_applyQuestions(bool isAr)
     m_forumSkeleton->setVisible(loading);
     m_forumEmpty->setVisible(!loading && questions.empty());
     m_questionList->setVisible(!loading && !questions.empty());
-    ShownQuestions wanted{questions, resolvedInstructorName(isAr), isAr};
+    if (*m_questionModel->records() != questions) {
+        m_questionModel->setRecords(shareList(questions));
+        m_shownQuestions.reset(); // every row is made anew
+    }
+    ShownQuestions wanted{resolvedInstructorName(isAr), isAr};
     if (m_shownQuestions == wanted)
         return;
+    const bool remeasure = m_shownQuestions.has_value(); // another language or instructor name
     m_shownQuestions = std::move(wanted);
-    discardLayoutItems(m_questionListLayout);
-    for (const QaDiscussionModel &question : questions)
-        m_questionListLayout->addWidget(_buildQuestionCard(question, isAr));
+    if (remeasure) {
+        m_questionList->rebindRows();
+        m_questionList->remeasureRows();
+    }
 }
 
 void MentorChatView::_applyMessages(bool isAr)
@@ -593,19 +619,30 @@ void MentorChatView::_applyMessages(bool isAr)
     m_chatSkeleton->setVisible(loading);
     m_chatEmpty->setVisible(!loading && empty);
     m_messageList->setVisible(!loading && !empty);
-    ShownMessages wanted{messages, {}, m_state.isSending(), isAr};
-    for (const auto *message : unsent)
-        wanted.unsent.push_back(message->serial);
-    if (m_shownMessages == wanted)
-        return;
-    const bool grew = m_shownMessages && m_shownMessages->messages.size() < messages.size();
-    m_shownMessages = std::move(wanted);
-    discardLayoutItems(m_messageListLayout);
+    std::vector<ChatEntry> entries;
+    entries.reserve(messages.size() + unsent.size());
     for (const ChatMessageModel &message : messages)
-        m_messageListLayout->addWidget(_buildBubble(message));
+        entries.push_back({message, {}});
     for (const auto *message : unsent)
-        m_messageListLayout->addWidget(_buildUnsentBubble(*message, isAr));
-    if (grew || !unsent.empty()) {
+        entries.push_back({std::nullopt, *message});
+    const std::size_t shownMessages = m_shownMessageCount;
+    const bool changed = *m_messageModel->records() != entries;
+    if (changed) {
+        m_messageModel->setRecords(shareList(std::move(entries)));
+        m_shownMessageCount = messages.size();
+    }
+    ShownMessages wanted{m_state.isSending(), isAr};
+    if (!changed && m_shownMessages == wanted)
+        return;
+    const bool grew = m_shownMessages && shownMessages < messages.size();
+    if (!changed) {
+        // The retry buttons follow the sending state, the texts the language.
+        m_messageList->rebindRows();
+        if (m_shownMessages && m_shownMessages->isAr != isAr)
+            m_messageList->remeasureRows();
+    }
+    m_shownMessages = std::move(wanted);
+    if (changed && (grew || !unsent.empty())) {
         // The newest message in view once the list has its new height.
         QTimer::singleShot(0, m_messageScroll, [scroll = m_messageScroll] {
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());

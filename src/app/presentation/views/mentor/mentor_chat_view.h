@@ -38,6 +38,7 @@ class AskQuestionDialog;
 class CourseChipRow;
 class KeyedTabBar;
 class LedgerSkeletonList;
+class LongListView;
 class PageHeader;
 class QBoxLayout;
 class QLabel;
@@ -48,6 +49,8 @@ class QToolButton;
 class QVBoxLayout;
 class TextField;
 class TextLabel;
+template <class T>
+class RecordListModel;
 
 struct MentorChatViewState {
     enum Tab { ForumTab = 0, ChatTab = 1 };
@@ -114,9 +117,9 @@ private:
     void _build();
     QWidget *_buildForumTab();
     QWidget *_buildChatTab();
-    QWidget *_buildQuestionCard(const QaDiscussionModel &question, bool isAr);
-    QWidget *_buildBubble(const ChatMessageModel &message);
-    QWidget *_buildUnsentBubble(const MentorChatViewState::UnsentMessage &message, bool isAr);
+    QWidget *_buildQuestionCard(const QaDiscussionModel &question, bool isAr, QWidget *parent);
+    QWidget *_buildBubble(const ChatMessageModel &message, QWidget *parent);
+    QWidget *_buildUnsentBubble(const MentorChatViewState::UnsentMessage &message, bool isAr, QWidget *parent);
     void _applyState();
     void _applyQuestions(bool isAr);
     void _applyMessages(bool isAr);
@@ -136,22 +139,21 @@ private:
     MentorChatViewState m_state;
     int m_nextSerial = 1;
 
-    // What the lists show now, so that they are rebuilt only when it changes.
+    // What the lists show now beside their records, so that their rows are made again only when it
+    // changes.
     struct ShownQuestions {
-        std::vector<QaDiscussionModel> questions;
         QString instructor;
         bool isAr = false;
         bool operator==(const ShownQuestions &) const = default;
     };
     std::optional<ShownQuestions> m_shownQuestions;
     struct ShownMessages {
-        std::vector<ChatMessageModel> messages;
-        std::vector<int> unsent;
         bool sending = false;
         bool isAr = false;
         bool operator==(const ShownMessages &) const = default;
     };
     std::optional<ShownMessages> m_shownMessages;
+    std::size_t m_shownMessageCount = 0; // the server's messages in the list
 
     PageHeader *m_header = nullptr;
     CourseChipRow *m_chips = nullptr;
@@ -165,8 +167,8 @@ private:
     LedgerSkeletonList *m_forumSkeleton = nullptr;
     QWidget *m_forumEmpty = nullptr;
     TextLabel *m_forumEmptyText = nullptr;
-    QWidget *m_questionList = nullptr;
-    QVBoxLayout *m_questionListLayout = nullptr;
+    RecordListModel<QaDiscussionModel> *m_questionModel = nullptr;
+    LongListView *m_questionList = nullptr;
 
     // Chat tab
     TextLabel *m_instructorName = nullptr;
@@ -176,8 +178,18 @@ private:
     LedgerSkeletonList *m_chatSkeleton = nullptr;
     QWidget *m_chatEmpty = nullptr;
     TextLabel *m_chatEmptyText = nullptr;
-    QWidget *m_messageList = nullptr;
-    QVBoxLayout *m_messageListLayout = nullptr;
+    // The conversation: the server's messages, then the unsent ones of the selected course.
+    struct ChatEntry {
+        std::optional<ChatMessageModel> message;
+        MentorChatViewState::UnsentMessage unsent;
+        bool operator==(const ChatEntry &other) const
+        {
+            return message == other.message && unsent.serial == other.unsent.serial &&
+                unsent.text == other.unsent.text && unsent.courseId == other.unsent.courseId;
+        }
+    };
+    RecordListModel<ChatEntry> *m_messageModel = nullptr;
+    LongListView *m_messageList = nullptr;
     TextField *m_chatInput = nullptr;
     QToolButton *m_sendButton = nullptr;
 

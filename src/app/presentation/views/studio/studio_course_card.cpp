@@ -10,6 +10,7 @@
 #include "presentation/widgets/accessibility.h"
 #include "presentation/widgets/button_text.h"
 #include "presentation/widgets/flow_layout.h"
+#include "presentation/widgets/record_list_model.h"
 #include "presentation/widgets/text_label.h"
 
 #include <QBoxLayout>
@@ -26,7 +27,7 @@ constexpr QColor courseCardAmber = AppColors::argb(0xFFFFC107);
 
 } // namespace
 
-StudioCourseCard::StudioCourseCard(QWidget *parent) : QFrame(parent)
+StudioCourseCard::StudioCourseCard(QWidget *parent) : LongListRow(parent)
 {
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(u"StudioCourseCard { background: %1; border: 1px solid %2; border-radius: 12px; }"_s.arg(
@@ -114,10 +115,20 @@ void StudioCourseCard::_placeEdit(bool narrow)
 
 void StudioCourseCard::resizeEvent(QResizeEvent *event)
 {
-    QFrame::resizeEvent(event);
-    const bool narrow = event->size().width() < narrowBelow;
+    LongListRow::resizeEvent(event);
+    setRowWidth(event->size().width());
+}
+
+void StudioCourseCard::setRowWidth(int width)
+{
+    const bool narrow = width < narrowBelow;
     if (narrow != m_narrow)
         _placeEdit(narrow);
+}
+
+void StudioCourseCard::bind(const QModelIndex &index)
+{
+    bind(recordAt<StudioCourseRow>(index));
 }
 
 void StudioCourseCard::bind(const StudioCourseRow &course)
@@ -125,11 +136,11 @@ void StudioCourseCard::bind(const StudioCourseRow &course)
     m_course = course;
     const bool ar = lang::isArabic();
     const QString &id = course.id();
-    setObjectName(u"studio_course_card_"_s + id);
-    m_edit->setObjectName(u"studio_edit_course_"_s + id);
-    m_resubmit->setObjectName(u"studio_resubmit_course_"_s + id);
-    m_feedback->setObjectName(u"studio_course_feedback_"_s + id);
-    m_title->setObjectName(u"studio_course_title_"_s + id);
+    setKey(this, u"studio_course_card_"_s + id);
+    setKey(m_edit, u"studio_edit_course_"_s + id);
+    setKey(m_resubmit, u"studio_resubmit_course_"_s + id);
+    setKey(m_feedback, u"studio_course_feedback_"_s + id);
+    setKey(m_title, u"studio_course_title_"_s + id);
 
     MaterialIcons::setOn(m_icon, course.hasCertificate() ? u"verified" : u"ondemand_video", 22,
         course.hasCertificate() ? courseCardCyan : AppColors::textSubtle);
@@ -167,7 +178,7 @@ void StudioCourseCard::bind(const StudioCourseRow &course)
         m_metricValues[i]->setFont(valueFont);
         m_metricValues[i]->setStyleSheet(u"color: %1;"_s.arg(AppColors::css(metrics[i].color)));
     }
-    m_metricValues[5]->setObjectName(u"studio_course_status_"_s + id);
+    setKey(m_metricValues[5], u"studio_course_status_"_s + id);
 
     const bool hasNotes = !course.reviewNotes().trimmed().isEmpty();
     m_feedback->setVisible(hasNotes);

@@ -5,13 +5,14 @@
 // metrics, the auditor's feedback when there is any, and the resubmit button for a declined or
 // draft course.
 //
-// The course list's row delegate: bind() shows a course; the card keeps no state of its own.
+// A row of the course list (a LongListView): bind() shows a course; the card keeps no state of its
+// own.
 // Keys: "studio_course_card_" + id, "studio_edit_course_" + id, "studio_resubmit_course_" + id,
 // "studio_course_status_" + id, "studio_course_feedback_" + id.
 
 #include "data/models/studio_course_row.h"
 
-#include <QFrame>
+#include "presentation/widgets/long_list_row.h"
 
 #include <array>
 
@@ -21,7 +22,7 @@ class QPushButton;
 class StudioNoticeBox;
 class TextLabel;
 
-class StudioCourseCard : public QFrame {
+class StudioCourseCard : public LongListRow {
     Q_OBJECT
 public:
     // Below this width the Edit button goes under the title line.
@@ -29,6 +30,8 @@ public:
 
     explicit StudioCourseCard(QWidget *parent = nullptr);
 
+    void bind(const QModelIndex &index) override;
+    void setRowWidth(int width) override;
     void bind(const StudioCourseRow &course);
     const StudioCourseRow &course() const { return m_course; }
 

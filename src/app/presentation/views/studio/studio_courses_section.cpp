@@ -10,9 +10,9 @@
 #include "presentation/widgets/button_text.h"
 #include "presentation/widgets/decorations.h"
 #include "presentation/widgets/ledger_skeleton_list.h"
-#include "presentation/widgets/row_list_view.h"
+#include "presentation/widgets/long_list_view.h"
+#include "presentation/widgets/record_list_model.h"
 #include "presentation/widgets/text_label.h"
-#include "presentation/widgets/vector_list_model.h"
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -50,27 +50,29 @@ StudioCoursesSection::StudioCoursesSection(Actions actions, QWidget *parent)
     m_emptyBox = _buildEmptyBox(card);
     column->addWidget(m_emptyBox);
 
-    m_list = new RowListView(card);
+    m_list = new LongListView(card);
     m_list->setObjectName(u"studio_courses_list"_s);
     m_list->setSpacing(12);
-    m_model = new VectorListModel<StudioCourseRow>(this);
-    m_list->setRowDelegate(
-        [this](QWidget *parent) {
-            auto *courseCard = new StudioCourseCard(parent);
-            connect(courseCard, &StudioCourseCard::editClicked, this, [this, courseCard] {
-                if (m_actions.edit)
-                    m_actions.edit(courseCard->course());
-            });
-            connect(courseCard, &StudioCourseCard::resubmitClicked, this, [this, courseCard] {
-                if (m_actions.resubmit)
-                    m_actions.resubmit(courseCard->course());
-            });
-            return courseCard;
-        },
-        [this](QWidget *widget, const QModelIndex &index) {
-            static_cast<StudioCourseCard *>(widget)->bind(m_model->row(index.row()));
+    m_model = new RecordListModel<StudioCourseRow>(this);
+    m_list->setRowFactory([this](QWidget *parent) {
+        auto *courseCard = new StudioCourseCard(parent);
+        connect(courseCard, &StudioCourseCard::editClicked, this, [this, courseCard] {
+            if (m_actions.edit)
+                m_actions.edit(courseCard->course());
         });
+        connect(courseCard, &StudioCourseCard::resubmitClicked, this, [this, courseCard] {
+            if (m_actions.resubmit)
+                m_actions.resubmit(courseCard->course());
+        });
+        return courseCard;
+    });
     m_list->setModel(m_model);
+    // Enter on a course: its main action, Edit (as its button, only for a course with an id).
+    connect(m_list, &LongListView::activated, this, [this](int row) {
+        const StudioCourseRow &course = m_model->record(row);
+        if (m_actions.edit && !course.id().isEmpty())
+            m_actions.edit(course);
+    });
     column->addWidget(m_list);
 }
 
@@ -122,5 +124,6 @@ void StudioCoursesSection::apply(const StudioFigures &figures, bool loading)
     m_skeleton->setVisible(loading);
     m_emptyBox->setVisible(!loading && empty);
     m_list->setVisible(!loading && !empty);
-    m_model->setRows(figures.courses());
+    if (*m_model->records() != figures.courses())
+        m_model->setRecords(shareList(figures.courses()));
 }

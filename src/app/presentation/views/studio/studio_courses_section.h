@@ -15,10 +15,10 @@
 
 class LedgerSkeletonList;
 class QPushButton;
-class RowListView;
+class LongListView;
 class TextLabel;
 template <typename T>
-class VectorListModel;
+class RecordListModel;
 
 class StudioCoursesSection : public QWidget {
     Q_OBJECT
@@ -32,7 +32,7 @@ public:
     explicit StudioCoursesSection(Actions actions, QWidget *parent = nullptr);
 
     void apply(const StudioFigures &figures, bool loading);
-    RowListView *list() const { return m_list; }
+    LongListView *list() const { return m_list; }
 
 private:
     QWidget *_buildEmptyBox(QWidget *parent);
@@ -45,6 +45,6 @@ private:
     TextLabel *m_emptyTitle = nullptr;
     TextLabel *m_emptyText = nullptr;
     QPushButton *m_createFirst = nullptr;
-    RowListView *m_list = nullptr;
-    VectorListModel<StudioCourseRow> *m_model = nullptr;
+    LongListView *m_list = nullptr;
+    RecordListModel<StudioCourseRow> *m_model = nullptr;
 };

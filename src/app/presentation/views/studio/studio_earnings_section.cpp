@@ -4,18 +4,18 @@
 #include "core/localization/language.h"
 #include "core/theme/app_theme.h"
 #include "presentation/views/studio/studio_payout_row.h"
+#include "presentation/views/studio/studio_revenue_row.h"
 #include "presentation/views/studio/studio_texts.h"
 #include "presentation/widgets/accessibility.h"
 #include "presentation/widgets/decorations.h"
 #include "presentation/widgets/kpi_card.h"
 #include "presentation/widgets/kpi_grid_layout.h"
 #include "presentation/widgets/ledger_skeleton_list.h"
-#include "presentation/widgets/row_list_view.h"
+#include "presentation/widgets/long_list_view.h"
+#include "presentation/widgets/record_list_model.h"
 #include "presentation/widgets/sideways_scroll_area.h"
 #include "presentation/widgets/table_header_row.h"
-#include "presentation/widgets/table_row.h"
 #include "presentation/widgets/text_label.h"
-#include "presentation/widgets/vector_list_model.h"
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -23,8 +23,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const std::vector<qreal> revenueLedgerColumns = {3.0, 1.1, 1.1, 1.2, 1.2};
 
 // A card's heading line: the heading, and a count at its end.
 QHBoxLayout *earningsCardHead(QWidget *card, TextLabel **heading, const QString &key, TextLabel **count = nullptr)
@@ -88,25 +86,13 @@ QWidget *StudioEarningsSection::_buildRevenueBreakdownSection()
     auto *tableColumn = new QVBoxLayout(table);
     tableColumn->setContentsMargins(0, 0, 0, 0);
     tableColumn->setSpacing(0);
-    m_ledgerHeader = new TableHeaderRow(revenueLedgerColumns, table);
+    m_ledgerHeader = new TableHeaderRow(StudioRevenueRow::columnWeights(), table);
     tableColumn->addWidget(m_ledgerHeader);
-    m_ledgerRows = new RowListView(table);
+    m_ledgerRows = new LongListView(table);
     m_ledgerRows->setObjectName(u"studio_revenue_ledger_rows"_s);
-    m_ledgerRows->setUniformRowHeight(TableRow::rowHeight);
-    m_ledgerModel = new VectorListModel<StudioCourseRow>(this);
-    m_ledgerRows->setRowDelegate(
-        [](QWidget *parent) { return new TableRow(revenueLedgerColumns, TableRow::Actions::none, parent); },
-        [this](QWidget *widget, const QModelIndex &index) {
-            auto *row = static_cast<TableRow *>(widget);
-            const StudioCourseRow &course = m_ledgerModel->row(index.row());
-            const bool ar = lang::isArabic();
-            row->setKey(u"studio_revenue_row_"_s + QString::number(index.row()));
-            row->setContent({.title = studiotext::courseTitle(course, ar),
-                .values = {studiotext::priceLabel(course.price(), ar), studiotext::studentsLabel(course),
-                    studiotext::grossSalesLabel(course), studiotext::shareLabel(course)},
-                .certified = course.hasCertificate(),
-                .editable = false});
-        });
+    m_ledgerRows->setUniformRowHeights(true);
+    m_ledgerModel = new RecordListModel<StudioCourseRow>(this);
+    m_ledgerRows->setRowFactory([](QWidget *parent) { return new StudioRevenueRow(parent); });
     m_ledgerRows->setModel(m_ledgerModel);
     tableColumn->addWidget(m_ledgerRows);
     m_ledgerTable = new SidewaysScrollArea(table, ledgerMinimumWidth, card);
@@ -131,14 +117,10 @@ QWidget *StudioEarningsSection::_buildPayoutHistorySection()
     m_historyEmpty->setWordWrap(true);
     column->addWidget(m_historyEmpty);
 
-    m_historyRows = new RowListView(card);
+    m_historyRows = new LongListView(card);
     m_historyRows->setObjectName(u"studio_payout_history_rows"_s);
-    m_historyModel = new VectorListModel<StudioPayoutRequest>(this);
-    m_historyRows->setRowDelegate([](QWidget *parent) { return new StudioPayoutRow(parent); },
-        [this](QWidget *widget, const QModelIndex &index) {
-            static_cast<StudioPayoutRow *>(widget)->bind(
-                m_historyModel->row(index.row()), u"studio_payout_row_"_s + QString::number(index.row()));
-        });
+    m_historyModel = new RecordListModel<StudioPayoutRequest>(this);
+    m_historyRows->setRowFactory([](QWidget *parent) { return new StudioPayoutRow(parent); });
     m_historyRows->setModel(m_historyModel);
     column->addWidget(m_historyRows);
     return card;
@@ -161,7 +143,8 @@ void StudioEarningsSection::apply(const StudioFigures &figures, bool loading)
     m_ledgerSkeleton->setVisible(loading);
     m_ledgerEmpty->setVisible(!loading && noCourses);
     m_ledgerTable->setVisible(!loading && !noCourses);
-    m_ledgerModel->setRows(figures.courses());
+    if (*m_ledgerModel->records() != figures.courses())
+        m_ledgerModel->setRecords(shareList(figures.courses()));
 
     m_historyHeading->setText(lang::pick(ar, u"Payout Request History"_s, u"سجل طلبات السحب"_s));
     m_historyCount->setText(studiotext::payoutRequestsCount(figures.payoutRequests().size(), ar));
@@ -172,5 +155,6 @@ void StudioEarningsSection::apply(const StudioFigures &figures, bool loading)
     m_historySkeleton->setVisible(loading);
     m_historyEmpty->setVisible(!loading && noRequests);
     m_historyRows->setVisible(!loading && !noRequests);
-    m_historyModel->setRows(figures.payoutRequests());
+    if (*m_historyModel->records() != figures.payoutRequests())
+        m_historyModel->setRecords(shareList(figures.payoutRequests()));
 }

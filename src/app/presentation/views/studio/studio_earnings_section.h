@@ -18,12 +18,12 @@
 
 class KpiCard;
 class LedgerSkeletonList;
-class RowListView;
+class LongListView;
 class SidewaysScrollArea;
 class TableHeaderRow;
 class TextLabel;
-template <typename T>
-class VectorListModel;
+template <class T>
+class RecordListModel;
 
 class StudioEarningsSection : public QWidget {
     Q_OBJECT
@@ -46,13 +46,13 @@ private:
     TextLabel *m_ledgerEmpty = nullptr;
     SidewaysScrollArea *m_ledgerTable = nullptr;
     TableHeaderRow *m_ledgerHeader = nullptr;
-    RowListView *m_ledgerRows = nullptr;
-    VectorListModel<StudioCourseRow> *m_ledgerModel = nullptr;
+    LongListView *m_ledgerRows = nullptr;
+    RecordListModel<StudioCourseRow> *m_ledgerModel = nullptr;
 
     TextLabel *m_historyHeading = nullptr;
     TextLabel *m_historyCount = nullptr;
     LedgerSkeletonList *m_historySkeleton = nullptr;
     TextLabel *m_historyEmpty = nullptr;
-    RowListView *m_historyRows = nullptr;
-    VectorListModel<StudioPayoutRequest> *m_historyModel = nullptr;
+    LongListView *m_historyRows = nullptr;
+    RecordListModel<StudioPayoutRequest> *m_historyModel = nullptr;
 };

@@ -4,29 +4,23 @@
 #include "core/localization/language.h"
 #include "core/theme/app_theme.h"
 #include "presentation/views/studio/studio_notice_box.h"
+#include "presentation/views/studio/studio_performance_row.h"
 #include "presentation/views/studio/studio_texts.h"
 #include "presentation/widgets/accessibility.h"
 #include "presentation/widgets/decorations.h"
 #include "presentation/widgets/kpi_card.h"
 #include "presentation/widgets/kpi_grid_layout.h"
 #include "presentation/widgets/ledger_skeleton_list.h"
-#include "presentation/widgets/row_list_view.h"
+#include "presentation/widgets/long_list_view.h"
+#include "presentation/widgets/record_list_model.h"
 #include "presentation/widgets/sideways_scroll_area.h"
 #include "presentation/widgets/table_header_row.h"
-#include "presentation/widgets/table_row.h"
 #include "presentation/widgets/text_label.h"
-#include "presentation/widgets/vector_list_model.h"
 
 #include <QBoxLayout>
 #include <QFrame>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-const std::vector<qreal> performanceColumns = {2.8, 1.0, 1.0, 1.0, 1.1, 1.6};
-
-} // namespace
 
 StudioOverviewSection::StudioOverviewSection(QWidget *parent) : QWidget(parent)
 {
@@ -84,35 +78,26 @@ QWidget *StudioOverviewSection::_buildPerformanceCard()
     auto *tableColumn = new QVBoxLayout(table);
     tableColumn->setContentsMargins(0, 0, 0, 0);
     tableColumn->setSpacing(0);
-    m_header = new TableHeaderRow(performanceColumns, table);
+    m_header = new TableHeaderRow(StudioPerformanceRow::columnWeights(), table);
     tableColumn->addWidget(m_header);
-    m_rows = new RowListView(table);
+    m_rows = new LongListView(table);
     m_rows->setObjectName(u"studio_performance_rows"_s);
-    m_rows->setUniformRowHeight(TableRow::rowHeight);
-    m_model = new VectorListModel<StudioCourseRow>(this);
-    m_rows->setRowDelegate(
-        [this](QWidget *parent) {
-            auto *row = new TableRow(performanceColumns, TableRow::Actions::editColumn, parent);
-            connect(row, &TableRow::editClicked, this, [this, row] {
-                const int index = row->property("rowIndex").toInt();
-                if (m_onEdit && index >= 0 && index < int(m_model->rows().size()))
-                    m_onEdit(m_model->row(index));
-            });
-            return row;
-        },
-        [this](QWidget *widget, const QModelIndex &index) {
-            auto *row = static_cast<TableRow *>(widget);
-            const StudioCourseRow &course = m_model->row(index.row());
-            const bool ar = lang::isArabic();
-            row->setProperty("rowIndex", index.row());
-            row->setKey(u"studio_performance_row_"_s + QString::number(index.row()));
-            row->setContent({.title = studiotext::courseTitle(course, ar),
-                .values = {studiotext::studentsLabel(course), studiotext::completionLabel(course),
-                    studiotext::conversionLabel(course), studiotext::shareLabel(course)},
-                .certified = course.hasCertificate(),
-                .editable = !course.id().isEmpty()});
+    m_rows->setUniformRowHeights(true);
+    m_model = new RecordListModel<StudioCourseRow>(this);
+    m_rows->setRowFactory([this](QWidget *parent) {
+        auto *row = new StudioPerformanceRow(parent);
+        connect(row, &TableRow::editClicked, this, [this, row] {
+            if (m_onEdit && row->boundRow() >= 0)
+                m_onEdit(m_model->record(row->boundRow()));
         });
+        return row;
+    });
     m_rows->setModel(m_model);
+    connect(m_rows, &LongListView::activated, this, [this](int row) {
+        const StudioCourseRow &course = m_model->record(row);
+        if (m_onEdit && !course.id().isEmpty())
+            m_onEdit(course);
+    });
     tableColumn->addWidget(m_rows);
     m_table = new SidewaysScrollArea(table, tableMinimumWidth, card);
     m_table->setObjectName(u"studio_performance_table"_s);
@@ -144,5 +129,6 @@ void StudioOverviewSection::apply(const StudioFigures &figures, bool loading)
     m_skeleton->setVisible(loading);
     m_empty->setVisible(!loading && empty);
     m_table->setVisible(!loading && !empty);
-    m_model->setRows(figures.courses());
+    if (*m_model->records() != figures.courses())
+        m_model->setRecords(shareList(figures.courses()));
 }

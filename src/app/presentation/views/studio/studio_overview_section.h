@@ -16,13 +16,13 @@
 
 class KpiCard;
 class LedgerSkeletonList;
-class RowListView;
+class LongListView;
 class SidewaysScrollArea;
 class StudioNoticeBox;
 class TableHeaderRow;
 class TextLabel;
 template <typename T>
-class VectorListModel;
+class RecordListModel;
 
 class StudioOverviewSection : public QWidget {
     Q_OBJECT
@@ -48,6 +48,6 @@ private:
     TextLabel *m_empty = nullptr;
     SidewaysScrollArea *m_table = nullptr;
     TableHeaderRow *m_header = nullptr;
-    RowListView *m_rows = nullptr;
-    VectorListModel<StudioCourseRow> *m_model = nullptr;
+    LongListView *m_rows = nullptr;
+    RecordListModel<StudioCourseRow> *m_model = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "core/constants/app_colors.h"
 #include "core/localization/language.h"
 #include "presentation/views/studio/studio_texts.h"
+#include "presentation/widgets/record_list_model.h"
 #include "presentation/widgets/tag_label.h"
 #include "presentation/widgets/text_label.h"
 
@@ -11,7 +12,7 @@
 
 using namespace Qt::StringLiterals;
 
-StudioPayoutRow::StudioPayoutRow(QWidget *parent) : QWidget(parent)
+StudioPayoutRow::StudioPayoutRow(QWidget *parent) : LongListRow(parent)
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 12, 0, 12);
@@ -30,13 +31,18 @@ StudioPayoutRow::StudioPayoutRow(QWidget *parent) : QWidget(parent)
     row->addWidget(m_status, 0, Qt::AlignVCenter);
 }
 
+void StudioPayoutRow::bind(const QModelIndex &index)
+{
+    bind(recordAt<StudioPayoutRequest>(index), u"studio_payout_row_"_s + QString::number(index.row()));
+}
+
 void StudioPayoutRow::bind(const StudioPayoutRequest &request, const QString &key)
 {
     const bool ar = lang::isArabic();
-    setObjectName(key);
-    m_amount->setObjectName(key + u"_amount"_s);
-    m_date->setObjectName(key + u"_date"_s);
-    m_status->setObjectName(key + u"_status"_s);
+    setKey(this, key);
+    setKey(m_amount, key + u"_amount"_s);
+    setKey(m_date, key + u"_date"_s);
+    setKey(m_status, key + u"_status"_s);
     m_amount->setText(studiotext::payoutAmountLine(request, ar));
     const QString date = studiotext::payoutDateLine(request);
     m_date->setText(date);
@@ -47,7 +53,7 @@ void StudioPayoutRow::bind(const StudioPayoutRequest &request, const QString &ke
 
 void StudioPayoutRow::paintEvent(QPaintEvent *event)
 {
-    QWidget::paintEvent(event);
+    LongListRow::paintEvent(event);
     QPainter painter(this);
     painter.setPen(AppColors::withOpacity(AppColors::white, 0.12));
     painter.drawLine(0, height() - 1, width(), height() - 1);

@@ -3,21 +3,23 @@
 // it in grey the date (and " · " + the staff's note when there is one), and the status chip at the
 // end of the row.
 //
-// The payout history's row delegate: bind() shows a request; the row keeps no state of its own.
-// Keys: the row's key, and the key followed by "_amount", "_date" and "_status".
+// A row of the payout history's long list: bind() shows a request; the row keeps no state of its
+// own. Keys: "studio_payout_row_<n>" (n: its place in the list), and that key followed by
+// "_amount", "_date" and "_status".
 
 #include "data/models/studio_payout_request.h"
 
-#include <QWidget>
+#include "presentation/widgets/long_list_row.h"
 
 class TagLabel;
 class TextLabel;
 
-class StudioPayoutRow : public QWidget {
+class StudioPayoutRow : public LongListRow {
     Q_OBJECT
 public:
     explicit StudioPayoutRow(QWidget *parent = nullptr);
 
+    void bind(const QModelIndex &index) override;
     void bind(const StudioPayoutRequest &request, const QString &key);
 
 protected:

@@ -1,5 +1,7 @@
 #include "presentation/views/superadmin/admin_roster_row.h"
 
+#include "presentation/widgets/record_list_model.h"
+
 #include "core/constants/app_colors.h"
 #include "core/localization/language.h"
 #include "core/theme/app_theme.h"
@@ -43,7 +45,7 @@ QPushButton *rosterButton(QWidget *parent)
 
 } // namespace
 
-AdminRosterRow::AdminRosterRow(QWidget *parent) : QFrame(parent)
+AdminRosterRow::AdminRosterRow(QWidget *parent) : LongListRow(parent)
 {
     setObjectName(u"sa_admin_row"_s);
     setAttribute(Qt::WA_StyledBackground);
@@ -84,21 +86,27 @@ AdminRosterRow::AdminRosterRow(QWidget *parent) : QFrame(parent)
     });
 }
 
+void AdminRosterRow::bind(const QModelIndex &index)
+{
+    const AdminAccount &account = recordAt<AdminAccount>(index);
+    bind(account, isBusy && isBusy(account.id()));
+}
+
 void AdminRosterRow::bind(const AdminAccount &account, bool busy)
 {
     m_account = account;
     const QString id = QString::number(account.id());
     const QString name = superadminrules::shownName(account);
     const AppTheme &theme = AppTheme::current();
-    setObjectName(u"sa_admin_row_"_s + id);
+    setKey(this, u"sa_admin_row_"_s + id);
     setStyleSheet(u"AdminRosterRow { background: %1; border: 1px solid %2; border-radius: 12px; }"_s.arg(
         AppColors::css(AppColors::argb(0xFF0F131A)),
         AppColors::css(account.isSuspended() ? AppColors::withOpacity(AppColors::argb(0xFFFF2A4B), 0.5)
                                              : AppColors::withOpacity(AppColors::white, 0.10))));
-    m_name->setObjectName(u"sa_admin_name_"_s + id);
+    setKey(m_name, u"sa_admin_name_"_s + id);
     m_name->setStyleSheet(u"color: %1; %2"_s.arg(AppColors::css(AppColors::white), cssFont(theme.bodyFont(14, 700))));
     m_name->setText(name);
-    m_email->setObjectName(u"sa_admin_email_"_s + id);
+    setKey(m_email, u"sa_admin_email_"_s + id);
     m_email->setStyleSheet(u"color: %1; %2"_s.arg(AppColors::css(AppColors::textSecondary), cssFont(theme.bodyFont(12.5))));
     m_email->setText(account.email());
     m_email->setVisible(!account.email().isEmpty());
@@ -108,11 +116,11 @@ void AdminRosterRow::bind(const AdminAccount &account, bool busy)
     m_email->setAlignment(start);
 
     const bool suspended = account.isSuspended();
-    m_suspend->setObjectName(u"sa_suspend_admin_"_s + id);
+    setKey(m_suspend, u"sa_suspend_admin_"_s + id);
     m_suspend->setText(buttonText(suspended ? lang::pick(u"Unsuspend"_s, u"إلغاء التعليق"_s)
                                             : lang::pick(u"Suspend"_s, u"تعليق"_s)));
     styleRosterButton(m_suspend, suspended ? AppColors::argb(0xFF10B981) : AppColors::argb(0xFFFFB703));
-    m_demote->setObjectName(u"sa_demote_admin_"_s + id);
+    setKey(m_demote, u"sa_demote_admin_"_s + id);
     m_demote->setText(buttonText(lang::pick(u"Demote"_s, u"تخفيض الصلاحية"_s)));
     styleRosterButton(m_demote, AppColors::argb(0xFFFF4D6D));
     m_suspend->setAccessibleDescription(name);
@@ -147,11 +155,11 @@ void AdminRosterRow::_applyWidth(int width)
 int AdminRosterRow::heightForWidth(int width) const
 {
     const_cast<AdminRosterRow *>(this)->_applyWidth(width);
-    return QFrame::heightForWidth(width);
+    return LongListRow::heightForWidth(width);
 }
 
 void AdminRosterRow::resizeEvent(QResizeEvent *event)
 {
     _applyWidth(event->size().width());
-    QFrame::resizeEvent(event);
+    LongListRow::resizeEvent(event);
 }

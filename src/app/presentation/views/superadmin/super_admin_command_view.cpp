@@ -18,10 +18,10 @@
 #include "presentation/widgets/decorations.h"
 #include "presentation/widgets/kpi_grid_layout.h"
 #include "presentation/widgets/ledger_skeleton_list.h"
-#include "presentation/widgets/row_list_view.h"
+#include "presentation/widgets/long_list_view.h"
+#include "presentation/widgets/record_list_model.h"
 #include "presentation/widgets/staff_notice.h"
 #include "presentation/widgets/text_label.h"
-#include "presentation/widgets/vector_list_model.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -155,26 +155,22 @@ void SuperAdminCommandView::_buildSecurityAndAdminsContent()
         u"color: %1; %2"_s.arg(AppColors::css(AppColors::textMuted), cssFont(AppTheme::current().bodyFont(13))));
     m_rosterEmpty->setWordWrap(true);
     column->addWidget(m_rosterEmpty);
-    m_rows = new VectorListModel<AdminAccount>(this);
-    m_roster = new RowListView(content);
+    m_rows = new RecordListModel<AdminAccount>(this);
+    m_roster = new LongListView(content);
     m_roster->setObjectName(u"sa_admins_roster_list"_s);
     m_roster->setSpacing(10);
+    m_roster->setRowFactory([this](QWidget *parent) {
+        auto *row = new AdminRosterRow(parent);
+        row->isBusy = [this](qint64 id) { return m_state.isAdminBusy(id); };
+        row->onToggleSuspend = [this](const AdminAccount &account) {
+            _toggleSuspendAdmin(account.id(), superadminrules::shownName(account));
+        };
+        row->onDemote = [this](const AdminAccount &account) {
+            _demoteAdmin(account.id(), superadminrules::shownName(account));
+        };
+        return row;
+    });
     m_roster->setModel(m_rows);
-    m_roster->setRowDelegate(
-        [this](QWidget *parent) {
-            auto *row = new AdminRosterRow(parent);
-            row->onToggleSuspend = [this](const AdminAccount &account) {
-                _toggleSuspendAdmin(account.id(), superadminrules::shownName(account));
-            };
-            row->onDemote = [this](const AdminAccount &account) {
-                _demoteAdmin(account.id(), superadminrules::shownName(account));
-            };
-            return row;
-        },
-        [this](QWidget *row, const QModelIndex &index) {
-            const AdminAccount &account = m_rows->row(index.row());
-            static_cast<AdminRosterRow *>(row)->bind(account, m_state.isAdminBusy(account.id()));
-        });
     column->addWidget(m_roster);
     m_rosterCard->setBody(content);
     m_bodyColumn->addWidget(m_rosterCard);
@@ -233,7 +229,8 @@ void SuperAdminCommandView::_applyRoster()
     m_rosterEmpty->setText(lang::pick(u"No Admin accounts provisioned yet."_s, u"لم يتم إنشاء أي حسابات مديرين بعد."_s));
     m_rosterEmpty->setVisible(admins.empty());
     m_roster->setVisible(!admins.empty());
-    m_rows->setRows(admins);
+    if (*m_rows->records() != admins)
+        m_rows->setRecords(shareList(admins));
     std::set<qint64> busy;
     for (const auto &[id, action] : m_state.busyAdminIds) {
         if (action.isRunning())
@@ -241,7 +238,7 @@ void SuperAdminCommandView::_applyRoster()
     }
     if (busy != m_shownBusy) {
         m_shownBusy = std::move(busy);
-        m_roster->invalidateRows();
+        m_roster->rebindRows();
     }
 }
 
@@ -272,7 +269,6 @@ void SuperAdminCommandView::changeEvent(QEvent *event)
         m_rosterEmpty->setStyleSheet(
             u"color: %1; %2"_s.arg(AppColors::css(AppColors::textMuted), cssFont(AppTheme::current().bodyFont(13))));
         _applyState();
-        m_roster->invalidateRows();
     }
     QWidget::changeEvent(event);
 }

@@ -42,12 +42,12 @@ class AdminPanelCard;
 class EmergencyLockdownCard;
 class LedgerSkeletonList;
 class QVBoxLayout;
-class RowListView;
+class LongListView;
 class SuperAdminHeader;
 class SuperAdminKpiCard;
 class TextLabel;
 template <typename T>
-class VectorListModel;
+class RecordListModel;
 
 struct SuperAdminCommandViewState {
     // The overview: kept on screen while it loads again and after a failure.
@@ -114,8 +114,8 @@ private:
     AdminAppointmentForm *m_form = nullptr;
     AdminPanelCard *m_rosterCard = nullptr;
     TextLabel *m_rosterEmpty = nullptr;
-    RowListView *m_roster = nullptr;
-    VectorListModel<AdminAccount> *m_rows = nullptr;
+    LongListView *m_roster = nullptr;
+    RecordListModel<AdminAccount> *m_rows = nullptr;
     std::set<qint64> m_shownBusy;
     std::optional<bool> m_compact;
 };

@@ -33,10 +33,13 @@ WalletSnapshot WalletSnapshot::fromJson(const Json &answer, double userBalance, 
     if (const Json *list = jsonread::pick(answer, "transactions")) {
         if (!list->is_array())
             throw jsonread::JsonTypeError("\"transactions\" is not a list");
+        std::vector<WalletLedgerRow> rows;
+        rows.reserve(list->size());
         for (const Json &transaction : *list) {
             if (transaction.is_object())
-                snapshot.transactions.push_back(WalletLedgerRow::fromJson(transaction));
+                rows.push_back(WalletLedgerRow::fromJson(transaction));
         }
+        snapshot.transactions = shareList(std::move(rows));
     }
     return snapshot;
 }

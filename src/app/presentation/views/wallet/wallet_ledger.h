@@ -6,6 +6,7 @@
 // and shown as unavailable; sums skip it and nothing converts it to an integer.
 
 #include "data/models/json_read.h"
+#include "data/models/shared_list.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,11 +29,11 @@ struct WalletLedgerRow {
     static WalletLedgerRow fromJson(const Json &transaction);
 };
 
-// The wallet answer as the page keeps it.
+// The wallet answer as the page keeps it (the ledger shared, never copied).
 struct WalletSnapshot {
     double balance = 0.0;
     QString referralCode;
-    std::vector<WalletLedgerRow> transactions;
+    SharedList<WalletLedgerRow> transactions = emptyList<WalletLedgerRow>();
 
     // Reads the answer; a missing "balance" or "referral_code" takes the user record's value
     // given. Throws jsonread::JsonTypeError for a wrongly shaped answer (a "transactions" that is

@@ -8,19 +8,22 @@
 #include "core/theme/material_icons.h"
 #include "core/utils/money_text.h"
 #include "data/models/json_read.h"
+#include "data/models/off_thread.h"
 #include "data/models/payout_receipt.h"
 #include "data/services/api_service_catalogue.h"
 #include "presentation/pages/page_task.h"
 #include "presentation/views/wallet/wallet_funding_dialog.h"
+#include "presentation/views/wallet/wallet_ledger_row_widget.h"
 #include "presentation/views/wallet/wallet_payout_dialog.h"
 #include "presentation/widgets/accessibility.h"
 #include "presentation/widgets/button_text.h"
 #include "presentation/widgets/decorations.h"
-#include "presentation/widgets/discard.h"
 #include "presentation/widgets/eliding_label.h"
 #include "presentation/widgets/flow_layout.h"
 #include "presentation/widgets/inline_banner.h"
 #include "presentation/widgets/ledger_skeleton_list.h"
+#include "presentation/widgets/long_list_view.h"
+#include "presentation/widgets/record_list_model.h"
 #include "presentation/widgets/notice_host.h"
 #include "presentation/widgets/tag_label.h"
 #include "presentation/widgets/text_label.h"
@@ -62,20 +65,30 @@ const Tier &tier(int number)
     return tiers[std::clamp(number, 1, 3) - 1];
 }
 
-constexpr QColor inflowGreen = AppColors::argb(0xFF10B981);
-constexpr QColor outflowRed = AppColors::argb(0xFFFF2A4B);
-
 QString unavailable(bool ar)
 {
     return lang::pick(ar, u"Unavailable"_s, u"غير متاح"_s);
 }
 
-// Reads the wallet and turns the answer into what the page keeps; a wrongly shaped answer fails.
+// Reads a wallet answer into what the page keeps (made outside the coroutine below: g++ 12 and
+// init-captures in coroutine bodies).
+std::function<WalletSnapshot()> walletReader(Json answer, double userBalance, QString userCode)
+{
+    auto held = std::make_shared<Json>(std::move(answer));
+    return [held, userBalance, userCode] { return WalletSnapshot::fromJson(*held, userBalance, userCode); };
+}
+
+// Reads the wallet and turns the answer into what the page keeps; a wrongly shaped answer fails. A
+// long ledger is read on a worker thread.
 QCoro::Task<WalletSnapshot> readWallet(std::shared_ptr<ApiService> api, double userBalance, QString userCode)
 {
     auto request = api->getWallet();
-    const Json answer = co_await std::move(request);
-    co_return WalletSnapshot::fromJson(answer, userBalance, userCode);
+    Json answer = co_await std::move(request);
+    const Json *transactions = answer.is_object() ? jsonread::pick(answer, "transactions") : nullptr;
+    const qsizetype rows = transactions && transactions->is_array() ? qsizetype(transactions->size()) : 0;
+    auto reader = walletReader(std::move(answer), userBalance, std::move(userCode));
+    auto reading = offThreadIfLarge(rows, std::move(reader), 1000);
+    co_return co_await std::move(reading);
 }
 
 } // namespace
@@ -112,7 +125,6 @@ void WalletView::setContext(PageContext context)
             m_payoutDialog->done(QDialog::Rejected);
         m_state.pendingNotice.reset();
         _resetToUserRecord();
-        m_shownRows.reset();
     }
     if (before != after || balanceMoved)
         _loadWallet();
@@ -124,17 +136,19 @@ void WalletView::_resetToUserRecord()
 {
     m_state.balance = m_context.user ? m_context.user->walletBalance() : 0.0;
     m_state.referralCode = m_context.user ? m_context.user->referralCode() : QString();
-    m_state.transactions.clear();
+    m_state.transactions = emptyList<WalletLedgerRow>();
 }
 
 std::vector<WalletLedgerRow> WalletView::filteredTransactions() const
 {
-    return walletledger::filtered(m_state.transactions, m_state.ledgerFilter);
+    return walletledger::filtered(*m_state.transactions, m_state.ledgerFilter);
 }
 
 double WalletView::tierSum(int number) const
 {
-    return walletledger::tierSum(m_state.transactions, tier(number).words);
+    if (m_summedOf == m_state.transactions.get())
+        return m_tierSums[std::clamp(number, 1, 3) - 1];
+    return walletledger::tierSum(*m_state.transactions, tier(number).words);
 }
 
 QString WalletView::referralLink() const
@@ -342,11 +356,13 @@ QWidget *WalletView::_buildTransactionLedger()
     column->addWidget(heading);
 
     m_skeleton = new LedgerSkeletonList(3, box);
-    m_rows = new QWidget(box);
+    // The ledger may hold thousands of rows: only those on screen are made.
+    m_ledgerModel = new RecordListModel<WalletLedgerRow>(this);
+    m_rows = new LongListView(box);
     m_rows->setObjectName(u"wallet_ledger_rows"_s);
-    m_rowsLayout = new QVBoxLayout(m_rows);
-    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
-    m_rowsLayout->setSpacing(0);
+    m_rows->setUniformRowHeights(true);
+    m_rows->setRowFactory([](QWidget *parent) { return new WalletLedgerRowWidget(parent); });
+    m_rows->setModel(m_ledgerModel);
     m_empty = new TextLabel(TextRole::BodyLarge, box);
     m_empty->setObjectName(u"wallet_empty_ledger"_s);
     m_empty->setAlignment(Qt::AlignCenter);
@@ -380,52 +396,6 @@ QPushButton *WalletView::_buildFilterPill(const QString &filter)
     return pill;
 }
 
-QWidget *WalletView::_buildLedgerRow(const WalletLedgerRow &row, int index)
-{
-    const bool ar = lang::isArabic();
-    const QString key = u"wallet_ledger_row_%1"_s.arg(index);
-    auto *line = new QWidget(m_rows);
-    line->setObjectName(key);
-    auto *layout = new QHBoxLayout(line);
-    layout->setContentsMargins(0, 12, 0, 12);
-    layout->setSpacing(12);
-    const QColor tone = row.isInflow ? inflowGreen : outflowRed;
-    auto *circle = decorativeGlyph(line, row.isInflow ? u"south" : u"north", 18, tone);
-    circle->setFixedSize(34, 34);
-    circle->setAlignment(Qt::AlignCenter);
-    circle->setStyleSheet(
-        u"background: %1; border-radius: 17px;"_s.arg(AppColors::css(AppColors::withOpacity(tone, 0.14))));
-    layout->addWidget(circle);
-
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    auto *title = new ElidingLabel(line);
-    title->setObjectName(key + u"_title"_s);
-    title->setTextFormat(Qt::PlainText);
-    title->setStyleSheet(u"color: %1; font-weight: 600;"_s.arg(AppColors::css(AppColors::textPrimary)));
-    title->setText(
-        row.hasDescription || !ar ? row.title : (row.isInflow ? u"إيداع في المحفظة"_s : u"خصم من المحفظة"_s));
-    auto *meta = new ElidingLabel(line);
-    meta->setObjectName(key + u"_meta"_s);
-    meta->setTextFormat(Qt::PlainText);
-    meta->setFont(AppTheme::current().label(11).font);
-    meta->setStyleSheet(u"color: %1;"_s.arg(AppColors::css(AppColors::textMuted)));
-    meta->setText(row.id + u" • "_s + row.date);
-    texts->addWidget(title);
-    texts->addWidget(meta);
-    layout->addLayout(texts, 1);
-
-    auto *amount = new QLabel(line);
-    amount->setObjectName(key + u"_amount"_s);
-    amount->setTextFormat(Qt::PlainText);
-    amount->setFont(AppTheme::current().label(14, 700, 0).font);
-    amount->setText(std::isfinite(row.amount) ? (row.isInflow ? u"+"_s : u"-"_s) + moneyText(std::fabs(row.amount))
-                                              : unavailable(ar));
-    amount->setStyleSheet(u"color: %1;"_s.arg(AppColors::css(row.isInflow ? inflowGreen : AppColors::white)));
-    layout->addWidget(amount);
-    return line;
-}
-
 // ----- Applying the state --------------------------------------------------------------------
 
 void WalletView::_applyState()
@@ -435,6 +405,12 @@ void WalletView::_applyState()
         m_state.balance = snapshot->balance;
         m_state.referralCode = snapshot->referralCode;
         m_state.transactions = snapshot->transactions;
+    }
+    if (m_summedOf != m_state.transactions.get()) {
+        // The commission sums go over the whole ledger: once per list.
+        for (int number = 1; number <= 3; ++number)
+            m_tierSums[number - 1] = walletledger::tierSum(*m_state.transactions, tier(number).words);
+        m_summedOf = m_state.transactions.get();
     }
     const AppLocalizations texts = AppLocalizations::current();
     const bool ar = texts.isAr();
@@ -497,23 +473,22 @@ void WalletView::_applyState()
 void WalletView::_applyLedgerRows()
 {
     const bool loading = m_state.isLoading();
-    const std::vector<WalletLedgerRow> rows = filteredTransactions();
+    if (m_filteredOf != m_state.transactions.get() || m_filteredBy != m_state.ledgerFilter) {
+        m_filteredOf = m_state.transactions.get();
+        m_filteredBy = m_state.ledgerFilter;
+        m_filtered = m_state.ledgerFilter == walletledger::all
+            ? m_state.transactions
+            : shareList(walletledger::filtered(*m_state.transactions, m_state.ledgerFilter));
+        m_ledgerModel->setRecords(m_filtered);
+        m_shownArabic = lang::isArabic();
+    } else if (m_shownArabic != lang::isArabic()) {
+        m_shownArabic = lang::isArabic();
+        m_rows->rebindRows(); // the stand-in titles follow the language
+    }
+    const bool empty = m_filtered->empty();
     m_skeleton->setVisible(loading);
-    m_rows->setVisible(!loading && !rows.empty());
-    m_empty->setVisible(!loading && rows.empty());
-    const bool ar = lang::isArabic();
-    if (loading || (m_shownRows && m_shownRows->first == rows && m_shownRows->second == ar))
-        return;
-    m_shownRows = std::pair(rows, ar);
-    while (QLayoutItem *item = m_rowsLayout->takeAt(0)) {
-        discardWidget(item->widget());
-        delete item;
-    }
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (i > 0)
-            m_rowsLayout->addWidget(hairlineDivider(m_rows));
-        m_rowsLayout->addWidget(_buildLedgerRow(rows[i], int(i)));
-    }
+    m_rows->setVisible(!loading && !empty);
+    m_empty->setVisible(!loading && empty);
 }
 
 void WalletView::_applyWidth()

@@ -27,6 +27,9 @@ class ApiService;
 class ElidingLabel;
 class InlineBanner;
 class LedgerSkeletonList;
+class LongListView;
+template <class T>
+class RecordListModel;
 class QBoxLayout;
 class QPushButton;
 class QToolButton;
@@ -39,7 +42,7 @@ struct WalletViewState {
     double balance = 0.0;
     QString referralCode;
     QString ledgerFilter = walletledger::all;
-    std::vector<WalletLedgerRow> transactions;
+    SharedList<WalletLedgerRow> transactions = emptyList<WalletLedgerRow>();
     // The last wallet read: loading, or its failure (the shown values stay).
     Loadable<WalletSnapshot> wallet;
     // The notice of a payout request, shown when the reload after it ends.
@@ -82,7 +85,6 @@ private:
     QWidget *_buildTierCardBox(int tier);
     QWidget *_buildTransactionLedger();
     QPushButton *_buildFilterPill(const QString &filter);
-    QWidget *_buildLedgerRow(const WalletLedgerRow &row, int index);
     void _applyState();
     void _applyLedgerRows();
     void _applyWidth();
@@ -98,8 +100,14 @@ private:
     WalletViewState m_state;
     QPointer<WalletPayoutDialog> m_payoutDialog;
 
-    // What the ledger shows now, so that it is rebuilt only for other rows or another language.
-    std::optional<std::pair<std::vector<WalletLedgerRow>, bool>> m_shownRows;
+    // What the ledger shows now (the filtered rows of which list, in which language), and the tier
+    // sums of the list they were summed for.
+    SharedList<WalletLedgerRow> m_filtered;
+    const std::vector<WalletLedgerRow> *m_filteredOf = nullptr;
+    QString m_filteredBy;
+    std::optional<bool> m_shownArabic;
+    const std::vector<WalletLedgerRow> *m_summedOf = nullptr;
+    double m_tierSums[3] = {};
     std::optional<bool> m_shownNarrow;
 
     QVBoxLayout *m_column = nullptr;
@@ -126,7 +134,7 @@ private:
     TextLabel *m_ledgerTitle = nullptr;
     QPushButton *m_pills[3] = {};
     LedgerSkeletonList *m_skeleton = nullptr;
-    QWidget *m_rows = nullptr;
-    QVBoxLayout *m_rowsLayout = nullptr;
+    RecordListModel<WalletLedgerRow> *m_ledgerModel = nullptr;
+    LongListView *m_rows = nullptr;
     TextLabel *m_empty = nullptr;
 };
