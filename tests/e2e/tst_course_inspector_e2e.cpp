@@ -89,7 +89,8 @@ void TestCourseInspectorEndToEnd::auditorInspectsDownloadsPreviewsAndApproves()
     QCOMPARE(app.text("auditor_attachment_badge_7"), QString("WARNING — INSPECT"));
     QCOMPARE(app.text("auditor_attachment_badge_8"), QString("FLAGGED / THREAT"));
     QVERIFY(app.find("auditor_attachment_archive_7"));
-    QCOMPARE(app.text("auditor_attachment_finding_8"), QString("• Unsigned Windows executable."));
+    QCOMPARE(app.text("auditor_attachment_finding_8_1"), QString("• Unsigned Windows executable."));
+    QCOMPARE(app.text("auditor_attachment_finding_8_2"), QString("• Writes to the system's startup folder."));
     QCOMPARE(app.text("auditor_attachment_sha_5"), "SHA-256: " + wiringDigest.left(16) + "... (Copy)");
 
     // The digest's copy holds all of it.

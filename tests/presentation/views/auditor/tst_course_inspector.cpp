@@ -240,7 +240,7 @@ void TestCourseInspector::showsTheScanAndTheCurriculum()
     QCOMPARE(lines.front(), QString("ZIP Archive Contents (13 files):"));
     QCOMPARE(lines.back(), QString("  ... and 1 more files"));
     QCOMPARE(text("auditor_attachment_badge_14"), QString("FLAGGED / THREAT"));
-    QCOMPARE(text("auditor_attachment_finding_14"), QString("• Unsigned executable."));
+    QCOMPARE(text("auditor_attachment_finding_14_1"), QString("• Unsigned executable."));
     QCOMPARE(text("auditor_lesson_line_6002"), QString("Sensors (FAILED)"));
     QVERIFY(shown("auditor_inspect_lesson_6001"));
     QVERIFY(!shown("auditor_inspector_curriculum_empty"));

@@ -96,9 +96,10 @@ AuditAttachmentCard::AuditAttachmentCard(const AuditAttachment &attachment, bool
     column->addLayout(second);
 
     const QColor findingInk = findingColor(scan.verdict());
+    int findingNumber = 0;
     for (const QString &finding : scan.findings()) {
         TextLabel *line = attachmentText(QStringLiteral("• ") + finding, findingInk, theme.bodyFont(12.5), this);
-        line->setObjectName(QStringLiteral("auditor_attachment_finding_") + id);
+        line->setObjectName(QStringLiteral("auditor_attachment_finding_%1_%2").arg(id).arg(++findingNumber));
         column->addWidget(line);
     }
 

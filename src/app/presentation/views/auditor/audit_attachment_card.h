@@ -4,7 +4,7 @@
 // digest) and "Download to Inspect"; the findings; the archive's listing.
 //
 // Keys: "auditor_attachment_card_<id>", "auditor_attachment_sha_<id>",
-// "auditor_attachment_download_<id>".
+// "auditor_attachment_download_<id>", each finding "auditor_attachment_finding_<id>_<n>" (n from 1).
 
 #include "data/models/audit_attachment.h"
 
