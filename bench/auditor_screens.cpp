@@ -78,6 +78,8 @@ Json inspectorDetail(bool withSections)
     Json course{{"id", 6}, {"title", "DIY Robotics with Microcontrollers"}, {"instructor_name", "Omar Khalil"},
         {"instructor_email", "omar@orvana.test"}, {"category_name", "Robotics"}, {"price", 39.0},
         {"security_summary", Json{{"blocked_count", 1}, {"warning_count", 1}}}, {"resources", resources}};
+    if (!withSections)
+        course["resources"] = Json::array({resources[0]}); // the empty curriculum's text in view
     if (withSections) {
         course["sections"] = Json::array({Json{{"title", "Parts"},
                                               {"lessons", Json::array({Json{{"id", 6001}, {"title", "Choosing the motors"}},

@@ -59,8 +59,11 @@ AuditAttachmentCard::AuditAttachmentCard(const AuditAttachment &attachment, bool
 
     auto *second = new FlowLayout(nullptr, 14, 6);
     const QFont mono = theme.labelFont(11.5, 500);
-    if (!scan.detectedMime().isEmpty())
-        second->addWidget(attachmentText(mimeLine(scan.detectedMime(), isAr), AppColors::textSecondary, mono, this));
+    if (!scan.detectedMime().isEmpty()) {
+        TextLabel *mime = attachmentText(mimeLine(scan.detectedMime(), isAr), AppColors::textSecondary, mono, this);
+        mime->setWordWrap(false); // one piece of the wrapping row: a type is never cut at its "/"
+        second->addWidget(mime);
+    }
     if (!scan.sha256().isEmpty()) {
         auto *digest = new QPushButton(this);
         digest->setObjectName(QStringLiteral("auditor_attachment_sha_") + id);
