@@ -133,10 +133,10 @@ void TestAuditCourseDetail::theOverallVerdictFollowsTheSummary()
 void TestAuditCourseDetail::archiveEntriesKeepObjectsOnly()
 {
     const Json entries = j(R"({"archive_entries": [{"name": "a.c"}, "b.c", {"size": 3}, null, {"name": 7}]})");
-    const ScanResult scan = ScanResult::fromJson(&entries);
+    const AuditScanResult scan = AuditScanResult::fromJson(&entries);
     QCOMPARE(scan.archiveEntries(), QStringList({"a.c", "", "7"}));
     const Json notLists = j(R"({"findings": "one", "archive_entries": {"name": "x"}, "verdict": ["blocked"]})");
-    const ScanResult lenient = ScanResult::fromJson(&notLists);
+    const AuditScanResult lenient = AuditScanResult::fromJson(&notLists);
     QVERIFY(lenient.findings().isEmpty());
     QVERIFY(lenient.archiveEntries().isEmpty());
     QCOMPARE(lenient.verdict(), QString("warning"));

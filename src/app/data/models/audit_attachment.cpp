@@ -15,6 +15,6 @@ AuditAttachment AuditAttachment::fromJson(const Json &object)
     attachment.m_fileSize = textForm(pick(object, "file_size"));
     if (const Json *address = pick(object, "file_url"))
         attachment.m_fileUrl = textForm(*address);
-    attachment.m_security = ScanResult::fromJson(pick(object, "security"));
+    attachment.m_security = AuditScanResult::fromJson(pick(object, "security"));
     return attachment;
 }

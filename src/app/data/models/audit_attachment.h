@@ -5,7 +5,7 @@
 // scan of it.
 
 #include "data/models/json_fwd.h"
-#include "data/models/scan_result.h"
+#include "data/models/audit_scan_result.h"
 
 #include <QString>
 
@@ -23,7 +23,7 @@ public:
     QString shownTitle() const { return m_title.value_or(QStringLiteral("Resource")); }
     const QString &fileSize() const { return m_fileSize; }
     const std::optional<QString> &fileUrl() const { return m_fileUrl; }
-    const ScanResult &security() const { return m_security; }
+    const AuditScanResult &security() const { return m_security; }
 
     bool operator==(const AuditAttachment &) const = default;
 
@@ -32,5 +32,5 @@ private:
     std::optional<QString> m_title;
     QString m_fileSize;
     std::optional<QString> m_fileUrl;
-    ScanResult m_security;
+    AuditScanResult m_security;
 };

@@ -35,7 +35,7 @@ AuditAttachmentCard::AuditAttachmentCard(const AuditAttachment &attachment, bool
 {
     using namespace inspectortexts;
     const AppTheme &theme = AppTheme::current();
-    const ScanResult &scan = attachment.security();
+    const AuditScanResult &scan = attachment.security();
     const QString id = QString::number(attachment.id());
     setObjectName(QStringLiteral("auditor_attachment_card_") + id);
     setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 10px; }")

@@ -1,14 +1,14 @@
-#include "data/models/scan_result.h"
+#include "data/models/audit_scan_result.h"
 
 #include "data/models/json_read.h"
 
 using namespace jsonread;
 
-ScanResult::ScanResult() : m_verdict(QStringLiteral("warning")) { }
+AuditScanResult::AuditScanResult() : m_verdict(QStringLiteral("warning")) { }
 
-ScanResult ScanResult::fromJson(const Json *security)
+AuditScanResult AuditScanResult::fromJson(const Json *security)
 {
-    ScanResult scan;
+    AuditScanResult scan;
     if (!security || !security->is_object())
         return scan;
     if (const std::optional<QString> verdict = scalarText(pick(*security, "verdict")))

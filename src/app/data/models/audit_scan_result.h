@@ -10,10 +10,10 @@
 #include <QString>
 #include <QStringList>
 
-class ScanResult {
+class AuditScanResult {
 public:
-    ScanResult();
-    static ScanResult fromJson(const Json *security);
+    AuditScanResult();
+    static AuditScanResult fromJson(const Json *security);
 
     const QString &verdict() const { return m_verdict; }
     const QString &detectedMime() const { return m_detectedMime; }
@@ -21,7 +21,7 @@ public:
     const QStringList &findings() const { return m_findings; }
     const QStringList &archiveEntries() const { return m_archiveEntries; }
 
-    bool operator==(const ScanResult &) const = default;
+    bool operator==(const AuditScanResult &) const = default;
 
 private:
     QString m_verdict;
