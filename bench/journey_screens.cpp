@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QScrollArea>
 #include <QTest>
 #include <QTextStream>
 
@@ -42,7 +41,7 @@ int main(int argc, char **argv)
     const auto shoot = [&](AppJourney &journey, const QString &name) {
         testsupport::settle(400); // images and the teaser's first picture
         const QString path = out + u'/' + name + u".png"_s;
-        if (journey.window()->grab().save(path))
+        if (journey.picture().save(path))
             written << path;
         else
             missed << name;
@@ -61,7 +60,7 @@ int main(int argc, char **argv)
                 break;
             if (lang == u"ar"_s)
                 step(journey.click(u"desktop_lang_toggle_btn"_s), u"language"_s);
-            step(journey.waitFor(u"home_course_inkwell_recommended_3"_s) != nullptr, u"home"_s);
+            step(journey.waitFor(u"home_course_inkwell_recommended_3"_s).has_value(), u"home"_s);
             shoot(journey, u"home_guest_"_s + lang);
             if (step(journey.click(u"home_course_inkwell_recommended_3"_s), u"course page"_s)) {
                 shoot(journey, u"course_page_free_"_s + lang);
@@ -69,17 +68,13 @@ int main(int argc, char **argv)
                 journey.waitUntilGone(u"course_detail_view"_s);
             }
             if (step(journey.click(u"sidebar_nav_1"_s), u"catalogue"_s)) {
-                step(journey.waitFor(u"course_card_inkwell_1"_s) != nullptr, u"catalogue cards"_s);
+                step(journey.waitFor(u"course_card_inkwell_1"_s).has_value(), u"catalogue cards"_s);
                 shoot(journey, u"catalog_guest_"_s + lang);
                 if (journey.click(u"catalog_category_chips_scroll_forward"_s, QPoint(-1, -1), 3000))
                     shoot(journey, u"catalog_guest_chips_scrolled_"_s + lang);
                 // A course with a certificate: its page ends with the exam card.
                 if (step(journey.click(u"course_card_inkwell_1"_s), u"certified course"_s)) {
-                    if (QWidget *exam = journey.waitFor(u"course_detail_exam_section"_s)) {
-                        for (QWidget *up = exam->parentWidget(); up; up = up->parentWidget()) {
-                            if (auto *area = qobject_cast<QScrollArea *>(up))
-                                area->ensureWidgetVisible(exam, 0, 120);
-                        }
+                    if (journey.scrollToFind(u"course_detail_exam_section"_s)) {
                         shoot(journey, u"course_page_exam_card_"_s + lang);
                     } else {
                         missed << u"exam card"_s;
@@ -97,7 +92,7 @@ int main(int argc, char **argv)
             step(journey.type(u"login_email_field"_s, DemoAcademy::email(u"administrator"_s)), u"email"_s);
             step(journey.type(u"login_password_field"_s, DemoAcademy::password(u"administrator"_s)), u"password"_s);
             step(journey.click(u"login_submit_btn"_s), u"submit"_s);
-            step(journey.waitFor(u"admin_command_center_view"_s) != nullptr, u"console"_s);
+            step(journey.waitFor(u"admin_command_center_view"_s).has_value(), u"console"_s);
             journey.waitUntilGone(u"auth_dialog"_s);
             shoot(journey, u"admin_console_"_s + lang);
         }
@@ -110,7 +105,7 @@ int main(int argc, char **argv)
                 step(journey.click(u"desktop_lang_toggle_btn"_s), u"language"_s);
             step(journey.signIn(u"student"_s), u"student sign-in"_s);
             if (step(journey.click(u"sidebar_nav_7"_s), u"mentor page"_s)) {
-                step(journey.waitFor(u"mentor_question_3"_s) != nullptr, u"mentor questions"_s);
+                step(journey.waitFor(u"mentor_question_3"_s).has_value(), u"mentor questions"_s);
                 shoot(journey, u"mentor_chat_student_"_s + lang);
             }
         }

@@ -7,15 +7,11 @@
 // one, removes it and saves the outbound relay; the demo academy's log holds none of the secrets.
 
 #include "core/localization/app_localizations.h"
-#include "core/platform/secret_clipboard.h"
 #include "core/utils/money_text.h"
 #include "support/app_journey.h"
 #include "support/demo_academy.h"
-#include "support/requests_under_way.h"
 #include "support/test_main.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QStorageInfo>
 #include <QTest>
 
@@ -62,7 +58,6 @@ void TestAdminConsoleEndToEnd::initTestCase()
 void TestAdminConsoleEndToEnd::cleanupTestCase()
 {
     m_app.reset();
-    QVERIFY(testsupport::waitForRequestsToEnd());
     m_academy.stop();
 }
 
@@ -100,15 +95,18 @@ void TestAdminConsoleEndToEnd::administratorSeesTheConsoleRefreshesAndChecksTheS
     QVERIFY(app.text("admin_storage_capacity").contains(QStringLiteral(" free of ")));
     QVERIFY(app.text("admin_storage_percent").endsWith(QLatin1Char('%')));
 
-    // Refresh Live Data reloads and comes back.
+    // Refresh Live Data reloads and comes back (the academy holds its answers meanwhile, so the
+    // label is read before they can come).
     const qsizetype mark = m_academy.requestLog().size();
-    QWidget *refresh = app.find(QStringLiteral("admin_refresh_live_data_btn"));
-    QTest::mouseClick(refresh, Qt::LeftButton); // (the label is read before the answer can come)
-    QCOMPARE(app.text("admin_refresh_live_data_btn"), QStringLiteral("Refreshing..."));
+    m_academy.holdAnswers();
+    QVERIFY(app.click(QStringLiteral("admin_refresh_live_data_btn")));
+    const bool refreshing = app.waitForText(QStringLiteral("admin_refresh_live_data_btn"), QStringLiteral("Refreshing..."));
+    m_academy.answerAgain();
+    QVERIFY(refreshing);
     QVERIFY(app.waitForText(QStringLiteral("admin_refresh_live_data_btn"), QStringLiteral("Refresh Live Data")));
     int overviewReads = 0;
     QStringList asked;
-    for (const DemoAcademy::LoggedRequest &request : AppJourney::requestsSince(m_academy, mark)) {
+    for (const DemoAcademy::LoggedRequest &request : app.requestsSince(m_academy, mark)) {
         overviewReads += request.path == QStringLiteral("/api/admin/overview") ? 1 : 0;
         asked << request.path;
     }
@@ -144,11 +142,13 @@ void TestAdminConsoleEndToEnd::administratorManagesTeamMail()
     QVERIFY2(created.startsWith(QStringLiteral("Email: dunor@orvana.test | Password: ")), qPrintable(created));
     const QString generated = created.section(QStringLiteral(" | "), 1, 1).section(QStringLiteral(": "), 1);
     QVERIFY(generated.size() >= 8);
-    QStringList copied;
-    SecretClipboard::ScopedObserver watch([&copied](const QString &text) { copied << text; });
+    // Copied as a secret: the text, marked for clipboard managers to keep out of their history.
     QVERIFY(app.click(QStringLiteral("admin_mail_copy_credentials_btn")));
-    QCOMPARE(copied, QStringList{created});
-    QCOMPARE(QGuiApplication::clipboard()->text(), created);
+    const testsupport::Shown window = app.window();
+    QVERIFY(window);
+    QCOMPARE(window->property("clipboardText").toString(), created);
+    QVERIFY2(window->property("clipboardFormats").toStringList().contains(QStringLiteral("x-kde-passwordManagerHint")),
+        qPrintable(window->property("clipboardFormats").toStringList().join(u' ')));
 
     // Reset it with a typed password (its row found down the mailbox list).
     const QString typed = QStringLiteral("typed-Pass-77");

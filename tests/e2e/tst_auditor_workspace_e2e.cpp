@@ -7,7 +7,6 @@
 #include "core/localization/app_localizations.h"
 #include "support/app_journey.h"
 #include "support/demo_academy.h"
-#include "support/requests_under_way.h"
 #include "support/test_main.h"
 
 #include <QTest>
@@ -18,6 +17,12 @@ using testsupport::DemoAcademy;
 namespace {
 
 constexpr int kWait = 30000;
+
+// Waits until the program has no request under way.
+void settle(const AppJourney &app, const DemoAcademy &academy)
+{
+    app.requestsSince(academy, academy.requestLog().size());
+}
 
 } // namespace
 
@@ -50,7 +55,7 @@ void TestAuditorWorkspaceEndToEnd::auditorApprovesAndDeclinesCourses()
     AppJourney app(m_academy.baseUrl());
     QVERIFY(app.start());
     QVERIFY(app.signIn(QStringLiteral("auditor")));
-    QVERIFY2(app.waitFor("auditor_workspace_view"), qPrintable(AppJourney::describe(app.window())));
+    QVERIFY2(app.waitFor("auditor_workspace_view"), qPrintable(app.describe()));
     QVERIFY(app.waitForText("auditor_view_title", "Course Review & Approval Queue"));
 
     // The pending course, approved with a note typed in the dialog.
@@ -63,7 +68,7 @@ void TestAuditorWorkspaceEndToEnd::auditorApprovesAndDeclinesCourses()
     QVERIFY(app.waitUntilGone("auditor_approve_dialog"));
     QVERIFY(app.waitForText("staff_notice_text", "Course approved and published."));
     QVERIFY(app.waitUntilGone("auditor_course_card_6")); // no longer pending
-    QVERIFY(testsupport::waitForRequestsToEnd());
+    settle(app, m_academy);
 
     // A draft, declined with feedback: under "Declined" with the feedback and the reviewer.
     QVERIFY(app.click("auditor_filter_draft"));
@@ -81,7 +86,7 @@ void TestAuditorWorkspaceEndToEnd::auditorApprovesAndDeclinesCourses()
         qPrintable(app.text("auditor_course_review_8")));
     QVERIFY(!app.find("auditor_decline_course_8"));
     QVERIFY(app.find("auditor_approve_course_8"));
-    QVERIFY(testsupport::waitForRequestsToEnd());
+    settle(app, m_academy);
     QVERIFY(app.signOut());
 
     // The student's catalogue lists the approved course.

@@ -5,12 +5,11 @@
 
 #include "core/constants/app_colors.h"
 #include "core/localization/app_localizations.h"
-#include "presentation/widgets/official_certificate_card.h"
 #include "support/app_journey.h"
 #include "support/demo_academy.h"
-#include "support/requests_under_way.h"
 #include "support/test_main.h"
 
+#include <QColor>
 #include <QTest>
 
 #include <algorithm>
@@ -25,8 +24,8 @@ namespace {
 QStringList shownIds(const AppJourney &app, const QString &prefix)
 {
     QStringList ids;
-    for (QWidget *widget : app.findAll(prefix + QStringLiteral("VQ-")))
-        ids << widget->objectName().mid(prefix.size());
+    for (const testsupport::ShownWidget &widget : app.findAll(prefix + QStringLiteral("VQ-")))
+        ids << widget.key.mid(prefix.size());
     std::sort(ids.begin(), ids.end());
     return ids;
 }
@@ -63,7 +62,6 @@ void TestCertificationCentreEndToEnd::initTestCase()
 void TestCertificationCentreEndToEnd::cleanupTestCase()
 {
     m_app.reset();
-    QVERIFY(testsupport::waitForRequestsToEnd());
     m_academy.stop();
 }
 
@@ -71,8 +69,8 @@ bool TestCertificationCentreEndToEnd::verify(const QString &id)
 {
     return m_app->type(QStringLiteral("registry_verify_code_input"), id) &&
         m_app->click(QStringLiteral("registry_verify_code_btn")) && QTest::qWaitFor([this] {
-            return m_app->find(QStringLiteral("official_certificate_dialog")) ||
-                m_app->find(QStringLiteral("registry_verify_error_banner"));
+            return m_app->find(QStringLiteral("official_certificate_dialog")).has_value() ||
+                m_app->find(QStringLiteral("registry_verify_error_banner")).has_value();
         }, 30000);
 }
 
@@ -101,8 +99,11 @@ void TestCertificationCentreEndToEnd::guestSearchesTheRegistryAndVerifiesIds()
     QCOMPARE(app.text("certificate_code_value"), QStringLiteral("VQ-CERT-2025-0002"));
     QVERIFY(app.waitForText(
         QStringLiteral("certificate_live_status_text"), AppLocalizations::text(u"certs_revoked_banner")));
-    auto *dialog = app.find(QStringLiteral("official_certificate_dialog"));
-    QCOMPARE(dialog->findChild<OfficialCertificateCard *>()->accentColor(), AppColors::accent);
+    const testsupport::Shown dialog = app.find(QStringLiteral("official_certificate_dialog"));
+    QVERIFY(dialog && dialog->has(QStringLiteral("official_certificate_card")));
+    const testsupport::Shown card = app.find(QStringLiteral("official_certificate_card"));
+    QVERIFY(card);
+    QCOMPARE(QColor(card->property("accentColor").toString()), AppColors::accent);
     QVERIFY(app.click(QStringLiteral("certificate_dialog_close_btn")));
     QVERIFY(app.waitUntilGone(QStringLiteral("official_certificate_dialog")));
 }

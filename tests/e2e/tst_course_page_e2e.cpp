@@ -8,10 +8,8 @@
 #include "core/localization/app_localizations.h"
 #include "support/app_journey.h"
 #include "support/demo_academy.h"
-#include "support/requests_under_way.h"
 #include "support/test_main.h"
 
-#include <QTabBar>
 #include <QTest>
 
 #include <memory>
@@ -24,8 +22,15 @@ namespace {
 // The player's lesson list marks the lesson it plays.
 bool playing(const AppJourney &app, const QString &lessonId)
 {
-    QWidget *row = app.find(QStringLiteral("player_lesson_row_") + lessonId);
-    return row && row->accessibleDescription().startsWith(QStringLiteral("Currently playing"));
+    const testsupport::Shown row = app.find(QStringLiteral("player_lesson_row_") + lessonId);
+    return row && row->accessibleDescription.startsWith(QStringLiteral("Currently playing"));
+}
+
+// The tab the sign-in dialog shows (-1 without the dialog).
+int currentTab(const AppJourney &app)
+{
+    const testsupport::Shown tabs = app.find(QStringLiteral("login_tab_bar"));
+    return tabs ? tabs->property("currentIndex").toInt() : -1;
 }
 
 } // namespace
@@ -54,7 +59,6 @@ void TestCoursePageEndToEnd::initTestCase()
 void TestCoursePageEndToEnd::cleanupTestCase()
 {
     m_app.reset();
-    QVERIFY(testsupport::waitForRequestsToEnd());
     m_academy.stop();
 }
 
@@ -85,9 +89,13 @@ void TestCoursePageEndToEnd::visitorPreviewsSignsInAndPlaysTheLockedLesson()
     QVERIFY(!app.find(QStringLiteral("secure_player_view")));
 
     // The demo student signs in from the prompt (it opens on the registration tab).
-    auto *tabs = app.find<QTabBar>(QStringLiteral("login_tab_bar"));
+    // Its two tabs share the bar's width: the sign-in tab is the first (the left half here).
+    const testsupport::Shown tabs = app.find(QStringLiteral("login_tab_bar"));
     QVERIFY(tabs);
-    QVERIFY(app.click(tabs, tabs->tabRect(0).center()));
+    QCOMPARE(tabs->property("count").toInt(), 2);
+    QCOMPARE(currentTab(app), 1);
+    QVERIFY(app.click(QStringLiteral("login_tab_bar"), QPoint(tabs->width() / 4, tabs->height() / 2)));
+    QTRY_COMPARE_WITH_TIMEOUT(currentTab(app), 0, 30000);
     QVERIFY(app.type(QStringLiteral("login_email_field"), DemoAcademy::email(QStringLiteral("student"))));
     QVERIFY(app.type(QStringLiteral("login_password_field"), DemoAcademy::password(QStringLiteral("student"))));
     QVERIFY(app.click(QStringLiteral("login_submit_btn")));
@@ -108,8 +116,8 @@ void TestCoursePageEndToEnd::visitorPreviewsSignsInAndPlaysTheLockedLesson()
     // Back in the shell, the sidebar shows the student.
     QVERIFY(app.click(QStringLiteral("course_detail_back_btn")));
     QVERIFY(app.waitFor(QStringLiteral("sidebar_persona_card")));
-    QVERIFY2(AppJourney::describe(app.find(QStringLiteral("sidebar_persona_card"))).contains(QStringLiteral("Layla Nasser")),
-        qPrintable(AppJourney::describe(app.find(QStringLiteral("sidebar_persona_card")))));
+    QVERIFY2(app.describe(QStringLiteral("sidebar_persona_card")).contains(QStringLiteral("Layla Nasser")),
+        qPrintable(app.describe(QStringLiteral("sidebar_persona_card"))));
 }
 
 ORVANA_TEST(TestCoursePageEndToEnd)

@@ -8,10 +8,8 @@
 #include "core/localization/app_localizations.h"
 #include "support/app_journey.h"
 #include "support/demo_academy.h"
-#include "support/requests_under_way.h"
 #include "support/test_main.h"
 
-#include <QLabel>
 #include <QTest>
 
 #include <memory>
@@ -32,10 +30,21 @@ bool studioLoaded(const AppJourney &app)
 {
     return QTest::qWaitFor(
         [&app] {
-            QWidget *refresh = app.find(QStringLiteral("studio_refresh_btn"));
+            const testsupport::Shown refresh = app.find(QStringLiteral("studio_refresh_btn"));
             return refresh && refresh->isEnabled();
         },
         30000);
+}
+
+// Whether a visible label inside the widget shows exactly `text` (ShownWidget::labels lists them
+// as "key=text", buttons as "key=[text]").
+bool showsLabel(const testsupport::ShownWidget &widget, const QString &text)
+{
+    for (const QString &entry : widget.labels.split(QStringLiteral(" | "))) {
+        if (entry.mid(entry.indexOf(QLatin1Char('=')) + 1) == text)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -68,7 +77,6 @@ void TestCreatorStudioEndToEnd::initTestCase()
 void TestCreatorStudioEndToEnd::cleanupTestCase()
 {
     m_app.reset();
-    QVERIFY(testsupport::waitForRequestsToEnd());
     m_academy.stop();
 }
 
@@ -97,13 +105,11 @@ void TestCreatorStudioEndToEnd::instructorResubmitsTheDeclinedCourse()
     QVERIFY(app.click(QStringLiteral("sidebar_nav_13")));
     QVERIFY(app.waitFor(QStringLiteral("studio_course_card_7")));
     QCOMPARE(app.text("studio_course_status_7"), QStringLiteral("DECLINED"));
-    QVERIFY(app.find("studio_course_feedback_7"));
+    const testsupport::Shown feedback = app.find("studio_course_feedback_7");
+    QVERIFY(feedback);
     const QString notes = textOfJson(stats["courses"][3]["review_notes"]);
     QVERIFY(!notes.isEmpty());
-    bool feedbackShown = false;
-    for (QLabel *label : app.find("studio_course_feedback_7")->findChildren<QLabel *>())
-        feedbackShown = feedbackShown || label->text() == "Auditor Feedback: " + notes;
-    QVERIFY(feedbackShown);
+    QVERIFY2(showsLabel(*feedback, "Auditor Feedback: " + notes), qPrintable(feedback->labels));
 
     // Resubmitting it: the notice, then the reload shows it pending review.
     QVERIFY(app.click(QStringLiteral("studio_resubmit_course_7")));
@@ -118,7 +124,7 @@ void TestCreatorStudioEndToEnd::instructorResubmitsTheDeclinedCourse()
     QVERIFY(studioLoaded(app));
     const auto studioReads = [this](qsizetype from) {
         int reads = 0;
-        for (const DemoAcademy::LoggedRequest &request : AppJourney::requestsSince(m_academy, from))
+        for (const DemoAcademy::LoggedRequest &request : m_app->requestsSince(m_academy, from))
             reads += request.path.startsWith(QStringLiteral("/api/instructor/")) ? 1 : 0;
         return reads;
     };
@@ -126,7 +132,8 @@ void TestCreatorStudioEndToEnd::instructorResubmitsTheDeclinedCourse()
     mark = m_academy.requestLog().size();
     for (const char *destination : {"sidebar_nav_15", "sidebar_nav_35", "sidebar_nav_10", "sidebar_nav_13"}) {
         QVERIFY(app.click(QString::fromLatin1(destination)));
-        QVERIFY(app.find(QStringLiteral("studio_refresh_btn"))->isEnabled());
+        const testsupport::Shown refresh = app.find(QStringLiteral("studio_refresh_btn"));
+        QVERIFY(refresh && refresh->isEnabled());
     }
     QVERIFY(app.find("studio_courses_section"));
     QCOMPARE(studioReads(mark), 0);

@@ -79,6 +79,7 @@ private slots:
     void cleanupTestCase();
 
     void studentAndAdministratorSignInThroughTheApp();
+    void clientReadsTheStudentsAndAdministratorsAnswers();
     void studentEnrolsPassesTheExamAndVerifiesTheCertificate();
     void studentUsesTheLectureSidePanels();
     void instructorUploadsDirectlyAndInChunks();
@@ -119,14 +120,64 @@ void TestDemoAcademyEndToEnd::cleanupTestCase()
 
 void TestDemoAcademyEndToEnd::studentAndAdministratorSignInThroughTheApp()
 {
+    const auto userId = [](const char *role) {
+        const Json seed = DemoAcademy::seed(); // kept: the loop reads into it
+        for (const Json &user : seed["users"]) {
+            if (user.value("demo_role", std::string()) == role)
+                return user["id"].get<qint64>();
+        }
+        return qint64(0);
+    };
     AppJourney app(m_academy.baseUrl());
     QVERIFY(app.start());
 
     // The student signs in from the sidebar; the session is the academy's student.
+    qsizetype mark = m_academy.requestLog().size();
     QVERIFY(app.signIn(QStringLiteral("student")));
     QVERIFY(app.waitFor(QStringLiteral("academy_home_view")));
-    QVERIFY2(AppJourney::describe(app.find(QStringLiteral("sidebar_persona_card"))).contains("Layla Nasser"),
-        qPrintable(AppJourney::describe(app.find(QStringLiteral("sidebar_persona_card")))));
+    QVERIFY2(app.describe(QStringLiteral("sidebar_persona_card")).contains("Layla Nasser"),
+        qPrintable(app.describe(QStringLiteral("sidebar_persona_card"))));
+    QString token;
+    for (const DemoAcademy::LoggedRequest &request : app.requestsSince(m_academy, mark)) {
+        if (request.session == QStringLiteral("valid")) {
+            QCOMPARE(request.userId, userId("student"));
+            token = request.token;
+        }
+    }
+    QVERIFY2(!token.isEmpty(), "the app never read with the student's session");
+
+    // Signing out ends the session on the server too: the app's last use of the token is the
+    // sign-out, and nothing after it carries it.
+    mark = m_academy.requestLog().size();
+    QVERIFY(app.signOut());
+    const auto signOutAt = [&] {
+        const QList<DemoAcademy::LoggedRequest> log = app.requestsSince(m_academy, mark);
+        for (qsizetype i = 0; i < log.size(); ++i) {
+            if (log[i].token == token && log[i].method == "POST" && log[i].path == QStringLiteral("/api/logout") &&
+                log[i].status == 200)
+                return i;
+        }
+        return qsizetype(-1);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(signOutAt() >= 0, 30000);
+    for (const DemoAcademy::LoggedRequest &request : app.requestsSince(m_academy, mark).mid(signOutAt() + 1))
+        QVERIFY2(request.token != token, qPrintable(request.path + " after the sign-out"));
+
+    // The administrator signs in and lands on the console, without the super-administrator's.
+    mark = m_academy.requestLog().size();
+    QVERIFY(app.signIn(QStringLiteral("administrator")));
+    QVERIFY(app.waitFor(QStringLiteral("admin_command_center_view")));
+    QVERIFY(!app.find(QStringLiteral("sidebar_nav_24")));
+    bool administrator = false;
+    for (const DemoAcademy::LoggedRequest &request : app.requestsSince(m_academy, mark))
+        administrator = administrator || (request.session == QStringLiteral("valid") && request.userId == userId("administrator"));
+    QVERIFY(administrator);
+}
+
+void TestDemoAcademyEndToEnd::clientReadsTheStudentsAndAdministratorsAnswers()
+{
+    // The student's session: the catalogue with the student's enrolments laid over it.
+    QVERIFY(await(m_holder->login(DemoAcademy::email("student"), DemoAcademy::password("student"))));
     const QString token = ApiService::sessionToken().value_or(QString());
     QVERIFY(!token.isEmpty());
     const Json me = m_academy.get("/api/user", token).json();
@@ -135,8 +186,7 @@ void TestDemoAcademyEndToEnd::studentAndAdministratorSignInThroughTheApp()
     QCOMPARE(QString::fromStdString(user.value("role", std::string())), QStringLiteral("student"));
     QCOMPARE(QString::fromStdString(user.value("name", std::string())), QStringLiteral("Layla Nasser"));
 
-    // The catalogue with the student's enrolments laid over it.
-    ApiService api;
+    ApiService api{m_holder->currentUser()};
     const std::vector<CourseModel> courses = await(api.getEnrolledCourses());
     QCOMPARE(courses.size(), size_t(5));
     const CourseModel *houdini = find(courses, "4");
@@ -159,31 +209,29 @@ void TestDemoAcademyEndToEnd::studentAndAdministratorSignInThroughTheApp()
     QCOMPARE(wallet["balance"].get<double>(), user.value("wallet_balance", 0.0));
 
     // Signing out ends the session on the server too.
-    QVERIFY(app.signOut());
+    await(m_holder->logout());
     QVERIFY(!ApiService::sessionToken());
     QTRY_COMPARE_WITH_TIMEOUT(m_academy.get("/api/user", token).status, 401, 30000);
 
-    // The administrator signs in and lands on the console, without the super-administrator's.
-    QVERIFY(app.signIn(QStringLiteral("administrator")));
-    QVERIFY(app.waitFor(QStringLiteral("admin_command_center_view")));
-    QVERIFY(!app.find(QStringLiteral("sidebar_nav_24")));
+    // The administrator's session reads the console's answers.
+    QVERIFY(await(m_holder->login(DemoAcademy::email("administrator"), DemoAcademy::password("administrator"))));
+    ApiService admin{m_holder->currentUser()};
     const Json adminRecord = m_academy.get("/api/user", ApiService::sessionToken().value_or(QString())).json();
     QCOMPARE(QString::fromStdString((adminRecord.contains("user") ? adminRecord["user"] : adminRecord).value("role", std::string())),
         QStringLiteral("admin"));
-
-    const Json overview = await(api.getAdminOverview());
+    const Json overview = await(admin.getAdminOverview());
     QVERIFY(overview["stats"]["total_users"].get<int>() >= 9);
-    const Json users = await(api.getAdminUsers({.role = "auditor", .search = ""}));
+    const Json users = await(admin.getAdminUsers({.role = "auditor", .search = ""}));
     QCOMPARE(users["users"].size(), size_t(1));
-    QCOMPARE(await(api.getVideoSettings()).videoWidth, 1280);
-    const std::vector<CourseModel> all = await(api.getAdminAllCourses());
+    QCOMPARE(await(admin.getVideoSettings()).videoWidth, 1280);
+    const std::vector<CourseModel> all = await(admin.getAdminAllCourses());
     QVERIFY(find(all, "6")); // the course awaiting review is in the console's list
-    QVERIFY(!await(api.getAdminCoupons()).empty());
+    QVERIFY(!await(admin.getAdminCoupons()).empty());
 
     // The administrator cannot open the super-administrator's console.
     bool refused = false;
     try {
-        await(api.getSuperAdminOverview());
+        await(admin.getSuperAdminOverview());
     } catch (const std::exception &) {
         refused = true;
     }

@@ -10,7 +10,6 @@
 #include "data/models/json_read.h"
 #include "support/app_journey.h"
 #include "support/demo_academy.h"
-#include "support/requests_under_way.h"
 #include "support/test_main.h"
 
 #include <QTest>
@@ -30,9 +29,9 @@ QPair<int, int> lockedAndPlayable(const AppJourney &app)
 {
     int locked = 0;
     int playable = 0;
-    for (QWidget *widget : app.findAll(QStringLiteral("course_detail_lesson_"))) {
-        locked += widget->objectName().endsWith(QStringLiteral("_locked")) ? 1 : 0;
-        playable += widget->objectName().endsWith(QStringLiteral("_play")) ? 1 : 0;
+    for (const testsupport::ShownWidget &widget : app.findAll(QStringLiteral("course_detail_lesson_"))) {
+        locked += widget.key.endsWith(QStringLiteral("_locked")) ? 1 : 0;
+        playable += widget.key.endsWith(QStringLiteral("_play")) ? 1 : 0;
     }
     return {locked, playable};
 }
@@ -40,8 +39,8 @@ QPair<int, int> lockedAndPlayable(const AppJourney &app)
 // What the command bar's wallet pill says.
 QString walletPill(const AppJourney &app)
 {
-    QWidget *pill = app.find(QStringLiteral("desktop_command_bar_wallet_pill"));
-    return pill ? pill->accessibleName() : QStringLiteral("<no wallet pill>");
+    const testsupport::Shown pill = app.find(QStringLiteral("desktop_command_bar_wallet_pill"));
+    return pill ? pill->accessibleName : QStringLiteral("<no wallet pill>");
 }
 
 // The seed's right answers of a course's exam: option keys of the exam page.
@@ -92,7 +91,6 @@ void TestEnrollmentExamEndToEnd::initTestCase()
 void TestEnrollmentExamEndToEnd::cleanupTestCase()
 {
     m_app.reset();
-    QVERIFY(testsupport::waitForRequestsToEnd());
     m_academy.stop();
 }
 
@@ -108,7 +106,7 @@ void TestEnrollmentExamEndToEnd::studentEnrolsFromTheCoursePageWithTheWalletAndA
     QVERIFY(app.waitFor(QStringLiteral("course_detail_view")));
     QVERIFY(app.waitForText(QStringLiteral("course_detail_primary_btn"), QStringLiteral("Enroll Now")));
     const QPair<int, int> before = lockedAndPlayable(app);
-    QVERIFY2(before.first > 0, qPrintable(AppJourney::describe(app.find(QStringLiteral("course_detail_view")))));
+    QVERIFY2(before.first > 0, qPrintable(app.describe(QStringLiteral("course_detail_view"))));
 
     // The enrolment dialog: an expired coupon is refused, AGENTS30 takes 30 % of $99.00.
     QVERIFY(app.click(QStringLiteral("course_detail_primary_btn")));
@@ -163,9 +161,9 @@ void TestEnrollmentExamEndToEnd::studentPassesTheCourseExamAndSeesTheCertificate
     const QStringList answers = rightOptionKeys(discountedCourse);
     QVERIFY(!answers.isEmpty());
     for (const QString &option : answers) {
-        QWidget *radio = app.waitFor(option);
+        const testsupport::Shown radio = app.waitFor(option);
         QVERIFY2(radio, qPrintable(option));
-        QVERIFY(app.click(radio, QPoint(4, radio->height() / 2)));
+        QVERIFY(app.click(option, QPoint(4, radio->height() / 2)));
     }
     QVERIFY(app.type(QStringLiteral("course_exam_university_input"), QStringLiteral("Amman Creative Institute")));
     QVERIFY(app.click(QStringLiteral("course_exam_submit_btn")));

@@ -5,10 +5,8 @@
 // enrolments on the cards, and a card that opens the course page.
 
 #include "core/localization/app_localizations.h"
-#include "presentation/widgets/line_clamp_label.h"
 #include "support/app_journey.h"
 #include "support/demo_academy.h"
-#include "support/requests_under_way.h"
 #include "support/test_main.h"
 
 #include <QTest>
@@ -27,8 +25,8 @@ QStringList cardIds(const AppJourney &app, const QString &section)
 {
     const QString prefix = QStringLiteral("home_course_inkwell_") + section + QLatin1Char('_');
     QStringList ids;
-    for (QWidget *card : app.findAll(prefix))
-        ids << card->objectName().mid(prefix.size());
+    for (const testsupport::ShownWidget &card : app.findAll(prefix))
+        ids << card.key.mid(prefix.size());
     return ids;
 }
 
@@ -75,7 +73,6 @@ void TestHomeEndToEnd::initTestCase()
 void TestHomeEndToEnd::cleanupTestCase()
 {
     m_app.reset();
-    QVERIFY(testsupport::waitForRequestsToEnd());
     m_academy.stop();
 }
 
@@ -135,15 +132,17 @@ void TestHomeEndToEnd::studentGetsInterestsANewTrendingCourseAndOpensACourse()
     QVERIFY(app.find(QStringLiteral("home_start_watching_btn")));
     // The student's enrolments reach the cards.
     bool anyEnrolled = false;
-    for (QWidget *card : app.findAll(QStringLiteral("home_course_inkwell_")))
-        anyEnrolled = anyEnrolled || card->findChild<QWidget *>(QStringLiteral("course_card_enrolled_badge"));
+    for (const testsupport::ShownWidget &card : app.findAll(QStringLiteral("home_course_inkwell_")))
+        anyEnrolled = anyEnrolled || card.has(QStringLiteral("course_card_enrolled_badge"));
     QVERIFY(anyEnrolled);
 
     // The first interest card opens its course page.
-    QWidget *card = app.find(QStringLiteral("home_course_inkwell_interest_") + interests.first());
+    const QString cardKey = QStringLiteral("home_course_inkwell_interest_") + interests.first();
+    const testsupport::Shown card = app.find(cardKey);
     QVERIFY(card);
-    const QString title = card->findChild<LineClampLabel *>(QStringLiteral("course_card_title"))->text();
-    QVERIFY(app.click(card));
+    const QString title = card->part(QStringLiteral("course_card_title"));
+    QVERIFY(!title.isEmpty());
+    QVERIFY(app.click(cardKey));
     QVERIFY(app.waitFor(QStringLiteral("course_detail_view")));
     QVERIFY(app.waitForText(QStringLiteral("course_detail_title"), title));
 }

@@ -5,28 +5,52 @@
 // sent from the forum page, reach the inbox of the course's instructor.
 
 #include "core/localization/app_localizations.h"
-#include "presentation/views/studio/instructor_communication_view.h"
 #include "support/app_journey.h"
 #include "support/demo_academy.h"
-#include "support/requests_under_way.h"
-#include "support/shown_notice.h"
 #include "support/test_main.h"
 
-#include <QAbstractButton>
-#include <QLineEdit>
 #include <QTest>
+
+#include <algorithm>
 
 using testsupport::AppJourney;
 using testsupport::DemoAcademy;
+using testsupport::ShownWidget;
 using Logged = DemoAcademy::LoggedRequest;
 
 namespace {
 
 constexpr int kWait = 30000;
 
-InstructorCommunicationView *inboxOf(const AppJourney &app)
+// The widgets with exactly that key on screen, top to bottom.
+QList<ShownWidget> shownInOrder(const AppJourney &app, const QString &key, const QString &prefix)
 {
-    return app.find<InstructorCommunicationView>(QStringLiteral("instructor_communication_view"));
+    QList<ShownWidget> found;
+    for (const ShownWidget &widget : app.findAll(prefix)) {
+        if (key.isEmpty() || widget.key == key)
+            found << widget;
+    }
+    std::sort(found.begin(), found.end(),
+        [](const ShownWidget &a, const ShownWidget &b) { return a.geometry.top() < b.geometry.top(); });
+    return found;
+}
+
+// The conversation's message bubbles, top to bottom: each shows its sender line, then its text.
+QList<ShownWidget> bubbles(const AppJourney &app)
+{
+    return shownInOrder(app, QStringLiteral("inst_chat_message"), QStringLiteral("inst_chat_message"));
+}
+
+QString lastMessage(const AppJourney &app)
+{
+    const QList<ShownWidget> shown = bubbles(app);
+    return shown.isEmpty() || shown.back().texts.size() < 2 ? QString() : shown.back().texts.at(1);
+}
+
+// The question cards of the chosen course, top to bottom.
+QList<ShownWidget> questionCards(const AppJourney &app)
+{
+    return shownInOrder(app, {}, QStringLiteral("inst_qa_card_"));
 }
 
 } // namespace
@@ -36,7 +60,6 @@ class TestInstructorInboxEndToEnd : public QObject {
 
 private slots:
     void initTestCase();
-    void cleanup();
     void cleanupTestCase();
 
     void instructorAnswersAQuestionAndRepliesToAStudent();
@@ -44,7 +67,7 @@ private slots:
 
 private:
     // Opens the inbox from the side bar and waits for its load.
-    InstructorCommunicationView *openInbox(AppJourney &app);
+    bool openInbox(AppJourney &app);
     // Whether the academy answered `method path` with success since `mark`.
     bool answered(qsizetype mark, const char *method, const QString &path) const;
 
@@ -57,23 +80,15 @@ void TestInstructorInboxEndToEnd::initTestCase()
     AppLocalizations::setCurrentLanguage(QStringLiteral("en"));
 }
 
-void TestInstructorInboxEndToEnd::cleanup()
-{
-    QVERIFY(testsupport::waitForRequestsToEnd());
-}
-
 void TestInstructorInboxEndToEnd::cleanupTestCase()
 {
     m_academy.stop();
 }
 
-InstructorCommunicationView *TestInstructorInboxEndToEnd::openInbox(AppJourney &app)
+bool TestInstructorInboxEndToEnd::openInbox(AppJourney &app)
 {
-    if (!app.click(QStringLiteral("sidebar_nav_14")))
-        return nullptr;
-    InstructorCommunicationView *inbox = nullptr;
-    const bool loaded = QTest::qWaitFor([&] { return (inbox = inboxOf(app)) && !inbox->state().isLoading(); }, kWait);
-    return loaded ? inbox : nullptr;
+    return app.click(QStringLiteral("sidebar_nav_14")) && app.waitFor(QStringLiteral("instructor_communication_view")) &&
+        app.waitUntilGone(QStringLiteral("inst_comm_loading"));
 }
 
 bool TestInstructorInboxEndToEnd::answered(qsizetype mark, const char *method, const QString &path) const
@@ -87,11 +102,12 @@ bool TestInstructorInboxEndToEnd::answered(qsizetype mark, const char *method, c
 
 void TestInstructorInboxEndToEnd::instructorAnswersAQuestionAndRepliesToAStudent()
 {
+    const QString instructor = DemoAcademy::seed()["users"][4]["name"].get<std::string>().c_str();
+    QCOMPARE(instructor, QString("Omar Khalil"));
     AppJourney app(m_academy.baseUrl());
     QVERIFY(app.start());
     QVERIFY(app.signIn(QStringLiteral("instructor")));
-    InstructorCommunicationView *inbox = openInbox(app);
-    QVERIFY2(inbox, qPrintable(AppJourney::describe(app.window())));
+    QVERIFY2(openInbox(app), qPrintable(app.describe()));
 
     // The first course's questions: one answered, one open.
     QTRY_COMPARE_WITH_TIMEOUT(app.text("inst_qa_status_3"), QString("ANSWERED"), kWait);
@@ -99,9 +115,8 @@ void TestInstructorInboxEndToEnd::instructorAnswersAQuestionAndRepliesToAStudent
     QVERIFY(app.type("inst_qa_reply_field_4", "Keep it in a vector store between runs."));
     QVERIFY(app.click("inst_qa_reply_btn_4"));
     QTRY_COMPARE_WITH_TIMEOUT(app.text("inst_qa_status_4"), QString("ANSWERED"), kWait);
-    QCOMPARE(testsupport::shownNotice(inbox, "inst_qa_answer_notice"),
-        QString("Official instructor answer published to the course Q&A."));
-    QCOMPARE(app.find<QLineEdit>("inst_qa_reply_field_4")->text(), QString());
+    QVERIFY(app.waitForText("inst_qa_answer_notice_text", "Official instructor answer published to the course Q&A."));
+    QCOMPARE(app.text("inst_qa_reply_field_4"), QString());
 
     // The other course's questions.
     QVERIFY(app.click("inst_qa_course_chip_2"));
@@ -112,22 +127,25 @@ void TestInstructorInboxEndToEnd::instructorAnswersAQuestionAndRepliesToAStudent
     QVERIFY(app.click("inst_comm_tab_messages"));
     QVERIFY(app.click("inst_inbox_thread_3"));
     QTRY_COMPARE_WITH_TIMEOUT(app.text("inst_chat_thread_title"), QString("Karim Saleh"), kWait);
-    QTRY_VERIFY_WITH_TIMEOUT(!inbox->state().isLoadingMessages(), kWait);
-    QCOMPARE(inbox->state().shown.messages.back().message(), QString("Found it, thank you!"));
-    QCOMPARE(app.find<QAbstractButton>("inst_inbox_thread_4")->accessibleName(), QString("Student")); // removed account
+    QVERIFY(app.waitUntilGone("inst_chat_messages_loading"));
+    QTRY_COMPARE_WITH_TIMEOUT(lastMessage(app), QString("Found it, thank you!"), kWait);
+    QCOMPARE(app.find("inst_inbox_thread_4")->accessibleName, QString("Student")); // removed account
     QVERIFY(app.type("inst_chat_reply_field", "Glad it helped. Good luck with the project!"));
     app.press(Qt::Key_Return);
-    QTRY_COMPARE_WITH_TIMEOUT(
-        inbox->state().shown.messages.back().message(), QString("Glad it helped. Good luck with the project!"), kWait);
-    QVERIFY(inbox->state().shown.messages.back().isFromInstructor());
+    QTRY_COMPARE_WITH_TIMEOUT(lastMessage(app), QString("Glad it helped. Good luck with the project!"), kWait);
+    QVERIFY2(bubbles(app).back().texts.first().startsWith(instructor), qPrintable(bubbles(app).back().labels));
 
+    const qsizetype mark = m_academy.requestLog().size();
     QVERIFY(app.click("inst_comm_refresh_btn"));
-    QTRY_VERIFY_WITH_TIMEOUT(!inbox->state().isLoading(), kWait);
-    QCOMPARE(inbox->state().shown.selectedConversationId, std::optional<qint64>(3));
-    QCOMPARE(inbox->state().shown.messages.size(), std::size_t(4));
-    QCOMPARE(inbox->state().shown.messages.back().message(), QString("Glad it helped. Good luck with the project!"));
+    QVERIFY(!app.requestsSince(m_academy, mark).isEmpty());
+    QVERIFY(app.waitUntilGone("inst_chat_messages_loading"));
+    QTRY_COMPARE_WITH_TIMEOUT(bubbles(app).size(), qsizetype(4), kWait);
+    QCOMPARE(lastMessage(app), QString("Glad it helped. Good luck with the project!"));
     QCOMPARE(app.text("inst_chat_thread_title"), QString("Karim Saleh"));
-    QCOMPARE(inbox->state().shown.selectedCourseId, QString("2")); // kept
+    // The chosen course is kept.
+    QVERIFY(app.click("inst_comm_tab_qa"));
+    QTRY_VERIFY_WITH_TIMEOUT(app.find("inst_qa_course_chip_2") && app.find("inst_qa_course_chip_2")->checked, kWait);
+    QVERIFY(app.waitFor("inst_qa_reply_field_5"));
 }
 
 void TestInstructorInboxEndToEnd::studentsQuestionAndMessageReachTheInbox()
@@ -137,14 +155,16 @@ void TestInstructorInboxEndToEnd::studentsQuestionAndMessageReachTheInbox()
 
     // The instructor of the student's courses looks at the course's questions and the thread.
     QVERIFY(app.signIn(QStringLiteral("second instructor")));
-    InstructorCommunicationView *inbox = openInbox(app);
-    QVERIFY2(inbox, qPrintable(AppJourney::describe(app.window())));
+    QVERIFY2(openInbox(app), qPrintable(app.describe()));
     QVERIFY(app.click("inst_qa_course_chip_4"));
-    QVERIFY2(app.waitFor("inst_qa_reply_field_2"), qPrintable(AppJourney::describe(inbox)));
-    QTRY_VERIFY_WITH_TIMEOUT(!inbox->state().isLoading(), kWait);
-    const std::size_t questions = inbox->state().shown.questions.size();
-    const std::size_t messages = inbox->state().shown.messages.size();
-    QCOMPARE(inbox->state().shown.selectedParticipantName, QString("Layla Nasser"));
+    QVERIFY2(app.waitFor("inst_qa_reply_field_2"), qPrintable(app.describe()));
+    QVERIFY(app.waitUntilGone("inst_comm_loading"));
+    const qsizetype questions = questionCards(app).size();
+    QVERIFY(questions > 0);
+    QVERIFY(app.click("inst_comm_tab_messages"));
+    QTRY_COMPARE_WITH_TIMEOUT(app.text("inst_chat_thread_title"), QString("Layla Nasser"), kWait);
+    QVERIFY(app.waitUntilGone("inst_chat_messages_loading"));
+    const qsizetype messages = bubbles(app).size();
     QVERIFY(app.signOut());
 
     // The student asks on the forum page and messages the instructor from its chat tab.
@@ -163,29 +183,37 @@ void TestInstructorInboxEndToEnd::studentsQuestionAndMessageReachTheInbox()
     QVERIFY(app.type("mentor_chat_input", "Is the caching lesson out yet?"));
     app.press(Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(answered(mark, "POST", "/api/courses/4/creator-chat"), kWait);
-    QVERIFY(testsupport::waitForRequestsToEnd());
+    app.requestsSince(m_academy, mark); // the student's answers are all in
     QVERIFY(app.signOut());
 
     // Back in the instructor's inbox: the question under its course, the message in the thread;
     // Refresh keeps both and the selections.
     QVERIFY(app.signIn(QStringLiteral("second instructor")));
-    inbox = openInbox(app);
-    QVERIFY(inbox);
+    QVERIFY(openInbox(app));
     QVERIFY(app.click("inst_qa_course_chip_4"));
-    QTRY_VERIFY_WITH_TIMEOUT(inbox->state().shown.selectedCourseId == "4" && !inbox->state().isLoading(), kWait);
-    QCOMPARE(inbox->state().shown.questions.size(), questions + 1);
-    QCOMPARE(inbox->state().shown.questions.front().title(), QString("Caching the pyro sim"));
-    QVERIFY(app.waitFor("inst_qa_reply_field_" + inbox->state().shown.questions.front().id()));
+    QTRY_VERIFY_WITH_TIMEOUT(app.find("inst_qa_course_chip_4") && app.find("inst_qa_course_chip_4")->checked, kWait);
+    QVERIFY(app.waitUntilGone("inst_comm_loading"));
+    QTRY_COMPARE_WITH_TIMEOUT(questionCards(app).size(), questions + 1, kWait);
+    const ShownWidget newest = questionCards(app).front();
+    QVERIFY2(newest.texts.contains("Caching the pyro sim"), qPrintable(newest.labels));
+    QVERIFY(app.waitFor("inst_qa_reply_field_" + newest.key.mid(QString("inst_qa_card_").size())));
     // The student's message and the academy's automatic answer to it.
-    QCOMPARE(inbox->state().shown.messages.size(), messages + 2);
-    QCOMPARE(inbox->state().shown.messages.at(messages).message(), QString("Is the caching lesson out yet?"));
-    QVERIFY(!inbox->state().shown.messages.at(messages).isFromInstructor());
+    QVERIFY(app.click("inst_comm_tab_messages"));
+    QTRY_COMPARE_WITH_TIMEOUT(app.text("inst_chat_thread_title"), QString("Layla Nasser"), kWait);
+    QVERIFY(app.waitUntilGone("inst_chat_messages_loading"));
+    QTRY_COMPARE_WITH_TIMEOUT(bubbles(app).size(), messages + 2, kWait);
+    const ShownWidget asked = bubbles(app).at(messages);
+    QVERIFY2(asked.texts.size() >= 2 && asked.texts.at(1) == "Is the caching lesson out yet?", qPrintable(asked.labels));
+    QVERIFY2(asked.texts.first().startsWith("Layla Nasser"), qPrintable(asked.labels));
 
+    const qsizetype refresh = m_academy.requestLog().size();
     QVERIFY(app.click("inst_comm_refresh_btn"));
-    QTRY_VERIFY_WITH_TIMEOUT(!inbox->state().isLoading(), kWait);
-    QCOMPARE(inbox->state().shown.selectedCourseId, QString("4"));
-    QCOMPARE(inbox->state().shown.questions.size(), questions + 1);
-    QCOMPARE(inbox->state().shown.messages.size(), messages + 2);
+    QVERIFY(!app.requestsSince(m_academy, refresh).isEmpty());
+    QVERIFY(app.waitUntilGone("inst_chat_messages_loading"));
+    QTRY_COMPARE_WITH_TIMEOUT(bubbles(app).size(), messages + 2, kWait);
+    QVERIFY(app.click("inst_comm_tab_qa"));
+    QTRY_VERIFY_WITH_TIMEOUT(app.find("inst_qa_course_chip_4") && app.find("inst_qa_course_chip_4")->checked, kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(questionCards(app).size(), questions + 1, kWait);
 }
 
 ORVANA_TEST(TestInstructorInboxEndToEnd)

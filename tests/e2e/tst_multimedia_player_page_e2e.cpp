@@ -7,16 +7,13 @@
 
 #include "core/localization/app_localizations.h"
 #include "core/platform/video_component.h"
-#include "presentation/widgets/video_surface_widget.h"
 #include "support/app_journey.h"
 #include "support/demo_academy.h"
 #include "support/gstreamer_probe.h"
-#include "support/requests_under_way.h"
 #include "support/sample_media.h"
 #include "support/test_main.h"
 
 #include <QFile>
-#include <QLabel>
 #include <QTest>
 
 #include <memory>
@@ -44,14 +41,10 @@ Json progressRows(const DemoAcademy &academy, qint64 lessonId)
     return rows;
 }
 
-// The text of the first visible label with that key under the widget.
-QString labelText(QWidget *widget, const QString &key)
+// The text of the visible widget with that key inside a widget read from the screen.
+QString labelText(const ShownWidget &widget, const QString &key)
 {
-    for (QLabel *label : widget->findChildren<QLabel *>(key)) {
-        if (label->isVisible())
-            return label->text();
-    }
-    return QStringLiteral("<no %1>").arg(key);
+    return widget.has(key) ? widget.part(key) : QStringLiteral("<no %1>").arg(key);
 }
 
 } // namespace
@@ -78,7 +71,6 @@ private slots:
     void cleanupTestCase()
     {
         m_app.reset();
-        QVERIFY(waitForRequestsToEnd());
         m_academy.stop();
     }
 
@@ -92,13 +84,11 @@ private slots:
         QVERIFY(app.click(QStringLiteral("player_tab_lectures")));
         QVERIFY(app.click(QStringLiteral("player_lesson_row_4003")));
         QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("player_lesson_row_4003"))
-                                     ->accessibleDescription()
-                                     .startsWith(QStringLiteral("Currently playing")),
+                                     ->accessibleDescription.startsWith(QStringLiteral("Currently playing")),
             waitMs);
         if (m_canPlay) {
-            auto *surface = app.waitFor<VideoSurfaceWidget>(QStringLiteral("player_video_surface"));
-            QVERIFY(surface);
-            QTRY_VERIFY_WITH_TIMEOUT(surface->framesReceived() > 0, waitMs);
+            QVERIFY(app.waitFor(QStringLiteral("player_video_surface")));
+            QVERIFY(app.waitForVideo(QStringLiteral("player_video_surface"), waitMs));
             QVERIFY2(!app.find(QStringLiteral("player_stream_error_overlay")),
                 qPrintable(app.text("player_stream_error_message")));
         } else {
@@ -110,8 +100,8 @@ private slots:
         QVERIFY(app.type(QStringLiteral("player_note_input"), QStringLiteral("Fracture starts here.")));
         QVERIFY(app.click(QStringLiteral("player_note_save_btn")));
         const auto savedNote = [&app] {
-            for (QWidget *card : app.findAll(QStringLiteral("player_note_card_"))) {
-                if (!card->objectName().startsWith(QStringLiteral("player_note_card_note_")) &&
+            for (const ShownWidget &card : app.findAll(QStringLiteral("player_note_card_"))) {
+                if (!card.key.startsWith(QStringLiteral("player_note_card_note_")) &&
                     labelText(card, QStringLiteral("player_note_text")) == QStringLiteral("Fracture starts here."))
                     return true;
             }
@@ -140,7 +130,7 @@ private slots:
         QVERIFY(app.type(QStringLiteral("player_chat_input"), QStringLiteral("Is there a next part?")));
         QVERIFY(app.click(QStringLiteral("player_chat_send_btn")));
         QTRY_COMPARE_WITH_TIMEOUT(app.findAll(bubbles).size(), messages + 2, waitMs);
-        const QList<QWidget *> shown = app.findAll(bubbles);
+        const QList<ShownWidget> shown = app.findAll(bubbles);
         QCOMPARE(labelText(shown[messages], QStringLiteral("player_chat_text")), QStringLiteral("Is there a next part?"));
         QCOMPARE(labelText(shown[messages + 1], QStringLiteral("player_chat_sender")), QStringLiteral("Dana Youssef"));
 

@@ -6,7 +6,6 @@
 #include "core/localization/app_localizations.h"
 #include "support/app_journey.h"
 #include "support/demo_academy.h"
-#include "support/requests_under_way.h"
 #include "support/test_main.h"
 
 #include <QTest>
@@ -67,12 +66,11 @@ void TestStaffJourneys::signsInAndReachesTheWorkspace()
     QVERIFY(app.type(QStringLiteral("login_password_field"), DemoAcademy::password(role)));
     const qsizetype mark = m_academy.requestLog().size();
     QVERIFY(app.click(QStringLiteral("login_submit_btn")));
-    QVERIFY2(app.waitFor(workspace), qPrintable(AppJourney::describe(app.window())));
+    QVERIFY2(app.waitFor(workspace), qPrintable(app.describe()));
     QVERIFY(app.waitUntilGone(QStringLiteral("auth_dialog")));
     QVERIFY(app.find(QStringLiteral("sidebar_persona_card")));
-    QVERIFY(testsupport::waitForRequestsToEnd());
 
-    const QList<Logged> log = m_academy.requestLog().mid(mark);
+    const QList<Logged> log = app.requestsSince(m_academy, mark);
     QString token;
     for (const Logged &request : log) {
         // Pictures (the audit cards' thumbnails) are public files: no session goes with them.

@@ -8,20 +8,13 @@
 
 #include "core/localization/app_localizations.h"
 #include "data/models/json_read.h"
-#include "presentation/viewmodels/learning_player_view_model.h"
-#include "presentation/views/catalog/course_detail_view.h"
-#include "presentation/views/player/secure_player_view.h"
 #include "support/app_journey.h"
 #include "support/demo_academy.h"
-#include "support/requests_under_way.h"
 #include "support/sample_media.h"
 #include "support/test_main.h"
 
-#include <QAbstractButton>
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
-#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -61,6 +54,33 @@ QString describe(const QList<Logged> &log)
                      .arg(request.status)
                      .arg(request.token.isEmpty() ? QStringLiteral("-") : request.token, request.mode);
     return lines.join(QLatin1Char('\n'));
+}
+
+// The seed's record of a course.
+Json seedCourse(int courseId)
+{
+    const Json seed = DemoAcademy::seed(); // kept: the loop reads into it
+    for (const Json &course : seed["courses"]) {
+        if (course.value("id", 0) == courseId)
+            return course;
+    }
+    return Json();
+}
+
+QString courseTitle(int courseId)
+{
+    return QString::fromStdString(seedCourse(courseId).value("title", std::string()));
+}
+
+// The id of a course's last lesson in the seed.
+int lastLesson(int courseId)
+{
+    int last = 0;
+    for (const Json &module : seedCourse(courseId).value("sections", Json::array())) {
+        for (const Json &lesson : module.value("lessons", Json::array()))
+            last = lesson.value("id", last);
+    }
+    return last;
 }
 
 // The seed's right answers of a course's exam: option keys of the exam page.
@@ -106,8 +126,8 @@ private:
     // Reads of one data set (method, path and token) that the academy answered more often in a
     // step than `allowed`.
     QString overRead(const QList<Logged> &log, int allowed);
-    CourseDetailView *coursePage() const;
-    SecurePlayerView *player() const;
+    // Whether the player's lesson list shows that lesson as the one playing.
+    bool playingLesson(int lessonId) const;
 
     DemoAcademy m_academy;
     std::unique_ptr<AppJourney> m_app;
@@ -129,15 +149,13 @@ void TestStudentJourney::initTestCase()
 void TestStudentJourney::cleanupTestCase()
 {
     m_app.reset();
-    QVERIFY(testsupport::waitForRequestsToEnd());
     qunsetenv("USERPROFILE");
     m_academy.stop();
 }
 
 QList<Logged> TestStudentJourney::since(qsizetype mark)
 {
-    [[maybe_unused]] const bool ended = testsupport::waitForRequestsToEnd();
-    return m_academy.requestLog().mid(mark);
+    return m_app->requestsSince(m_academy, mark);
 }
 
 QString TestStudentJourney::overRead(const QList<Logged> &log, int allowed)
@@ -156,14 +174,10 @@ QString TestStudentJourney::overRead(const QList<Logged> &log, int allowed)
     return over.join(QStringLiteral(", "));
 }
 
-CourseDetailView *TestStudentJourney::coursePage() const
+bool TestStudentJourney::playingLesson(int lessonId) const
 {
-    return m_app->find<CourseDetailView>(QStringLiteral("course_detail_view"));
-}
-
-SecurePlayerView *TestStudentJourney::player() const
-{
-    return m_app->find<SecurePlayerView>(QStringLiteral("secure_player_view"));
+    const testsupport::Shown row = m_app->find(key("player_lesson_row_", lessonId));
+    return row && row->accessibleDescription.startsWith(QStringLiteral("Currently playing"));
 }
 
 void TestStudentJourney::guestStartsOnTheHomePage()
@@ -188,19 +202,19 @@ void TestStudentJourney::guestOpensTheFreeCourseAndSignsInFromIt()
 {
     QVERIFY(m_app->click(key("home_course_inkwell_recommended_", freeCourse)));
     QVERIFY(m_app->waitFor(QStringLiteral("course_detail_view")));
-    QCOMPARE(coursePage()->state().course.id(), QString::number(freeCourse));
+    QVERIFY(m_app->waitForText(QStringLiteral("course_detail_title"), courseTitle(freeCourse)));
     QVERIFY(m_app->click(QStringLiteral("course_detail_primary_btn"))); // "Enroll Now" as a guest
     QVERIFY(m_app->waitFor(QStringLiteral("guest_auth_redirect_dialog")));
     // The prompt opens on the registration tab; the student has an account.
-    auto *tabs = m_app->find<QTabBar>(QStringLiteral("login_tab_bar"));
-    QVERIFY(tabs);
-    QVERIFY(m_app->click(tabs, tabs->tabRect(0).center()));
+    const testsupport::Shown tabs = m_app->waitFor(QStringLiteral("login_tab_bar"));
+    QVERIFY(tabs && !tabs->itemAreas.isEmpty());
+    QVERIFY(m_app->click(QStringLiteral("login_tab_bar"), tabs->itemAreas.first().center()));
     QVERIFY(m_app->type(QStringLiteral("login_email_field"), DemoAcademy::email(QStringLiteral("student"))));
     QVERIFY(m_app->type(QStringLiteral("login_password_field"), DemoAcademy::password(QStringLiteral("student"))));
     const qsizetype mark = m_academy.requestLog().size();
     QVERIFY(m_app->click(QStringLiteral("login_submit_btn")));
     // Signed in without access: the enrolment dialog follows the prompt.
-    QVERIFY2(m_app->waitFor(QStringLiteral("enroll_dialog")), qPrintable(AppJourney::describe(m_app->window())));
+    QVERIFY2(m_app->waitFor(QStringLiteral("enroll_dialog")), qPrintable(m_app->describe()));
     QVERIFY(m_app->waitUntilGone(QStringLiteral("guest_auth_redirect_dialog")));
     QVERIFY(m_app->find(QStringLiteral("sidebar_persona_card")) || m_app->find(QStringLiteral("course_detail_view")));
 
@@ -224,25 +238,19 @@ void TestStudentJourney::guestOpensTheFreeCourseAndSignsInFromIt()
 void TestStudentJourney::studentEnrolsInTheFreeCourse()
 {
     const qsizetype mark = m_academy.requestLog().size();
-    auto *confirm = m_app->find<QAbstractButton>(QStringLiteral("enroll_wallet_btn"));
+    const testsupport::Shown confirm = m_app->find(QStringLiteral("enroll_wallet_btn"));
     QVERIFY(confirm);
-    QCOMPARE(confirm->text().replace(QStringLiteral("&&"), QStringLiteral("&")), QStringLiteral("Confirm Enrollment & Unlock"));
-    QVERIFY(m_app->click(confirm));
+    QCOMPARE(confirm->text, QStringLiteral("Confirm Enrollment & Unlock"));
+    QVERIFY(m_app->click(QStringLiteral("enroll_wallet_btn")));
     QVERIFY(m_app->waitUntilGone(QStringLiteral("enroll_dialog")));
 
     // The page follows: the notice, the main button, the lessons unlocked.
     QVERIFY(m_app->waitFor(QStringLiteral("course_detail_enrolled_notice")));
-    CourseDetailView *page = coursePage();
-    QVERIFY(page);
-    QTRY_VERIFY(!page->state().enrolment.isRunning());
-    QVERIFY(page->state().hasAccess);
     // (The page builds its head again as it refreshes: the button may be away for a moment.)
-    const auto primaryText = [this] {
-        auto *button = m_app->find<QAbstractButton>(QStringLiteral("course_detail_primary_btn"));
-        return button ? button->text() : QString();
-    };
-    QTRY_COMPARE(primaryText(), QStringLiteral("Start Masterclass (Lesson 01)"));
-    QVERIFY(page->isPlayable(page->state().course.lessons().back()));
+    QVERIFY(m_app->waitForText(QStringLiteral("course_detail_primary_btn"), QStringLiteral("Start Masterclass (Lesson 01)")));
+    // The course's last lesson can be played now.
+    QVERIFY2(m_app->scrollToFind(key("course_detail_lesson_", lastLesson(freeCourse)) + QStringLiteral("_play")),
+        qPrintable(m_app->describe(QStringLiteral("course_detail_view"))));
 
     const QList<Logged> enrolment = since(mark);
     QCOMPARE(countOf(enrolment, "POST", QStringLiteral("/api/checkout")), 1);
@@ -256,9 +264,9 @@ void TestStudentJourney::studentPaysFromTheWalletWithACoupon()
 {
     QVERIFY(m_app->click(QStringLiteral("course_detail_back_btn"))); // back from the course page
     QVERIFY(m_app->waitUntilGone(QStringLiteral("course_detail_view")));
-    auto *pill = m_app->waitFor(QStringLiteral("desktop_command_bar_wallet_pill"));
+    const testsupport::Shown pill = m_app->waitFor(QStringLiteral("desktop_command_bar_wallet_pill"));
     QVERIFY(pill);
-    QVERIFY2(pill->accessibleName().contains(QStringLiteral("$250.00")), qPrintable(pill->accessibleName()));
+    QVERIFY2(pill->accessibleName.contains(QStringLiteral("$250.00")), qPrintable(pill->accessibleName));
 
     QVERIFY(m_app->click(QStringLiteral("sidebar_nav_1"))); // the catalogue
     QVERIFY(m_app->click(key("course_card_inkwell_", paidCourse)));
@@ -268,27 +276,27 @@ void TestStudentJourney::studentPaysFromTheWalletWithACoupon()
     QVERIFY(m_app->type(QStringLiteral("enroll_coupon_input"), QStringLiteral("agents30")));
     QVERIFY(m_app->click(QStringLiteral("enroll_coupon_apply_btn")));
     QVERIFY(m_app->waitFor(QStringLiteral("enroll_discount_row")));
-    const QString price = m_app->find<QLabel>(QStringLiteral("enroll_price_text"))->text();
+    const QString price = m_app->text(QStringLiteral("enroll_price_text"));
     QVERIFY2(price.contains(QStringLiteral("$69.30 USD")), qPrintable(price)); // (amounts sit in a left-to-right isolate)
     const qsizetype mark = m_academy.requestLog().size();
     QVERIFY(m_app->click(QStringLiteral("enroll_wallet_btn")));
     QVERIFY(m_app->waitUntilGone(QStringLiteral("enroll_dialog")));
     QVERIFY(m_app->waitFor(QStringLiteral("course_detail_enrolled_notice")));
-    QTRY_VERIFY(coursePage()->state().hasAccess);
+    QVERIFY(m_app->waitForText(QStringLiteral("course_detail_primary_btn"), QStringLiteral("Start Masterclass (Lesson 01)")));
 
     // Everywhere the balance shows, it follows the payment: 250.00 - 69.30.
     QVERIFY(m_app->click(QStringLiteral("course_detail_back_btn")));
     QVERIFY(m_app->waitUntilGone(QStringLiteral("course_detail_view")));
     const auto pillText = [this] {
-        QWidget *shown = m_app->find(QStringLiteral("desktop_command_bar_wallet_pill"));
-        return shown ? shown->accessibleName() : QString();
+        const testsupport::Shown shown = m_app->find(QStringLiteral("desktop_command_bar_wallet_pill"));
+        return shown ? shown->accessibleName : QString();
     };
     QTRY_VERIFY2(pillText().contains(QStringLiteral("$180.70")), qPrintable(pillText()));
     // The catalogue's card shows the enrolment.
     // (The catalogue builds its cards again when the course list comes: look the card up anew.)
     const auto enrolledBadge = [this] {
-        QWidget *card = m_app->find(key("course_card_inkwell_", paidCourse));
-        return card && card->findChild<QWidget *>(QStringLiteral("course_card_enrolled_badge"));
+        const testsupport::Shown card = m_app->find(key("course_card_inkwell_", paidCourse));
+        return card && card->has(QStringLiteral("course_card_enrolled_badge"));
     };
     QTRY_VERIFY(enrolledBadge());
 
@@ -302,17 +310,16 @@ void TestStudentJourney::studentWatchesAnMp4AndAnHlsLesson()
 {
     QVERIFY(m_app->click(key("course_card_inkwell_", paidCourse))); // enrolled: the card opens the player
     QVERIFY(m_app->waitFor(QStringLiteral("secure_player_view")));
-    LearningPlayerViewModel *model = player()->viewModel();
-    QTRY_VERIFY_WITH_TIMEOUT(model->currentLesson() && !model->isLoading(), 60000);
-    QVERIFY2(!model->errorMessage(), qPrintable(model->errorMessage().value_or(QString())));
-    QCOMPARE(model->currentLesson()->id(), QString::number(mp4Lesson));
-    QTRY_VERIFY_WITH_TIMEOUT(model->isPlaying(), 30000);
+    QVERIFY(m_app->click(QStringLiteral("player_tab_lectures")));
+    QTRY_VERIFY_WITH_TIMEOUT(playingLesson(mp4Lesson), 60000);
+    QVERIFY(m_app->waitForVideo(QStringLiteral("player_video_surface"), 60000));
+    QVERIFY2(!m_app->find(QStringLiteral("player_stream_error_overlay")), qPrintable(m_app->text("player_stream_error_message")));
 
     const qsizetype mark = m_academy.requestLog().size();
     QVERIFY(m_app->click(key("player_lesson_row_", hlsLesson)));
-    QTRY_VERIFY_WITH_TIMEOUT(model->currentLesson()->id() == QString::number(hlsLesson) && !model->isLoading(), 60000);
-    QVERIFY2(!model->errorMessage(), qPrintable(model->errorMessage().value_or(QString())));
-    QTRY_VERIFY_WITH_TIMEOUT(model->isPlaying(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(playingLesson(hlsLesson), 60000);
+    QVERIFY(m_app->waitForVideo(QStringLiteral("player_video_surface"), 60000));
+    QVERIFY2(!m_app->find(QStringLiteral("player_stream_error_overlay")), qPrintable(m_app->text("player_stream_error_message")));
     // A few segments' worth of playing.
     const auto segments = [this, mark] {
         int count = 0;
@@ -356,11 +363,10 @@ void TestStudentJourney::studentWritesANoteAndAsksAQuestion()
 
 void TestStudentJourney::closingThePlayerFetchesNothing()
 {
-    QPointer<SecurePlayerView> page = player();
-    QVERIFY(page);
+    QVERIFY(m_app->find(QStringLiteral("secure_player_view")));
     const qsizetype mark = m_academy.requestLog().size();
     QVERIFY(m_app->click(QStringLiteral("player_sidebar_close_btn")));
-    QTRY_VERIFY(!page);
+    QVERIFY(m_app->waitUntilGone(QStringLiteral("secure_player_view")));
     // The last progress report goes; the stream is not read again (a segment the playing stream
     // was reading ahead as it closed may still arrive, but none it had read already).
     QTRY_VERIFY_WITH_TIMEOUT(
@@ -383,9 +389,9 @@ void TestStudentJourney::studentPassesTheExamAndSavesTheCertificate()
     const QStringList options = rightOptionKeys(paidCourse);
     QVERIFY(!options.isEmpty());
     for (const QString &option : options) {
-        QWidget *radio = m_app->waitFor(option);
+        const testsupport::Shown radio = m_app->waitFor(option);
         QVERIFY2(radio, qPrintable(option));
-        QVERIFY(m_app->click(radio, QPoint(6, radio->height() / 2)));
+        QVERIFY(m_app->click(option, QPoint(6, radio->height() / 2)));
     }
     QVERIFY(m_app->type(QStringLiteral("course_exam_university_input"), QStringLiteral("Amman Creative Institute")));
     QVERIFY(m_app->click(QStringLiteral("course_exam_submit_btn")));
@@ -408,15 +414,13 @@ void TestStudentJourney::studentPassesTheExamAndSavesTheCertificate()
     // The closed player's last report is its last request: once, before anything else goes on.
     const QList<Logged> closed = since(closing);
     QVERIFY2(countOf(closed, "POST", QStringLiteral("/api/student/progress")) == 1, qPrintable(describe(closed)));
-    QVERIFY(LearningPlayerViewModel::reportsUnderWay() == 0);
 }
 
 void TestStudentJourney::switchingToArabicReadsNothing()
 {
     const qsizetype mark = m_academy.requestLog().size();
     QVERIFY(m_app->click(QStringLiteral("desktop_lang_toggle_btn")));
-    QTRY_COMPARE(AppLocalizations::currentLanguageCode(), QStringLiteral("ar"));
-    QTRY_COMPARE(m_app->window()->layoutDirection(), Qt::RightToLeft);
+    QTRY_VERIFY(m_app->window() && m_app->window()->rightToLeft);
     QVERIFY(m_app->waitFor(key("course_card_inkwell_", paidCourse)));
     const QList<Logged> switching = since(mark);
     for (const Logged &request : switching)

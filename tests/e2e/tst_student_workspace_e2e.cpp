@@ -6,12 +6,10 @@
 #include "core/localization/app_localizations.h"
 #include "support/app_journey.h"
 #include "support/demo_academy.h"
-#include "support/requests_under_way.h"
 #include "support/test_main.h"
 
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,16 +27,19 @@ constexpr int kWait = 30000;
 QSet<QString> shownIds(const AppJourney &app, const QString &prefix)
 {
     QSet<QString> ids;
-    for (QWidget *widget : app.findAll(prefix))
-        ids.insert(widget->objectName().mid(prefix.size()));
+    for (const testsupport::ShownWidget &widget : app.findAll(prefix))
+        ids.insert(widget.key.mid(prefix.size()));
     return ids;
 }
 
-// Whether a label under the widget shows exactly `text`.
-bool showsText(QWidget *widget, const QString &text)
+// Whether a visible label under the widget shows exactly `text` (ShownWidget::labels lists them as
+// "key=text", buttons as "key=[text]").
+bool showsText(const testsupport::Shown &widget, const QString &text)
 {
-    for (QLabel *label : widget->findChildren<QLabel *>()) {
-        if (label->isVisible() && label->text() == text)
+    if (!widget)
+        return false;
+    for (const QString &entry : widget->labels.split(QStringLiteral(" | "))) {
+        if (entry.mid(entry.indexOf(QLatin1Char('=')) + 1) == text)
             return true;
     }
     return false;
@@ -75,7 +76,6 @@ void TestStudentWorkspaceEndToEnd::initTestCase()
 void TestStudentWorkspaceEndToEnd::cleanupTestCase()
 {
     m_app.reset();
-    QVERIFY(testsupport::waitForRequestsToEnd());
     qunsetenv("USERPROFILE");
     m_academy.stop();
 }
@@ -119,12 +119,13 @@ void TestStudentWorkspaceEndToEnd::studentAsksUpvotesAndChatsWithTheInstructor()
     QCOMPARE(app.text("mentor_chat_input"), QString());
     QTRY_COMPARE_WITH_TIMEOUT(app.findAll(QStringLiteral("mentor_chat_bubble")).size(), messages + 2, kWait);
     // The student's message on the trailing side, the instructor's answer on the leading one.
-    const QList<QWidget *> bubbles = app.findAll(QStringLiteral("mentor_chat_bubble"));
-    QWidget *mine = bubbles[messages];
-    QWidget *answer = bubbles[messages + 1];
+    const QList<testsupport::ShownWidget> bubbles = app.findAll(QStringLiteral("mentor_chat_bubble"));
+    QCOMPARE(bubbles.size(), messages + 2);
+    const testsupport::ShownWidget &mine = bubbles[messages];
+    const testsupport::ShownWidget &answer = bubbles[messages + 1];
     QVERIFY(showsText(mine, QStringLiteral("Could the next lesson cover caching?")));
-    QVERIFY2(AppJourney::describe(answer).contains(QStringLiteral("Dana Youssef")), qPrintable(AppJourney::describe(answer)));
-    QVERIFY(mine->mapTo(app.window(), QPoint()).x() > answer->mapTo(app.window(), QPoint()).x());
+    QVERIFY2(answer.labels.contains(QStringLiteral("Dana Youssef")), qPrintable(answer.labels));
+    QVERIFY(mine.geometry.x() > answer.geometry.x());
 
     // The conversation is the academy's: a refresh shows the same messages.
     QVERIFY(app.click(QStringLiteral("mentor_chat_refresh_btn")));

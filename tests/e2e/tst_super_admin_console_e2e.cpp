@@ -9,12 +9,8 @@
 #include "core/localization/app_localizations.h"
 #include "support/app_journey.h"
 #include "support/demo_academy.h"
-#include "support/requests_under_way.h"
 #include "support/test_main.h"
 
-#include <QAbstractButton>
-#include <QLabel>
-#include <QLineEdit>
 #include <QTest>
 
 using testsupport::AppJourney;
@@ -26,10 +22,18 @@ const QString appointeeName = QStringLiteral("Rana Adel");
 const QString appointeeEmail = QStringLiteral("rana.adel@orvana.test");
 const QString appointeePassword = QStringLiteral("rana-pass-2026");
 
+// A label (of QLabel's kind: it has QLabel's own properties), not a field or a button.
+bool isLabel(const testsupport::ShownWidget &widget)
+{
+    return widget.properties.contains(QStringLiteral("indent")) &&
+        widget.properties.contains(QStringLiteral("openExternalLinks"));
+}
+
+// What the label with that key shows ("<no key>" without one, or when it is no label).
 QString labelText(const AppJourney &app, const QString &key)
 {
-    auto *label = app.find<QLabel>(key);
-    return label ? label->text() : QStringLiteral("<no %1>").arg(key);
+    const testsupport::Shown label = app.find(key);
+    return label && isLabel(*label) ? label->text : QStringLiteral("<no %1>").arg(key);
 }
 
 bool waitForText(const AppJourney &app, const QString &key, const QString &text, int ms = 30000)
@@ -58,9 +62,9 @@ QString rowIdOf(const AppJourney &app, const QString &name)
     QString id;
     QTest::qWaitFor(
         [&] {
-            for (QWidget *widget : app.findAll(QStringLiteral("sa_admin_name_"))) {
-                if (auto *label = qobject_cast<QLabel *>(widget); label && label->text() == name)
-                    id = widget->objectName().mid(QStringLiteral("sa_admin_name_").size());
+            for (const testsupport::ShownWidget &widget : app.findAll(QStringLiteral("sa_admin_name_"))) {
+                if (isLabel(widget) && widget.text == name)
+                    id = widget.key.mid(QStringLiteral("sa_admin_name_").size());
             }
             return !id.isEmpty();
         },
@@ -76,7 +80,6 @@ class TestSuperAdminConsoleEndToEnd : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void cleanup();
 
     void superAdministratorAppointsSuspendsReinstatesAndDemotes();
     void lockdownIsSeenFromTheAdministratorsConsole();
@@ -96,17 +99,12 @@ void TestSuperAdminConsoleEndToEnd::cleanupTestCase()
     m_academy.stop();
 }
 
-void TestSuperAdminConsoleEndToEnd::cleanup()
-{
-    QVERIFY(testsupport::waitForRequestsToEnd());
-}
-
 void TestSuperAdminConsoleEndToEnd::superAdministratorAppointsSuspendsReinstatesAndDemotes()
 {
     AppJourney chief(m_academy.baseUrl());
     QVERIFY(chief.start());
     QVERIFY(signIn(chief, DemoAcademy::email("super-administrator"), DemoAcademy::password("super-administrator")));
-    QVERIFY2(consoleShown(chief), qPrintable(AppJourney::describe(chief.window())));
+    QVERIFY2(consoleShown(chief), qPrintable(chief.describe()));
 
     // Appoint: the three fields, then the button.
     QVERIFY(chief.type(QStringLiteral("sa_admin_name_input"), appointeeName));
@@ -119,7 +117,9 @@ void TestSuperAdminConsoleEndToEnd::superAdministratorAppointsSuspendsReinstates
     QVERIFY(!id.isEmpty());
     QCOMPARE(labelText(chief, QStringLiteral("sa_admin_email_") + id), appointeeEmail);
     // The form is emptied after the appointment, the password with it.
-    QVERIFY(chief.find<QLineEdit>(QStringLiteral("sa_admin_password_input"))->text().isEmpty());
+    const testsupport::Shown password = chief.find(QStringLiteral("sa_admin_password_input"));
+    QVERIFY(password);
+    QVERIFY(password->text.isEmpty());
     chief.stop();
 
     // The new administrator signs in and lands on the administration console.
@@ -127,7 +127,7 @@ void TestSuperAdminConsoleEndToEnd::superAdministratorAppointsSuspendsReinstates
     QVERIFY(appointee.start());
     QVERIFY(signIn(appointee, appointeeEmail, appointeePassword));
     QVERIFY2(appointee.waitFor(QStringLiteral("admin_command_center_view")),
-        qPrintable(AppJourney::describe(appointee.window())));
+        qPrintable(appointee.describe()));
     QVERIFY(appointee.signOut());
     appointee.stop();
 
@@ -138,8 +138,8 @@ void TestSuperAdminConsoleEndToEnd::superAdministratorAppointsSuspendsReinstates
     QVERIFY(waitForText(chief, QStringLiteral("staff_notice_text"), QStringLiteral("Administrator suspended.")));
     QVERIFY(QTest::qWaitFor(
         [&] {
-            auto *button = chief.find<QAbstractButton>(QStringLiteral("sa_suspend_admin_") + id);
-            return button && button->text() == QStringLiteral("Unsuspend") && button->isEnabled();
+            const testsupport::Shown button = chief.find(QStringLiteral("sa_suspend_admin_") + id);
+            return button && button->text == QStringLiteral("Unsuspend") && button->isEnabled();
         },
         30000));
     chief.stop();
@@ -155,17 +155,17 @@ void TestSuperAdminConsoleEndToEnd::superAdministratorAppointsSuspendsReinstates
     QVERIFY(waitForText(chief, QStringLiteral("staff_notice_text"), QStringLiteral("Administrator reinstated.")));
     QVERIFY(QTest::qWaitFor(
         [&] {
-            auto *button = chief.find<QAbstractButton>(QStringLiteral("sa_suspend_admin_") + id);
-            return button && button->text() == QStringLiteral("Suspend") && button->isEnabled();
+            const testsupport::Shown button = chief.find(QStringLiteral("sa_suspend_admin_") + id);
+            return button && button->text == QStringLiteral("Suspend") && button->isEnabled();
         },
         30000));
     QVERIFY(chief.click(QStringLiteral("sa_demote_admin_") + id));
     QVERIFY(waitForText(chief, QStringLiteral("staff_notice_text"), appointeeName + QStringLiteral(" is now a student.")));
-    QVERIFY(QTest::qWaitFor([&] { return !chief.find(QStringLiteral("sa_admin_row_") + id); }, 30000));
+    QVERIFY(chief.waitUntilGone(QStringLiteral("sa_admin_row_") + id));
     chief.stop();
     QVERIFY(appointee.start());
     QVERIFY(signIn(appointee, appointeeEmail, appointeePassword));
-    QVERIFY2(appointee.waitFor(QStringLiteral("academy_home_view")), qPrintable(AppJourney::describe(appointee.window())));
+    QVERIFY2(appointee.waitFor(QStringLiteral("academy_home_view")), qPrintable(appointee.describe()));
     QVERIFY(!appointee.find(QStringLiteral("admin_command_center_view")));
 }
 
@@ -199,7 +199,7 @@ void TestSuperAdminConsoleEndToEnd::lockdownIsSeenFromTheAdministratorsConsole()
     QVERIFY(admin.start());
     QVERIFY(admin.waitFor(QStringLiteral("admin_command_center_view")));
     QVERIFY2(waitForText(admin, telemetry, QStringLiteral("Live telemetry notice: Emergency lockdown is active.")),
-        qPrintable(AppJourney::describe(admin.window())));
+        qPrintable(admin.describe()));
     admin.stop();
 
     // Off: the access comes back.
@@ -216,7 +216,7 @@ void TestSuperAdminConsoleEndToEnd::lockdownIsSeenFromTheAdministratorsConsole()
     QVERIFY(admin.start());
     QVERIFY(admin.waitFor(QStringLiteral("admin_command_center_view")));
     QVERIFY(admin.waitFor(QStringLiteral("admin_kpi_grid")));
-    QVERIFY(testsupport::waitForRequestsToEnd());
+    admin.requestsSince(m_academy, m_academy.requestLog().size()); // every answer taken in
     QVERIFY(!admin.find(telemetry));
 }
 

@@ -4,17 +4,10 @@
 // the demo student, whom the academy then treats as suspended; sees the super-administrator's row with its tag
 // and no controls; and creates an accountant, who signs in and lands in the accountant workspace.
 
-#include "core/localization/app_localizations.h"
-#include "core/services/system_menu_service.h"
-#include "presentation/views/admin/admin_command_center_view.h"
 #include "support/app_journey.h"
 #include "support/demo_academy.h"
-#include "support/requests_under_way.h"
-#include "support/shown_notice.h"
 #include "support/test_main.h"
 
-#include <QComboBox>
-#include <QLineEdit>
 #include <QTest>
 
 using testsupport::AppJourney;
@@ -55,7 +48,6 @@ class TestUsersRolesEndToEnd : public QObject {
 
 private slots:
     void initTestCase();
-    void cleanup();
     void administratorManagesUsersAndStaff();
 
 private:
@@ -64,14 +56,7 @@ private:
 
 void TestUsersRolesEndToEnd::initTestCase()
 {
-    SystemMenuService::initialize();
     QVERIFY2(m_academy.start(), qPrintable(m_academy.output()));
-}
-
-void TestUsersRolesEndToEnd::cleanup()
-{
-    QVERIFY(testsupport::waitForRequestsToEnd());
-    AppLocalizations::setCurrentLanguage(QStringLiteral("en"));
 }
 
 void TestUsersRolesEndToEnd::administratorManagesUsersAndStaff()
@@ -95,12 +80,11 @@ void TestUsersRolesEndToEnd::administratorManagesUsersAndStaff()
         // Her role becomes instructor through the selector's list (the selector keeps showing her
         // old role until the directory is read again, so choose() cannot see the entry taken).
         app.choose(QStringLiteral("admin_user_role_10"), QStringLiteral("INSTRUCTOR"));
-        QTRY_COMPARE_WITH_TIMEOUT(testsupport::shownNotice(app.find(QStringLiteral("admin_command_center_view")), QStringLiteral("staff_notice")),
-            QStringLiteral("Mona Said is now instructor."), kWait);
+        QVERIFY(app.waitForText(QStringLiteral("staff_notice_text"), QStringLiteral("Mona Said is now instructor.")));
         QVERIFY(app.waitUntilGone(QStringLiteral("admin_user_row_10"))); // no longer a student
         QVERIFY(app.click(QStringLiteral("admin_role_filter_instructor")));
         QVERIFY(app.waitFor(QStringLiteral("admin_user_row_10")));
-        QCOMPARE(app.find<QComboBox>(QStringLiteral("admin_user_role_10"))->currentText(), QStringLiteral("INSTRUCTOR"));
+        QCOMPARE(app.text(QStringLiteral("admin_user_role_10")), QStringLiteral("INSTRUCTOR"));
 
         // The demo student is suspended and can no longer sign in.
         QVERIFY(app.click(QStringLiteral("admin_role_filter_all")));
@@ -128,8 +112,7 @@ void TestUsersRolesEndToEnd::administratorManagesUsersAndStaff()
         QVERIFY(app.choose(QStringLiteral("admin_create_user_role_dropdown"),
             QStringLiteral("Accountant (Finance, Taxes & Payouts)")));
         QVERIFY(app.click(QStringLiteral("admin_create_user_dialog_confirm")));
-        QTRY_COMPARE_WITH_TIMEOUT(testsupport::shownNotice(app.find(QStringLiteral("admin_command_center_view")), QStringLiteral("staff_notice")),
-            QStringLiteral("Account created."), kWait);
+        QVERIFY(app.waitForText(QStringLiteral("staff_notice_text"), QStringLiteral("Account created.")));
     }
 
     AppJourney app(m_academy.baseUrl());

@@ -7,7 +7,6 @@
 #include "core/localization/app_localizations.h"
 #include "support/app_journey.h"
 #include "support/demo_academy.h"
-#include "support/requests_under_way.h"
 #include "support/test_main.h"
 
 #include <QTest>
@@ -43,7 +42,6 @@ void TestWalletAccountEndToEnd::initTestCase()
 void TestWalletAccountEndToEnd::cleanupTestCase()
 {
     m_app.reset();
-    QVERIFY(testsupport::waitForRequestsToEnd());
     m_academy.stop();
 }
 

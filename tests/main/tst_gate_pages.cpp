@@ -14,10 +14,26 @@
 #include "support/test_main.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QListWidget>
 #include <QPointer>
 
 using namespace gatetest;
+
+namespace {
+
+// A shown button with this key anywhere in the app (a dialog's over its page).
+QAbstractButton *findShownButton(const char *key)
+{
+    for (QWidget *widget : QApplication::allWidgets()) {
+        auto *button = qobject_cast<QAbstractButton *>(widget);
+        if (button && button->isVisible() && button->objectName() == QLatin1String(key))
+            return button;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 Q_DECLARE_METATYPE(Json)
 
@@ -338,14 +354,23 @@ void TestGatePages::appPagesFollowTheGate()
     QTRY_COMPARE(m.fx.server->requestsTo("GET", "/api/admin/mail/mailboxes").size(), 1);
     gate.scaffoldInput().onDestinationSelected(0);
     QCOMPARE(console->state().sectionIndex, 0);
-    // The console's course deletion reloads the gate's list after its own.
+    // The console's course deletion reloads its course list, then the gate's list, whose new
+    // refresh counter reloads the whole console.
     QTRY_VERIFY(!console->state().isRefreshing());
     const int counter = gate.state().refreshCounter;
     gate.scaffoldInput().onDestinationSelected(19);
     QCOMPARE(console->state().sectionIndex, 4);
-    QTest::mouseClick(console->findChild<QAbstractButton *>("stand_in_course_deleted"), Qt::LeftButton);
+    m.fx.server->on("DELETE", "/api/admin/courses/1").reply(200, Json{{"success", true}});
+    QAbstractButton *remove = nullptr;
+    QTRY_VERIFY((remove = console->findChild<QAbstractButton *>("admin_delete_course_btn_1")));
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QAbstractButton *confirm = nullptr;
+    QTRY_VERIFY((confirm = findShownButton("admin_confirm_delete_course_btn")));
+    const qsizetype courseReads = m.fx.server->requestsTo("GET", "/api/admin/all-courses").size();
+    QTest::mouseClick(confirm, Qt::LeftButton);
     QTRY_COMPARE(gate.state().refreshCounter, counter + 1);
-    QTRY_COMPARE(m.fx.server->requestsTo("GET", "/api/admin/overview").size(), 3); // start, deletion, refresh
+    QTRY_COMPARE(m.fx.server->requestsTo("GET", "/api/admin/overview").size(), 2); // start, the new counter
+    QTRY_COMPARE(m.fx.server->requestsTo("GET", "/api/admin/all-courses").size(), courseReads + 2);
 
     // A card of the catalogue pushes its page over the gate (an administrator's card opens the
     // player), and closing that page pops it.

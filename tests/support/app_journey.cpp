@@ -1,109 +1,86 @@
 #include "support/app_journey.h"
 
-#include "core/constants/api_constants.h"
-#include "core/platform/memory_secret_store.h"
-#include "core/platform/preference_store.h"
-#include "main/app_engine_impl.h"
-#include "main/app_root.h"
-#include "presentation/widgets/eliding_button.h"
-#include "presentation/widgets/fit_text_label.h"
-#include "presentation/widgets/inline_banner.h"
-#include "presentation/widgets/line_clamp_label.h"
-#include "support/api_test_fixture.h"
-#include "support/await.h"
-#include "support/requests_under_way.h"
+#include "support/journey/journey_wire.h"
 
-#include <QAbstractButton>
-#include <QAbstractItemView>
-#include <QApplication>
-#include <QComboBox>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPointer>
-#include <QScrollArea>
-#include <QScrollBar>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QSettings>
 #include <QTest>
-#include <QTextEdit>
 
-#include <cstdlib>
+#include <csignal>
+#include <unistd.h>
 
 namespace testsupport {
 
 namespace {
 
-bool shown(const QWidget *widget)
+void pumpFor(int ms)
 {
-    return widget && widget->isVisible() && widget->window()->isVisible();
-}
-
-// The app's windows, the newest (last shown, a dialog or menu over the page) first.
-QList<QWidget *> windowsNewestFirst()
-{
-    QList<QWidget *> windows;
-    const QWidget *active = QApplication::activePopupWidget();
-    if (!active)
-        active = QApplication::activeModalWidget();
-    if (active)
-        windows.append(const_cast<QWidget *>(active));
-    const QList<QWidget *> all = QApplication::topLevelWidgets();
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        if ((*it)->isVisible() && !windows.contains(*it))
-            windows.append(*it);
-    }
-    return windows;
-}
-
-// A visible widget of that key: in a window's children, also those of windows that are children
-// (dialogs parented to the main window).
-QWidget *findIn(QWidget *window, const QString &key)
-{
-    if (window->objectName() == key && shown(window))
-        return window;
-    QWidget *found = nullptr;
-    // Children found later were added later: the last visible one is the newest (a dialog's).
-    for (QWidget *child : window->findChildren<QWidget *>(key)) {
-        if (shown(child))
-            found = child;
-    }
-    return found;
-}
-
-void pump()
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-// Into view, as a user scrolls: every scroll area around the widget shows it.
-void bringIntoView(QWidget *widget)
-{
-    for (QWidget *up = widget->parentWidget(); up; up = up->parentWidget()) {
-        if (auto *area = qobject_cast<QScrollArea *>(up)) {
-            if (area->widget() && area->widget()->isAncestorOf(widget))
-                area->ensureWidgetVisible(widget, 8, 8);
-        }
-    }
-    pump();
-}
-
-bool waitUntil(const std::function<bool()> &condition, int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(10);
-    }
-    return true;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
 }
 
 } // namespace
 
-AppJourney::AppJourney(QString baseUrl, QSize size)
-    : m_baseUrl(std::move(baseUrl)), m_size(size), m_preferences(std::make_shared<MemoryPreferenceStore>()),
-      m_secrets(std::make_shared<MemorySecretStore>())
+// One run of the program: its process, and the driver's line to it.
+class AppJourney::Program {
+public:
+    QLocalServer server;
+    QProcess process;
+    QLocalSocket *line = nullptr;
+
+    bool running() const { return process.state() != QProcess::NotRunning; }
+    // Sends one step and waits for the driver's answer (none when the program went).
+    QVariant ask(const QVariantMap &step, int ms = 30000);
+};
+
+QVariant AppJourney::Program::ask(const QVariantMap &step, int ms)
 {
+    Program *program = this;
+    if (!program->line || program->line->state() != QLocalSocket::ConnectedState)
+        return {};
+    QVariantMap sent = step;
+    sent.insert(QStringLiteral("ms"), ms);
+    wire::send(*program->line, sent);
+    // A step waits up to `ms` inside the program; its answer comes within that and some more.
+    QDeadlineTimer deadline(ms + 30000);
+    while (true) {
+        if (const std::optional<QVariantMap> answer = wire::receive(*program->line))
+            return answer->value(QStringLiteral("value"));
+        if (!program->running() || program->line->state() != QLocalSocket::ConnectedState) {
+            qWarning("journey: the program ended during \"%s\"", qPrintable(step.value("op").toString()));
+            return {};
+        }
+        if (deadline.hasExpired()) {
+            qWarning("journey: no answer to \"%s\"", qPrintable(step.value("op").toString()));
+            return {};
+        }
+        program->line->waitForReadyRead(20);
+        pumpFor(5);
+    }
+}
+
+
+AppJourney::AppJourney(QString baseUrl, QSize size)
+    : m_baseUrl(std::move(baseUrl)), m_size(size), m_home(std::make_unique<QTemporaryDir>())
+{
+    // The user's own setting of the academy's address, in the program's settings file.
+    QSettings settings(m_home->filePath(QStringLiteral(".config/Orvana/Orvana.conf")), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("vq_api_base_url_override"), m_baseUrl);
+    settings.sync();
+    // The screen the program opens on: the program shows its window maximized, at the screen's size.
+    QJsonObject screen{{"name", "journey"}, {"x", 0}, {"y", 0}, {"width", m_size.width()},
+        {"height", m_size.height()}, {"logicalDpi", 96}, {"logicalBaseDpi", 96}, {"dpr", 1}};
+    QFile config(m_home->filePath(QStringLiteral("screen.json")));
+    if (config.open(QIODevice::WriteOnly))
+        config.write(QJsonDocument(QJsonObject{{"screens", QJsonArray{screen}}}).toJson());
 }
 
 AppJourney::~AppJourney()
@@ -111,313 +88,268 @@ AppJourney::~AppJourney()
     stop();
 }
 
-void AppJourney::stop()
-{
-    if (m_engine) {
-        m_engine.reset();
-        QCoreApplication::processEvents();
-        // A program that ended has no request left: a read of this one must not meet (and hand its
-        // answer to) the next start's.
-        waitForRequestsToEnd();
-    }
-    ApiConstants::setSidecarFoldersForTesting(std::nullopt);
-    ApiConstants::setLoopbackProbeUrlForTesting(std::nullopt);
-    resetClientState();
-}
-
 bool AppJourney::start()
 {
     stop(); // a program that runs ends first
-    // The user's own address setting, read by the start-up's base-address step; no configuration
-    // file of the test's folders, and no server probed but the academy.
-    ApiConstants::resetForTesting();
-    ApiConstants::setSidecarFoldersForTesting(QStringList());
-    ApiConstants::setLoopbackProbeUrlForTesting(m_baseUrl);
-    resetClientState();
-    ApiConstants::setPreferenceStore(m_preferences);
-    await(ApiConstants::setRuntimeOverride(m_baseUrl));
-    ApiConstants::resetForTesting();
-    ApiConstants::setPreferenceStore(m_preferences);
-
-    m_engine = std::make_unique<AppEngineImpl>(engine::EngineProject{"data", "", {}}, AppMainSteps::standard(),
-        AppRoot::Services{m_preferences, m_secrets, {}});
-    QWidget *view = m_engine->createView(m_size.width(), m_size.height());
-    if (!view)
+    m_program = std::make_unique<Program>();
+    Program &program = *m_program;
+    const QString socketPath = m_home->filePath(QStringLiteral("journey.socket"));
+    QLocalServer::removeServer(socketPath);
+    if (!program.server.listen(socketPath)) {
+        qWarning("journey: cannot listen at %s: %s", qPrintable(socketPath), qPrintable(program.server.errorString()));
         return false;
-    view->setObjectName(QStringLiteral("journey_window"));
-    view->show();
-    m_engine->run();
-    return waitUntil([this] { return m_engine->root() != nullptr && m_engine->view()->framesPainted() > 0; }, 30000);
-}
-
-QWidget *AppJourney::window() const
-{
-    return m_engine ? m_engine->view() : nullptr;
-}
-
-AppRoot *AppJourney::root() const
-{
-    return m_engine ? m_engine->root() : nullptr;
-}
-
-QWidget *AppJourney::find(const QString &key) const
-{
-    for (QWidget *window : windowsNewestFirst()) {
-        if (QWidget *found = findIn(window, key))
-            return found;
     }
-    return nullptr;
-}
 
-QList<QWidget *> AppJourney::findAll(const QString &prefix) const
-{
-    QList<QWidget *> found;
-    for (QWidget *window : windowsNewestFirst()) {
-        for (QWidget *child : window->findChildren<QWidget *>()) {
-            if (child->objectName().startsWith(prefix) && shown(child) && !found.contains(child))
-                found.append(child);
+    // The program under test: the sanitized one in the sanitizer pass (its runtime first).
+    const QString sanitized = qEnvironmentVariable("ORVANA_SANITIZED_PROGRAM");
+    const QString path = !sanitized.isEmpty() ? sanitized
+        : qEnvironmentVariableIsSet("ORVANA_PROGRAM") ? qEnvironmentVariable("ORVANA_PROGRAM")
+                                                     : QStringLiteral(ORVANA_PROGRAM_PATH);
+    QString preload = QStringLiteral(ORVANA_JOURNEY_DRIVER_PATH);
+    if (!sanitized.isEmpty())
+        preload.prepend(qEnvironmentVariable("ORVANA_SANITIZER_PRELOAD") + QLatin1Char(' '));
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ORVANA_KEYRING_HOME"), m_home->path());
+    environment.insert(QString::fromLatin1(wire::serverVariable), socketPath);
+    program.process.setProcessEnvironment(environment);
+    program.process.setProcessChannelMode(QProcess::ForwardedChannels);
+    // Its own process group: a program that will not end is ended with everything it started.
+    program.process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    // The secret store's session, then the program with the driver preloaded into it alone.
+    program.process.start(QStringLiteral(ORVANA_WITH_KEYRING_PATH),
+        {QStringLiteral("env"), QStringLiteral("LD_PRELOAD=") + preload,
+            QStringLiteral("QT_QPA_PLATFORM=offscreen:configfile=") + m_home->filePath(QStringLiteral("screen.json")),
+            path});
+    if (!program.process.waitForStarted(30000)) {
+        qWarning("journey: %s did not start: %s", qPrintable(path), qPrintable(program.process.errorString()));
+        return false;
+    }
+    QDeadlineTimer deadline(60000);
+    while (!program.server.hasPendingConnections()) {
+        if (!program.running() || deadline.hasExpired()) {
+            qWarning("journey: the program's driver never called");
+            stop();
+            return false;
         }
+        program.server.waitForNewConnection(20);
+        pumpFor(5);
     }
-    return found;
+    program.line = program.server.nextPendingConnection();
+    return _shown({{QStringLiteral("op"), QStringLiteral("mainWindow")}}).has_value();
 }
 
-QWidget *AppJourney::waitFor(const QString &key, int ms) const
+void AppJourney::stop()
 {
-    QWidget *found = nullptr;
-    if (!waitUntil([&] { return (found = find(key)) != nullptr; }, ms))
-        qWarning("%s never showed; shown: %s", qPrintable(key), qPrintable(shownKeys()));
-    return found;
+    if (!m_program)
+        return;
+    const std::unique_ptr<Program> program = std::move(m_program);
+    bool quitAsked = false;
+    if (program->running() && program->line && program->line->state() == QLocalSocket::ConnectedState) {
+        // A program that ends has no request left under way.
+        program->ask({{QStringLiteral("op"), QStringLiteral("idle")}}, 20000);
+        program->ask({{QStringLiteral("op"), QStringLiteral("quit")}});
+        quitAsked = true;
+    }
+    QDeadlineTimer deadline(30000);
+    while (program->running() && !deadline.hasExpired()) {
+        program->process.waitForFinished(20);
+        pumpFor(5);
+    }
+    if (program->running()) {
+        qWarning("journey: the program did not end; it is killed");
+        ::kill(-pid_t(program->process.processId()), SIGKILL);
+        program->process.waitForFinished(10000);
+    }
+    const bool clean = program->process.exitStatus() == QProcess::NormalExit && program->process.exitCode() == 0;
+    if (quitAsked && !clean && QTest::currentTestFunction() && !QTest::currentTestFailed()) {
+        QTest::qFail(qPrintable(QStringLiteral("the program ended badly (%1 %2)")
+                                    .arg(program->process.exitStatus() == QProcess::CrashExit ? "crash" : "exit code")
+                                    .arg(program->process.exitCode())),
+            __FILE__, __LINE__);
+    }
+}
+
+QVariant AppJourney::_ask(const QVariantMap &step, int ms) const
+{
+    return m_program ? m_program->ask(step, ms) : QVariant();
+}
+
+Shown AppJourney::_shown(const QVariantMap &step, int ms) const
+{
+    const QVariant value = _ask(step, ms);
+    if (value.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    return ShownWidget::fromMap(value.toMap());
+}
+
+namespace {
+
+QVariantMap step(const char *op, const QString &key = {})
+{
+    return {{QStringLiteral("op"), QString::fromLatin1(op)}, {QStringLiteral("key"), key}};
+}
+
+} // namespace
+
+Shown AppJourney::window() const
+{
+    return _shown(step("mainWindow"));
+}
+
+Shown AppJourney::find(const QString &key) const
+{
+    return _shown(step("find", key));
+}
+
+QList<ShownWidget> AppJourney::findAll(const QString &prefix) const
+{
+    QList<ShownWidget> all;
+    for (const QVariant &one : _ask(step("findAll", prefix)).toList())
+        all << ShownWidget::fromMap(one.toMap());
+    return all;
+}
+
+Shown AppJourney::waitFor(const QString &key, int ms) const
+{
+    return _shown(step("waitFor", key), ms);
 }
 
 bool AppJourney::waitUntilGone(const QString &key, int ms) const
 {
-    if (waitUntil([&] { return find(key) == nullptr; }, ms))
-        return true;
-    qWarning("%s stayed; shown: %s", qPrintable(key), qPrintable(shownKeys()));
-    return false;
+    return _ask(step("waitUntilGone", key), ms).toBool();
 }
 
 QString AppJourney::text(const QString &key) const
 {
-    QString shown = _rawText(key);
-    // The direction isolates around amounts and names are not seen.
-    for (const char16_t isolate : {u'\u2066', u'\u2067', u'\u2068', u'\u2069'})
-        shown.remove(QChar(isolate));
-    return shown;
-}
-
-QString AppJourney::_rawText(const QString &key) const
-{
-    QWidget *widget = find(key);
-    if (auto *banner = qobject_cast<InlineBanner *>(widget))
-        return banner->message().value_or(QString());
-    if (auto *label = qobject_cast<QLabel *>(widget))
-        return label->text();
-    if (auto *eliding = qobject_cast<ElidingButton *>(widget))
-        return eliding->fullText();
-    if (auto *button = qobject_cast<QAbstractButton *>(widget))
-        return button->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
-    if (auto *fit = qobject_cast<FitTextLabel *>(widget))
-        return fit->text();
-    if (auto *clamped = qobject_cast<LineClampLabel *>(widget))
-        return clamped->text();
-    if (auto *line = qobject_cast<QLineEdit *>(widget))
-        return line->text();
-    if (auto *plain = qobject_cast<QPlainTextEdit *>(widget))
-        return plain->toPlainText();
-    if (auto *rich = qobject_cast<QTextEdit *>(widget))
-        return rich->toPlainText();
-    if (auto *combo = qobject_cast<QComboBox *>(widget))
-        return combo->currentText();
-    return QStringLiteral("<no %1>").arg(key);
+    return _ask(step("text", key)).toString();
 }
 
 bool AppJourney::waitForText(const QString &key, const QString &expected, int ms) const
 {
-    if (waitUntil([&] { return text(key) == expected; }, ms))
-        return true;
-    qWarning("%s shows \"%s\", not \"%s\"", qPrintable(key), qPrintable(text(key)), qPrintable(expected));
-    return false;
+    QVariantMap asked = step("waitForText", key);
+    asked.insert(QStringLiteral("expected"), expected);
+    return _ask(asked, ms).toBool();
 }
 
 bool AppJourney::click(const QString &key, QPoint at, int ms)
 {
-    QWidget *widget = nullptr;
-    const auto ready = [&] { return (widget = find(key)) != nullptr && widget->isEnabled(); };
-    if (!waitUntil(ready, ms)) {
-        qWarning("%s never came to be clicked; shown: %s", qPrintable(key), qPrintable(shownKeys()));
-        return false;
-    }
-    bringIntoView(widget);
-    // The page may have built its widgets anew meanwhile: the one with that key now.
-    if (!waitUntil(ready, ms))
-        return false;
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at.x() >= 0 ? at : widget->rect().center());
-    pump();
-    return true;
-}
-
-bool AppJourney::click(QWidget *widget, QPoint at)
-{
-    const QPointer<QWidget> target = widget;
-    if (!target)
-        return false;
-    bringIntoView(target);
-    if (!target || !shown(target)) // gone while the page scrolled
-        return false;
-    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at.x() >= 0 ? at : target->rect().center());
-    pump();
-    return true;
+    QVariantMap asked = step("click", key);
+    asked.insert(QStringLiteral("at"), at);
+    return _ask(asked, ms).toBool();
 }
 
 bool AppJourney::type(const QString &key, const QString &text, int ms)
 {
-    if (!click(key, QPoint(-1, -1), ms))
-        return false;
-    const QPointer<QWidget> field = find(key);
-    if (!field)
-        return false;
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(field, Qt::Key_Delete);
-    QTest::keyClicks(field, text);
-    pump();
-    return true;
+    QVariantMap asked = step("type", key);
+    asked.insert(QStringLiteral("text"), text);
+    return _ask(asked, ms).toBool();
 }
 
 void AppJourney::press(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
-    QWidget *target = QApplication::focusWidget();
-    if (const QList<QWidget *> windows = windowsNewestFirst(); !target && !windows.isEmpty())
-        target = windows.first()->focusWidget() ? windows.first()->focusWidget() : windows.first();
-    if (!target)
-        target = window();
-    QTest::keyClick(target, key, modifiers);
-    pump();
+    QVariantMap asked = step("press");
+    asked.insert(QStringLiteral("pressed"), int(key));
+    asked.insert(QStringLiteral("modifiers"), int(modifiers.toInt()));
+    _ask(asked);
+}
+
+void AppJourney::typeHere(const QString &text)
+{
+    QVariantMap asked = step("typeHere");
+    asked.insert(QStringLiteral("text"), text);
+    _ask(asked);
 }
 
 bool AppJourney::choose(const QString &key, const QString &entry, int ms)
 {
-    if (!click(key, QPoint(-1, -1), ms))
-        return false;
-    auto *combo = find<QComboBox>(key);
-    if (!combo)
-        return false;
-    const int wanted = combo->findText(entry);
-    if (wanted < 0)
-        return false;
-    // The open list takes the keys: down or up to the entry, then Return.
-    QWidget *list = combo->view();
-    if (!waitUntil([list] { return shown(list); }, ms))
-        return false;
-    const int steps = wanted - combo->view()->currentIndex().row();
-    for (int i = 0; i < std::abs(steps); ++i)
-        QTest::keyClick(list, steps > 0 ? Qt::Key_Down : Qt::Key_Up);
-    QTest::keyClick(list, Qt::Key_Return);
-    pump();
-    return combo->currentIndex() == wanted;
+    QVariantMap asked = step("choose", key);
+    asked.insert(QStringLiteral("entry"), entry);
+    return _ask(asked, ms).toBool();
 }
 
-QWidget *AppJourney::scrollToFind(const QString &key, const QString &within, int ms)
+QImage AppJourney::picture(const QString &key) const
 {
-    QDeadlineTimer deadline(ms);
-    QWidget *anchor = nullptr;
-    if (!within.isEmpty() && !(anchor = waitFor(within, ms)))
-        return nullptr;
-    // The page: the scroll area around the anchor, else the largest of the newest window.
-    QScrollArea *area = nullptr;
-    if (anchor) {
-        for (QWidget *up = anchor->parentWidget(); up && !area; up = up->parentWidget()) {
-            auto *candidate = qobject_cast<QScrollArea *>(up);
-            if (candidate && candidate->widget() && candidate->widget()->isAncestorOf(anchor))
-                area = candidate;
-        }
-    } else if (const QList<QWidget *> windows = windowsNewestFirst(); !windows.isEmpty()) {
-        int largest = 0;
-        for (QScrollArea *candidate : windows.first()->findChildren<QScrollArea *>()) {
-            const int size = candidate->viewport()->width() * candidate->viewport()->height();
-            if (shown(candidate) && size > largest) {
-                largest = size;
-                area = candidate;
-            }
+    return _ask(step("picture", key)).value<QImage>();
+}
+
+namespace {
+
+// Whether a picture shows a frame of the test media: it is colourful from edge to edge, where an
+// empty surface is dark (with, at most, the watermark's few light lines).
+bool showsVideo(const QImage &picture)
+{
+    if (picture.isNull())
+        return false;
+    int lit = 0;
+    int sampled = 0;
+    for (int y = 0; y < picture.height(); y += 8) {
+        for (int x = 0; x < picture.width(); x += 8) {
+            ++sampled;
+            lit += qGray(picture.pixel(x, y)) > 48 ? 1 : 0;
         }
     }
-    if (area && anchor) {
-        const QPoint top = anchor->mapTo(area->widget(), QPoint(0, 0));
-        area->verticalScrollBar()->setValue(top.y());
-        pump();
-    }
-    while (true) {
-        if (QWidget *found = find(key)) {
-            if (area && area->widget() && area->widget()->isAncestorOf(found))
-                area->ensureWidgetVisible(found, 8, 8);
-            pump();
-            return found;
-        }
-        if (deadline.hasExpired())
-            return nullptr;
-        // A page further down; at the end, the rows may still be coming.
-        if (area && area->verticalScrollBar()->value() < area->verticalScrollBar()->maximum())
-            area->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        QTest::qWait(10);
-    }
+    return sampled > 0 && lit * 4 >= sampled;
+}
+
+} // namespace
+
+bool AppJourney::waitForVideo(const QString &key, int ms) const
+{
+    QImage first;
+    const bool shown = QTest::qWaitFor([&] { return showsVideo(first = picture(key)); }, ms);
+    if (shown && QTest::qWaitFor([&] {
+            const QImage next = picture(key);
+            return showsVideo(next) && next != first;
+        }, ms))
+        return true;
+    qWarning("%s shows no playing video", qPrintable(key));
+    return false;
+}
+
+Shown AppJourney::scrollToFind(const QString &key, const QString &within, int ms)
+{
+    QVariantMap asked = step("scrollToFind", key);
+    asked.insert(QStringLiteral("within"), within);
+    return _shown(asked, ms);
 }
 
 bool AppJourney::signIn(const QString &role)
 {
-    const auto step = [](bool done, const char *what) {
+    const auto done = [this](bool done, const char *what) {
         if (!done)
             qWarning("sign-in stopped at %s; shown keys: %s", what, qPrintable(shownKeys()));
         return done;
     };
-    return step(click(QStringLiteral("sidebar_sign_in_btn")), "the sign-in button") &&
-        step(waitFor(QStringLiteral("auth_dialog")) != nullptr, "the sign-in dialog") &&
-        step(type(QStringLiteral("login_email_field"), DemoAcademy::email(role)), "the e-mail") &&
-        step(type(QStringLiteral("login_password_field"), DemoAcademy::password(role)), "the password") &&
-        step(click(QStringLiteral("login_submit_btn")), "the submit button") &&
-        step(waitUntilGone(QStringLiteral("auth_dialog")), "the dialog closing") &&
-        step(waitFor(QStringLiteral("sidebar_persona_card")) != nullptr, "the signed-in sidebar");
+    return done(click(QStringLiteral("sidebar_sign_in_btn")), "the sign-in button") &&
+        done(waitFor(QStringLiteral("auth_dialog")).has_value(), "the sign-in dialog") &&
+        done(type(QStringLiteral("login_email_field"), DemoAcademy::email(role)), "the e-mail") &&
+        done(type(QStringLiteral("login_password_field"), DemoAcademy::password(role)), "the password") &&
+        done(click(QStringLiteral("login_submit_btn")), "the submit button") &&
+        done(waitUntilGone(QStringLiteral("auth_dialog")), "the dialog closing") &&
+        done(waitFor(QStringLiteral("sidebar_persona_card")).has_value(), "the signed-in sidebar");
 }
 
 bool AppJourney::signOut()
 {
     return click(QStringLiteral("desktop_profile_menu_btn")) && click(QStringLiteral("desktop_menu_signout")) &&
-        waitFor(QStringLiteral("sidebar_guest_card")) != nullptr;
+        waitFor(QStringLiteral("sidebar_guest_card")).has_value();
 }
 
-QList<DemoAcademy::LoggedRequest> AppJourney::requestsSince(const DemoAcademy &academy, qsizetype mark)
+QList<DemoAcademy::LoggedRequest> AppJourney::requestsSince(const DemoAcademy &academy, qsizetype mark) const
 {
-    [[maybe_unused]] const bool ended = waitForRequestsToEnd();
+    _ask(step("idle"), 20000);
     return academy.requestLog().mid(mark);
 }
 
-QString AppJourney::describe(QWidget *widget)
+QString AppJourney::describe(const QString &key) const
 {
-    if (!widget)
-        return QStringLiteral("(nothing)");
-    QStringList texts;
-    for (QWidget *child : widget->findChildren<QWidget *>()) {
-        if (!shown(child))
-            continue;
-        if (auto *label = qobject_cast<QLabel *>(child); label && !label->text().isEmpty())
-            texts << child->objectName() + QStringLiteral("=") + label->text();
-        else if (auto *button = qobject_cast<QAbstractButton *>(child); button && !button->text().isEmpty())
-            texts << child->objectName() + QStringLiteral("=[") + button->text() + QStringLiteral("]");
-    }
-    return texts.join(QStringLiteral(" | "));
+    return _ask(step("describe", key)).toString();
 }
 
-QString AppJourney::shownKeys()
+QString AppJourney::shownKeys() const
 {
-    QStringList keys;
-    for (QWidget *window : windowsNewestFirst()) {
-        keys << QStringLiteral("[%1 %2]").arg(QString::fromLatin1(window->metaObject()->className()), window->objectName());
-        for (QWidget *widget : window->findChildren<QWidget *>()) {
-            if (shown(widget) && !widget->objectName().isEmpty() &&
-                (qobject_cast<QAbstractButton *>(widget) || qobject_cast<QLineEdit *>(widget)))
-                keys << widget->objectName();
-        }
-    }
-    return keys.join(u' ');
+    return _ask(step("shownKeys")).toString();
 }
 
 } // namespace testsupport

@@ -13,6 +13,9 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <csignal>
+#include <sys/types.h>
+
 namespace testsupport {
 
 namespace {
@@ -96,9 +99,22 @@ bool DemoAcademy::start(const QString &dataDir, const QString &mediaDir)
     return false;
 }
 
+void DemoAcademy::holdAnswers()
+{
+    if (m_process.state() != QProcess::NotRunning)
+        ::kill(pid_t(m_process.processId()), SIGSTOP);
+}
+
+void DemoAcademy::answerAgain()
+{
+    if (m_process.state() != QProcess::NotRunning)
+        ::kill(pid_t(m_process.processId()), SIGCONT);
+}
+
 void DemoAcademy::stop()
 {
     if (m_process.state() != QProcess::NotRunning) {
+        answerAgain(); // a held academy hears the request to end
         m_process.terminate();
         if (!m_process.waitForFinished(10000)) {
             m_process.kill();

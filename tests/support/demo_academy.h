@@ -74,6 +74,11 @@ public:
     bool start(const QString &dataDir = {}, const QString &mediaDir = {});
     void stop();
     bool isRunning() const;
+    // A slow academy: holdAnswers() keeps every request waiting (the process is paused; what the
+    // app sends meanwhile is answered once answerAgain() lets it run on). A held academy answers
+    // no blocking request of the test either.
+    void holdAnswers();
+    void answerAgain();
 
     QString baseUrl() const { return m_baseUrl; }
     QString dataDir() const { return m_dataDir; }

@@ -7,9 +7,11 @@
 #include "demo_routes.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringList>
 
 #include <cmath>
 
@@ -18,6 +20,29 @@ using namespace Qt::StringLiterals;
 namespace demo {
 
 namespace {
+
+// The names of the uploads a course keeps in the data folder: its promotional video, its lesson
+// videos, its resource files and an uploaded thumbnail.
+QStringList uploadedMediaOf(const Json &course)
+{
+    QStringList names;
+    const auto add = [&names](const Json &value) {
+        const QString name = QFileInfo(textOf(value)).fileName();
+        if (!name.isEmpty())
+            names << name;
+    };
+    add(course.value("promo_stored_file", Json("")));
+    for (const Json &section : course.value("sections", Json::array())) {
+        for (const Json &lesson : section.value("lessons", Json::array()))
+            add(lesson.value("stored_file", Json("")));
+    }
+    for (const Json &resource : course.value("resources", Json::array()))
+        add(resource.value("stored_file", Json("")));
+    const QString thumbnail = textOf(course.value("thumbnail", Json("")));
+    if (const qsizetype at = thumbnail.indexOf(u"/storage/uploads/"_s); at >= 0)
+        add(Json(thumbnail.mid(at + 17).section(u'?', 0, 0).toStdString()));
+    return names;
+}
 
 const QStringList assignableRoles{u"student"_s, u"instructor"_s, u"auditor"_s, u"accountant"_s};
 const QStringList divisions{u"corvelle"_s, u"lunessa"_s, u"tarvik"_s};
@@ -478,7 +503,18 @@ void addAdminRoutes(DemoApi &api)
         const Json &course = call.row("courses", "id", u"Course"_s);
         const qint64 id = idOf(course);
         const QString title = textOf(course["title"]);
+        const QStringList media = uploadedMediaOf(course);
         eraseRow(call.store, "courses", id);
+        // The course's own uploads go with it; a file another course still names stays.
+        QSet<QString> stillNamed;
+        for (const Json &other : call.store.table("courses")) {
+            for (const QString &name : uploadedMediaOf(other))
+                stillNamed.insert(name);
+        }
+        for (const QString &name : media) {
+            if (!stillNamed.contains(name))
+                QFile::remove(storedUploadPath(call.store, name));
+        }
         Json &enrolments = call.store.table("enrolments");
         for (auto it = enrolments.begin(); it != enrolments.end();)
             it = (*it).value("course_id", Json()) == Json(id) ? enrolments.erase(it) : it + 1;

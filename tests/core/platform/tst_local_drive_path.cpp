@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 using localdrive::Rules;
 
@@ -17,6 +18,7 @@ private slots:
     void localForm_data();
     void localForm();
     void linksCountByTheirTarget();
+    void regularFileOfAPathOrAFileAddress();
 };
 
 void TestLocalDrivePath::localForm_data()
@@ -73,6 +75,25 @@ void TestLocalDrivePath::linksCountByTheirTarget()
     QVERIFY(QFile::link(dir.filePath("loop2"), dir.filePath("loop1")));
     QVERIFY(QFile::link(dir.filePath("loop1"), dir.filePath("loop2")));
     QVERIFY(!localdrive::isLocalDrivePath(dir.filePath("loop1")));
+}
+
+void TestLocalDrivePath::regularFileOfAPathOrAFileAddress()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath("a b.mp4");
+    QFile created(file);
+    QVERIFY(created.open(QIODevice::WriteOnly));
+    created.close();
+    QCOMPARE(localdrive::regularFileOf(file), std::optional(file));
+    QCOMPARE(localdrive::regularFileOf(QUrl::fromLocalFile(file).toString()), std::optional(file));
+    QCOMPARE(localdrive::regularFileOf(QUrl::fromLocalFile(file).toString().toUpper().left(5) +
+                 QUrl::fromLocalFile(file).toString().mid(5)),
+        std::optional(file)); // "FILE:" as well
+    // Nothing else: a folder, a missing file, another machine's share, a device, no text.
+    for (const QString &refused : {dir.path(), dir.filePath("missing.mp4"), QString("file://fileserver/share/a.mp4"),
+             QString("//fileserver/share/a.mp4"), QString("file:///dev/zero"), QString()})
+        QVERIFY2(!localdrive::regularFileOf(refused), qPrintable(refused));
 }
 
 ORVANA_GUILESS_TEST(TestLocalDrivePath)

@@ -7,6 +7,7 @@
 #include "presentation/pages/loadable.h"
 #include "presentation/pages/page_context.h"
 #include "presentation/pages/page_task.h"
+#include "presentation/pages/refreshable.h"
 #include "support/api_test_fixture.h"
 #include "support/test_main.h"
 
@@ -115,6 +116,22 @@ void TestPageTask::resultOfGivesTheValueOrTheTextToShow()
         return 7;
     });
     QCOMPARE(shown(called), expected);
+
+    // A page's load, action and refresh show the same text for a failure.
+    if (!error)
+        return;
+    Page page;
+    track(&page, page.value, failAfter(5ms, error), [] {});
+    QTRY_VERIFY(page.value.isFailed());
+    QCOMPARE(page.value.error(), expected);
+    QString actionError;
+    trackAction(&page, page.save, failAfter(5ms, error), [&](const Result<int> &result) { actionError = result.error(); });
+    QTRY_VERIFY(!page.save.isRunning());
+    QCOMPARE(actionError, expected);
+    Refreshable<int> figures(1);
+    track(&page, figures, failAfter(5ms, error), [] {});
+    QTRY_VERIFY(!figures.isLoading());
+    QCOMPARE(figures.error(), std::optional(expected));
 }
 
 void TestPageTask::resultWhileAliveIsEmptyOnceTheOwnerIsGone()

@@ -19,6 +19,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -176,6 +177,8 @@ private slots:
 
     void mediaSourceRules_data();
     void mediaSourceRules();
+    void fileAddressesOfNoLocalFileAreRefused_data();
+    void fileAddressesOfNoLocalFileAreRefused();
     void tokenGoesOnlyToTheServer_data();
     void tokenGoesOnlyToTheServer();
     void playlistGoesStraightToTheComponent();
@@ -246,8 +249,8 @@ void LearningPlayerViewModelTest::mediaSourceRules_data()
     QTest::addColumn<bool>("bearer");
 
     QTest::newRow("existing local file") << "{file}" << token << "student" << int(Kind::LocalFile) << "{file}" << false;
-    QTest::newRow("file address") << "file:///srv/missing.mp4" << token << "student" << int(Kind::LocalFile)
-                                  << "file:///srv/missing.mp4" << false;
+    QTest::newRow("file address of a local file") << "file://{file}" << token << "student" << int(Kind::LocalFile)
+                                                  << "file://{file}" << false;
     QTest::newRow("packaged asset") << "assets/intro.mp4" << token << "student" << int(Kind::Asset)
                                     << "assets/intro.mp4" << false;
     QTest::newRow("full address, playlist in capitals")
@@ -309,6 +312,32 @@ void LearningPlayerViewModelTest::mediaSourceRules()
     QCOMPARE(media.location, location);
     QCOMPARE(media.headers.value("Authorization"), bearer ? "Bearer " + userToken : QString());
     QCOMPARE(media.headers.size(), bearer ? 1 : 0);
+}
+
+void LearningPlayerViewModelTest::fileAddressesOfNoLocalFileAreRefused_data()
+{
+    QTest::addColumn<QString>("videoUrl");
+    QTest::newRow("missing file") << "file:///srv/missing.mp4";
+    QTest::newRow("another machine's share") << "file://fileserver/share/lesson.mp4";
+    QTest::newRow("a folder") << "file://{folder}";
+    QTest::newRow("a device") << "file:///dev/zero";
+}
+
+// A "file:" address from the server is handed to the decoder only for a regular file on a local
+// drive: never a share on another machine (opening it would contact that machine), a folder or a
+// device.
+void LearningPlayerViewModelTest::fileAddressesOfNoLocalFileAreRefused()
+{
+    QFETCH(QString, videoUrl);
+    QTemporaryDir folder;
+    videoUrl.replace("{folder}", folder.path());
+    bool refused = false;
+    try {
+        LearningPlayerViewModel::mediaForLesson(lesson("42", videoUrl), token);
+    } catch (const ApiException &error) {
+        refused = error.message().contains("not found on this computer");
+    }
+    QVERIFY(refused);
 }
 
 void LearningPlayerViewModelTest::tokenGoesOnlyToTheServer_data()

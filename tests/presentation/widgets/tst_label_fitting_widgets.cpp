@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -193,7 +194,9 @@ void TestLabelFittingWidgets::longNavigationLabelShrinksBeforeItIsCut()
     cut.repaint();
     QVERIFY(fits.toolTip().isEmpty());
     QVERIFY(shrinks.toolTip().isEmpty());
-    QCOMPARE(cut.toolTip(), tooLong.toHtmlEscaped());
+    // Read as it is: the ampersand is one, not "&amp;".
+    QCOMPARE(QTextDocumentFragment::fromHtml(cut.toolTip()).toPlainText(), tooLong);
+    QVERIFY(Qt::mightBeRichText(cut.toolTip()));
 }
 
 void TestLabelFittingWidgets::tagIconSitsAtTheStartEdgeBesideTheText_data()

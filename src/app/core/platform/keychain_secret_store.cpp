@@ -50,7 +50,23 @@ JobType *newJob(const QString &service, const QString &name)
     return job;
 }
 
+int keychainJobsUnderWay = 0;
+
+// Counts a job as under way from its start until its answer (or the answer limit) comes.
+class JobUnderWay {
+public:
+    JobUnderWay() { ++keychainJobsUnderWay; }
+    ~JobUnderWay() { --keychainJobsUnderWay; }
+    JobUnderWay(const JobUnderWay &) = delete;
+    JobUnderWay &operator=(const JobUnderWay &) = delete;
+};
+
 } // namespace
+
+int KeychainSecretStore::jobsUnderWay()
+{
+    return keychainJobsUnderWay;
+}
 
 KeychainSecretStore::KeychainSecretStore(QString service, std::chrono::milliseconds answerLimit)
     : m_shared(std::make_shared<Shared>(Shared{std::move(service), answerLimit}))
@@ -75,9 +91,12 @@ QCoro::Task<KeychainSecretStore::Outcome> KeychainSecretStore::runJob(
     });
     QTimer::singleShot(
         shared->answerLimit, Qt::PreciseTimer, w, [w] { w->finish(QKeychain::OtherError, {}, {}, true); });
-    job->start();
-    if (!w->isDone())
-        co_await qCoro(w, &KeychainJobWaiter::done);
+    {
+        const JobUnderWay underWay;
+        job->start();
+        if (!w->isDone())
+            co_await qCoro(w, &KeychainJobWaiter::done);
+    }
 
     // The error text is not kept: it may quote what was sent to the service.
     Outcome outcome;

@@ -28,6 +28,9 @@ public:
 
     // True once the service has been found missing or silent in this run.
     bool knownUnavailable() const;
+    // The jobs of every store of this run that were started and are not answered yet (nor given
+    // up): lets the app and tests wait until what is being saved has been saved.
+    static int jobsUnderWay();
 
 private:
     struct Shared {

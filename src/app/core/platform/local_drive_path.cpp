@@ -1,6 +1,7 @@
 #include "core/platform/local_drive_path.h"
 
 #include <QFileInfo>
+#include <QUrl>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -61,6 +62,16 @@ bool isLocalDrivePath(const QString &path)
         current = info.symLinkTarget();
     }
     return false;
+}
+
+std::optional<QString> regularFileOf(const QString &address)
+{
+    const QString path = address.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive)
+        ? QUrl(address).toLocalFile()
+        : address;
+    if (path.isEmpty() || !isLocalDrivePath(path) || !QFileInfo(path).isFile())
+        return std::nullopt;
+    return path;
 }
 
 } // namespace localdrive

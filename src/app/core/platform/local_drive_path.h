@@ -11,6 +11,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace localdrive {
 
 enum class Rules {
@@ -25,5 +27,10 @@ bool hasLocalForm(const QString &path, Rules rules = Rules::Native);
 // hasLocalForm, then (Native rules only) the drive is not a network drive and a symbolic link's
 // target has the local form too.
 bool isLocalDrivePath(const QString &path);
+
+// The path of the regular file on a local drive that `address` names, as a path or as a "file:"
+// address; none for anything else (a network path, a folder, a device, a missing file). The text is
+// checked before the disk is asked.
+std::optional<QString> regularFileOf(const QString &address);
 
 } // namespace localdrive

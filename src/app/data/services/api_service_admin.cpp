@@ -6,6 +6,7 @@
 #include "data/services/api_request.h"
 
 #include "data/models/course_list.h"
+#include "data/models/course_list_decoder.h"
 #include "data/models/course_model.h"
 #include "data/services/api_staff_table.h"
 
@@ -211,23 +212,23 @@ QCoro::Task<std::vector<CourseModel>> ApiService::getAdminAllCourses()
     const Client client = m_instance;
     try {
         ApiRequest request = staffRequest(adminRow::allCourses, QStringLiteral("/api/admin/all-courses"));
-        const ApiResponse response = co_await client->request(std::move(request));
-        const Json body = response.jsonObject();
-        std::vector<CourseModel> list;
-        // Absent: no courses. Anything but a list (null too) is an answer of the wrong shape.
-        const auto data = body.find("data");
-        if (data != body.end() && !data->is_array())
-            throw ApiJsonShapeError(QStringLiteral("TypeError: \"data\" in the server's answer is not a list."));
-        if (data != body.end()) {
-            list.reserve(data->size());
-            for (const Json &entry : *data) {
-                if (!entry.is_object())
-                    throw ApiJsonShapeError(
-                        QStringLiteral("TypeError: a course in the server's answer is not an object."));
-                list.push_back(CourseModel::fromJson(entry));
-            }
+        ApiResponse response = co_await client->request(std::move(request));
+        // A long list is decoded on a worker thread (the console stays responsive).
+        QByteArray body = response.utf8();
+        response.body.clear();
+        std::optional<std::vector<CourseModel>> list;
+        try {
+            auto decoding = decodeCourseListAsync(body);
+            list = co_await std::move(decoding);
+        } catch (const CourseListDecodeError &) {
         }
-        co_return list;
+        if (list)
+            co_return std::move(*list);
+        // Absent: no courses. Anything but a list (null too) is an answer of the wrong shape.
+        const std::optional<Json> answer = jsonread::parse(body);
+        if (answer && answer->is_object() && !answer->contains("data"))
+            co_return std::vector<CourseModel>{};
+        throw ApiJsonShapeError(QStringLiteral("TypeError: \"data\" in the server's answer is not a list of courses."));
     } catch (...) {
         // The console still shows the learner catalogue.
     }

@@ -58,6 +58,24 @@ auto whileAlive(Page *page, F act)
     };
 }
 
+// The outcome of a task: its value, or the text a page shows for its failure (in Arabic when the
+// failure has an Arabic text and the interface is Arabic). Never throws.
+template <typename T>
+QCoro::Task<Result<T>> resultOf(QCoro::Task<T> task)
+{
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(task);
+            co_return Result<T>::success();
+        } else {
+            T value = co_await std::move(task);
+            co_return Result<T>::success(std::move(value));
+        }
+    } catch (...) {
+        co_return Result<T>::failure(apiErrorDisplayText(std::current_exception(), lang::isArabic()));
+    }
+}
+
 namespace page_detail {
 
 // Calls a page's callback; a callback that throws ends there (nothing reaches the event loop).
@@ -77,19 +95,13 @@ template <typename T>
 QCoro::Task<bool> runLoad(
     QPointer<QObject> owner, Loadable<T> *target, quint64 ticket, QCoro::Task<T> task, std::function<void()> apply)
 {
-    std::optional<T> value;
-    QString error;
-    try {
-        value.emplace(co_await std::move(task));
-    } catch (...) {
-        error = apiErrorDisplayText(std::current_exception(), lang::isArabic());
-    }
+    Result<T> result = co_await resultOf(std::move(task));
     if (!owner || !target->isCurrent(ticket))
         co_return false; // the page is gone, or a newer load has started (or the value was reset)
-    if (value)
-        target->setReady(std::move(*value));
+    if (result.ok())
+        target->setReady(result.takeValue());
     else
-        target->setFailed(std::move(error));
+        target->setFailed(result.error());
     callSafely(apply);
     co_return bool(owner); // `apply` may have closed the page
 }
@@ -98,45 +110,17 @@ template <typename T>
 QCoro::Task<void> runAction(QPointer<QObject> owner, ActionState *action, quint64 ticket, QCoro::Task<T> task,
     std::function<void(const Result<T> &)> done, std::function<void()> apply)
 {
-    std::optional<Result<T>> result;
-    try {
-        if constexpr (std::is_void_v<T>) {
-            co_await std::move(task);
-            result = Result<T>::success();
-        } else {
-            T value = co_await std::move(task);
-            result = Result<T>::success(std::move(value));
-        }
-    } catch (...) {
-        result = Result<T>::failure(apiErrorDisplayText(std::current_exception(), lang::isArabic()));
-    }
+    const Result<T> result = co_await resultOf(std::move(task));
     if (!owner || !action->isCurrent(ticket))
         co_return;
     action->finish();
-    callSafely(done, *result);
+    callSafely(done, result);
     if (owner) // `done` may have closed the page
         callSafely(apply);
 }
 
 } // namespace page_detail
 
-// The outcome of a task: its value, or the text a page shows for its failure (in Arabic when the
-// failure has an Arabic text and the interface is Arabic). Never throws.
-template <typename T>
-QCoro::Task<Result<T>> resultOf(QCoro::Task<T> task)
-{
-    try {
-        if constexpr (std::is_void_v<T>) {
-            co_await std::move(task);
-            co_return Result<T>::success();
-        } else {
-            T value = co_await std::move(task);
-            co_return Result<T>::success(std::move(value));
-        }
-    } catch (...) {
-        co_return Result<T>::failure(apiErrorDisplayText(std::current_exception(), lang::isArabic()));
-    }
-}
 
 // resultOf() for an object that may go while the task runs (a page's controller or view model):
 // nothing once `owner` is gone, so the flow ends without touching it; else the value or the text.
@@ -265,7 +249,7 @@ QCoro::Task<bool> runRefresh(
         value.emplace(partial.taken());
         error = partial.failure();
     } catch (...) {
-        error = apiErrorDisplayText(std::current_exception());
+        error = apiErrorDisplayText(std::current_exception(), lang::isArabic());
     }
     if (!owner || !target->isCurrent(ticket))
         co_return false; // the page is gone, or a newer load has started

@@ -247,11 +247,12 @@ LearningPlayerViewModel::LessonMedia LearningPlayerViewModel::mediaForLesson(
     if (!token.isEmpty())
         bearer.insert(u"Authorization"_s, u"Bearer "_s + token);
 
-    // A path on another machine is never looked at (the existence check alone would contact it).
-    if (localdrive::isLocalDrivePath(videoUrl) && QFileInfo(videoUrl).isFile())
+    // A path on another machine is never looked at (the existence check alone would contact it);
+    // a "file:" address names a regular file on a local drive or nothing.
+    if (localdrive::regularFileOf(videoUrl))
         return {Kind::LocalFile, videoUrl, {}};
-    if (videoUrl.startsWith(u"file://"_s))
-        return {Kind::LocalFile, videoUrl, {}};
+    if (videoUrl.startsWith(u"file:"_s, Qt::CaseInsensitive))
+        throw ApiException(u"The lesson video file was not found on this computer."_s);
     if (videoUrl.startsWith(u"assets/"_s))
         return {Kind::Asset, videoUrl, {}};
     if (videoUrl.startsWith(u"http://"_s) || videoUrl.startsWith(u"https://"_s)) {

@@ -2,6 +2,7 @@
 
 #include "core/constants/app_colors.h"
 #include "core/theme/app_theme.h"
+#include "presentation/widgets/plain_tool_tip.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -86,6 +87,6 @@ void NavItemButton::paintEvent(QPaintEvent *)
         font, selected ? AppColors::white : AppColors::textSecondary);
     // A label still cut shows whole in the tooltip.
     const bool cut = QFontMetrics(font).horizontalAdvance(label()) > width() - sidePadding * 2 - glyphSize - glyphGap;
-    if (const QString tip = cut ? label().toHtmlEscaped() : QString(); tip != toolTip())
+    if (const QString tip = cut ? plainToolTip(label()) : QString(); tip != toolTip())
         setToolTip(tip);
 }

@@ -29,4 +29,10 @@ void showSectionNotice(
     showStaffNotice(page, message, isError ? AppColors::argb(0xFFFF2A4B) : AppColors::argb(0xFF10B981), duration);
 }
 
+void showColoredNotice(
+    const QPointer<QWidget> &page, const QString &message, const QColor &fill, std::chrono::milliseconds duration)
+{
+    showStaffNotice(page, message, fill, duration);
+}
+
 } // namespace staffnotice

@@ -7,13 +7,16 @@
 #include "core/theme/material_icons.h"
 #include "core/platform/secret_clipboard.h"
 #include "core/utils/money_text.h"
+#include "data/models/client_inquiry.h"
+#include "data/models/issued_certificate.h"
 #include "data/models/mailbox_credentials.h"
 #include "presentation/pages/page_task.h"
-#include "presentation/pages/settled.h"
-#include "presentation/pages/stand_in_page.h"
 #include "presentation/views/admin/admin_console_rules.h"
 #include "presentation/views/admin/admin_divisions_section.h"
 #include "presentation/views/admin/admin_stand_in_section.h"
+#include "presentation/views/admin/curation_rules.h"
+#include "presentation/views/admin/curation_section.h"
+#include "presentation/views/admin/exam_policy_card.h"
 #include "presentation/views/admin/storage_drive_card.h"
 #include "presentation/views/admin/system_health_panel.h"
 #include "presentation/views/admin/team_mail_rules.h"
@@ -21,6 +24,8 @@
 #include "presentation/views/admin/staff_account_dialog.h"
 #include "presentation/views/admin/user_profile_stand_in_dialog.h"
 #include "presentation/views/admin/users_roles_section.h"
+#include "presentation/views/admin/video_profile_card.h"
+#include "presentation/views/admin/video_profile_rules.h"
 #include "data/models/off_thread.h"
 #include "data/services/api_errors.h"
 #include "presentation/widgets/accessibility.h"
@@ -35,13 +40,15 @@
 #include "presentation/widgets/text_label.h"
 
 #include <QBoxLayout>
+#include <QCoroTask>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
-#include <exception>
+#include <algorithm>
+#include <chrono>
 
 using namespace Qt::StringLiterals;
 
@@ -72,17 +79,27 @@ QCoro::Task<SystemHealth> readConsoleHealth(std::shared_ptr<ApiService> api)
     co_return SystemHealth::fromJson(answer);
 }
 
-// Both lists, or the first failure once both have answered.
-QCoro::Task<AdminCertsAndInquiries> readConsoleCertsAndInquiries(std::shared_ptr<ApiService> api)
+// Both lists, read at once; a read that fails leaves its list empty with the failure's text.
+QCoro::Task<CertsInquiriesView> readConsoleCertsAndInquiries(std::shared_ptr<ApiService> api)
 {
-    std::exception_ptr failure;
-    auto certificates = settled(api->getAdminCertificates(), &failure);
-    auto inquiries = settled(api->getAdminInquiries(), &failure);
-    std::optional<std::vector<Json>> certificateList = co_await std::move(certificates);
-    std::optional<std::vector<Json>> inquiryList = co_await std::move(inquiries);
-    if (failure)
-        std::rethrow_exception(failure);
-    co_return AdminCertsAndInquiries{std::move(*certificateList), std::move(*inquiryList)};
+    auto certificates = resultOf(api->getAdminCertificates());
+    auto inquiries = resultOf(api->getAdminInquiries());
+    const Result<std::vector<Json>> certificateList = co_await std::move(certificates);
+    const Result<std::vector<Json>> inquiryList = co_await std::move(inquiries);
+    CertsInquiriesView view;
+    if (certificateList.ok()) {
+        for (const Json &entry : certificateList.value())
+            view.certificates.push_back(IssuedCertificate::fromJson(entry));
+    } else {
+        view.certificatesError = certificateList.error();
+    }
+    if (inquiryList.ok()) {
+        for (const Json &entry : inquiryList.value())
+            view.inquiries.push_back(ClientInquiry::fromJson(entry));
+    } else {
+        view.inquiriesError = inquiryList.error();
+    }
+    co_return view;
 }
 
 // Decodes the users answer into the directory (made outside the coroutine below: g++ 12 and
@@ -111,14 +128,6 @@ QCoro::Task<MailDirectory> readConsoleMailDirectory(std::shared_ptr<ApiService> 
     auto request = api->getAdminMailboxes();
     const Json answer = co_await std::move(request);
     co_return MailDirectory::fromJson(answer);
-}
-
-QStringList consoleEntryLines(const std::vector<Json> &entries)
-{
-    QStringList lines;
-    for (const Json &entry : entries)
-        lines << StandInRows::jsonLines(Json::array({entry}));
-    return lines;
 }
 
 } // namespace
@@ -282,8 +291,19 @@ void AdminCommandCenterView::_buildSections()
     m_column->addWidget(m_divisions);
     m_healthPanel = new SystemHealthPanel(content);
     m_column->addWidget(m_healthPanel);
-    m_videoStandIn = new AdminStandInSection(u"admin_video_profile_section"_s, content);
-    m_column->addWidget(m_videoStandIn);
+    m_videoCard = new VideoProfileCard(content);
+    m_column->addWidget(m_videoCard);
+    connect(m_videoCard, &VideoProfileCard::resolutionChosen, this, [this](const QString &value) { _chooseResolution(value); });
+    connect(m_videoCard, &VideoProfileCard::audioChosen, this, [this](int kbps) {
+        m_state.videoProfile.audioBitrate = kbps;
+        _applyState();
+    });
+    connect(m_videoCard, &VideoProfileCard::bitrateChosen, this, [this](qint64 kbps) {
+        m_state.videoProfile.videoBitrate = kbps;
+        _applyState();
+    });
+    connect(m_videoCard, &VideoProfileCard::saveRequested, this, [this] { _saveVideoProfile(); });
+
     m_users = new UsersRolesSection(content);
     m_column->addWidget(m_users);
     connect(m_users, &UsersRolesSection::filterChosen, this, [this](const QString &role) {
@@ -298,16 +318,27 @@ void AdminCommandCenterView::_buildSections()
         [this](const DirectoryUser &user, const QString &role) { _changeUserRole(user, role); });
     connect(m_users, &UsersRolesSection::suspendRequested, this,
         [this](const DirectoryUser &user) { _toggleUserSuspend(user); });
-    const char *const keys[] = {nullptr, nullptr, "admin_policies_section", nullptr,
-        "admin_curation_section", "admin_certs_inquiries_section", nullptr};
-    for (int section = 1; section < adminconsole::firstPanelSection; ++section) {
-        if (!keys[section])
-            continue;
-        auto *standIn = new AdminStandInSection(QString::fromLatin1(keys[section]), content);
-        m_standIns[std::size_t(section)] = standIn;
-        m_column->addWidget(standIn);
-    }
-    m_standIns[4]->addAction(u"stand_in_course_deleted"_s, [this] { _courseDeleted(); });
+
+    m_policyCard = new ExamPolicyCard(content);
+    m_column->addWidget(m_policyCard);
+    connect(m_policyCard, &ExamPolicyCard::decreaseRequested, this, [this] { _changeExamQuestions(-1); });
+    connect(m_policyCard, &ExamPolicyCard::increaseRequested, this, [this] { _changeExamQuestions(1); });
+    connect(m_policyCard, &ExamPolicyCard::saveRequested, this, [this] { _saveMinExamQuestions(); });
+
+    m_curation = new CurationSection(content);
+    m_column->addWidget(m_curation);
+    connect(m_curation, &CurationSection::recommendedFlipRequested, this,
+        [this](const CourseModel &course, bool on) { _toggleRecommended(course, on); });
+    connect(m_curation, &CurationSection::trendingFlipRequested, this,
+        [this](const CourseModel &course, bool on) { _toggleTrending(course, on); });
+    connect(m_curation, &CurationSection::programTypeChosen, this,
+        [this](const CourseModel &course, const QString &value) { _chooseProgramType(course, value); });
+    connect(m_curation, &CurationSection::deleteRequested, this,
+        [this](const CourseModel &course) { _confirmAndDeleteAdminCourse(course); });
+
+    m_certsInquiries = new CertsInquiriesSection(content);
+    m_column->addWidget(m_certsInquiries);
+
     m_mail = new TeamMailSection(content);
     m_column->addWidget(m_mail);
     connect(m_mail, &TeamMailSection::refreshRequested, this, [this] { _startMailboxLoad(); });
@@ -353,7 +384,17 @@ void AdminCommandCenterView::_applyState()
     _applyKpis();
     m_driveCard->setDrive(m_state.shownDrive());
     m_healthPanel->setHealth(m_state.systemHealth.value());
-    _applyStandIns();
+    m_policyCard->setView({.count = m_state.requiredExamQuestions,
+        .saving = m_state.isSavingExamRule(),
+        .loaded = m_state.settings.hasLoaded()});
+    m_videoCard->setView({.profile = m_state.videoProfile,
+        .saving = m_state.videoProfileSave.isRunning(),
+        .loaded = m_state.videoSettings.hasLoaded()});
+    m_curation->setView({.courses = m_state.adminCourses.value(),
+        .loading = m_state.isLoadingCourses(),
+        .deleting = m_state.deletingCourseIds});
+    m_certsInquiries->setView(m_state.certsAndInquiries.value());
+    _applySectionViews();
     _applySections();
     _applyHeaderWidth();
 }
@@ -381,33 +422,13 @@ void AdminCommandCenterView::_applyKpis()
         .accent = AppColors::argb(0xFFFFC107)});
 }
 
-void AdminCommandCenterView::_applyStandIns()
+void AdminCommandCenterView::_applySectionViews()
 {
     const AdminCommandCenterViewState &s = m_state;
-    for (int section = 1; section < adminconsole::firstPanelSection; ++section) {
-        if (m_standIns[std::size_t(section)])
-            m_standIns[std::size_t(section)]->setHeading(consoleSectionTitle(section));
-    }
-    m_videoStandIn->setHeading(lang::pick(u"Video Transcoding Profile"_s, u"ملف ترميز الفيديو"_s));
-    const ApiService::VideoSettings &v = s.videoSettings.value();
-    m_videoStandIn->setLines({u"video_bitrate: %1"_s.arg(v.videoBitrate), u"video_width: %1"_s.arg(v.videoWidth),
-                                 u"video_height: %1"_s.arg(v.videoHeight), u"audio_bitrate: %1"_s.arg(v.audioBitrate)},
-        false);
     m_users->setView({.directory = s.users.value(),
         .roleOptions = s.roleOptions,
         .roleFilter = s.roleFilter,
         .busyUserIds = s.busyUserIds()});
-    m_standIns[2]->setLines(StandInRows::jsonLines(s.settings.value()), s.settings.isLoading());
-    QStringList courses;
-    for (const CourseModel &course : s.adminCourses.value())
-        courses << course.id() + u" · "_s + StandInRows::pick(course.titleEn(), course.titleAr());
-    m_standIns[4]->setLines(courses, s.isLoadingCourses());
-    if (auto *deleted = m_standIns[4]->findChild<QPushButton *>(u"stand_in_course_deleted"_s))
-        deleted->setText(lang::pick(u"Course Deleted"_s, u"تم حذف الدورة"_s));
-    m_standIns[5]->setLines(
-        consoleEntryLines(s.certsAndInquiries.value().certificates) +
-            consoleEntryLines(s.certsAndInquiries.value().inquiries),
-        s.certsAndInquiries.isLoading());
     m_mail->setView({.directory = s.mail.value(),
         .loading = s.mail.isLoading(),
         .error = s.mail.error(),
@@ -424,13 +445,12 @@ void AdminCommandCenterView::_applySections()
     m_driveCard->setVisible(section == adminconsole::overviewSection || section == adminconsole::systemSection);
     m_divisions->setVisible(section == adminconsole::overviewSection);
     m_healthPanel->setVisible(section == adminconsole::systemSection);
-    m_videoStandIn->setVisible(section == adminconsole::systemSection);
+    m_videoCard->setVisible(section == adminconsole::systemSection);
+    m_policyCard->setVisible(section == adminconsole::policiesSection);
+    m_curation->setVisible(section == adminconsole::curationSection);
+    m_certsInquiries->setVisible(section == adminconsole::certsInquiriesSection);
     m_mail->setVisible(section == adminconsole::mailSection);
     m_users->setVisible(section == adminconsole::usersSection);
-    for (int i = 1; i < adminconsole::firstPanelSection; ++i) {
-        if (m_standIns[std::size_t(i)])
-            m_standIns[std::size_t(i)]->setVisible(section == i);
-    }
     _switchPanel();
 }
 
@@ -558,7 +578,12 @@ QCoro::Task<bool> AdminCommandCenterView::_loadSystemHealth()
 
 QCoro::Task<bool> AdminCommandCenterView::_loadVideoSettings()
 {
-    return trackAwaited(this, m_state.videoSettings, m_api->getVideoSettings(), [this] { _applyState(); });
+    // A failure is silent: the card keeps its values.
+    return trackAwaited(this, m_state.videoSettings, m_api->getVideoSettings(), [this] {
+        if (consoleTookAnswer(m_state.videoSettings))
+            m_state.videoProfile = m_state.videoSettings.value();
+        _applyState();
+    });
 }
 
 // ----- Users and roles ---------------------------------------------------------------------------
@@ -665,7 +690,14 @@ QCoro::Task<bool> AdminCommandCenterView::_loadCertsAndInquiries()
 
 QCoro::Task<bool> AdminCommandCenterView::_loadSettings()
 {
-    return trackAwaited(this, m_state.settings, m_api->getAdminSettings(), [this] { _applyState(); });
+    // A failure, or a rule that is not a usable number, leaves the counter as it is.
+    return trackAwaited(this, m_state.settings, m_api->getAdminSettings(), [this] {
+        if (consoleTookAnswer(m_state.settings)) {
+            if (const std::optional<int> rule = adminconsole::examQuestionsFromSettings(m_state.settings.value()))
+                m_state.requiredExamQuestions = *rule;
+        }
+        _applyState();
+    });
 }
 
 QCoro::Task<bool> AdminCommandCenterView::_loadAdminCourses()
@@ -674,14 +706,161 @@ QCoro::Task<bool> AdminCommandCenterView::_loadAdminCourses()
     return trackAwaited(this, m_state.adminCourses, m_api->getAdminAllCourses(), [this] { _applyState(); });
 }
 
-// The curation section's stand-in: after a course was deleted, the console reloads and then the
-// shell reloads its course list.
-void AdminCommandCenterView::_courseDeleted()
+// ----- Certified-course policy ------------------------------------------------------------------
+
+void AdminCommandCenterView::_changeExamQuestions(int delta)
 {
-    _loadAdminDashboard([this] {
-        if (m_context.reloadCourses)
-            m_context.reloadCourses();
-    });
+    m_state.requiredExamQuestions = std::clamp(
+        m_state.requiredExamQuestions + delta, adminconsole::minExamQuestions, adminconsole::maxExamQuestions);
+    _applyState();
+}
+
+void AdminCommandCenterView::_saveMinExamQuestions()
+{
+    const int sent = m_state.requiredExamQuestions; // the notice names this one, whatever "+" does meanwhile
+    trackAction(
+        this, m_state.examRuleSave, m_api->updateAdminSettings({{u"min_exam_questions"_s, QString::number(sent)}}),
+        [this, sent](const Result<Json> &result) {
+            if (!result.ok()) {
+                staffnotice::showSectionNotice(this, result.error(), true);
+                return;
+            }
+            staffnotice::showSectionNotice(this,
+                lang::pick(u"Platform Rule Saved: Instructors must provide at least %1 exam questions for certified courses."_s,
+                    u"تم حفظ سياسة المنصة: يجب على المدربين توفير %1 سؤال اختبار على الأقل للدورات المعتمدة."_s)
+                    .arg(sent));
+        },
+        [this] { _applyState(); });
+}
+
+// ----- Video profile -------------------------------------------------------------------------------
+
+void AdminCommandCenterView::_chooseResolution(const QString &value)
+{
+    const std::optional<videoprofile::Resolution> resolution = videoprofile::parseResolution(value);
+    if (!resolution)
+        return;
+    m_state.videoProfile.videoWidth = resolution->width;
+    m_state.videoProfile.videoHeight = resolution->height;
+    _applyState();
+}
+
+void AdminCommandCenterView::_saveVideoProfile()
+{
+    // The stored values as they stand (the bitrate unclamped); nothing is read back afterwards.
+    const ApiService::VideoSettings sent = m_state.videoProfile;
+    trackAction(
+        this, m_state.videoProfileSave, m_api->updateVideoSettings(sent),
+        [this, sent](const Result<Json> &result) {
+            if (!result.ok()) {
+                staffnotice::showSectionNotice(this, result.error(), true);
+                return;
+            }
+            staffnotice::showSectionNotice(this,
+                videoprofile::savedNotice(sent.videoWidth, sent.videoHeight, sent.videoBitrate, sent.audioBitrate));
+        },
+        [this] { _applyState(); });
+}
+
+// ----- Front-page curation -------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::chrono::milliseconds courseChangeNoticeTime{2000};
+
+} // namespace
+
+void AdminCommandCenterView::_toggleRecommended(const CourseModel &course, bool on)
+{
+    _runCourseChange(m_api->toggleCourseRecommended(course.id()),
+        curation::recommendedNotice(curation::courseTitle(course), on), AppColors::argb(0xFFFF6F00));
+}
+
+void AdminCommandCenterView::_toggleTrending(const CourseModel &course, bool on)
+{
+    _runCourseChange(m_api->toggleCourseTrending(course.id()),
+        curation::trendingNotice(curation::courseTitle(course), on), AppColors::argb(0xFFFF2A4B));
+}
+
+void AdminCommandCenterView::_chooseProgramType(const CourseModel &course, const QString &value)
+{
+    _runCourseChange(m_api->updateCourseProgramType({.courseId = course.id(), .programType = value}),
+        curation::programTypeNotice(curation::courseTitle(course), value), AppColors::argb(0xFF10B981));
+}
+
+// A change of a course's flags or type: the request, then the course list's reload, then the
+// notice (none of them reloads the shell's list). No busy guard: every change sends its request.
+void AdminCommandCenterView::_runCourseChange(QCoro::Task<void> request, QString notice, QColor color)
+{
+    auto flow = [](AdminCommandCenterView *page, QCoro::Task<void> sending, QString text,
+                    QColor fill) -> QCoro::Task<void> {
+        auto answering = resultWhileAlive(page, std::move(sending));
+        const std::optional<Result<void>> sent = co_await std::move(answering);
+        if (!sent)
+            co_return; // the console is gone
+        if (!sent->ok()) {
+            staffnotice::showSectionNotice(page, sent->error(), true); // nothing reloads
+            co_return;
+        }
+        auto reloading = resultWhileAlive(page, page->_loadAdminCourses());
+        const std::optional<Result<bool>> reloaded = co_await std::move(reloading);
+        if (!reloaded)
+            co_return;
+        staffnotice::showColoredNotice(page, text, fill, courseChangeNoticeTime);
+    };
+    auto running = flow(this, std::move(request), std::move(notice), color);
+    Q_UNUSED(running); // runs on by itself; it catches everything
+}
+
+void AdminCommandCenterView::_confirmAndDeleteAdminCourse(const CourseModel &course)
+{
+    if (course.id().isEmpty() || m_state.deletingCourseIds.contains(course.id()))
+        return;
+    const QString title = curation::courseTitle(course);
+    // The dialog is the console's child: gone with it, and its answer with it. Only its confirming
+    // button goes on; Cancel is the default button, so Enter deletes nothing.
+    ChoiceDialog *dialog = ChoiceDialog::ask(this,
+        {.key = u"admin_delete_course_dialog"_s,
+            .icon = u"delete_forever"_s,
+            .iconColor = AppColors::argb(0xFFFF4D6D),
+            .title = lang::pick(u"Delete Course Permanently?"_s, u"حذف الدورة نهائياً؟"_s),
+            .message = curation::deleteQuestion(title),
+            .cancelText = lang::pick(u"Cancel"_s, u"إلغاء"_s),
+            .confirmText = lang::pick(u"Delete Course"_s, u"حذف الدورة"_s),
+            .confirmColor = AppColors::argb(0xFFD41838),
+            .borderColor = AppColors::argb(0xFFFF2A4B)},
+        [this, course](const QString &) { _deleteAdminCourse(course); });
+    dialog->confirmButton()->setObjectName(u"admin_confirm_delete_course_btn"_s);
+}
+
+// The deletion once confirmed: the busy mark, the delete, the course list's reload, the shell's
+// reload started without waiting, the notice; the mark goes whatever happened.
+void AdminCommandCenterView::_deleteAdminCourse(const CourseModel &course)
+{
+    const QString id = course.id();
+    m_state.deletingCourseIds.insert(id);
+    _applyState();
+    auto flow = [](AdminCommandCenterView *page, QString id, QString title) -> QCoro::Task<void> {
+        auto deleting = resultWhileAlive(page, page->m_api->deleteAdminCourse(id));
+        const std::optional<Result<Json>> deleted = co_await std::move(deleting);
+        if (!deleted)
+            co_return; // the console is gone
+        if (deleted->ok()) {
+            auto reloading = resultWhileAlive(page, page->_loadAdminCourses());
+            const std::optional<Result<bool>> reloaded = co_await std::move(reloading);
+            if (!reloaded)
+                co_return;
+            if (page->m_context.reloadCourses)
+                page->m_context.reloadCourses();
+            staffnotice::showSectionNotice(page, curation::deletedNotice(title));
+        } else {
+            staffnotice::showSectionNotice(page, deleted->error(), true);
+        }
+        page->m_state.deletingCourseIds.remove(id);
+        page->_applyState();
+    };
+    auto running = flow(this, id, curation::courseTitle(course));
+    Q_UNUSED(running); // runs on by itself; it catches everything
 }
 
 // ----- Team mail ---------------------------------------------------------------------------------

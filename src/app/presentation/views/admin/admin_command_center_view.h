@@ -14,6 +14,13 @@
 // telemetry notice, in every section, until the next full reload starts. The storage drive card
 // shows the drive of whichever answer (overview or health) was applied last.
 //
+// The policy card's counter and the video profile's values are the console's: a full reload puts
+// the server's values in (when read), the cards' controls change them, and only their save buttons
+// send them. Both save buttons stay disabled until their values were read once. The curation
+// section's changes each send one request, reload the course list and then say what changed; a
+// deletion asks first, marks the course busy until it has ended, reloads, and starts the shell's
+// course-list reload without waiting for it.
+//
 // Sections whose panels are not built yet show a plain listing of what the console loaded.
 //
 // A page of the page pattern (presentation/pages/page_task.h).
@@ -29,7 +36,10 @@
 #include "presentation/pages/loadable.h"
 #include "presentation/pages/refreshable.h"
 #include "presentation/pages/page_context.h"
+#include "presentation/views/admin/certs_inquiries_section.h"
 
+#include <QColor>
+#include <QSet>
 #include <QWidget>
 #include <qcoro/qcorofwd.h>
 
@@ -44,6 +54,9 @@
 class AdminDivisionsSection;
 class AdminStandInSection;
 class BusyButton;
+class CurationSection;
+class ExamPolicyCard;
+class VideoProfileCard;
 class KpiCard;
 class QBoxLayout;
 class QFrame;
@@ -53,12 +66,6 @@ class SystemHealthPanel;
 class TeamMailSection;
 class TextLabel;
 class UsersRolesSection;
-
-// The certificates and the inquiries, read together by one loader.
-struct AdminCertsAndInquiries {
-    std::vector<Json> certificates;
-    std::vector<Json> inquiries;
-};
 
 struct AdminCommandCenterViewState {
     int sectionIndex = 0;
@@ -73,8 +80,6 @@ struct AdminCommandCenterViewState {
     // The drive of whichever answer holding one was applied last (overview or health).
     std::optional<StorageDrive> storageDrive;
 
-    // The data of the sections whose panels come later.
-    Refreshable<ApiService::VideoSettings> videoSettings;
     // The user directory (users and roles): the last answer stays on screen while it loads again
     // and after a failure; only the newest request's answer is taken.
     Refreshable<UserDirectory> users;
@@ -85,9 +90,25 @@ struct AdminCommandCenterViewState {
     std::map<qint64, ActionState> userActions;
     // The staff accounts asked for (two may run at once).
     std::map<int, ActionState> staffCreations;
-    Refreshable<AdminCertsAndInquiries> certsAndInquiries;
+
+    // The certified-course policy: the counter (1..50), its save, and whether the platform
+    // settings were read once (the save stays disabled until then).
+    int requiredExamQuestions = 20;
+    ActionState examRuleSave;
     Refreshable<Json> settings;
+
+    // The video profile as read (its last answer) and as shown and edited (what a save sends).
+    Refreshable<ApiService::VideoSettings> videoSettings;
+    ApiService::VideoSettings videoProfile;
+    ActionState videoProfileSave;
+
+    // Both lists with each read's failure; one update after both reads ended.
+    Refreshable<CertsInquiriesView> certsAndInquiries;
+
     Refreshable<std::vector<CourseModel>> adminCourses;
+    // The courses whose deletion runs.
+    QSet<QString> deletingCourseIds;
+
     // Team mail: the last answer stays on screen while it loads again and after a failure.
     Refreshable<MailDirectory> mail;
     // A mail action (create, reset, remove, relay save) with the reload that follows it.
@@ -96,6 +117,7 @@ struct AdminCommandCenterViewState {
     std::optional<QString> credentialsLine;
 
     bool isRefreshing() const { return refreshing.isRunning(); }
+    bool isSavingExamRule() const { return examRuleSave.isRunning(); }
     bool isLoadingCourses() const { return adminCourses.isLoading(); }
     // The text of the last failed overview load; none once the next full reload starts.
     const std::optional<QString> &overviewError() const { return overviewStats.error(); }
@@ -135,7 +157,7 @@ private:
     void _applyState();
     void _applyKpis();
     void _applySections();
-    void _applyStandIns();
+    void _applySectionViews();
     void _applyHeaderWidth();
     void _applyWidth();
     void _showSection(int section);
@@ -170,7 +192,16 @@ private:
     void _deleteTeamMailbox(const QString &localPart);
     void _saveMailRelay();
     void _copyCredentials();
-    void _courseDeleted();
+    void _changeExamQuestions(int delta);
+    void _saveMinExamQuestions();
+    void _chooseResolution(const QString &value);
+    void _saveVideoProfile();
+    void _toggleRecommended(const CourseModel &course, bool on);
+    void _toggleTrending(const CourseModel &course, bool on);
+    void _chooseProgramType(const CourseModel &course, const QString &value);
+    void _runCourseChange(QCoro::Task<void> request, QString notice, QColor color);
+    void _confirmAndDeleteAdminCourse(const CourseModel &course);
+    void _deleteAdminCourse(const CourseModel &course);
 
     PageContext m_context;
     std::shared_ptr<ApiService> m_api;
@@ -190,10 +221,12 @@ private:
     StorageDriveCard *m_driveCard = nullptr;
     AdminDivisionsSection *m_divisions = nullptr;
     SystemHealthPanel *m_healthPanel = nullptr;
-    AdminStandInSection *m_videoStandIn = nullptr;
+    VideoProfileCard *m_videoCard = nullptr;
+    ExamPolicyCard *m_policyCard = nullptr;
+    CurationSection *m_curation = nullptr;
+    CertsInquiriesSection *m_certsInquiries = nullptr;
     TeamMailSection *m_mail = nullptr;
     UsersRolesSection *m_users = nullptr;
-    std::array<AdminStandInSection *, 7> m_standIns{}; // sections 0..6 (none for 0, 3 and 6)
     QWidget *m_panel = nullptr;                        // sections 7..9 while shown
     int m_panelSection = -1;
     std::optional<bool> m_shownNarrow;

@@ -2,6 +2,7 @@
 
 #include "core/constants/app_colors.h"
 #include "core/localization/language.h"
+#include "data/models/json_read.h"
 #include "data/models/storage_drive.h"
 
 #include <algorithm>
@@ -11,6 +12,18 @@ namespace adminconsole {
 int sectionForTab(int tab)
 {
     return std::clamp(tab, 0, sectionCount - 1);
+}
+
+std::optional<int> examQuestionsFromSettings(const Json &settings)
+{
+    if (!settings.is_object())
+        return std::nullopt;
+    const QString text = jsonread::textForm(jsonread::pick(settings, "min_exam_questions")).trimmed();
+    bool ok = false;
+    const qint64 number = text.toLongLong(&ok, 10);
+    if (!ok || number < 1)
+        return std::nullopt;
+    return int(std::min<qint64>(number, maxExamQuestions));
 }
 
 QColor driveLevelColor(double usedPercent)

@@ -3,8 +3,12 @@
 // the division cards share a row, and how the storage drive and the health answer are coloured and
 // labelled. Texts follow the current language.
 
+#include "data/models/json_fwd.h"
+
 #include <QColor>
 #include <QString>
+
+#include <optional>
 
 class StorageDrive;
 
@@ -17,6 +21,19 @@ inline constexpr int systemSection = 3;
 inline constexpr int mailSection = 6;
 // Sections 7 to 9 are panels of their own, made when shown and dropped when another is shown.
 inline constexpr int firstPanelSection = 7;
+inline constexpr int policiesSection = 2;
+inline constexpr int curationSection = 4;
+inline constexpr int certsInquiriesSection = 5;
+
+// The certified-course policy: the fewest exam questions the counter allows, the most, and the
+// value before the first load.
+inline constexpr int minExamQuestions = 1;
+inline constexpr int maxExamQuestions = 50;
+inline constexpr int defaultExamQuestions = 20;
+// The rule as the platform settings hold it ("min_exam_questions" in its text form read as a whole
+// number): a number of at least 1, clamped to 1..50; none for anything else (absent, empty, a word,
+// a decimal, 0, a negative number), which leaves the counter as it is.
+std::optional<int> examQuestionsFromSettings(const Json &settings);
 
 // The section a tab shows: the tab clamped to 0..9 (any index above 8 shows section 9).
 int sectionForTab(int tab);

@@ -281,7 +281,7 @@ void TeamMailSection::_apply()
     // The address keeps its own direction inside an Arabic line.
     const QString atDomain = lang::isArabic() ? lang::isolatedLtr(u"@"_s + domain) : u"@"_s + domain;
     m_serverTitle->setText(lang::pick(u"Team Mail Server (%1)"_s, u"خادم بريد الفريق (%1)"_s).arg(atDomain));
-    m_refresh->setToolTip(lang::pick(u"Refresh Mailboxes"_s, u"تحديث صناديق البريد"_s).toHtmlEscaped());
+    m_refresh->setToolTip(lang::pick(u"Refresh Mailboxes"_s, u"تحديث صناديق البريد"_s));
     m_refresh->setAccessibleName(lang::pick(u"Refresh Mailboxes"_s, u"تحديث صناديق البريد"_s));
     m_refresh->setEnabled(!m_view.loading);
     m_addresses->setText(lang::pick(u"Webmail: %1  |  Browser Admin: https://%2/admin/mail"_s,

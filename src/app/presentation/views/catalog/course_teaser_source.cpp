@@ -5,7 +5,6 @@
 #include "data/services/api_errors.h"
 #include "data/services/api_service.h"
 
-#include <QFileInfo>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -29,25 +28,15 @@ bool isHttpAddress(const QString &address)
     return address.startsWith(u"http://"_s) || address.startsWith(u"https://"_s);
 }
 
-// A regular file on a local drive of this computer (the path is checked as text before the disk is
-// asked: a network path is never looked at).
-bool isLocalRegularFile(const QString &path)
-{
-    return localdrive::isLocalDrivePath(path) && QFileInfo(path).isFile();
-}
-
 // A file on this computer or a packaged asset; none for a network address.
 std::optional<Media> localMedia(const QString &address)
 {
-    if (isLocalRegularFile(address))
+    // Only a regular file on a local drive is handed to the decoder (never a device, a pipe, a
+    // folder or a file on another machine).
+    if (localdrive::regularFileOf(address))
         return Media{Kind::LocalFile, address, {}};
-    if (address.startsWith(u"file://"_s)) {
-        // Only a regular file on a local drive is handed to the decoder (never a device, a pipe, a
-        // folder or a file on another machine).
-        if (!isLocalRegularFile(QUrl(address).toLocalFile()))
-            throw ApiException(u"The preview video file was not found on this computer."_s);
-        return Media{Kind::LocalFile, address, {}};
-    }
+    if (address.startsWith(u"file:"_s, Qt::CaseInsensitive))
+        throw ApiException(u"The preview video file was not found on this computer."_s);
     if (address.startsWith(u"assets/"_s))
         return Media{Kind::Asset, address, {}};
     return std::nullopt;

@@ -1,11 +1,11 @@
 #include "presentation/views/studio/thumbnail_preview_box.h"
 
 #include "core/constants/app_colors.h"
+#include "core/platform/local_drive_path.h"
 #include "core/theme/material_icons.h"
 #include "data/services/local_picture_loader.h"
 #include "data/services/network_image_loader.h"
 
-#include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -25,10 +25,10 @@ QRectF coverPart(const QSizeF &size, const QSizeF &box)
     return QRectF(QPointF((size.width() - part.width()) / 2, (size.height() - part.height()) / 2), part);
 }
 
+// A picture on a local drive of this computer (a network path is never looked at).
 bool isLocalFile(const QString &path)
 {
-    const QFileInfo info(path);
-    return info.exists() && info.isFile();
+    return localdrive::regularFileOf(path).has_value();
 }
 
 } // namespace

@@ -101,7 +101,7 @@ void SuperAdminHeader::retranslate()
     _applyTitleFace();
     m_title->setText(lang::pick(u"SuperAdmin Security & Admins Console"_s, u"وحدة تحكم الأمان والمديرين — المدير العام"_s));
     const QString refresh = lang::pick(u"Refresh Security Telemetry"_s, u"تحديث بيانات الأمان"_s);
-    m_refresh->setToolTip(refresh.toHtmlEscaped());
+    m_refresh->setToolTip(refresh);
     m_refresh->setAccessibleName(refresh);
     m_bannerText->setStyleSheet(
         u"color: %1; %2"_s.arg(AppColors::css(headerRose), cssFont(AppTheme::current().bodyFont(12, 600))));
