@@ -1,7 +1,7 @@
 // End to end: the auditor's course inspector in the whole app against the demo academy process.
 // The demo auditor opens the pending course's inspector from its card, sees its clean, warning
 // (an archive of 13 entries) and blocked files, copies a digest, downloads an attachment into the
-// Downloads folder of a fresh home, previews a lesson in the player and comes back, and approves
+// Downloads folder of its home, previews a lesson in the player and comes back, and approves
 // the course from the inspector.
 
 #include "core/localization/app_localizations.h"
@@ -10,12 +10,9 @@
 #include "support/requests_under_way.h"
 #include "support/test_main.h"
 
-#include <QClipboard>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
-#include <QTemporaryDir>
 #include <QTest>
 
 using testsupport::AppJourney;
@@ -25,8 +22,8 @@ namespace {
 
 bool playing(const AppJourney &app, const QString &lessonId)
 {
-    QWidget *row = app.find(QStringLiteral("player_lesson_row_") + lessonId);
-    return row && row->accessibleDescription().startsWith(QStringLiteral("Currently playing"));
+    const testsupport::Shown row = app.find(QStringLiteral("player_lesson_row_") + lessonId);
+    return row && row->accessibleDescription.startsWith(QStringLiteral("Currently playing"));
 }
 
 } // namespace
@@ -42,28 +39,17 @@ private slots:
 
 private:
     DemoAcademy m_academy;
-    QTemporaryDir m_home;
-    QByteArray m_savedHome;
-    QByteArray m_savedProfile;
 };
 
 void TestCourseInspectorEndToEnd::initTestCase()
 {
     QVERIFY2(m_academy.start(), qPrintable(m_academy.output()));
     AppLocalizations::setCurrentLanguage(QStringLiteral("en"));
-    QVERIFY(m_home.isValid());
-    m_savedHome = qgetenv("HOME");
-    m_savedProfile = qgetenv("USERPROFILE");
-    qputenv("HOME", m_home.path().toUtf8()); // the app saves into <home>/Downloads
-    qunsetenv("USERPROFILE");
 }
 
 void TestCourseInspectorEndToEnd::cleanupTestCase()
 {
     m_academy.stop();
-    qputenv("HOME", m_savedHome);
-    if (!m_savedProfile.isEmpty())
-        qputenv("USERPROFILE", m_savedProfile);
 }
 
 void TestCourseInspectorEndToEnd::auditorInspectsDownloadsPreviewsAndApproves()
@@ -78,7 +64,7 @@ void TestCourseInspectorEndToEnd::auditorInspectsDownloadsPreviewsAndApproves()
     AppJourney app(m_academy.baseUrl());
     QVERIFY(app.start());
     QVERIFY(app.signIn(QStringLiteral("auditor")));
-    QVERIFY2(app.waitFor("auditor_workspace_view"), qPrintable(AppJourney::describe(app.window())));
+    QVERIFY2(app.waitFor("auditor_workspace_view"), qPrintable(app.describe()));
 
     // The pending course's inspector, opened from its card.
     QVERIFY(app.click("auditor_inspect_course_6"));
@@ -95,19 +81,24 @@ void TestCourseInspectorEndToEnd::auditorInspectsDownloadsPreviewsAndApproves()
 
     // The digest's copy holds all of it.
     QVERIFY(app.click("auditor_attachment_sha_5"));
-    QTRY_COMPARE(QGuiApplication::clipboard()->text(), wiringDigest);
+    QVERIFY(app.waitForText("auditor_sha_copied_notice_text", "SHA-256 hash copied (paste into VirusTotal if needed)."));
+    const testsupport::Shown window = app.window();
+    QVERIFY(window);
+    QCOMPARE(window->property("clipboardText").toString(), wiringDigest);
     QCOMPARE(wiringDigest.size(), 64);
 
-    // The download lands in <home>/Downloads with the academy's bytes; the inspector stays open.
+    // The download lands in the Downloads folder of the program's home with the academy's bytes;
+    // the inspector stays open.
     const qsizetype mark = m_academy.requestLog().size();
     QVERIFY(app.click("auditor_attachment_download_5"));
-    const QString saved = QDir::toNativeSeparators(m_home.filePath("Downloads/audit_wiring_notes.txt"));
-    QVERIFY2(app.waitForText("auditor_download_notice_text", "Saved attachment for inspection: " + saved),
-        qPrintable(app.text("auditor_download_notice_text")));
-    QFile file(saved);
+    QVERIFY(app.waitFor("auditor_download_notice_text"));
+    const QString notice = app.text("auditor_download_notice_text");
+    const QString prefix = QStringLiteral("Saved attachment for inspection: ");
+    QVERIFY2(notice.startsWith(prefix) && notice.endsWith("/Downloads/audit_wiring_notes.txt"), qPrintable(notice));
+    QFile file(notice.mid(prefix.size()));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), stored.body);
-    const auto sent = AppJourney::requestsSince(m_academy, mark);
+    const auto sent = app.requestsSince(m_academy, mark);
     QCOMPARE(sent.size(), qsizetype(1));
     QCOMPARE(sent.front().path, QString("/api/auditor/courses/6/resources/5/download"));
     QCOMPARE(sent.front().status, 200);
