@@ -40,6 +40,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextStream>
+#include <QThread>
 
 #include <algorithm>
 #include <map>
@@ -78,6 +79,9 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override
     {
+        // Only the UI thread's events count (worker threads deliver theirs through here too).
+        if (QThread::currentThread() != thread())
+            return QApplication::notify(receiver, event);
         const bool topLevel = m_depth == 0;
         ++m_depth;
         // The depth comes back however the handler ends.

@@ -20,6 +20,7 @@
 #include "presentation/views/about/about_academy_view.h"
 #include "presentation/views/admin/admin_command_center_view.h"
 #include "presentation/views/assets/project_assets_view.h"
+#include "presentation/views/accountant/accountant_workspace_view.h"
 #include "presentation/views/auditor/auditor_workspace_view.h"
 #include "presentation/views/auth/forgot_password_reset_dialog.h"
 #include "presentation/views/auth/login_view.h"
@@ -264,6 +265,18 @@ const std::vector<PageRow> &pageTable()
             get("/api/auditor/courses"), Json{{"courses", Json::array()}},
             {"auditor_view_title", inlinePair("Course Review & Approval Queue", "قائمة مراجعة واعتماد الدورات")}, {}, {},
             nullptr, nullptr, 1, {}, "auditor_queue_error", "auditor_refresh_btn"},
+        // All six finance reads load together; a failure shows in the banner; Refresh loads again.
+        {"accountant_workspace", [](const PageContext &c) { return new AccountantWorkspaceView(c); },
+            get("/api/accountant/summary"), Json{{"summary", Json::object()}},
+            {"accountant_view_title",
+                inlinePair("Financial Overview & Transaction Ledger", "النظرة المالية العامة وسجل المعاملات")},
+            {}, {}, nullptr, nullptr, 1,
+            {{get("/api/accountant/ledger"), Json{{"entries", Json::array()}}},
+                {get("/api/accountant/payouts"), Json{{"data", Json::array()}}},
+                {get("/api/accountant/wallets"), Json{{"wallets", Json::array()}}},
+                {get("/api/accountant/coupons"), Json{{"data", Json::array()}}},
+                {get("/api/accountant/activity-logs"), Json{{"logs", Json::array()}}}},
+            "accountant_error_banner", "accountant_refresh_btn"},
         {"certification_centre", [](const PageContext &c) { return new ExamAndCertificationView(c); },
             get("/api/certificates"),
             testsupport::certificateList({testsupport::certificateJson("VQ-CERT-1", "Amira Nasser", "Color Grading")}),

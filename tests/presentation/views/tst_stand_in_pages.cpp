@@ -3,7 +3,6 @@
 // replaces its part here when the page is built.
 
 #include "presentation/pages/page_registry.h"
-#include "presentation/views/accountant/accountant_workspace_view.h"
 #include "presentation/views/catalog/course_catalog_view.h"
 #include "presentation/views/catalog/course_detail_view.h"
 #include "presentation/views/exams/course_exam_view.h"
@@ -50,7 +49,6 @@ private slots:
     void cleanup();
 
     void certificationCentreFollowsTheUsersId();
-    void accountantWorkspaceLoadsOnceAndMovesBetweenTabs();
     void coursePagesOpenOneAnother();
 
 private:
@@ -113,25 +111,6 @@ void TestStandInPages::certificationCentreFollowsTheUsersId()
     page->setContext(context);
     QVERIFY(page->state().myCertificates.isIdle()); // emptied
     QCOMPARE(count("GET", "/api/certificates"), 1); // the registry is not reloaded
-}
-
-void TestStandInPages::accountantWorkspaceLoadsOnceAndMovesBetweenTabs()
-{
-    for (const char *path : {"/api/accountant/payouts", "/api/accountant/wallets", "/api/accountant/coupons"})
-        m_fx.server->on("GET", path).reply(200, Json{{"data", Json::array()}});
-    m_fx.server->on("GET", "/api/accountant/summary").reply(200, Json{{"summary", Json::object()}});
-    PageContext context;
-    context.tab = 9;
-    auto *page = show(new AccountantWorkspaceView(context));
-    QCOMPARE(page->state().tab, 4);
-    QTRY_VERIFY(!page->state().finance.isLoading());
-    const int requests = int(m_fx.server->requests().size());
-    QCOMPARE(requests, 4);
-    context.tab = 1;
-    page->setContext(context);
-    QCOMPARE(page->state().tab, 1);
-    settle();
-    QCOMPARE(int(m_fx.server->requests().size()), requests);
 }
 
 void TestStandInPages::coursePagesOpenOneAnother()

@@ -73,6 +73,8 @@ private slots:
     void consoleReportsTheDataFoldersDriveAndItsHealth();
     void teamMailKeepsItsProtectedMailboxAndNoPassword();
     void payoutRequestsShowInTheLedgerUntilSettled();
+    void csvReportCellsNeverReadAsFormulas_data();
+    void csvReportCellsNeverReadAsFormulas();
     void studioShowsTheInstructorsCoursesAndResubmits();
     void studioPayoutsAskAtMostTheFreeBalance();
     void instructorInboxKeepsAnswersAndReplies();
@@ -369,6 +371,44 @@ void TestDemoServer::staffOperationsChangeWhatOthersSee()
     const auto csv = m_academy.get("/api/accountant/export-csv?period=all", accountant.token);
     QCOMPARE(csv.status, 200);
     QVERIFY(csv.body.startsWith("reference,date,course,student"));
+}
+
+void TestDemoServer::csvReportCellsNeverReadAsFormulas_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("cell");
+    QTest::newRow("=") << "=HYPERLINK(\"x\")" << "\"'=HYPERLINK(\"\"x\"\")\"";
+    QTest::newRow("+") << "+1 Noor" << "'+1 Noor";
+    QTest::newRow("-") << "-2 Noor" << "'-2 Noor";
+    QTest::newRow("@") << "@SUM Noor" << "'@SUM Noor";
+    QTest::newRow("plain") << "Noor Plain" << "Noor Plain";
+}
+
+void TestDemoServer::csvReportCellsNeverReadAsFormulas()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, cell);
+    // A student with that name buys a course; the accountant's report names the student.
+    const Json form{{"name", name.toStdString()}, {"email", "formula@example.test"}, {"password", "long-enough"},
+        {"role", "student"}};
+    const auto created = m_academy.post("/api/register", form);
+    QCOMPARE(created.status, 201);
+    const QString token = text(created.json()["token"]);
+    const int id = created.json()["user"]["id"].get<int>();
+    const auto accountant = m_academy.signIn("accountant");
+    QCOMPARE(m_academy
+                 .post(QStringLiteral("/api/accountant/wallets/%1/adjust").arg(id),
+                     Json{{"type", "credit"}, {"amount", 100.0}, {"reason", "Test credit"}}, accountant.token)
+                 .status,
+        200);
+    QCOMPARE(m_academy.post("/api/checkout", Json{{"course_id", 5}, {"payment_method", "wallet"}}, token).status, 200);
+    const auto csv = m_academy.get("/api/accountant/export-csv?period=all", accountant.token);
+    QCOMPARE(csv.status, 200);
+    const QStringList lines = QString::fromUtf8(csv.body).split(u'\n');
+    const auto row = std::find_if(lines.begin(), lines.end(), [&cell](const QString &line) {
+        return line.contains(QStringLiteral(",") + cell + QStringLiteral(","));
+    });
+    QVERIFY2(row != lines.end(), csv.body.constData());
 }
 
 void TestDemoServer::instructorInboxKeepsAnswersAndReplies()

@@ -138,7 +138,7 @@ void CurationCourseRow::bind(const CourseModel &course, bool deleting, bool stac
         m_thumbUrl = course.bannerUrl();
         auto *thumb = new CourseThumbnailImage(m_thumbUrl, QSize(50, 36), m_thumb->parentWidget());
         thumb->setCornerRadii(SkeletonBox::Radii::all(6));
-        m_lead->replaceWidget(m_thumb, thumb);
+        delete m_lead->replaceWidget(m_thumb, thumb); // the layout hands back the old item
         discardWidget(m_thumb);
         m_thumb = thumb;
         m_thumb->show();

@@ -1,6 +1,7 @@
 #include "presentation/views/auditor/auditor_texts.h"
 
 #include "core/localization/language.h"
+#include "data/models/audit_certificate.h"
 #include "data/models/audit_course.h"
 
 #include <array>
@@ -26,6 +27,19 @@ constexpr std::array<RoleRow, 7> roleRows{{
 }};
 
 const QString bullet = QStringLiteral("  •  ");
+
+constexpr std::array<RoleRow, 3> actionRows{{
+    {u"course_approved", u"COURSE APPROVED", u"اعتماد الدورة"},
+    {u"course_declined", u"COURSE DECLINED", u"رفض الدورة"},
+    {u"course_resubmitted", u"COURSE RESUBMITTED", u"إعادة تقديم الدورة"},
+}};
+
+constexpr std::array<RoleRow, logChipCount> logChips{{
+    {u"all", u"All Activity", u"جميع الأنشطة"},
+    {u"course_approved", u"Approved", u"المعتمدة"},
+    {u"course_declined", u"Declined", u"المرفوضة"},
+    {u"course_resubmitted", u"Resubmitted", u"المُعاد تقديمها"},
+}};
 
 } // namespace
 
@@ -127,6 +141,59 @@ std::optional<QString> feedbackNote(const AuditCourse &course, bool isAr)
 bool feedbackAccepted(const QString &feedback)
 {
     return feedback.trimmed().size() >= 5; // UTF-16 units
+}
+
+QString actionLabel(const QString &action, bool isAr)
+{
+    for (const RoleRow &row : actionRows) {
+        if (action == QStringView(row.word))
+            return QString::fromUtf16(isAr ? row.arabic : row.english);
+    }
+    return QString(action).replace(u'_', u' ').toUpper();
+}
+
+QColor actionColor(const QString &action)
+{
+    if (action == u"course_approved")
+        return green;
+    if (action == u"course_declined")
+        return red;
+    return amber;
+}
+
+QString logChipKey(int index)
+{
+    return QString::fromUtf16(logChips.at(std::size_t(index)).word);
+}
+
+QString logChipLabel(int index, bool isAr)
+{
+    const RoleRow &chip = logChips.at(std::size_t(index));
+    return QString::fromUtf16(isAr ? chip.arabic : chip.english);
+}
+
+QString certificateTitle(const AuditCertificate &certificate, bool isAr)
+{
+    return lang::isolated(certificate.studentName().value_or(lang::pick(isAr, QStringLiteral("Student"), QStringLiteral("طالب")))) +
+           QStringLiteral(" — ") +
+           lang::isolated(certificate.courseTitle().value_or(lang::pick(isAr, QStringLiteral("Course"), QStringLiteral("دورة"))));
+}
+
+QString certificateDetails(const AuditCertificate &certificate, bool isAr)
+{
+    const QString code = lang::isolated(certificate.certificateCode());
+    const QString score = lang::isolatedLtr(certificate.scorePercentage() + QLatin1Char('%'));
+    const QString issued = lang::isolated(certificate.issueDate());
+    if (isAr)
+        return QStringLiteral("الرمز: ") + code + bullet + QStringLiteral("الدرجة: ") + score + bullet +
+               QStringLiteral("تاريخ الإصدار: ") + issued;
+    return QStringLiteral("Code: ") + code + bullet + QStringLiteral("Score: ") + score + bullet + QStringLiteral("Issued: ") + issued;
+}
+
+QString certificatePill(const AuditCertificate &certificate, bool isAr)
+{
+    return certificate.isPublic() ? lang::pick(isAr, QStringLiteral("VERIFIED"), QStringLiteral("موثّقة"))
+                                  : lang::pick(isAr, QStringLiteral("REVOKED"), QStringLiteral("ملغاة"));
 }
 
 } // namespace auditortexts

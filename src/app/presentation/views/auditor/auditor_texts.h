@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class AuditCertificate;
 class AuditCourse;
 
 namespace auditortexts {
@@ -37,5 +38,20 @@ std::optional<QString> feedbackNote(const AuditCourse &course, bool isAr);
 
 // Decline feedback goes on only with at least 5 UTF-16 units after trimming.
 bool feedbackAccepted(const QString &feedback);
+
+// The decision log's actions: the label (three words with their Arabic twins; any other word
+// with its underscores as spaces, upper-cased) and the colour (green only for exactly
+// "course_approved", red only for exactly "course_declined", else amber).
+QString actionLabel(const QString &action, bool isAr);
+QColor actionColor(const QString &action);
+inline constexpr int logChipCount = 4;
+QString logChipKey(int index);
+QString logChipLabel(int index, bool isAr);
+
+// A certificate row: "<student> — <course>" and "Code: …  •  Score: …%  •  Issued: …"; the pill
+// "VERIFIED" only for a certificate that is public.
+QString certificateTitle(const AuditCertificate &certificate, bool isAr);
+QString certificateDetails(const AuditCertificate &certificate, bool isAr);
+QString certificatePill(const AuditCertificate &certificate, bool isAr);
 
 } // namespace auditortexts

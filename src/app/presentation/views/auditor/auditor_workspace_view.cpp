@@ -15,8 +15,10 @@
 #include "presentation/views/auditor/audit_card.h"
 #include "presentation/views/auditor/audit_decision_dialog.h"
 #include "presentation/views/auditor/auditor_texts.h"
+#include "presentation/views/auditor/certificate_row.h"
 #include "presentation/views/auditor/course_inspector_dialog.h"
 #include "presentation/views/auditor/lesson_preview.h"
+#include "presentation/widgets/activity_log_panel.h"
 #include "presentation/widgets/accessibility.h"
 #include "presentation/widgets/button_text.h"
 #include "presentation/widgets/css_font.h"
@@ -36,6 +38,7 @@
 #include <QEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStackedWidget>
 
 #include <algorithm>
 #include <array>
@@ -115,32 +118,6 @@ QCoro::Task<AuditDecisionAnswer> decisionAnswer(QCoro::Task<Json> request)
     co_return AuditDecisionAnswer::fromJson(answer);
 }
 
-// A plain line of a listing that a later view replaces.
-QWidget *listingLine(QWidget *parent)
-{
-    auto *line = new TextLabel(TextRole::BodyMedium, parent);
-    line->setWordWrap(true);
-    line->setStyleSheet(QStringLiteral("color: %1; padding: 8px 0;").arg(AppColors::css(AppColors::textSecondary)));
-    return line;
-}
-
-QString certificateLine(const AuditCertificate &certificate, bool isAr)
-{
-    return lang::isolated(certificate.studentName().value_or(auditorText(isAr, u"Student", u"طالب"))) + QStringLiteral(" — ") +
-           lang::isolated(certificate.courseTitle().value_or(auditorText(isAr, u"Course", u"دورة"))) + QStringLiteral("  •  ") +
-           lang::isolated(certificate.certificateCode()) + QStringLiteral("  •  ") +
-           lang::isolated(certificate.scorePercentage() + QStringLiteral("%")) + QStringLiteral("  •  ") +
-           lang::isolated(certificate.issueDate());
-}
-
-QString logLine(const ActivityLogEntry &entry, bool isAr)
-{
-    return lang::isolated(entry.createdAt()) + QStringLiteral("  •  ") +
-           lang::isolated(entry.actorName().value_or(auditorText(isAr, u"Staff", u"موظف"))) + QStringLiteral(" (") +
-           lang::isolated(auditortexts::roleLabel(entry.actorRole().value_or(QStringLiteral("staff")), isAr)) +
-           QStringLiteral(")  •  ") + lang::isolated(entry.summary());
-}
-
 } // namespace
 
 int AuditorWorkspaceViewState::clampTab(int tab)
@@ -208,23 +185,13 @@ void AuditorWorkspaceView::_build()
 
     m_views = new FittedStack(content);
     m_views->addWidget(_buildReviewQueueTab());
-    m_views->addWidget(_buildListingTab(QStringLiteral("auditor_certificates"), m_certificateList));
-    m_views->addWidget(_buildListingTab(QStringLiteral("auditor_activity_log"), m_logList));
+    m_views->addWidget(_buildCertificatesTab());
+    m_views->addWidget(_buildActivityLogTab());
     m_column->addWidget(m_views);
     m_column->addStretch(1);
     m_scroll->setWidget(content);
     outer->addWidget(m_scroll);
 
-    m_certificateRows = new VectorListModel<AuditCertificate>(this);
-    m_certificateList->setModel(m_certificateRows);
-    m_certificateList->setRowDelegate(listingLine, [this](QWidget *row, const QModelIndex &index) {
-        static_cast<TextLabel *>(row)->setText(certificateLine(m_certificateRows->row(index.row()), lang::isArabic()));
-    });
-    m_logRows = new VectorListModel<ActivityLogEntry>(this);
-    m_logList->setModel(m_logRows);
-    m_logList->setRowDelegate(listingLine, [this](QWidget *row, const QModelIndex &index) {
-        static_cast<TextLabel *>(row)->setText(logLine(m_logRows->row(index.row()), lang::isArabic()));
-    });
 }
 
 QWidget *AuditorWorkspaceView::_buildHeader()
@@ -360,16 +327,96 @@ QWidget *AuditorWorkspaceView::_buildReviewQueueTab()
     return view;
 }
 
-QWidget *AuditorWorkspaceView::_buildListingTab(const QString &key, RowListView *&list)
+QWidget *AuditorWorkspaceView::_buildCertificatesTab()
 {
     auto *view = new QWidget(this);
-    view->setObjectName(key);
+    view->setObjectName(QStringLiteral("auditor_certificates"));
+    view->setAttribute(Qt::WA_StyledBackground);
+    view->setStyleSheet(QStringLiteral("#auditor_certificates { background: %1; border: 1px solid %2; border-radius: 14px; }")
+                            .arg(AppColors::css(panelSurface), AppColors::css(AppColors::hairline)));
     auto *column = new QVBoxLayout(view);
-    column->setContentsMargins(0, 0, 0, 0);
-    list = new RowListView(view);
-    list->setObjectName(key + QStringLiteral("_rows"));
-    column->addWidget(list);
+    column->setContentsMargins(18, 18, 18, 18);
+    column->setSpacing(14);
+    auto *search = new QHBoxLayout;
+    search->setSpacing(10);
+    m_certificateSearch = new TextField(view);
+    m_certificateSearch->setObjectName(QStringLiteral("auditor_certificate_search_field"));
+    m_certificateSearch->addAction(MaterialIcons::icon(u"search", AppColors::textMuted), QLineEdit::LeadingPosition);
+    connect(m_certificateSearch, &QLineEdit::textChanged, this, [this](const QString &text) { m_state.certificateSearch = text; });
+    connect(m_certificateSearch, &QLineEdit::returnPressed, this, &AuditorWorkspaceView::_loadCertificates);
+    m_certificateFilter = new QPushButton(view);
+    m_certificateFilter->setObjectName(QStringLiteral("auditor_certificate_filter_btn"));
+    m_certificateFilter->setAutoDefault(false);
+    m_certificateFilter->setCursor(Qt::PointingHandCursor);
+    AppTheme::setVariant(m_certificateFilter, QStringLiteral("outlined"));
+    connect(m_certificateFilter, &QPushButton::clicked, this, &AuditorWorkspaceView::_loadCertificates);
+    search->addWidget(m_certificateSearch, 1);
+    search->addWidget(m_certificateFilter);
+    column->addLayout(search);
+
+    m_certificateBody = new QStackedWidget(view);
+    auto *progress = new QWidget(m_certificateBody);
+    progress->setObjectName(QStringLiteral("auditor_certificates_loading"));
+    auto *progressColumn = new QVBoxLayout(progress);
+    progressColumn->setContentsMargins(0, 30, 0, 30);
+    progressColumn->addWidget(new ProgressRing(34, auditorAmber, progress), 0, Qt::AlignHCenter | Qt::AlignTop);
+    m_certificateBody->addWidget(progress);
+    m_certificatesEmpty = new TextLabel(TextRole::BodyMedium, m_certificateBody);
+    m_certificatesEmpty->setObjectName(QStringLiteral("auditor_certificates_empty"));
+    m_certificatesEmpty->setAlignment(Qt::AlignCenter);
+    m_certificatesEmpty->setStyleSheet(QStringLiteral("QLabel { color: %1; padding: 24px; }").arg(AppColors::css(AppColors::textMuted)));
+    m_certificateBody->addWidget(m_certificatesEmpty);
+    m_certificateList = new RowListView(m_certificateBody);
+    m_certificateList->setObjectName(QStringLiteral("auditor_certificate_rows"));
+    m_certificateList->setSpacing(10);
+    m_certificateRows = new VectorListModel<AuditCertificate>(this);
+    m_certificateList->setModel(m_certificateRows);
+    m_certificateList->setRowDelegate([](QWidget *parent) -> QWidget * { return new CertificateRow(parent); },
+        [this](QWidget *row, const QModelIndex &index) {
+            static_cast<CertificateRow *>(row)->bind(m_certificateRows->row(index.row()), index.row(), lang::isArabic());
+        });
+    m_certificateBody->addWidget(m_certificateList);
+    column->addWidget(m_certificateBody);
     return view;
+}
+
+QWidget *AuditorWorkspaceView::_buildActivityLogTab()
+{
+    std::vector<QString> chipKeys;
+    for (int i = 0; i < auditortexts::logChipCount; ++i)
+        chipKeys.push_back(auditortexts::logChipKey(i));
+    ActivityLogPanel::Config config{
+        .key = QStringLiteral("auditor_activity_log_panel"),
+        .keyPrefix = QStringLiteral("auditor_log"),
+        .accent = auditorAmber,
+        .chipSize = 12,
+        .chipKeys = std::move(chipKeys),
+        .chipLabel = [](int chip, bool isAr) { return auditortexts::logChipLabel(chip, isAr); },
+        .look =
+            [](const ActivityLogEntry &entry, bool isAr) {
+                return ActivityLogRow::Look{auditortexts::actionLabel(entry.action(), isAr), auditortexts::actionColor(entry.action()),
+                    auditortexts::roleLabel(entry.actorRole().value_or(QStringLiteral("staff")), isAr)};
+            },
+        .hint =
+            [](bool isAr) {
+                return auditorText(isAr, u"Search by auditor/admin name, course title, or notes...",
+                    u"ابحث باسم المدقق أو المدير أو عنوان الدورة أو الملاحظات...");
+            },
+        .emptyText =
+            [](bool isAr) {
+                return auditorText(isAr,
+                    u"No audit decisions recorded yet. Every approval, decline, and resubmission is logged automatically with actor identity.",
+                    u"لا توجد قرارات تدقيق مسجلة بعد. يتم توثيق كل اعتماد أو رفض أو إعادة تقديم تلقائياً مع هوية المنفّذ.");
+            },
+    };
+    m_activityLog = new ActivityLogPanel(std::move(config), this);
+    connect(m_activityLog, &ActivityLogPanel::actionChosen, this, [this](const QString &action) {
+        m_state.logAction = action; // the selected chip too: the log loads again
+        _loadActivityLogs();
+    });
+    connect(m_activityLog, &ActivityLogPanel::searchEdited, this, [this](const QString &text) { m_state.logSearch = text; });
+    connect(m_activityLog, &ActivityLogPanel::searchSubmitted, this, &AuditorWorkspaceView::_loadActivityLogs);
+    return m_activityLog;
 }
 
 // ----- Applying the state ----------------------------------------------------------------------
@@ -431,10 +478,21 @@ void AuditorWorkspaceView::_applyState()
         m_queueBody->setCurrentWidget(m_queueEmpty);
     }
 
-    if (m_state.certificates.value() != m_certificateRows->rows())
-        m_certificateRows->setRows(m_state.certificates.value());
-    if (m_state.activityLogs.value() != m_logRows->rows())
-        m_logRows->setRows(m_state.activityLogs.value());
+    m_certificateSearch->setPlaceholderText(
+        auditorText(ar, u"Search certificate code, student, or course...", u"ابحث برمز الشهادة أو اسم الطالب أو الدورة..."));
+    m_certificateFilter->setText(buttonText(auditorText(ar, u"Filter", u"تصفية")));
+    m_certificatesEmpty->setText(auditorText(ar, u"No issued certificates found.", u"لا توجد شهادات صادرة."));
+    const std::vector<AuditCertificate> &certificates = m_state.certificates.value();
+    if (certificates != m_certificateRows->rows())
+        m_certificateRows->setRows(certificates);
+    if (m_state.certificates.isLoading())
+        m_certificateBody->setCurrentIndex(0);
+    else if (certificates.empty())
+        m_certificateBody->setCurrentWidget(m_certificatesEmpty);
+    else
+        m_certificateBody->setCurrentWidget(m_certificateList);
+    m_activityLog->present(
+        {.entries = &m_state.activityLogs.value(), .action = m_state.logAction, .loading = m_state.activityLogs.isLoading()}, ar);
 }
 
 void AuditorWorkspaceView::_bindCard(AuditCard *card, int row)
@@ -469,7 +527,7 @@ void AuditorWorkspaceView::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange) {
         m_cards->invalidateRows();
         m_certificateList->invalidateRows();
-        m_logList->invalidateRows();
+        m_activityLog->invalidateRows();
         _applyState();
     }
     QWidget::changeEvent(event);
@@ -492,8 +550,7 @@ QCoro::Task<bool> AuditorWorkspaceView::_loadCoursesAwaited()
 
 void AuditorWorkspaceView::_loadCertificates()
 {
-    // The certificates view's search comes with that view; until then every certificate.
-    auto loading = trackAwaited(this, m_state.certificates, readAuditCertificates(m_api, QString()),
+    auto loading = trackAwaited(this, m_state.certificates, readAuditCertificates(m_api, m_state.certificateSearch),
         [this] { _applyState(); });
     [](AuditorWorkspaceView *page, QCoro::Task<bool> ended) -> QCoro::Task<void> {
         QPointer<AuditorWorkspaceView> guard(page);
@@ -506,7 +563,7 @@ void AuditorWorkspaceView::_loadCertificates()
 void AuditorWorkspaceView::_loadActivityLogs()
 {
     // A failed log load keeps the list and says nothing.
-    ApiService::ActivityLogQuery query{.action = m_state.logAction, .search = QString()};
+    ApiService::ActivityLogQuery query{.action = m_state.logAction, .search = m_state.logSearch};
     track(this, m_state.activityLogs, readActivityLogs(m_api, std::move(query)), [this] { _applyState(); });
 }
 

@@ -17,6 +17,9 @@
 // runs, then a green notice, the gate's course list reloaded (not awaited) and the queue reloaded
 // (awaited) before the course is free again; a refusal shows a red notice and reloads nothing.
 //
+// The certificates view searches with its field ("q", Enter or "Filter"); the log view filters by
+// its action chips (the selected one too loads again) and its search (Enter or "Filter").
+//
 // The course inspector: "Inspect & Watch Lessons" reads the course's details under a modal ring
 // and shows them in CourseInspectorDialog (a failed read: a red notice, no dialog). From it an
 // attachment is downloaded into the user's Downloads folder as "audit_<safe name>" (each press its
@@ -24,8 +27,8 @@
 // file is written even when the page went meanwhile), a lesson is previewed in the player (the
 // inspector closes; closing the player comes back here), and the decisions run as from the card.
 //
-// A page of the page pattern (presentation/pages/page_task.h). The cards are built only while on
-// screen (RowListView over VectorListModel).
+// A page of the page pattern (presentation/pages/page_task.h). The cards and rows are built only
+// while on screen (RowListView over VectorListModel).
 
 #include "data/models/activity_log_entry.h"
 #include "data/models/audit_certificate.h"
@@ -45,6 +48,7 @@
 #include <memory>
 #include <vector>
 
+class ActivityLogPanel;
 class ApiService;
 class AuditAttachment;
 class AuditCard;
@@ -53,6 +57,7 @@ class QBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class QStackedWidget;
 class FittedStack;
 class RowListView;
 class TagLabel;
@@ -66,6 +71,8 @@ struct AuditorWorkspaceViewState {
     int tab = QueueView;
     QString statusFilter = QStringLiteral("pending_review");
     QString logAction = QStringLiteral("all");
+    QString certificateSearch;
+    QString logSearch;
     Refreshable<AuditQueue> queue;                               // loading, its error, courses, counts
     Refreshable<std::vector<AuditCertificate>> certificates;
     Refreshable<std::vector<ActivityLogEntry>> activityLogs;
@@ -98,7 +105,8 @@ private:
     void _build();
     QWidget *_buildHeader();
     QWidget *_buildReviewQueueTab();
-    QWidget *_buildListingTab(const QString &key, RowListView *&list);
+    QWidget *_buildCertificatesTab();
+    QWidget *_buildActivityLogTab();
     void _applyState();
     void _applyWidth();
     void _bindCard(AuditCard *card, int row);
@@ -142,9 +150,14 @@ private:
     RowListView *m_cards = nullptr;
     VectorListModel<AuditCourse> *m_cardRows = nullptr;
 
-    // Certificates and log: plain listings
+    // Certificates
+    QLineEdit *m_certificateSearch = nullptr;
+    QPushButton *m_certificateFilter = nullptr;
+    QStackedWidget *m_certificateBody = nullptr; // progress, empty, rows
+    TextLabel *m_certificatesEmpty = nullptr;
     RowListView *m_certificateList = nullptr;
     VectorListModel<AuditCertificate> *m_certificateRows = nullptr;
-    RowListView *m_logList = nullptr;
-    VectorListModel<ActivityLogEntry> *m_logRows = nullptr;
+
+    // Decision log
+    ActivityLogPanel *m_activityLog = nullptr;
 };
