@@ -35,6 +35,29 @@ private slots:
         QVERIFY(pick(Json::array(), {"a"}) == nullptr);
     }
 
+    // The message a server's answer carries for the user, or none (the caller's own text then).
+    void answerMessages_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("message"); // "<none>" when there is none
+        QTest::newRow("text") << R"({"message":"Saved."})" << "Saved.";
+        QTest::newRow("text kept as sent") << R"({"message":"  Saved. "})" << "  Saved. ";
+        QTest::newRow("number") << R"({"message":42})" << "42";
+        QTest::newRow("blank") << R"({"message":"   "})" << "<none>";
+        QTest::newRow("empty") << R"({"message":""})" << "<none>";
+        QTest::newRow("null") << R"({"message":null})" << "<none>";
+        QTest::newRow("missing") << R"({"ok":true})" << "<none>";
+        QTest::newRow("object in its place") << R"({"message":{"a":1}})" << "<none>";
+        QTest::newRow("list in its place") << R"({"message":["a"]})" << "<none>";
+        QTest::newRow("not an object") << R"(["message"])" << "<none>";
+    }
+    void answerMessages()
+    {
+        QFETCH(QString, json);
+        QFETCH(QString, message);
+        QCOMPARE(jsonread::answerMessage(j(json.toStdString().c_str())).value_or("<none>"), message);
+    }
+
     void textForms_data()
     {
         QTest::addColumn<QString>("json");

@@ -4,6 +4,5 @@
 
 AuditDecisionAnswer AuditDecisionAnswer::fromJson(const Json &answer)
 {
-    const Json *message = answer.is_object() ? jsonread::pick(answer, "message") : nullptr;
-    return AuditDecisionAnswer(message ? std::optional<QString>(jsonread::textForm(*message)) : std::nullopt);
+    return AuditDecisionAnswer(jsonread::answerMessage(answer));
 }

@@ -205,6 +205,19 @@ QString textForm(const Json *value)
     return textFormOfRef(value);
 }
 
+std::optional<QString> answerMessage(const Json &answer)
+{
+    if (!answer.is_object())
+        return std::nullopt;
+    const auto message = answer.find("message");
+    if (message == answer.end() || !(message->is_string() || message->is_number()))
+        return std::nullopt;
+    QString text = textForm(*message);
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    return text;
+}
+
 std::optional<qint64> truncateToInt(double value)
 {
     if (!std::isfinite(value))

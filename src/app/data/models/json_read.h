@@ -72,6 +72,11 @@ QString textForm(const Json *value);
 template <JsonViewValue V>
 QString textForm(const V &value);
 
+// The "message" an answer of the server carries for the user: its text form when it is a text or a
+// number that is not blank; none for an answer that is not an object, a missing, null or blank
+// message, or a list or object in its place (the caller then shows its own text).
+std::optional<QString> answerMessage(const Json &answer);
+
 // Shortest decimal form of a real that reads back to the same value, with at least one digit
 // after the point (4.0, 4.85, 1e+21 stays in exponent form).
 QString realText(double value);

@@ -1,16 +1,9 @@
 #include "data/models/payout_receipt.h"
 
-#include <nlohmann/json.hpp>
+#include "data/models/json_read.h"
 
 PayoutReceipt PayoutReceipt::fromJson(const Json &answer)
 {
-    if (!answer.is_object())
-        return PayoutReceipt();
-    const auto found = answer.find("message");
-    if (found == answer.end() || !found->is_string())
-        return PayoutReceipt();
-    const QString message = QString::fromStdString(found->get<std::string>());
-    if (message.trimmed().isEmpty())
-        return PayoutReceipt();
-    return PayoutReceipt(message);
+    const std::optional<QString> message = jsonread::answerMessage(answer);
+    return message ? PayoutReceipt(*message) : PayoutReceipt();
 }

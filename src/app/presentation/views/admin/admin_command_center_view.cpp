@@ -9,6 +9,7 @@
 #include "core/utils/money_text.h"
 #include "data/models/client_inquiry.h"
 #include "data/models/issued_certificate.h"
+#include "data/models/json_read.h"
 #include "data/models/mailbox_credentials.h"
 #include "presentation/pages/page_task.h"
 #include "presentation/views/admin/admin_console_rules.h"
@@ -627,7 +628,7 @@ void AdminCommandCenterView::_runUserAction(qint64 userId, QCoro::Task<void> act
 // After a change: the directory is read again, then the answer's message (or `fallback`) shows.
 QCoro::Task<void> AdminCommandCenterView::_reloadUsersThenNotice(const Json &answer, const QString &fallback)
 {
-    const QString message = teammail::answerMessage(answer).value_or(fallback);
+    const QString message = jsonread::answerMessage(answer).value_or(fallback);
     return thenWhileAlive(this, _loadAdminUsers(),
         [message](AdminCommandCenterView *page, bool) { page->_showUsersNotice(message); });
 }
@@ -925,7 +926,7 @@ QCoro::Task<bool> AdminCommandCenterView::_mailboxCreated(const QString &name, c
     const MailboxCredentials credentials = MailboxCredentials::fromAnswer(answer, name, mail.domain());
     m_mail->clearNewMailbox();
     m_state.credentialsLine = credentials.line(lang::isArabic(), mail.webmail());
-    _showMailNotice(teammail::answerMessage(answer).value_or(
+    _showMailNotice(jsonread::answerMessage(answer).value_or(
         lang::pick(u"Mailbox %1 created."_s, u"تم إنشاء صندوق البريد %1."_s).arg(credentials.address())));
     _applyState();
     return _loadMailboxes();
@@ -961,7 +962,7 @@ void AdminCommandCenterView::_mailboxPasswordReset(const QString &localPart, con
     const MailDirectory &mail = m_state.mail.value();
     const MailboxCredentials credentials = MailboxCredentials::fromAnswer(answer, localPart, mail.domain());
     m_state.credentialsLine = credentials.line(lang::isArabic(), mail.webmail());
-    _showMailNotice(teammail::answerMessage(answer).value_or(
+    _showMailNotice(jsonread::answerMessage(answer).value_or(
         lang::pick(u"Password updated for %1."_s, u"تم تحديث كلمة المرور للحساب %1."_s).arg(credentials.address())));
     _applyState();
 }
@@ -983,7 +984,7 @@ void AdminCommandCenterView::_deleteTeamMailbox(const QString &localPart)
         [this, localPart, address](const QString &) {
             _runMailAction(thenWhileAlive(this, m_api->deleteAdminMailbox(localPart),
                 [address](AdminCommandCenterView *page, const Json &answer) {
-                    page->_showMailNotice(teammail::answerMessage(answer).value_or(
+                    page->_showMailNotice(jsonread::answerMessage(answer).value_or(
                         lang::pick(u"Removed %1."_s, u"تمت إزالة %1."_s).arg(address)));
                     return page->_loadMailboxes();
                 }));
@@ -1006,7 +1007,7 @@ void AdminCommandCenterView::_saveMailRelay()
         m_api->updateAdminMailRelay({.host = host, .port = port, .username = login, .password = key}),
         [](AdminCommandCenterView *page, const Json &answer) {
             page->m_mail->clearRelayKey();
-            page->_showMailNotice(teammail::answerMessage(answer).value_or(
+            page->_showMailNotice(jsonread::answerMessage(answer).value_or(
                 lang::pick(u"SMTP relay configured."_s, u"تم تكوين مرحّل SMTP بنجاح."_s)));
             return page->_loadMailboxes();
         }));

@@ -53,12 +53,4 @@ QColor relayTagColor(const MailRelayState &relay)
     return relay.isConfigured() ? AppColors::argb(0xFF10B981) : AppColors::argb(0xFFFFB703);
 }
 
-std::optional<QString> answerMessage(const Json &answer)
-{
-    const Json *message = answer.is_object() ? jsonread::pick(answer, "message") : nullptr;
-    if (!message)
-        return std::nullopt;
-    return jsonread::textForm(*message);
-}
-
 } // namespace teammail

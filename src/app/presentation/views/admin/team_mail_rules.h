@@ -30,7 +30,5 @@ int relayPort(const QString &typed);
 QString relayTagText(const MailRelayState &relay);
 QColor relayTagColor(const MailRelayState &relay);
 
-// The "message" of an action's answer (its text form), when it has one.
-std::optional<QString> answerMessage(const Json &answer);
 
 } // namespace teammail

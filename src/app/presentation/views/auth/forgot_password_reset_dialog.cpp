@@ -220,13 +220,9 @@ void ForgotPasswordResetDialog::_sendCode()
             }
             m_state.codeSent = true;
             m_state.isError = false;
-            const Json &body = answer.value();
-            const auto entry = body.is_object() ? body.find("message") : body.end();
-            if (body.is_object() && entry != body.end() && !entry->is_null())
-                m_state.message = jsonread::textForm(*entry);
-            else
-                m_state.message =
-                    lang::pick(ar, QStringLiteral("Verification code sent."), QStringLiteral("تم إرسال رمز التحقق."));
+            m_state.message = jsonread::answerMessage(answer.value())
+                                  .value_or(lang::pick(ar, QStringLiteral("Verification code sent."),
+                                      QStringLiteral("تم إرسال رمز التحقق.")));
         },
         [this] {
             _applyState();

@@ -256,8 +256,7 @@ void AccountView::_submitChangePassword()
                 return;
             }
             _wipePasswords();
-            const Json &body = answer.value();
-            const auto message = body.is_object() ? jsonread::pickNullableText(body, {"message"}) : std::nullopt;
+            const std::optional<QString> message = jsonread::answerMessage(answer.value());
             NoticeHost::show(this,
                 Notice(message.value_or(
                            lang::pick(ar, u"Password updated successfully."_s, u"تم تحديث كلمة المرور بنجاح."_s)),

@@ -332,7 +332,7 @@ void SuperAdminCommandView::_switchLockdown(bool target)
         thenWhileAlive(this, m_api->toggleEmergencyLockdown(target),
             [target](SuperAdminCommandView *page, const Json &answer) {
                 // Red when the lockdown went on, green when it went off.
-                page->_showMailNotice(superadminrules::answerMessage(answer).value_or(
+                page->_showMailNotice(jsonread::answerMessage(answer).value_or(
                                           lang::pick(u"Lockdown state updated."_s, u"تم تحديث حالة الإغلاق الطارئ."_s)),
                     target);
                 return page->_loadSovereignWorkspace();
@@ -364,7 +364,7 @@ void SuperAdminCommandView::_createAdmin()
         thenWhileAlive(this, m_api->createAdminAccount(std::move(draft)),
             [](SuperAdminCommandView *page, const Json &answer) {
                 page->m_form->clear();
-                page->_showMailNotice(superadminrules::answerMessage(answer).value_or(
+                page->_showMailNotice(jsonread::answerMessage(answer).value_or(
                     lang::pick(u"Admin account created."_s, u"تم إنشاء حساب المدير بنجاح."_s)));
                 return page->_loadSovereignWorkspace();
             }),
@@ -395,7 +395,7 @@ void SuperAdminCommandView::_runRosterAction(qint64 id, QCoro::Task<Json> reques
         this, m_state.busyAdminIds[id],
         thenWhileAlive(this, std::move(request),
             [fallbackMessage](SuperAdminCommandView *page, const Json &answer) {
-                page->_showMailNotice(superadminrules::answerMessage(answer).value_or(fallbackMessage));
+                page->_showMailNotice(jsonread::answerMessage(answer).value_or(fallbackMessage));
                 return page->_loadSovereignWorkspace();
             }),
         [this](const Result<void> &result) {

@@ -23,14 +23,6 @@ QString shownName(const AdminAccount &account)
     return account.nameOr(lang::pick(u"Admin"_s, u"مدير"_s));
 }
 
-std::optional<QString> answerMessage(const Json &answer)
-{
-    const Json *message = answer.is_object() ? jsonread::pick(answer, "message") : nullptr;
-    if (!message)
-        return std::nullopt;
-    return jsonread::textForm(*message);
-}
-
 QString statusUpdatedMessage(const QString &name)
 {
     return lang::pick(u"Status updated for "_s, u"تم تحديث حالة الحساب لـ "_s) + name + u"."_s;

@@ -32,8 +32,6 @@ bool isValidAppointment(const QString &name, const QString &email, const QString
 // The name a row shows and its messages use: the account's, else "Admin" / "مدير".
 QString shownName(const AdminAccount &account);
 
-// The answer's "message" as text (any value but null), else none.
-std::optional<QString> answerMessage(const Json &answer);
 
 // The default notices of the roster's actions, with the name as shown.
 QString statusUpdatedMessage(const QString &name);
