@@ -1,6 +1,8 @@
 // Renders the auditor's workspace in English and in Arabic to PNG files: the queue of each status
-// chip, loading, the failure banner, an empty queue, both decision dialogs (the decline dialog
-// with its feedback error) and the narrow page (560 wide).
+// chip, loading, the failure banner (also after cards were shown), an empty queue, both decision
+// dialogs (the decline dialog with its feedback error), the narrow page (560 wide), and the course
+// inspector: clean, warning and blocked files with an archive's listing, a course without
+// sections, and its loading ring.
 // Usage: bench_auditor_screens [output folder]   (run with QT_QPA_PLATFORM=offscreen)
 
 #include "core/constants/api_constants.h"
@@ -51,6 +53,42 @@ Json queueOf(const char *status)
     add(course(8, "Procedural Texturing Basics", "draft", "", "", 0));
     return Json{{"success", true}, {"courses", courses},
         {"counts", {{"pending_review", 2}, {"published", 1}, {"rejected", 1}, {"draft", 1}, {"total", 5}}}};
+}
+
+Json inspectorDetail(bool withSections)
+{
+    Json archive = Json::array();
+    for (const char *name : {"firmware/main.c", "firmware/motor.c", "firmware/motor.h", "firmware/sensor.c",
+             "firmware/sensor.h", "firmware/pid.c", "firmware/pid.h", "firmware/Makefile", "tools/flash.sh",
+             "tools/calibrate.py", "docs/README.md", "docs/pinout.txt", "LICENSE"})
+        archive.push_back(Json{{"name", name}});
+    Json resources = Json::array({
+        Json{{"id", 5}, {"title", "Wiring diagram notes"}, {"file_size", "40 B"},
+            {"security", Json{{"verdict", "clean"}, {"detected_mime", "text/plain"},
+                             {"sha256", "5b0f8e2c4d6a8b0c1e3f5a7b9c1d3e5f7a9b1c3d5e7f9a1b3c5d7e9f1a3b5c7d"}}}},
+        Json{{"id", 7}, {"title", "Kit firmware bundle"}, {"file_size", "82 B"},
+            {"security", Json{{"verdict", "warning"}, {"detected_mime", "application/zip"},
+                             {"sha256", "0e4f9a1c3b5d7e9f1a3c5e7a9b1d3f5a7c9e1b3d5f7a9c1e3b5d7f9a1c3e5b7d"},
+                             {"findings", Json::array({"The archive holds a shell script that runs with administrator rights (tools/flash.sh)."})},
+                             {"archive_entries", archive}}}},
+        Json{{"id", 8}, {"title", "USB driver setup"}, {"file_size", "38 B"},
+            {"security", Json{{"verdict", "blocked"}, {"detected_mime", "application/x-msdownload"},
+                             {"sha256", "c3d5e7f9a1b3c5d7e9f1a3b5c7d9e1f3a5b7c9d1e3f5a7b9c1d3e5f7a9b1c3d5"},
+                             {"findings", Json::array({"Unsigned Windows executable.", "Writes to the system's startup folder."})}}}}});
+    Json course{{"id", 6}, {"title", "DIY Robotics with Microcontrollers"}, {"instructor_name", "Omar Khalil"},
+        {"instructor_email", "omar@orvana.test"}, {"category_name", "Robotics"}, {"price", 39.0},
+        {"security_summary", Json{{"blocked_count", 1}, {"warning_count", 1}}}, {"resources", resources}};
+    if (!withSections)
+        course["resources"] = Json::array({resources[0]}); // the empty curriculum's text in view
+    if (withSections) {
+        course["sections"] = Json::array({Json{{"title", "Parts"},
+                                              {"lessons", Json::array({Json{{"id", 6001}, {"title", "Choosing the motors"}},
+                                                              Json{{"id", 6002}, {"title", "Sensors and wiring"},
+                                                                  {"processing_status", "processing"}}})}},
+            Json{{"title", "Control loop"}, {"lessons", Json::array({Json{{"id", 6003}, {"title", "Tuning the PID"},
+                                                              {"processing_status", "FAILED"}}})}}});
+    }
+    return Json{{"success", true}, {"course", course}};
 }
 
 } // namespace
@@ -116,6 +154,28 @@ int main(int argc, char **argv)
                 dialog->reject();
             }
             settle(100);
+            // The course inspector: with its curriculum, then without sections; then its ring.
+            for (const bool sections : {true, false}) {
+                server.on("GET", "/api/auditor/courses/8").reply(200, inspectorDetail(sections));
+                page.findChild<QAbstractButton *>(QStringLiteral("auditor_inspect_course_8"))->click();
+                waitFor([] { return qobject_cast<QDialog *>(QApplication::activeModalWidget()) &&
+                                 QApplication::activeModalWidget()->objectName() == QLatin1String("auditor_course_inspector_dialog"); },
+                    5000);
+                if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                    save(dialog, QStringLiteral("auditor_inspector_%1_%2.png").arg(sections ? QStringLiteral("full") : QStringLiteral("no_sections"), lang));
+                    dialog->reject();
+                }
+                settle(100);
+            }
+            server.on("GET", "/api/auditor/courses/8").stall();
+            page.findChild<QAbstractButton *>(QStringLiteral("auditor_inspect_course_8"))->click();
+            settle(100);
+            if (auto *ring = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                save(ring, QStringLiteral("auditor_inspector_loading_%1.png").arg(lang));
+                ring->close();
+                delete ring;
+            }
+            settle(100);
             page.resize(560, 900);
             page.findChild<QAbstractButton *>(QStringLiteral("auditor_filter_pending_review"))->click();
             loaded(page);
@@ -137,6 +197,18 @@ int main(int argc, char **argv)
             save(&page, QStringLiteral("auditor_queue_error_%1.png").arg(lang));
         }
         {
+            // A failure after the cards were shown: the banner is as tall as its text.
+            server.on("GET", "/api/auditor/courses").reply(200, queueOf("all"));
+            AuditorWorkspaceView page(context);
+            page.resize(1180, 700);
+            page.show();
+            loaded(page);
+            server.on("GET", "/api/auditor/courses").reply(500, Json{{"message", "Failed to load auditor review queue."}});
+            page.findChild<QAbstractButton *>(QStringLiteral("auditor_refresh_btn"))->click();
+            loaded(page);
+            save(&page, QStringLiteral("auditor_queue_error_after_cards_%1.png").arg(lang));
+        }
+        {
             server.on("GET", "/api/auditor/courses").reply(200, Json{{"courses", Json::array()}});
             AuditorWorkspaceView page(context);
             page.resize(1180, 700);
@@ -151,5 +223,5 @@ int main(int argc, char **argv)
     }
     for (const QString &path : written)
         console << path << "\n";
-    return written.size() == 22 ? 0 : 1;
+    return written.size() == 30 ? 0 : 1;
 }

@@ -5,8 +5,10 @@
 #include "academy_views.h"
 #include "demo_routes.h"
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 
 using namespace Qt::StringLiterals;
 
@@ -48,6 +50,49 @@ Json queueRecord(DemoStore &store, const Json &course)
     return json;
 }
 
+// The bytes of a course's attached file: an uploaded file, else the text it was seeded with.
+QByteArray attachmentBytes(DemoStore &store, const Json &resource)
+{
+    const QString stored = textOf(resource.value("stored_file", Json("")));
+    if (stored.isEmpty())
+        return textOf(resource.value("content", Json(""))).toUtf8();
+    QFile file(storedUploadPath(store, stored));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray attachmentDigest(DemoStore &store, const Json &resource)
+{
+    const QString stored = textOf(resource.value("stored_file", Json("")));
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (stored.isEmpty()) {
+        hash.addData(attachmentBytes(store, resource));
+    } else {
+        QFile file(storedUploadPath(store, stored));
+        if (file.open(QIODevice::ReadOnly))
+            hash.addData(&file);
+    }
+    return hash.result().toHex();
+}
+
+// The scan of an attached file: the seeded verdict, type, findings and archive listing (a clean
+// text file when none was seeded) with the real digest of the bytes served.
+Json scanOf(DemoStore &store, const Json &resource)
+{
+    Json scan = resource.value("scan", Json::object());
+    if (!scan.is_object())
+        scan = Json::object();
+    if (!scan.contains("verdict"))
+        scan["verdict"] = "clean";
+    if (!scan.contains("detected_mime"))
+        scan["detected_mime"] = resource.contains("stored_file") ? "application/octet-stream" : "text/plain";
+    if (!scan.contains("findings"))
+        scan["findings"] = Json::array();
+    if (!scan.contains("archive_entries"))
+        scan["archive_entries"] = Json::array();
+    scan["sha256"] = attachmentDigest(store, resource).toStdString();
+    return scan;
+}
+
 Json inspection(DemoStore &store, const Json &course)
 {
     Json json = queueRecord(store, course);
@@ -55,20 +100,21 @@ Json inspection(DemoStore &store, const Json &course)
     json["description"] = course.value("description", Json(""));
     json["level"] = course.value("level", Json("intermediate"));
     Json resources = Json::array();
+    int blocked = 0;
+    int warnings = 0;
     for (const Json &resource : course.value("resources", Json::array())) {
         Json item = resourceJson(store, course, resource, nullptr);
-        Json security = Json::object();
-        security["verdict"] = "clean";
-        security["detected_mime"] = resource.contains("stored_file") ? "application/octet-stream" : "text/plain";
-        security["findings"] = Json::array();
-        security["archive_entries"] = Json::array();
-        item["file_url"] = utf8(u"/api/courses/%1/resources/%2/download"_s.arg(idOf(course)).arg(idOf(resource)));
+        const QString fileName = textOf(resource.value("file_name", Json("resource.txt")));
+        item["file_url"] = utf8(u"/storage/course_resources/%1/%2"_s.arg(idOf(course)).arg(fileName));
+        Json security = scanOf(store, resource);
+        blocked += security["verdict"] == "blocked" ? 1 : 0;
+        warnings += security["verdict"] == "warning" ? 1 : 0;
         item["security"] = std::move(security);
         resources.push_back(std::move(item));
     }
     Json summary = Json::object();
-    summary["blocked_count"] = 0;
-    summary["warning_count"] = 0;
+    summary["blocked_count"] = blocked;
+    summary["warning_count"] = warnings;
     json["security_summary"] = std::move(summary);
     json["resources"] = std::move(resources);
     json["sections"] = sectionsView(course, [](const Json &, const Json &lesson) {
@@ -257,6 +303,25 @@ void addAuditorAccountantRoutes(DemoApi &api)
 
     api.route("GET", u"/api/auditor/courses/{id}"_s, Access::Auditor,
         [](Call &call) { return answer("course", inspection(call.store, reviewable(call))); });
+
+    // An attached file of a course under review, for the auditor's own inspection.
+    api.route("GET", u"/api/auditor/courses/{id}/resources/{resource}/download"_s, Access::Auditor, [](Call &call) {
+        const Json &course = reviewable(call);
+        const qint64 resourceId = call.id("resource");
+        const Json *resource = nullptr;
+        if (course.contains("resources") && course["resources"].is_array()) {
+            for (const Json &candidate : course["resources"]) {
+                if (idOf(candidate) == resourceId)
+                    resource = &candidate;
+            }
+        }
+        if (!resource)
+            refuse(404, u"Resource not found."_s);
+        const QString stored = textOf(resource->value("stored_file", Json("")));
+        if (!stored.isEmpty())
+            return httpengine::diskFileReply(call.request, storedUploadPath(call.store, stored), "application/octet-stream");
+        return httpengine::Reply::bytes(200, attachmentBytes(call.store, *resource), "application/octet-stream");
+    });
 
     api.route("POST", u"/api/auditor/courses/{id}/approve"_s, Access::Auditor, [](Call &call) {
         Json &course = reviewable(call);

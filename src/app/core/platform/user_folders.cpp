@@ -15,9 +15,13 @@ QString UserFolders::profileFolder()
 
 QString UserFolders::downloadsFolder()
 {
-    const QString profile = profileFolder();
-    const QString downloads = filePath(profile, QStringLiteral("Downloads"));
-    return QFileInfo(downloads).isDir() ? downloads : profile;
+    const QString downloads = profileDownloadsFolder();
+    return QFileInfo(downloads).isDir() ? downloads : profileFolder();
+}
+
+QString UserFolders::profileDownloadsFolder()
+{
+    return filePath(profileFolder(), QStringLiteral("Downloads"));
 }
 
 QString UserFolders::filePath(const QString &folder, const QString &name)

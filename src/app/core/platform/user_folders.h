@@ -18,6 +18,8 @@ public:
     static QString profileFolder();
     // The profile folder's "Downloads" folder when it exists, else the profile folder itself.
     static QString downloadsFolder();
+    // The profile folder's "Downloads" folder, whether it exists or not (a saver creates it).
+    static QString profileDownloadsFolder();
     // `name` inside `folder`, written with the platform's separators ("\" on Windows).
     static QString filePath(const QString &folder, const QString &name);
 };

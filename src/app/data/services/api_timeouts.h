@@ -103,6 +103,7 @@ inline constexpr ms superAdmin{5000};
 // --- Auditor and accountant --------------------------------------------------------------
 inline constexpr ms auditorAccountant{8000};
 inline constexpr ms accountantCsvExport{15000};
+inline constexpr ms auditAttachmentDownload{45000}; // the whole transfer, head and body
 // --- Loopback stream proxy -----------------------------------------------------------------
 inline constexpr ms streamProbe{12000};       // each of the two probe requests, answer included
 inline constexpr ms streamChunk{20000};       // one 1 MiB chunk, its whole body included

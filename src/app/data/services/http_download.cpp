@@ -218,7 +218,7 @@ QCoro::Task<void> Download::open(std::chrono::milliseconds nominalTimeout)
             co_await Wait{this};
         }
         const QByteArray location = header("Location").trimmed();
-        if (!isRedirect(status()) || location.isEmpty())
+        if (!m_followRedirects || !isRedirect(status()) || location.isEmpty())
             co_return;
         const QUrl next = m_url.resolved(QUrl::fromEncoded(location));
         if (!next.isValid() || !sameOrigin(next, m_url)) {

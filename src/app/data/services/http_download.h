@@ -57,6 +57,10 @@ public:
     // The body has no framing of its own: it ends with the connection (HttpAnswerReader).
     bool endsWithConnection() const { return m_reader.endsWithConnection(); }
 
+    // Whether a same-origin redirect is followed (true until set). When it is not, a 3xx answer is
+    // the answer: status() gives it and its body is read like any other.
+    void setFollowRedirects(bool follow) { m_followRedirects = follow; }
+
     // The next bytes of the body, or an empty array once the body is complete. Throws
     // ApiTransportError when the answer broke off before its end, cannot be read, or has no end of
     // its own, and when the download was aborted.
@@ -82,6 +86,7 @@ private:
     QObject *m_context = nullptr; // receiver of the socket's signals
     bool m_connectionEnded = false;
     bool m_aborted = false;
+    bool m_followRedirects = true;
     std::exception_ptr m_failure; // of the connection
     std::coroutine_handle<> m_waiting;
 };

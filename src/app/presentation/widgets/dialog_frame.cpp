@@ -41,13 +41,25 @@ DialogFrame::DialogFrame(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Fra
 
 void DialogFrame::setPanelBorder(const QColor &color, qreal width)
 {
+    setPanelLook(AppColors::dialogSurface, color, width, 16);
+}
+
+void DialogFrame::setPanelLook(const QColor &background, const QColor &border, qreal borderWidth, int radius)
+{
     // Style sheets draw whole pixels: a border of 1.5 is drawn 2 wide.
-    const int pixels = std::max(1, int(std::lround(width)));
+    const int pixels = std::max(1, int(std::lround(borderWidth)));
     m_panel->setStyleSheet(
-        QStringLiteral("QFrame#dialogPanel { background: %1; border: %2px solid %3; border-radius: 16px; }")
-            .arg(AppColors::css(AppColors::dialogSurface))
+        QStringLiteral("QFrame#dialogPanel { background: %1; border: %2px solid %3; border-radius: %4px; }")
+            .arg(AppColors::css(background))
             .arg(pixels)
-            .arg(AppColors::css(color)));
+            .arg(AppColors::css(border))
+            .arg(radius));
+}
+
+void DialogFrame::setPanelMaximumHeight(int height)
+{
+    m_panelMaximumHeight = height;
+    _applyPanelWidth();
 }
 
 TextLabel *DialogFrame::addTitleRow(const QString &iconName, const QColor &iconColor)
@@ -113,10 +125,17 @@ void DialogFrame::_applyPanelWidth()
             std::max(160, std::min(room.height(), m_fillMaximum.height())));
         return;
     }
+    const QWidget *window = _barrierWindow();
+    if (m_panelMaximumHeight > 0) {
+        int height = m_panelMaximumHeight;
+        if (window)
+            height = std::max(160, std::min(height, window->height() - 2 * barrierInset));
+        m_panel->setMaximumHeight(height);
+    }
     if (m_panelWidth <= 0)
         return;
     int width = m_panelWidth;
-    if (const QWidget *window = _barrierWindow())
+    if (window)
         width = std::max(200, std::min(width, window->width() - 2 * barrierInset));
     m_panel->setFixedWidth(width);
 }

@@ -31,6 +31,10 @@ public:
     // A panel that fills the barrier's window less `margin` on each side, at most `maximum` (for a
     // dialog whose content scrolls); an empty size: the content's size (the default).
     void setPanelFill(QSize maximum, int margin);
+    // The panel's background, border and corner radius at once.
+    void setPanelLook(const QColor &background, const QColor &border, qreal borderWidth, int radius);
+    // The panel's height: at most `height`, and no more than the barrier's window leaves (0: no limit).
+    void setPanelMaximumHeight(int height);
     // Fits the dialog to its content after the content changed (a barrier keeps covering its window).
     void refit();
 
@@ -59,4 +63,5 @@ private:
     int m_panelWidth = 0;
     QSize m_fillMaximum;
     int m_fillMargin = 0;
+    int m_panelMaximumHeight = 0;
 };

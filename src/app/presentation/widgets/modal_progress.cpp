@@ -42,18 +42,18 @@ QWidget *progressPanel(const QString &text)
 
 } // namespace
 
-QPointer<ModalProgress> ModalProgress::open(QWidget *over, const QString &text)
+QPointer<ModalProgress> ModalProgress::open(QWidget *over, const QString &text, const QColor &ringColor)
 {
-    auto *progress = new ModalProgress(text, over);
+    auto *progress = new ModalProgress(text, ringColor, over);
     progress->setAttribute(Qt::WA_DeleteOnClose);
     progress->QDialog::open();
     return progress;
 }
 
-ModalProgress::ModalProgress(const QString &text, QWidget *parent)
+ModalProgress::ModalProgress(const QString &text, const QColor &ringColor, QWidget *parent)
     : ModalDialog(
           progressPanel(text), Options{.maximumWidth = text.isEmpty() ? 96 : 320, .dismissible = false}, parent),
-      m_timer(new QTimer(this))
+      m_timer(new QTimer(this)), m_ringColor(ringColor.isValid() ? ringColor : AppColors::highlight)
 {
     m_ring = content()->findChild<QLabel *>(QStringLiteral("modal_progress_ring"));
     setObjectName(QStringLiteral("modal_progress"));
@@ -72,5 +72,5 @@ void ModalProgress::finish()
 void ModalProgress::_turn()
 {
     m_angle = (m_angle + 8) % 360;
-    m_ring->setPixmap(BusyButton::ringPixmap(32, AppColors::highlight, m_angle, devicePixelRatioF()));
+    m_ring->setPixmap(BusyButton::ringPixmap(32, m_ringColor, m_angle, devicePixelRatioF()));
 }

@@ -10,6 +10,7 @@
 
 #include "presentation/widgets/modal_dialog.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QString>
 
@@ -19,17 +20,19 @@ class QTimer;
 class ModalProgress : public ModalDialog {
     Q_OBJECT
 public:
-    // Shows a progress over the window of `over` at once (window-modal). `text` may be empty.
-    static QPointer<ModalProgress> open(QWidget *over, const QString &text = {});
+    // Shows a progress over the window of `over` at once (window-modal). `text` may be empty; the
+    // ring turns in `ringColor` (the highlight when not given).
+    static QPointer<ModalProgress> open(QWidget *over, const QString &text = {}, const QColor &ringColor = QColor());
 
     // Closes and deletes it.
     void finish();
 
 private:
-    ModalProgress(const QString &text, QWidget *parent);
+    ModalProgress(const QString &text, const QColor &ringColor, QWidget *parent);
     void _turn();
 
     QLabel *m_ring = nullptr;
     QTimer *m_timer = nullptr;
+    QColor m_ringColor;
     int m_angle = 0;
 };

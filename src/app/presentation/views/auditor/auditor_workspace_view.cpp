@@ -1,22 +1,31 @@
 #include "presentation/views/auditor/auditor_workspace_view.h"
 
+#include "core/constants/api_constants.h"
 #include "core/constants/app_colors.h"
+#include "core/platform/user_folders.h"
 #include "core/localization/language.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_icons.h"
 #include "data/models/audit_decision_answer.h"
 #include "data/models/json_read.h"
+#include "data/services/audit_attachment_download.h"
 #include "data/services/api_service_finance.h"
+#include "presentation/pages/page_registry.h"
 #include "presentation/pages/page_task.h"
 #include "presentation/views/auditor/audit_card.h"
 #include "presentation/views/auditor/audit_decision_dialog.h"
 #include "presentation/views/auditor/auditor_texts.h"
 #include "presentation/views/auditor/certificate_row.h"
+#include "presentation/views/auditor/course_inspector_dialog.h"
+#include "presentation/views/auditor/lesson_preview.h"
 #include "presentation/widgets/activity_log_panel.h"
 #include "presentation/widgets/accessibility.h"
 #include "presentation/widgets/button_text.h"
 #include "presentation/widgets/css_font.h"
+#include "presentation/widgets/fitted_stack.h"
 #include "presentation/widgets/flow_layout.h"
+#include "presentation/widgets/modal_progress.h"
+#include "presentation/widgets/notice_host.h"
 #include "presentation/widgets/progress_ring.h"
 #include "presentation/widgets/row_list_view.h"
 #include "presentation/widgets/staff_notice.h"
@@ -96,6 +105,13 @@ QCoro::Task<std::vector<ActivityLogEntry>> readActivityLogs(
     co_return logs;
 }
 
+QCoro::Task<AuditCourseDetail> readCourseDetail(std::shared_ptr<ApiService> api, qint64 courseId, QString queueThumbnail)
+{
+    auto reading = api->getAuditorCourseDetail(courseId);
+    const Json answer = co_await std::move(reading);
+    co_return AuditCourseDetail::fromJson(answer, queueThumbnail);
+}
+
 QCoro::Task<AuditDecisionAnswer> decisionAnswer(QCoro::Task<Json> request)
 {
     const Json answer = co_await std::move(request);
@@ -167,7 +183,7 @@ void AuditorWorkspaceView::_build()
     m_column->setSpacing(20);
     m_column->addWidget(_buildHeader());
 
-    m_views = new QStackedWidget(content);
+    m_views = new FittedStack(content);
     m_views->addWidget(_buildReviewQueueTab());
     m_views->addWidget(_buildCertificatesTab());
     m_views->addWidget(_buildActivityLogTab());
@@ -250,7 +266,7 @@ QWidget *AuditorWorkspaceView::_buildReviewQueueTab()
     search->addWidget(m_searchButton);
     column->addLayout(search);
 
-    m_queueBody = new QStackedWidget(view);
+    m_queueBody = new FittedStack(view);
     m_queueError = new TextLabel(TextRole::BodyMedium, m_queueBody);
     m_queueError->setObjectName(QStringLiteral("auditor_queue_error"));
     m_queueError->setWordWrap(true);
@@ -290,7 +306,10 @@ QWidget *AuditorWorkspaceView::_buildReviewQueueTab()
                 if (const auto record = course())
                     _declineCourse(*record);
             });
-            // Inspecting opens the course inspector, which is not part of this page yet.
+            connect(card, &AuditCard::inspectRequested, this, [this, course] {
+                if (const auto record = course())
+                    _openCourseInspector(*record);
+            });
             return card;
         },
         [this](QWidget *row, const QModelIndex &index) { _bindCard(static_cast<AuditCard *>(row), index.row()); });
@@ -606,4 +625,90 @@ void AuditorWorkspaceView::_decide(qint64 courseId, bool approve, const QString 
 void AuditorWorkspaceView::_showNotice(const QString &text, bool isError)
 {
     staffnotice::showMailNotice(this, text, isError);
+}
+
+// ----- Course inspector ------------------------------------------------------------------------
+
+void AuditorWorkspaceView::_openCourseInspector(const AuditCourse &record)
+{
+    const qint64 id = record.id();
+    if (id <= 0)
+        return;
+    const QPointer<ModalProgress> progress = ModalProgress::open(this, QString(), auditortexts::amber);
+    trackAction(this, m_state.inspection, readCourseDetail(m_api, id, record.thumbnail()),
+        [this, progress, record](const Result<AuditCourseDetail> &read) {
+            if (progress)
+                progress->finish();
+            if (!read.ok()) {
+                _showNotice(read.error(), true);
+                return;
+            }
+            _showCourseInspector(record, read.value());
+        },
+        [] {});
+}
+
+void AuditorWorkspaceView::_showCourseInspector(const AuditCourse &record, const AuditCourseDetail &detail)
+{
+    auto *dialog = new CourseInspectorDialog(detail, lang::isArabic(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_inspector = dialog;
+    const qint64 courseId = record.id();
+    connect(dialog, &CourseInspectorDialog::downloadRequested, this, [this, dialog, courseId](int index) {
+        _downloadAuditorResource(courseId, dialog->detail().attachments().at(std::size_t(index)));
+    });
+    connect(dialog, &CourseInspectorDialog::previewRequested, this, [this, detail](qint64 lessonId) {
+        _launchLessonPreview(detail.course(), detail.sectionsJson(), lessonId);
+    });
+    connect(dialog, &CourseInspectorDialog::approveRequested, this, [this, record] { _approveCourse(record); });
+    connect(dialog, &CourseInspectorDialog::declineRequested, this, [this, record] { _declineCourse(record); });
+    dialog->open();
+}
+
+void AuditorWorkspaceView::_downloadAuditorResource(qint64 courseId, const AuditAttachment &attachment)
+{
+    const qint64 id = attachment.id();
+    if (id <= 0)
+        return;
+    QString token = m_context.user ? m_context.user->token() : QString();
+    if (token.isEmpty())
+        token = ApiService::sessionToken().value_or(QString());
+    AuditAttachmentDownload::Request request{
+        .address = AuditAttachmentDownload::address(ApiConstants::defaultBaseUrl(), courseId, id),
+        .token = std::move(token),
+        .target = UserFolders::filePath(UserFolders::profileDownloadsFolder(),
+            AuditAttachmentDownload::savedName(attachment.fileUrl(), attachment.title(), id)),
+    };
+    // Each press runs on its own; the file is written whether or not the page is still there.
+    auto saving = resultWhileAlive(this, AuditAttachmentDownload::save(std::move(request)));
+    [](AuditorWorkspaceView *page, QCoro::Task<std::optional<Result<AuditAttachmentDownload::Outcome>>> saved)
+        -> QCoro::Task<void> {
+        const std::optional<Result<AuditAttachmentDownload::Outcome>> outcome = co_await std::move(saved);
+        if (!outcome || !outcome->ok())
+            co_return; // the page is gone (the outcome itself never fails)
+        const AuditAttachmentDownload::Outcome &done = outcome->value();
+        const bool ar = lang::isArabic();
+        QWidget *over = page->m_inspector ? static_cast<QWidget *>(page->m_inspector.data()) : page;
+        if (done.savedPath)
+            NoticeHost::show(over, Notice(auditorText(ar, u"Saved attachment for inspection: ", u"تم حفظ المرفق للفحص: ") +
+                                              lang::isolatedLtr(*done.savedPath),
+                                       AppColors::argb(0xFF10B981))
+                                       .withKey(QStringLiteral("auditor_download_notice")));
+        else
+            NoticeHost::show(over, Notice(auditorText(ar, u"Failed to download attachment: ", u"تعذر تنزيل المرفق: ") +
+                                              lang::isolatedLtr(done.error),
+                                       AppColors::argb(0xFFD41838))
+                                       .withKey(QStringLiteral("auditor_download_notice")));
+    }(this, std::move(saving));
+}
+
+void AuditorWorkspaceView::_launchLessonPreview(const Json &course, const Json &sections, qint64 lessonId)
+{
+    const CourseModel model = CourseModel::fromJson(lessonpreview::courseObject(course, sections));
+    const std::optional<LessonModel> lesson = lessonpreview::initialLesson(model, lessonId);
+    PageContext next = m_context;
+    next.course = std::make_shared<const CourseModel>(model);
+    next.lesson = lesson ? std::make_shared<const LessonModel>(*lesson) : nullptr;
+    next.onChanged = {};
+    openPage(next, PageKind::lessonPlayer);
 }

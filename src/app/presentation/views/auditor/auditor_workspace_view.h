@@ -20,18 +20,27 @@
 // The certificates view searches with its field ("q", Enter or "Filter"); the log view filters by
 // its action chips (the selected one too loads again) and its search (Enter or "Filter").
 //
+// The course inspector: "Inspect & Watch Lessons" reads the course's details under a modal ring
+// and shows them in CourseInspectorDialog (a failed read: a red notice, no dialog). From it an
+// attachment is downloaded into the user's Downloads folder as "audit_<safe name>" (each press its
+// own download; the notice follows over the inspector while it is open, else over the page; the
+// file is written even when the page went meanwhile), a lesson is previewed in the player (the
+// inspector closes; closing the player comes back here), and the decisions run as from the card.
+//
 // A page of the page pattern (presentation/pages/page_task.h). The cards and rows are built only
 // while on screen (RowListView over VectorListModel).
 
 #include "data/models/activity_log_entry.h"
 #include "data/models/audit_certificate.h"
 #include "data/models/audit_course.h"
+#include "data/models/audit_course_detail.h"
 #include "data/models/audit_queue.h"
 #include "presentation/pages/loadable.h"
 #include "presentation/pages/page_context.h"
 #include "presentation/pages/refreshable.h"
 
 #include <QCoroTask>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -41,12 +50,15 @@
 
 class ActivityLogPanel;
 class ApiService;
+class AuditAttachment;
 class AuditCard;
+class CourseInspectorDialog;
 class QBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
+class FittedStack;
 class RowListView;
 class TagLabel;
 class TextLabel;
@@ -65,6 +77,7 @@ struct AuditorWorkspaceViewState {
     Refreshable<std::vector<AuditCertificate>> certificates;
     Refreshable<std::vector<ActivityLogEntry>> activityLogs;
     std::map<qint64, ActionState> decisions;                     // by course id
+    ActionState inspection;                                      // the inspector's details read
 
     // The view the navigation's tab asks for.
     static int clampTab(int tab);
@@ -108,11 +121,16 @@ private:
     void _declineCourse(const AuditCourse &course);
     void _decide(qint64 courseId, bool approve, const QString &text);
     void _showNotice(const QString &text, bool isError = false);
+    void _openCourseInspector(const AuditCourse &record);
+    void _showCourseInspector(const AuditCourse &record, const AuditCourseDetail &detail);
+    void _downloadAuditorResource(qint64 courseId, const AuditAttachment &attachment);
+    void _launchLessonPreview(const Json &course, const Json &sections, qint64 lessonId);
 
     PageContext m_context;
     std::shared_ptr<ApiService> m_api;
     AuditorWorkspaceViewState m_state;
     std::optional<bool> m_appliedNarrow;
+    QPointer<CourseInspectorDialog> m_inspector;
 
     QScrollArea *m_scroll = nullptr;
     QBoxLayout *m_column = nullptr;
@@ -120,13 +138,13 @@ private:
     TagLabel *m_badge = nullptr;
     TextLabel *m_title = nullptr;
     QPushButton *m_refresh = nullptr;
-    QStackedWidget *m_views = nullptr;
+    FittedStack *m_views = nullptr;
 
     // Review queue
     std::vector<QPushButton *> m_filterChips;
     QLineEdit *m_courseSearch = nullptr;
     QPushButton *m_searchButton = nullptr;
-    QStackedWidget *m_queueBody = nullptr; // banner, progress, cards, empty
+    FittedStack *m_queueBody = nullptr; // banner, progress, cards, empty
     TextLabel *m_queueError = nullptr;
     TextLabel *m_queueEmpty = nullptr;
     RowListView *m_cards = nullptr;
