@@ -13,7 +13,6 @@
 #include "presentation/views/admin/referral_levels_body.h"
 #include "presentation/views/admin/referral_tree_body.h"
 #include "presentation/views/admin/referral_tree_rules.h"
-#include "presentation/views/admin/team_mail_rules.h"
 #include "presentation/widgets/admin_panel_card.h"
 #include "presentation/widgets/css_font.h"
 #include "presentation/widgets/staff_notice.h"
@@ -386,7 +385,7 @@ void AdminEconomyReferralPanel::_runTierChange(QCoro::Task<Json> request, const 
         this, m_state.tierChange,
         thenWhileAlive(this, std::move(request),
             [fallbackMessage](AdminEconomyReferralPanel *panel, const Json &answer) {
-                panel->_showMailNotice(teammail::answerMessage(answer).value_or(fallbackMessage));
+                panel->_showMailNotice(jsonread::answerMessage(answer).value_or(fallbackMessage));
                 return panel->_loadEconomyData();
             }),
         [this](const Result<void> &result) {
