@@ -146,6 +146,9 @@ void TestAccountantChangesEndToEnd::accountantChangesWalletsCouponsAndTaxes()
     QVERIFY(app.click(QStringLiteral("enroll_coupon_apply_btn")));
     QVERIFY(app.waitForText(QStringLiteral("enroll_status_banner"), QStringLiteral("Coupon SAVE15 applied.")));
     QVERIFY2(app.text("enroll_discount_text").contains(QStringLiteral("14.85")), qPrintable(app.text("enroll_discount_text")));
+    // The student leaves without enrolling.
+    QVERIFY(app.click(QStringLiteral("enroll_cancel_btn")));
+    QVERIFY(app.waitUntilGone(QStringLiteral("enroll_dialog")));
 }
 
 void TestAccountantChangesEndToEnd::auditorSearchesCertificatesAndTheLog()
