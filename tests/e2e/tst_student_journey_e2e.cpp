@@ -312,13 +312,19 @@ void TestStudentJourney::studentWatchesAnMp4AndAnHlsLesson()
     QVERIFY(m_app->waitFor(QStringLiteral("secure_player_view")));
     QVERIFY(m_app->click(QStringLiteral("player_tab_lectures")));
     QTRY_VERIFY_WITH_TIMEOUT(playingLesson(mp4Lesson), 60000);
-    QVERIFY(m_app->waitForVideo(QStringLiteral("player_video_surface"), 60000));
+    // The moving picture is checked in the normal run: the sanitized decoder cannot keep up on a
+    // loaded machine.
+    if (!qEnvironmentVariableIsSet("ORVANA_SANITIZED_PROGRAM"))
+        QVERIFY(m_app->waitForVideo(QStringLiteral("player_video_surface"), 60000));
     QVERIFY2(!m_app->find(QStringLiteral("player_stream_error_overlay")), qPrintable(m_app->text("player_stream_error_message")));
 
     const qsizetype mark = m_academy.requestLog().size();
     QVERIFY(m_app->click(key("player_lesson_row_", hlsLesson)));
     QTRY_VERIFY_WITH_TIMEOUT(playingLesson(hlsLesson), 60000);
-    QVERIFY(m_app->waitForVideo(QStringLiteral("player_video_surface"), 60000));
+    // The moving picture is checked in the normal run: the sanitized decoder cannot keep up on a
+    // loaded machine.
+    if (!qEnvironmentVariableIsSet("ORVANA_SANITIZED_PROGRAM"))
+        QVERIFY(m_app->waitForVideo(QStringLiteral("player_video_surface"), 60000));
     QVERIFY2(!m_app->find(QStringLiteral("player_stream_error_overlay")), qPrintable(m_app->text("player_stream_error_message")));
     // A few segments' worth of playing.
     const auto segments = [this, mark] {
