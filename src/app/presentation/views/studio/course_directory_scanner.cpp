@@ -1,15 +1,14 @@
 #include "presentation/views/studio/course_directory_scanner.h"
 
+#include "data/models/off_thread.h"
 #include "data/services/api_errors.h"
 #include "presentation/views/studio/creator_paths.h"
 #include "presentation/views/studio/file_picker_helper.h"
 #include "presentation/views/studio/media_metadata_helper.h"
 
-#include <QCoroFuture>
 #include <QCoroTask>
 #include <QFile>
 #include <QFileInfo>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <exception>
@@ -232,34 +231,13 @@ private:
     qint64 m_totalSeconds = 0;
 };
 
-// What the worker hands back: the result, none, or the error to raise on the caller's thread.
-struct ScanOutcome {
-    std::optional<ScanResult> result;
-    std::exception_ptr error;
-};
-
-QFuture<std::shared_ptr<ScanOutcome>> scanOnWorker(QString root, bool isAr)
-{
-    return QtConcurrent::run([root = std::move(root), isAr] {
-        auto outcome = std::make_shared<ScanOutcome>();
-        try {
-            outcome->result = CourseDirectoryScanner::scanBlocking(root, isAr);
-        } catch (...) {
-            outcome->error = std::current_exception();
-        }
-        return outcome;
-    });
-}
-
 } // namespace
 
 QCoro::Task<std::optional<ScanResult>> CourseDirectoryScanner::scan(QString root, bool isAr)
 {
-    auto scanning = scanOnWorker(std::move(root), isAr);
-    const std::shared_ptr<ScanOutcome> outcome = co_await std::move(scanning);
-    if (outcome->error)
-        std::rethrow_exception(outcome->error);
-    co_return std::move(outcome->result);
+    // On a worker thread; an exception of the scan is thrown again here.
+    auto scanning = offThread([root = std::move(root), isAr] { return scanBlocking(root, isAr); });
+    co_return co_await std::move(scanning);
 }
 
 std::optional<ScanResult> CourseDirectoryScanner::scanBlocking(const QString &root, bool isAr)
